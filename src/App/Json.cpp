@@ -1,0 +1,290 @@
+#include "Json.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+DecodingError::DecodingError(QString keyPath, QString reason)
+    : std::runtime_error(QStringLiteral("%1: %2").arg(keyPath, reason).toStdString()),
+      m_keyPath(std::move(keyPath)),
+      m_reason(std::move(reason)) {}
+
+DecodingError DecodingError::within(const QString& outer) const {
+    if (m_keyPath.isEmpty()) return DecodingError(outer, m_reason);
+    const QString joined = m_keyPath.startsWith(QLatin1Char('['))
+                               ? outer + m_keyPath
+                               : outer + QLatin1Char('.') + m_keyPath;
+    return DecodingError(joined, m_reason);
+}
+
+namespace Json {
+
+namespace {
+
+QString kindName(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Bool: return QStringLiteral("a Boolean");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::String: return QStringLiteral("a text");
+    case QJsonValue::Array: return QStringLiteral("a list");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Undefined: break;
+    }
+    return QStringLiteral("nothing");
+}
+
+// Largest double below which every integer is exact.
+constexpr double maxExactInteger = 9007199254740992.0;
+
+}  // namespace
+
+std::optional<QDateTime> parseIsoDate(const QString& text) {
+    // Internet date-time: full date, "T", time, optional fraction, zone.
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?(Z|[+-]\\d{2}:\\d{2})$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const int hour = m.captured(4).toInt();
+    const int minute = m.captured(5).toInt();
+    const int second = m.captured(6).toInt();
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    int millis = 0;
+    if (m.hasCaptured(7)) {
+        const QString fraction = (m.captured(7) + QStringLiteral("00")).left(3);
+        millis = fraction.toInt();
+    }
+    int offsetSeconds = 0;
+    const QString zone = m.captured(8);
+    if (zone != QLatin1String("Z")) {
+        const int zoneHours = zone.mid(1, 2).toInt();
+        const int zoneMinutes = zone.mid(4, 2).toInt();
+        if (zoneHours > 23 || zoneMinutes > 59) return std::nullopt;
+        offsetSeconds = (zoneHours * 3600 + zoneMinutes * 60) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+    }
+    QDateTime result(date, QTime(hour, minute, second, millis), Qt::UTC);
+    return result.addSecs(-offsetSeconds);
+}
+
+QString isoString(const QDateTime& date, bool fractionalSeconds) {
+    const QDateTime utc = date.toUTC();
+    return utc.toString(fractionalSeconds ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")
+                                          : QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+}
+
+QDateTime dateFromReferenceSeconds(double seconds) {
+    const double millis = (seconds + double(referenceDateOffsetSeconds)) * 1000.0;
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(millis)), Qt::UTC);
+}
+
+double referenceSecondsFromDate(const QDateTime& date) {
+    return double(date.toMSecsSinceEpoch()) / 1000.0 - double(referenceDateOffsetSeconds);
+}
+
+QJsonObject parseObject(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw DecodingError(QString(), QStringLiteral("not JSON: %1").arg(error.errorString()));
+    if (!document.isObject()) throw DecodingError(QString(), QStringLiteral("expected an object"));
+    return document.object();
+}
+
+QByteArray compact(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<qint64> exactInteger(const QJsonValue& value) {
+    if (!value.isDouble()) return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number) return std::nullopt;
+    if (std::fabs(number) > maxExactInteger) return std::nullopt;
+    return qint64(number);
+}
+
+bool Reader::has(const QString& key) const {
+    const QJsonValue value = m_object.value(key);
+    return !value.isUndefined() && !value.isNull();
+}
+
+void Reader::fail(const QString& key, const QString& reason) const {
+    throw DecodingError(key, reason);
+}
+
+QJsonValue Reader::required(const QString& key, QJsonValue::Type kind, const char* wanted) const {
+    const QJsonValue value = m_object.value(key);
+    if (value.isUndefined()) fail(key, QStringLiteral("required key is missing"));
+    if (value.isNull()) fail(key, QStringLiteral("required key is null"));
+    if (value.type() != kind)
+        fail(key, QStringLiteral("expected %1, found %2").arg(QLatin1String(wanted), kindName(value)));
+    return value;
+}
+
+std::optional<QJsonValue> Reader::optional(const QString& key, QJsonValue::Type kind,
+                                           const char* wanted) const {
+    const QJsonValue value = m_object.value(key);
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
+    if (value.type() != kind)
+        fail(key, QStringLiteral("expected %1, found %2").arg(QLatin1String(wanted), kindName(value)));
+    return value;
+}
+
+QString Reader::string(const QString& key) const {
+    return required(key, QJsonValue::String, "a text").toString();
+}
+
+std::optional<QString> Reader::optString(const QString& key) const {
+    auto value = optional(key, QJsonValue::String, "a text");
+    if (!value) return std::nullopt;
+    return value->toString();
+}
+
+qint64 Reader::integer(const QString& key) const {
+    const QJsonValue value = required(key, QJsonValue::Double, "an integer");
+    auto exact = exactInteger(value);
+    if (!exact) fail(key, QStringLiteral("expected an integer, found %1").arg(value.toDouble()));
+    return *exact;
+}
+
+std::optional<qint64> Reader::optInteger(const QString& key) const {
+    auto value = optional(key, QJsonValue::Double, "an integer");
+    if (!value) return std::nullopt;
+    auto exact = exactInteger(*value);
+    if (!exact) fail(key, QStringLiteral("expected an integer, found %1").arg(value->toDouble()));
+    return exact;
+}
+
+int Reader::int32(const QString& key) const {
+    const qint64 value = integer(key);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        fail(key, QStringLiteral("integer out of range"));
+    return int(value);
+}
+
+std::optional<int> Reader::optInt32(const QString& key) const {
+    auto value = optInteger(key);
+    if (!value) return std::nullopt;
+    if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        fail(key, QStringLiteral("integer out of range"));
+    return int(*value);
+}
+
+double Reader::number(const QString& key) const {
+    return required(key, QJsonValue::Double, "a number").toDouble();
+}
+
+std::optional<double> Reader::optNumber(const QString& key) const {
+    auto value = optional(key, QJsonValue::Double, "a number");
+    if (!value) return std::nullopt;
+    return value->toDouble();
+}
+
+bool Reader::boolean(const QString& key) const {
+    return required(key, QJsonValue::Bool, "a Boolean").toBool();
+}
+
+std::optional<bool> Reader::optBoolean(const QString& key) const {
+    auto value = optional(key, QJsonValue::Bool, "a Boolean");
+    if (!value) return std::nullopt;
+    return value->toBool();
+}
+
+static QStringList stringsOf(const Reader& reader, const QString& key, const QJsonArray& array) {
+    QStringList out;
+    out.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (!array.at(i).isString())
+            reader.fail(QStringLiteral("%1[%2]").arg(key).arg(i),
+                        QStringLiteral("expected a text, found %1").arg(kindName(array.at(i))));
+        out.append(array.at(i).toString());
+    }
+    return out;
+}
+
+QStringList Reader::stringList(const QString& key) const {
+    return stringsOf(*this, key, jsonArray(key));
+}
+
+std::optional<QStringList> Reader::optStringList(const QString& key) const {
+    auto array = optJsonArray(key);
+    if (!array) return std::nullopt;
+    return stringsOf(*this, key, *array);
+}
+
+QJsonObject Reader::jsonObject(const QString& key) const {
+    return required(key, QJsonValue::Object, "an object").toObject();
+}
+
+std::optional<QJsonObject> Reader::optJsonObject(const QString& key) const {
+    auto value = optional(key, QJsonValue::Object, "an object");
+    if (!value) return std::nullopt;
+    return value->toObject();
+}
+
+QJsonArray Reader::jsonArray(const QString& key) const {
+    return required(key, QJsonValue::Array, "a list").toArray();
+}
+
+std::optional<QJsonArray> Reader::optJsonArray(const QString& key) const {
+    auto value = optional(key, QJsonValue::Array, "a list");
+    if (!value) return std::nullopt;
+    return value->toArray();
+}
+
+QDateTime Reader::referenceDate(const QString& key) const {
+    return dateFromReferenceSeconds(number(key));
+}
+
+std::optional<QDateTime> Reader::optReferenceDate(const QString& key) const {
+    auto seconds = optNumber(key);
+    if (!seconds) return std::nullopt;
+    return dateFromReferenceSeconds(*seconds);
+}
+
+QDateTime Reader::isoDate(const QString& key) const {
+    const QString text = string(key);
+    auto date = parseIsoDate(text);
+    if (!date) fail(key, QStringLiteral("not an ISO 8601 date: %1").arg(text));
+    return *date;
+}
+
+std::optional<QDateTime> Reader::optIsoDate(const QString& key) const {
+    auto text = optString(key);
+    if (!text) return std::nullopt;
+    auto date = parseIsoDate(*text);
+    if (!date) fail(key, QStringLiteral("not an ISO 8601 date: %1").arg(*text));
+    return date;
+}
+
+Writer& Writer::set(const QString& key, const QJsonValue& value) {
+    m_object.insert(key, value);
+    return *this;
+}
+
+Writer& Writer::set(const QString& key, const QStringList& value) {
+    return set(key, QJsonArray::fromStringList(value));
+}
+
+Writer& Writer::setReferenceDate(const QString& key, const QDateTime& date) {
+    return set(key, referenceSecondsFromDate(date));
+}
+
+Writer& Writer::setReferenceDate(const QString& key, const std::optional<QDateTime>& date) {
+    if (date) setReferenceDate(key, *date);
+    return *this;
+}
+
+Writer& Writer::setIsoDate(const QString& key, const QDateTime& date) {
+    return set(key, isoString(date));
+}
+
+Writer& Writer::setIsoDate(const QString& key, const std::optional<QDateTime>& date) {
+    if (date) setIsoDate(key, *date);
+    return *this;
+}
+
+}  // namespace Json

@@ -1,0 +1,217 @@
+#pragma once
+
+// The one place where JSON records are read and written.
+//
+// Reading is strict, the way the service's records expect:
+// - a required key that is missing or null fails;
+// - an optional key that is missing or null is absent, but present with the
+//   wrong kind it fails;
+// - integers accept 3.0 but not 3.5 or "3"; Booleans are only true/false;
+//   nothing is converted from another JSON kind;
+// - a failure inside a nested record or list fails the whole record, and the
+//   error names the key path that failed ("event.templates[2].id").
+// Writing leaves absent optionals out.
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+
+class DecodingError : public std::runtime_error {
+public:
+    DecodingError(QString keyPath, QString reason);
+
+    const QString& keyPath() const { return m_keyPath; }
+    const QString& reason() const { return m_reason; }
+
+    // The same failure seen one level further out: `outer` is the key or
+    // index at which the failing value sat.
+    DecodingError within(const QString& outer) const;
+
+private:
+    QString m_keyPath;
+    QString m_reason;
+};
+
+namespace Json {
+
+// Seconds between 1970-01-01 and 2001-01-01, the epoch of stored dates.
+inline constexpr qint64 referenceDateOffsetSeconds = 978307200;
+
+// RFC 3339 date-time with fractional seconds, then without; anything else
+// (the date alone, no zone, a space separator) gives no date.
+std::optional<QDateTime> parseIsoDate(const QString& text);
+// "2024-05-01T12:00:00Z", or with milliseconds when asked.
+QString isoString(const QDateTime& date, bool fractionalSeconds = false);
+
+QDateTime dateFromReferenceSeconds(double seconds);
+double referenceSecondsFromDate(const QDateTime& date);
+
+// Parses a whole document; a parse error or a non-object top level fails.
+QJsonObject parseObject(const QByteArray& bytes);
+QByteArray compact(const QJsonObject& object);
+
+class Reader;
+
+template <typename T>
+concept JsonRecord = requires(const QJsonObject& o) {
+    { T::fromJson(o) } -> std::same_as<T>;
+};
+
+// Reads the members of one JSON object by key.
+class Reader {
+public:
+    explicit Reader(const QJsonObject& object) : m_object(object) {}
+
+    const QJsonObject& object() const { return m_object; }
+    bool has(const QString& key) const;   // present and not null
+
+    QString string(const QString& key) const;
+    std::optional<QString> optString(const QString& key) const;
+    qint64 integer(const QString& key) const;
+    std::optional<qint64> optInteger(const QString& key) const;
+    int int32(const QString& key) const;
+    std::optional<int> optInt32(const QString& key) const;
+    double number(const QString& key) const;
+    std::optional<double> optNumber(const QString& key) const;
+    bool boolean(const QString& key) const;
+    std::optional<bool> optBoolean(const QString& key) const;
+    QStringList stringList(const QString& key) const;
+    std::optional<QStringList> optStringList(const QString& key) const;
+    QJsonObject jsonObject(const QString& key) const;
+    std::optional<QJsonObject> optJsonObject(const QString& key) const;
+    QJsonArray jsonArray(const QString& key) const;
+    std::optional<QJsonArray> optJsonArray(const QString& key) const;
+
+    // Stored-record dates: a number of seconds since 1 January 2001 UTC.
+    QDateTime referenceDate(const QString& key) const;
+    std::optional<QDateTime> optReferenceDate(const QString& key) const;
+    // Service dates: an ISO 8601 text as parseIsoDate reads it.
+    QDateTime isoDate(const QString& key) const;
+    std::optional<QDateTime> optIsoDate(const QString& key) const;
+
+    template <JsonRecord T>
+    T record(const QString& key) const {
+        return decodeNested<T>(key, jsonObject(key));
+    }
+    template <JsonRecord T>
+    std::optional<T> optRecord(const QString& key) const {
+        auto object = optJsonObject(key);
+        if (!object) return std::nullopt;
+        return decodeNested<T>(key, *object);
+    }
+    // A list fails whole when one element fails.
+    template <JsonRecord T>
+    QList<T> list(const QString& key) const {
+        return decodeList<T>(key, jsonArray(key));
+    }
+    template <JsonRecord T>
+    std::optional<QList<T>> optList(const QString& key) const {
+        auto array = optJsonArray(key);
+        if (!array) return std::nullopt;
+        return decodeList<T>(key, *array);
+    }
+    // A list whose undecodable elements are skipped (a service vocabulary
+    // that may grow): `decode` returns no value for an element to skip.
+    template <typename T, typename Decode>
+    QList<T> listSkipping(const QString& key, Decode decode) const {
+        QList<T> out;
+        const QJsonArray array = jsonArray(key);
+        for (const QJsonValue& element : array) {
+            if (std::optional<T> value = decode(element)) out.append(std::move(*value));
+        }
+        return out;
+    }
+
+    [[noreturn]] void fail(const QString& key, const QString& reason) const;
+
+private:
+    QJsonValue required(const QString& key, QJsonValue::Type kind, const char* kindName) const;
+    std::optional<QJsonValue> optional(const QString& key, QJsonValue::Type kind,
+                                       const char* kindName) const;
+
+    template <JsonRecord T>
+    static T decodeNested(const QString& key, const QJsonObject& object) {
+        try {
+            return T::fromJson(object);
+        } catch (const DecodingError& e) {
+            throw e.within(key);
+        }
+    }
+    template <JsonRecord T>
+    static QList<T> decodeList(const QString& key, const QJsonArray& array) {
+        QList<T> out;
+        out.reserve(array.size());
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            const QString where = QStringLiteral("%1[%2]").arg(key).arg(i);
+            if (!array.at(i).isObject())
+                throw DecodingError(where, QStringLiteral("expected an object"));
+            try {
+                out.append(T::fromJson(array.at(i).toObject()));
+            } catch (const DecodingError& e) {
+                throw e.within(where);
+            }
+        }
+        return out;
+    }
+
+    QJsonObject m_object;
+};
+
+// Element readers for a single JSON value (list elements, raw values).
+std::optional<qint64> exactInteger(const QJsonValue& value);
+
+// Writes members, leaving absent optionals out.
+class Writer {
+public:
+    Writer() = default;
+    explicit Writer(QJsonObject start) : m_object(std::move(start)) {}
+
+    Writer& set(const QString& key, const QJsonValue& value);
+    Writer& set(const QString& key, const QString& value) { return set(key, QJsonValue(value)); }
+    Writer& set(const QString& key, const char* value) { return set(key, QJsonValue(QString::fromUtf8(value))); }
+    Writer& set(const QString& key, bool value) { return set(key, QJsonValue(value)); }
+    Writer& set(const QString& key, int value) { return set(key, QJsonValue(value)); }
+    Writer& set(const QString& key, qint64 value) { return set(key, QJsonValue(value)); }
+    Writer& set(const QString& key, double value) { return set(key, QJsonValue(value)); }
+    Writer& set(const QString& key, const QStringList& value);
+    Writer& set(const QString& key, const QJsonObject& value) { return set(key, QJsonValue(value)); }
+    Writer& set(const QString& key, const QJsonArray& value) { return set(key, QJsonValue(value)); }
+
+    template <typename T>
+    Writer& set(const QString& key, const std::optional<T>& value) {
+        if (value) set(key, *value);
+        return *this;
+    }
+    template <typename T>
+        requires requires(const T& t) { { t.toJson() } -> std::same_as<QJsonObject>; }
+    Writer& set(const QString& key, const T& value) {
+        return set(key, value.toJson());
+    }
+    template <typename T>
+        requires requires(const T& t) { { t.toJson() } -> std::same_as<QJsonObject>; }
+    Writer& set(const QString& key, const QList<T>& values) {
+        QJsonArray array;
+        for (const T& value : values) array.append(value.toJson());
+        return set(key, array);
+    }
+
+    Writer& setReferenceDate(const QString& key, const QDateTime& date);
+    Writer& setReferenceDate(const QString& key, const std::optional<QDateTime>& date);
+    Writer& setIsoDate(const QString& key, const QDateTime& date);
+    Writer& setIsoDate(const QString& key, const std::optional<QDateTime>& date);
+
+    QJsonObject object() const { return m_object; }
+
+private:
+    QJsonObject m_object;
+};
+
+}  // namespace Json

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Each test process runs in a fresh, private HOME with its own XDG folders,
+// offscreen, so a test never touches the user's files.
+namespace TestEnvironment {
+
+// The private home folder of this test process.
+QString home();
+
+// Path of a file under tests/fixtures.
+QString fixturePath(const QString& name);
+QByteArray readFixture(const QString& name);
+
+// Warnings from QML (and Qt's own) recorded since the last call; a test that
+// expects none checks this is empty.
+QStringList takeWarnings();
+
+}  // namespace TestEnvironment
