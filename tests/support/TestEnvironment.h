@@ -6,6 +6,12 @@
 // offscreen, so a test never touches the user's files.
 namespace TestEnvironment {
 
+// Points HOME and the XDG folders at a fresh temporary folder (before the
+// application object exists); tearDown() removes it.
+void makePrivateHome();
+void installWarningRecorder();
+void tearDown();
+
 // The private home folder of this test process.
 QString home();
 

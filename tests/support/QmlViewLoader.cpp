@@ -1,0 +1,78 @@
+#include "QmlViewLoader.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+QmlViewLoader::QmlViewLoader() : m_engine(std::make_unique<QQmlEngine>()) {
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+QmlViewLoader::~QmlViewLoader() {
+    delete m_object;
+    if (m_ownsWindow) delete m_window;
+}
+
+QQmlEngine& QmlViewLoader::engine() { return *m_engine; }
+
+QStringList QmlViewLoader::moduleViews() {
+    QStringList views;
+    const QDir dir(QStringLiteral(":/Vorquillane"));
+    for (const QString& file : dir.entryList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name))
+        views.append(file.chopped(4));
+    return views;
+}
+
+QVariantMap QmlViewLoader::fixtureProperties(const QString& view) {
+    QFile file(TestEnvironment::fixturePath(QStringLiteral("qml-views.json")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
+    return all.value(view).toObject().toVariantMap();
+}
+
+bool QmlViewLoader::load(const QString& view, const QVariantMap& properties, int width, int height,
+                         QString* error) {
+    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vorquillane/%1.qml").arg(view)));
+    if (component.isError()) {
+        if (error) *error = component.errorString();
+        return false;
+    }
+    m_object = component.createWithInitialProperties(properties, m_engine->rootContext());
+    if (!m_object) {
+        if (error) *error = component.errorString();
+        return false;
+    }
+    if (auto* window = qobject_cast<QQuickWindow*>(m_object)) {
+        m_window = window;
+        m_object = nullptr;   // the window is the object
+        m_ownsWindow = true;
+        window->resize(width, height);
+    } else if (auto* item = qobject_cast<QQuickItem*>(m_object)) {
+        m_window = new QQuickWindow();
+        m_ownsWindow = true;
+        m_window->resize(width, height);
+        item->setParentItem(m_window->contentItem());
+        item->setSize(QSizeF(width, height));
+    }
+    if (m_window) {
+        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        m_window->show();
+        if (!frames.wait(5000) && frames.isEmpty()) {
+            if (error) *error = QStringLiteral("no frame rendered");
+            return false;
+        }
+    }
+    return true;
+}
+
+QImage QmlViewLoader::grab() { return m_window ? m_window->grabWindow() : QImage(); }

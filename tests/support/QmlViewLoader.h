@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickWindow;
+class QObject;
+
+// Instantiates one view of the Vorquillane module in an offscreen window, with
+// fixture data, and waits until it has rendered.
+class QmlViewLoader {
+public:
+    QmlViewLoader();
+    ~QmlViewLoader();
+
+    QQmlEngine& engine();
+
+    // Names of every .qml view in the module ("Main", "LaunchSplashView", ...).
+    static QStringList moduleViews();
+
+    // Initial properties for `view` from tests/fixtures/qml-views.json, if any.
+    static QVariantMap fixtureProperties(const QString& view);
+
+    // Creates `view` sized `width` × `height`, renders a frame; returns false and
+    // sets `error` when the component cannot be created.
+    bool load(const QString& view, const QVariantMap& properties, int width, int height, QString* error);
+
+    QObject* object() const { return m_object; }
+    QQuickWindow* window() const { return m_window; }
+    QImage grab();
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+    QObject* m_object = nullptr;
+    bool m_ownsWindow = false;
+};
