@@ -1,0 +1,28 @@
+// The device's heartbeat.
+
+#include "Router.h"
+#include "Store.h"
+
+namespace {
+
+const RouteFamily deviceRoutes([](Router& router, ServiceContext& context) {
+    Store& store = context.store;
+
+    router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/heartbeat")), Access::Device,
+               [&store](const Request& request) {
+                   const QJsonObject body = request.jsonObject();
+                   const std::optional<QString> liveEventId = Body::optionalString(body, QStringLiteral("liveEventId"));
+                   Body::optionalNumber(body, QStringLiteral("latitude"));
+                   Body::optionalNumber(body, QStringLiteral("longitude"));
+                   const Session& session = request.session();
+                   const std::optional<Store::Account> account = store.account(session.accountId);
+                   if (!account) return Reply::error(401, QStringLiteral("Unauthorized"), QStringLiteral("unauthorized"));
+                   store.recordHeartbeat(session.deviceId, liveEventId);
+                   return Reply::json({{QStringLiteral("ok"), true},
+                                       {QStringLiteral("account"),
+                                        QJsonObject{{QStringLiteral("displayName"), account->displayName},
+                                                    {QStringLiteral("email"), account->email}}}});
+               });
+});
+
+}  // namespace

@@ -1,0 +1,49 @@
+// The account's events: the list, one document (with the live poll's
+// "since"), and PATCH merging the members it carries.
+
+#include "EventDocument.h"
+#include "Router.h"
+#include "Store.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QString eventKey = QStringLiteral("event");
+
+QJsonObject findEvent(const Store& store, const Request& request) {
+    const std::optional<QJsonObject> document = store.event(request.session().accountId, request.parameter("id"));
+    if (!document) throw HttpError(404, QStringLiteral("Event not found."), QStringLiteral("not_found"));
+    return *document;
+}
+
+const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
+    Store& store = context.store;
+
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/events")), Access::Device,
+               [&store](const Request& request) {
+                   QJsonArray events;
+                   for (const QJsonObject& document : store.events(request.session().accountId)) events.append(document);
+                   return Reply::json(QJsonObject{{QStringLiteral("events"), events}});
+               });
+
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/events/:id")), Access::Device,
+               [&store](const Request& request) {
+                   const QJsonObject document = findEvent(store, request);
+                   const QString since = request.query().queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded);
+                   if (EventDocument::unchangedSince(document, since))
+                       return Reply::json(QJsonObject{{QStringLiteral("unchanged"), true}});
+                   return Reply::json(QJsonObject{{eventKey, document}});
+               });
+
+    router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("device/events/:id")), Access::Device,
+               [&store](const Request& request) {
+                   const QJsonObject changes = request.jsonObject();
+                   const QJsonObject document = findEvent(store, request);
+                   const QJsonObject updated = EventDocument::merged(document, changes);
+                   store.replaceEvent(request.session().accountId, updated);
+                   return Reply::json(QJsonObject{{eventKey, updated}});
+               });
+});
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "MediaFiles.h"
+
+#include "Router.h"
+#include "Store.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace MediaFiles {
+
+QString add(ServiceContext& context, const QByteArray& bytes, const QString& extension,
+            const QString& contentType, const QString& accountId) {
+    const QString folder = context.mediaDirectory();
+    if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the media folder");
+    const QString fileName = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSaveFile file(QDir(folder).filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error("cannot write a media file");
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + extension;
+    context.store.addMediaFile(Store::MediaFile{id, fileName, contentType}, accountId);
+    return id;
+}
+
+}  // namespace MediaFiles
