@@ -47,8 +47,7 @@ TEST_F(EventsTest, DemoEventsAreTheFullDocumentAndCoverEveryModeAndBoothType) {
     QSet<QString> ids, modes, boothTypes;
     for (const QJsonValue& value : events) {
         const QJsonObject document = value.toObject();
-        EXPECT_EQ(QSet<QString>(document.keys().begin(), document.keys().end()),
-                  QSet<QString>(fixture.keys().begin(), fixture.keys().end()));
+        EXPECT_EQ(document.keys(), fixture.keys());
         ids.insert(document.value(QStringLiteral("id")).toString());
         boothTypes.insert(document.value(QStringLiteral("boothType")).toString());
         for (const QJsonValue& mode : document.value(QStringLiteral("captureModes")).toArray()) modes.insert(mode.toString());
