@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QJsonObject>
+
+// One speed segment of the slow-motion 360 timeline.
+struct RemoteSlowMoTimelineClip {
+    double durationSeconds = 0;
+    double speed = 0;
+
+    static RemoteSlowMoTimelineClip fromJson(const QJsonObject& object);
+    QJsonObject toJson() const;
+    bool operator==(const RemoteSlowMoTimelineClip&) const = default;
+};

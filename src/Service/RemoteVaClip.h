@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// One clip of the digital host.
+struct RemoteVaClip {
+    QString id;
+    std::optional<QString> videoUrl;
+    std::optional<QString> audioUrl;
+
+    static RemoteVaClip fromJson(const QJsonObject& object);
+    QJsonObject toJson() const;
+    bool operator==(const RemoteVaClip&) const = default;
+};
