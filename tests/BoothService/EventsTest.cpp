@@ -94,4 +94,88 @@ TEST_F(EventsTest, WrongIdsAnswer404AndReachNothingElse) {
               QStringLiteral("Demo: tablet booth"));
 }
 
+QJsonObject withoutUpdatedAt(QJsonObject document) {
+    document.remove(QStringLiteral("updatedAt"));
+    return document;
+}
+
+TEST_F(EventsTest, PatchMergesTheMembersItCarries) {
+    const QJsonObject before = event(QStringLiteral("demo-ipad")).value(QStringLiteral("event")).toObject();
+    const auto response = patch(QStringLiteral("demo-ipad"), R"({"startSubtitle":"Smile!","countdownSeconds":5,
+        "coverImageUrl":null,"captureModes":["photo"],"updatedAt":"1999-01-01T00:00:00Z","id":"demo-ipad"})");
+    ASSERT_EQ(response.status, 200) << response.body.toStdString();
+    const QJsonObject answered = response.json().value(QStringLiteral("event")).toObject();
+    EXPECT_EQ(answered.value(QStringLiteral("id")).toString(), QStringLiteral("demo-ipad"));
+
+    QJsonObject expected = before;
+    expected.insert(QStringLiteral("startSubtitle"), QStringLiteral("Smile!"));
+    expected.insert(QStringLiteral("countdownSeconds"), 5);
+    expected.insert(QStringLiteral("coverImageUrl"), QJsonValue::Null);
+    expected.insert(QStringLiteral("captureModes"), QJsonArray{QStringLiteral("photo")});
+    const QJsonObject after = event(QStringLiteral("demo-ipad")).value(QStringLiteral("event")).toObject();
+    EXPECT_EQ(withoutUpdatedAt(after), withoutUpdatedAt(expected));
+    EXPECT_EQ(after, answered);
+    EXPECT_GT(after.value(QStringLiteral("updatedAt")).toString(), before.value(QStringLiteral("updatedAt")).toString());
+
+    // Other events are untouched.
+    EXPECT_EQ(event(QStringLiteral("demo-dslr")).value(QStringLiteral("event")).toObject().value(QStringLiteral("startSubtitle")),
+              before.value(QStringLiteral("startSubtitle")));
+}
+
+TEST_F(EventsTest, RefusedPatchesStoreNothing) {
+    const QJsonObject before = event(QStringLiteral("demo-mirror"));
+    const struct {
+        const char* name;
+        QByteArray body;
+        int status;
+        const char* code;
+    } cases[] = {
+        {"malformed JSON", R"({"startSubtitle": "x")", 400, "invalid_json"},
+        {"not an object", R"(["startSubtitle"])", 400, "invalid_json"},
+        {"id changed", R"({"id":"demo-ipad","startSubtitle":"x"})", 422, "invalid_field"},
+        {"required member set to null", R"({"startSubtitle":"x","name":null})", 422, "invalid_field"},
+        {"integer given as text", R"({"startSubtitle":"x","countdownSeconds":"5"})", 422, "invalid_field"},
+        {"boolean given as number", R"({"startSubtitle":"x","printAutomatically":1})", 422, "invalid_field"},
+        {"list given as text", R"({"startSubtitle":"x","captureModes":"photo"})", 422, "invalid_field"},
+        {"body over the limit", "{\"startSubtitle\":\"" + QByteArray(1100 * 1024, 'x') + "\"}", 413, "payload_too_large"},
+    };
+    for (const auto& c : cases) {
+        const auto response = patch(QStringLiteral("demo-mirror"), c.body);
+        EXPECT_EQ(response.status, c.status) << c.name;
+        EXPECT_EQ(response.json().value(QStringLiteral("code")).toString(), QLatin1String(c.code)) << c.name;
+        EXPECT_FALSE(response.json().value(QStringLiteral("error")).toString().isEmpty()) << c.name;
+    }
+    EXPECT_EQ(event(QStringLiteral("demo-mirror")), before);
+}
+
+TEST_F(EventsTest, HeartbeatAnswersTheAccount) {
+    const QJsonObject account{{QStringLiteral("displayName"), QStringLiteral("Demo Booth")},
+                              {QStringLiteral("email"), BoothServiceProcess::demoEmail()}};
+    for (const QByteArray& body : {QByteArray("{}"), QByteArray(R"({"liveEventId":"demo-ipad"})"),
+                                   QByteArray(R"({"liveEventId":"demo-ipad","latitude":48.1,"longitude":11.5})")}) {
+        const auto response = service->send("POST", QStringLiteral("device/heartbeat"), body, token);
+        EXPECT_EQ(response.status, 200) << body.toStdString();
+        EXPECT_EQ(response.json(), (QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("account"), account}}));
+    }
+    for (const QByteArray& body : {QByteArray(R"({"liveEventId":5})"), QByteArray(R"({"latitude":"north"})"),
+                                   QByteArray("{liveEventId}")}) {
+        const auto response = service->send("POST", QStringLiteral("device/heartbeat"), body, token);
+        EXPECT_EQ(response.status, 400) << body.toStdString();
+        EXPECT_TRUE(response.json().value(QStringLiteral("error")).isString()) << body.toStdString();
+    }
+}
+
+TEST_F(EventsTest, EditsSurviveARestartAndMediaFollowTheNewOrigin) {
+    ASSERT_EQ(patch(QStringLiteral("demo-video"), R"({"startTitle":"Leave a message"})").status, 200);
+    ASSERT_TRUE(service->restart());
+    token = service->signInDemoDevice();
+    const QJsonObject document = event(QStringLiteral("demo-video")).value(QStringLiteral("event")).toObject();
+    EXPECT_EQ(document.value(QStringLiteral("startTitle")).toString(), QStringLiteral("Leave a message"));
+    const QString cover = document.value(QStringLiteral("coverImageUrl")).toString();
+    EXPECT_TRUE(cover.startsWith(service->origin() + QStringLiteral("/media/"))) << cover.toStdString();
+    EXPECT_EQ(service->send("GET", QUrl(cover).path()).status, 200);
+    const auto events = service->send("GET", QStringLiteral("device/events"), {}, token);
+    EXPECT_EQ(events.json().value(QStringLiteral("events")).toArray().size(), 6);
+}
+
 }  // namespace

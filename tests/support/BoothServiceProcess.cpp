@@ -150,7 +150,8 @@ BoothServiceProcess::Response BoothServiceProcess::send(const QByteArray& method
     if (m_options.tls) request.setSslConfiguration(trustingConfiguration());
 
     QNetworkAccessManager network;
-    QNetworkReply* reply = network.sendCustomRequest(request, method, body);
+    // A custom "HEAD" would wait for a body; the manager's own head() knows better.
+    QNetworkReply* reply = method == "HEAD" ? network.head(request) : network.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec();
