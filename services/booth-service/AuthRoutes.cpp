@@ -48,7 +48,11 @@ const RouteFamily authRoutes([](Router& router, ServiceContext& context) {
                    const QString password = Body::requiredString(body, QStringLiteral("password"));
                    const DeviceDescription device = deviceDescription(body);
                    const std::optional<Store::Account> account = store.accountByEmail(email.trimmed());
-                   if (!account || !Secrets::verifyPassword(password, account->password))
+                   // An unknown address costs the same hashing as a wrong password,
+                   // so the answer time does not tell which addresses exist.
+                   static const Secrets::PasswordHash unknownAccount = Secrets::hashPassword(Secrets::randomToken());
+                   const bool valid = Secrets::verifyPassword(password, account ? account->password : unknownAccount);
+                   if (!account || !valid)
                        return Reply::error(401, QStringLiteral("Incorrect e-mail address or password."),
                                            QStringLiteral("invalid_credentials"));
                    return signedIn(store, *account, device);
