@@ -6,17 +6,17 @@
 #include "App/PhotoLayoutID.h"
 #include "App/Published.h"
 #include "App/SharingOption.h"
-#include "Service/RemoteAiPrompt.h"
-#include "Service/RemoteAttractScreen.h"
+#include "Media/RemoteAiPrompt.h"
+#include "Media/RemoteAttractScreen.h"
+#include "Media/RemoteFilter.h"
+#include "Media/RemoteStickerSetData.h"
+#include "Media/RemoteTemplate.h"
 #include "Service/RemoteButtonPosition.h"
 #include "Service/RemoteCaptureButtonCustomization.h"
-#include "Service/RemoteFilter.h"
 #include "Service/RemoteSlowMoTimelineClip.h"
-#include "Service/RemoteStickerSetData.h"
 #include "Service/RemoteSurveyField.h"
-#include "Service/RemoteTemplate.h"
 #include "Service/RemoteVaClip.h"
-#include "Service/SharingSurveyQuestion.h"
+#include "Settings/SharingSurveyData.h"
 
 #include <QDateTime>
 #include <QList>

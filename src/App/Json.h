@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -118,6 +119,24 @@ public:
         if (!array) return std::nullopt;
         return decodeList<T>(key, *array);
     }
+    // A JSON object whose every member is one record; one failing member
+    // fails the whole map ("positions.gallery.y").
+    template <JsonRecord T>
+    QMap<QString, T> map(const QString& key) const {
+        const QJsonObject object = jsonObject(key);
+        QMap<QString, T> out;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString where = key + QLatin1Char('.') + it.key();
+            if (!it.value().isObject())
+                throw DecodingError(where, QStringLiteral("expected an object"));
+            try {
+                out.insert(it.key(), T::fromJson(it.value().toObject()));
+            } catch (const DecodingError& e) {
+                throw e.within(where);
+            }
+        }
+        return out;
+    }
     // A list whose undecodable elements are skipped (a service vocabulary
     // that may grow): `decode` returns no value for an element to skip.
     template <typename T, typename Decode>
@@ -194,6 +213,13 @@ public:
         requires requires(const T& t) { { t.toJson() } -> std::same_as<QJsonObject>; }
     Writer& set(const QString& key, const T& value) {
         return set(key, value.toJson());
+    }
+    template <typename T>
+        requires requires(const T& t) { { t.toJson() } -> std::same_as<QJsonObject>; }
+    Writer& set(const QString& key, const QMap<QString, T>& values) {
+        QJsonObject object;
+        for (auto it = values.begin(); it != values.end(); ++it) object.insert(it.key(), it.value().toJson());
+        return set(key, object);
     }
     template <typename T>
         requires requires(const T& t) { { t.toJson() } -> std::same_as<QJsonObject>; }

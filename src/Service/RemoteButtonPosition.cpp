@@ -4,7 +4,10 @@
 
 RemoteButtonPosition RemoteButtonPosition::fromJson(const QJsonObject& object) {
     const Json::Reader r(object);
-    return {r.number(QStringLiteral("x")), r.number(QStringLiteral("y"))};
+    RemoteButtonPosition p;
+    p.x = r.number(QStringLiteral("x"));
+    p.y = r.number(QStringLiteral("y"));
+    return p;
 }
 
 QJsonObject RemoteButtonPosition::toJson() const {

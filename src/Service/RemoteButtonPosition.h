@@ -2,7 +2,8 @@
 
 #include <QJsonObject>
 
-// The free position of one start-screen capture button.
+// Free position of one start-screen button, as fractions of the screen's
+// width (x, 0 left) and height (y, 0 top). Both keys are required.
 struct RemoteButtonPosition {
     double x = 0;
     double y = 0;

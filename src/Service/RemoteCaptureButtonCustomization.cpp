@@ -4,7 +4,10 @@
 
 RemoteCaptureButtonCustomization RemoteCaptureButtonCustomization::fromJson(const QJsonObject& object) {
     const Json::Reader r(object);
-    return {r.optString(QStringLiteral("label")), r.optString(QStringLiteral("imageUrl"))};
+    RemoteCaptureButtonCustomization c;
+    c.label = r.optString(QStringLiteral("label"));
+    c.imageUrl = r.optString(QStringLiteral("imageUrl"));
+    return c;
 }
 
 QJsonObject RemoteCaptureButtonCustomization::toJson() const {

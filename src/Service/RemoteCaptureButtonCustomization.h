@@ -5,7 +5,8 @@
 
 #include <optional>
 
-// The override of a start-screen capture button's caption and image.
+// The operator's override of one start-screen button's caption and image.
+// Both members are optional; an empty override encodes as an empty object.
 struct RemoteCaptureButtonCustomization {
     std::optional<QString> label;
     std::optional<QString> imageUrl;

@@ -4,12 +4,8 @@
 
 RemoteSlowMoTimelineClip RemoteSlowMoTimelineClip::fromJson(const QJsonObject& object) {
     const Json::Reader r(object);
-    return {r.number(QStringLiteral("durationSeconds")), r.number(QStringLiteral("speed"))};
-}
-
-QJsonObject RemoteSlowMoTimelineClip::toJson() const {
-    return Json::Writer()
-        .set(QStringLiteral("durationSeconds"), durationSeconds)
-        .set(QStringLiteral("speed"), speed)
-        .object();
+    RemoteSlowMoTimelineClip c;
+    c.durationSeconds = r.number(QStringLiteral("durationSeconds"));
+    c.speed = r.number(QStringLiteral("speed"));
+    return c;
 }

@@ -3,7 +3,9 @@
 #include <QJsonObject>
 #include <QString>
 
-// One question of an event survey ("pre" or "post" stage).
+// One question of an event survey. `stage` is "pre" (before the session) or
+// "post" (after the capture); other stages belong to neither survey. Answers
+// are keyed by `id`. Every key is required.
 struct RemoteSurveyField {
     QString id;
     QString stage;
@@ -13,6 +15,5 @@ struct RemoteSurveyField {
     qint64 order = 0;
 
     static RemoteSurveyField fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
     bool operator==(const RemoteSurveyField&) const = default;
 };

@@ -4,8 +4,11 @@
 
 RemoteVaClip RemoteVaClip::fromJson(const QJsonObject& object) {
     const Json::Reader r(object);
-    return {r.string(QStringLiteral("id")), r.optString(QStringLiteral("videoUrl")),
-            r.optString(QStringLiteral("audioUrl"))};
+    RemoteVaClip c;
+    c.id = r.string(QStringLiteral("id"));
+    c.videoUrl = r.optString(QStringLiteral("videoUrl"));
+    c.audioUrl = r.optString(QStringLiteral("audioUrl"));
+    return c;
 }
 
 QJsonObject RemoteVaClip::toJson() const {

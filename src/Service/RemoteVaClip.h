@@ -5,7 +5,8 @@
 
 #include <optional>
 
-// One clip of the digital host.
+// One clip of the digital host. Only `id` is required; a clip without media
+// encodes as an object holding `id` alone.
 struct RemoteVaClip {
     QString id;
     std::optional<QString> videoUrl;

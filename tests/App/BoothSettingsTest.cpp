@@ -43,12 +43,22 @@ QJsonValue asJson(const QVariant& value) {
         });
         add.operator()<PhotoLayoutID>([](const PhotoLayoutID& v) { return QJsonValue(rawValue(v)); });
         add.operator()<BrandFont>([](const BrandFont& v) { return QJsonValue(rawValue(v)); });
-        auto addList = [&add]<typename R>() {
-            add.template operator()<QList<R>>([](const QList<R>& v) {
-                return QJsonValue(Json::Writer().set("v", v).object().value("v"));
+        // Records the service only sends have no encoder: each element shows
+        // as an empty object, enough to compare lists of defaults.
+        auto toJson = []<typename R>(const R& record) {
+            if constexpr (requires { record.toJson(); })
+                return record.toJson();
+            else
+                return QJsonObject();
+        };
+        auto addList = [&add, toJson]<typename R>() {
+            add.template operator()<QList<R>>([toJson](const QList<R>& v) {
+                QJsonArray array;
+                for (const R& record : v) array.append(toJson(record));
+                return QJsonValue(array);
             });
-            add.template operator()<std::optional<R>>([](const std::optional<R>& v) {
-                return v ? QJsonValue(v->toJson()) : QJsonValue(QJsonValue::Null);
+            add.template operator()<std::optional<R>>([toJson](const std::optional<R>& v) {
+                return v ? QJsonValue(toJson(*v)) : QJsonValue(QJsonValue::Null);
             });
         };
         addList.operator()<RemoteTemplate>();

@@ -5,7 +5,9 @@
 
 #include <optional>
 
-// A colour filter of the account.
+// One colour filter a guest can choose: a built-in look named by
+// `builtinKey` or a ".cube" table at `cubeUrl`. Filters are the same filter
+// when their ids are equal.
 struct RemoteFilter {
     QString id;
     QString name;
@@ -13,6 +15,5 @@ struct RemoteFilter {
     std::optional<QString> cubeUrl;
 
     static RemoteFilter fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
-    bool operator==(const RemoteFilter&) const = default;
+    bool operator==(const RemoteFilter& other) const { return id == other.id; }
 };

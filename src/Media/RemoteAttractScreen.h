@@ -6,10 +6,12 @@
 
 #include <optional>
 
-// One element of an attract-screen design.
+// One element of an attract-screen design, in design-canvas units. The box,
+// rotation and opacity are required; the text members are optional and hold
+// no defaults (the attract screen applies its own when drawing).
 struct RemoteAttractElement {
     QString id;
-    QString kind;
+    QString kind;  // "image", "text"; any other kind draws nothing
     double x = 0;
     double y = 0;
     double w = 0;
@@ -19,18 +21,19 @@ struct RemoteAttractElement {
     std::optional<QString> src;
     std::optional<QString> text;
     std::optional<QString> fontFamily;
+    std::optional<double> fontSize;
+    std::optional<double> fontWeight;
     std::optional<QString> align;
     std::optional<QString> style;
     std::optional<QString> color;
-    std::optional<double> fontSize;
-    std::optional<double> fontWeight;
 
     static RemoteAttractElement fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
-    bool operator==(const RemoteAttractElement&) const = default;
+    bool operator==(const RemoteAttractElement& other) const { return id == other.id; }
 };
 
-// An attract-screen design of the account.
+// One attract-screen design: what plays on an idle booth. Every key but
+// `backgroundVideoUrl` is required; one element that fails fails the design.
+// Designs are the same design when their ids are equal.
 struct RemoteAttractScreen {
     QString id;
     QString name;
@@ -38,10 +41,9 @@ struct RemoteAttractScreen {
     qint64 height = 0;
     bool liveView = false;
     QString backgroundColor;
-    QList<RemoteAttractElement> elements;
     std::optional<QString> backgroundVideoUrl;
+    QList<RemoteAttractElement> elements;
 
     static RemoteAttractScreen fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
-    bool operator==(const RemoteAttractScreen&) const = default;
+    bool operator==(const RemoteAttractScreen& other) const { return id == other.id; }
 };

@@ -4,23 +4,21 @@
 #include <QList>
 #include <QString>
 
-// One sticker of a sticker set.
+// One sticker picture of a sticker set. Both keys required.
 struct RemoteSticker {
     QString id;
     QString url;
 
     static RemoteSticker fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
-    bool operator==(const RemoteSticker&) const = default;
 };
 
-// A sticker set of the account.
+// The event's sticker set. Every key is required and one sticker that cannot
+// be read fails the set. Sets are the same set when their ids are equal.
 struct RemoteStickerSetData {
     QString id;
     QString name;
     QList<RemoteSticker> stickers;
 
     static RemoteStickerSetData fromJson(const QJsonObject& object);
-    QJsonObject toJson() const;
-    bool operator==(const RemoteStickerSetData&) const = default;
+    bool operator==(const RemoteStickerSetData& other) const { return id == other.id; }
 };
