@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+
+// One video frame of a camera session. `image` is a 32-bit RGB image
+// (QImage::Format_RGB32) that shares the camera's own buffer: reading it costs
+// nothing, writing to it detaches a private copy. `timestampNs` is the frame's
+// capture time on the session's clock.
+struct CameraFrame {
+    QImage image;
+    qint64 timestampNs = 0;
+};
+
+// A receiver of the frames of a session's video-data output. Frames arrive on
+// the output's delivery thread, one at a time.
+class VideoDataOutputDelegate {
+public:
+    virtual ~VideoDataOutputDelegate() = default;
+    virtual void captureOutput(const CameraFrame& frame) = 0;
+};
