@@ -3,7 +3,28 @@
 #include "Platform/CameraSession.h"
 
 #include <QQuickWindow>
-#include <QSGSimpleTextureNode>
+#include <QSGImageNode>
+
+namespace {
+
+// The image node and the one texture it shows; the texture of the previous
+// frame is deleted as soon as the next one replaces it.
+class PreviewNode : public QSGNode {
+public:
+    explicit PreviewNode(QSGImageNode* image) : image(image) {
+        image->setOwnsTexture(false);
+        image->setFiltering(QSGTexture::Linear);
+        appendChildNode(image);
+    }
+    void show(QSGTexture* next) {
+        image->setTexture(next);
+        texture.reset(next);
+    }
+    QSGImageNode* image;
+    std::unique_ptr<QSGTexture> texture;
+};
+
+}  // namespace
 
 CameraPreviewLayer::CameraPreviewLayer(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents, true);
@@ -68,7 +89,7 @@ QRectF CameraPreviewLayer::sourceRect(QSizeF frameSize, QSizeF itemSize) {
 }
 
 QSGNode* CameraPreviewLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
-    auto* node = static_cast<QSGSimpleTextureNode*>(oldNode);
+    auto* node = static_cast<PreviewNode*>(oldNode);
     CameraFrame frame;
     bool fresh = false;
     {
@@ -85,22 +106,17 @@ QSGNode* CameraPreviewLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeDa
         return nullptr;
     }
     if (fresh && !frame.image.isNull()) {
+        if (!node) node = new PreviewNode(window()->createImageNode());
         // The one copy of the frame: into the texture.
-        QSGTexture* texture = window()->createTextureFromImage(frame.image);
-        if (!node) {
-            node = new QSGSimpleTextureNode;
-            node->setOwnsTexture(true);
-            node->setFiltering(QSGTexture::Linear);
-        }
-        node->setTexture(texture);
+        node->show(window()->createTextureFromImage(frame.image));
         ++m_framesShown;
         QMetaObject::invokeMethod(this, &CameraPreviewLayer::framesShownChanged, Qt::QueuedConnection);
     }
     if (!node) return nullptr;
-    node->setRect(boundingRect());
-    node->setSourceRect(sourceRect(node->texture()->textureSize(), size()));
-    node->setTextureCoordinatesTransform(m_mirrored ? QSGSimpleTextureNode::MirrorHorizontally
-                                                    : QSGSimpleTextureNode::NoTransform);
+    node->image->setRect(boundingRect());
+    node->image->setSourceRect(sourceRect(node->texture->textureSize(), size()));
+    node->image->setTextureCoordinatesTransform(m_mirrored ? QSGImageNode::MirrorHorizontally
+                                                           : QSGImageNode::NoTransform);
     return node;
 }
 

@@ -1,0 +1,147 @@
+#include "Platform/CameraDeviceMonitor.h"
+#include "Platform/CameraSession.h"
+
+#include "WaitUntil.h"
+
+#include <QSemaphore>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+struct FrameCounter : VideoDataOutputDelegate {
+    std::mutex mutex;
+    int frames = 0;
+    QSize size;
+    void captureOutput(const CameraFrame& frame) override {
+        std::lock_guard lock(mutex);
+        ++frames;
+        size = frame.image.size();
+    }
+    int count() {
+        std::lock_guard lock(mutex);
+        return frames;
+    }
+};
+
+using Output = CameraSession::Output;
+
+void configure(CameraSession& session, const CameraDevice& device, VideoDataOutputDelegate* delegate) {
+    session.beginConfiguration();
+    ASSERT_TRUE(session.addInput(device));
+    session.addOutput(Output::photo);
+    session.addOutput(Output::movie);
+    session.setVideoDataDelegate(delegate);
+    session.addOutput(Output::videoData);
+    session.commitConfiguration();
+}
+
+QImage photoOf(CameraSession& session, QString* error = nullptr) {
+    QSemaphore answered;
+    QImage result;
+    QString failure;
+    session.capturePhoto([&](const QImage& photo, const QString& e) {
+        result = photo;
+        failure = e;
+        answered.release();
+    });
+    EXPECT_TRUE(answered.tryAcquire(1, 10000));
+    if (error) *error = failure;
+    return result;
+}
+
+}  // namespace
+
+TEST(CameraSession, FramesArriveAtTheDemoCamerasSizeOnEveryOutput) {
+    for (const QSize size : {QSize(320, 240), QSize(1280, 720), QSize(97, 61)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        CameraSession session;
+        FrameCounter data;
+        configure(session, CameraDeviceMonitor::demoVideoDevice(size, 30, QStringLiteral("smpte")), &data);
+        std::atomic<int> previews = 0;
+        QSize previewSize;
+        std::mutex previewMutex;
+        const int id = session.addPreviewHandler([&](const CameraFrame& frame) {
+            std::lock_guard lock(previewMutex);
+            previewSize = frame.image.size();
+            ++previews;
+        });
+        session.startRunning();
+        EXPECT_TRUE(session.isRunning());
+        ASSERT_TRUE(waitUntil([&] { return data.count() >= 3 && previews >= 3; }));
+        EXPECT_EQ(data.size, size);
+        {
+            std::lock_guard lock(previewMutex);
+            EXPECT_EQ(previewSize, size);
+        }
+        EXPECT_EQ(photoOf(session).size(), size);
+
+        // Once removed, a preview handler is never called again.
+        session.removePreviewHandler(id);
+        const int seen = previews;
+        const int dataSeen = data.count();
+        ASSERT_TRUE(waitUntil([&] { return data.count() >= dataSeen + 3; }));
+        EXPECT_EQ(previews, seen);
+        session.stopRunning();
+        EXPECT_FALSE(session.isRunning());
+    }
+}
+
+TEST(CameraSession, InputsOutputsAndConnections) {
+    CameraSession session;
+    EXPECT_EQ(session.connectionCount(Output::movie), 0);
+    EXPECT_FALSE(session.hasVideoConnection(Output::movie));
+
+    CameraDevice bogus = CameraDeviceMonitor::demoVideoDevice();
+    bogus.sourceDescription = QStringLiteral("videotestsrc ! ! !");
+    EXPECT_FALSE(session.canAddInput(bogus));
+    EXPECT_FALSE(session.addInput(bogus));
+
+    session.beginConfiguration();
+    ASSERT_TRUE(session.addInput(CameraDeviceMonitor::demoVideoDevice(QSize(160, 120))));
+    // One camera at a time, one microphone at a time.
+    EXPECT_FALSE(session.canAddInput(CameraDeviceMonitor::demoVideoDevice(QSize(320, 240))));
+    ASSERT_TRUE(session.addInput(CameraDeviceMonitor::demoAudioDevice()));
+    EXPECT_FALSE(session.canAddInput(CameraDeviceMonitor::demoAudioDevice()));
+    EXPECT_TRUE(session.canAddOutput(Output::movie));
+    session.addOutput(Output::movie);
+    EXPECT_FALSE(session.canAddOutput(Output::movie));
+    session.commitConfiguration();
+    EXPECT_EQ(session.connectionCount(Output::movie), 2);
+    EXPECT_EQ(session.connectionCount(Output::photo), 0);  // not added
+
+    session.removeVideoInput();
+    EXPECT_FALSE(session.hasVideoConnection(Output::movie));
+    EXPECT_EQ(session.connectionCount(Output::movie), 1);
+    EXPECT_FALSE(session.startRecording(QStringLiteral("/tmp/never.mov"), {}, {}));
+}
+
+TEST(CameraSession, PhotosFailInsteadOfWaitingWhenNothingRuns) {
+    CameraSession session;
+    FrameCounter data;
+    configure(session, CameraDeviceMonitor::demoVideoDevice(QSize(160, 120)), &data);
+    QString error;
+    EXPECT_TRUE(photoOf(session, &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+
+    // A source that fails to start reports once, and pending photos fail.
+    CameraSession broken;
+    CameraDevice device = CameraDeviceMonitor::demoVideoDevice();
+    device.sourceDescription = QStringLiteral("filesrc location=/nonexistent/camera");
+    std::atomic<int> errors = 0;
+    QString description;
+    broken.setRuntimeErrorHandler([&](const QString& text, int) {
+        description = text;
+        ++errors;
+    });
+    configure(broken, device, &data);
+    broken.startRunning();
+    ASSERT_TRUE(waitUntil([&] { return errors > 0; }));
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_FALSE(broken.isRunning());
+    EXPECT_TRUE(photoOf(broken, &error).isNull());
+    runEventLoopFor(50);
+    EXPECT_EQ(errors, 1);
+}
