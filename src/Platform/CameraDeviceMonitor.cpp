@@ -31,24 +31,27 @@ CameraDeviceMonitor::AuthorizationStatus CameraDeviceMonitor::authorizationStatu
                                                : AuthorizationStatus::authorized;
 }
 
-CameraDevice CameraDeviceMonitor::demoVideoDevice(QSize size, int framesPerSecond, const QString& pattern) {
+CameraDevice CameraDeviceMonitor::demoVideoDevice(QSize size, int framesPerSecond, const QString& pattern,
+                                                  int horizontalSpeed) {
     CameraDevice device;
-    device.uniqueID = QStringLiteral("demo-camera-%1x%2-%3-%4")
+    device.uniqueID = QStringLiteral("demo-camera-%1x%2-%3-%4-%5")
                           .arg(size.width())
                           .arg(size.height())
                           .arg(framesPerSecond)
-                          .arg(pattern);
+                          .arg(pattern)
+                          .arg(horizontalSpeed);
     device.localizedName = QStringLiteral("Demo Camera");
     device.mediaType = CameraDevice::MediaType::video;
     static const QRegularExpression patternName(QStringLiteral("^[a-z0-9-]+$"));
-    const QString safePattern = patternName.match(pattern).hasMatch() ? pattern : QStringLiteral("ball");
+    const QString safePattern = patternName.match(pattern).hasMatch() ? pattern : QStringLiteral("smpte");
     device.sourceDescription = QStringLiteral(
-                                   "videotestsrc is-live=true pattern=%1 ! capsfilter "
+                                   "videotestsrc is-live=true pattern=%1 horizontal-speed=%5 ! capsfilter "
                                    "caps=\"video/x-raw,format=BGRx,width=%2,height=%3,framerate=%4/1\"")
                                    .arg(safePattern)
                                    .arg(qMax(1, size.width()))
                                    .arg(qMax(1, size.height()))
-                                   .arg(qMax(1, framesPerSecond));
+                                   .arg(qMax(1, framesPerSecond))
+                                   .arg(horizontalSpeed);
     device.isDemo = true;
     return device;
 }
@@ -132,7 +135,7 @@ public:
     QList<CameraDevice> videoDevices() const override {
         std::lock_guard lock(m_mutex);
         if (!m_webcams.isEmpty() || m_sawWebcam) return m_webcams;
-        return {demoVideoDevice()};
+        return {demoVideoDevice(QSize(1280, 720), 30, QStringLiteral("smpte"), 2)};
     }
 
     std::optional<CameraDevice> defaultAudioDevice() const override {

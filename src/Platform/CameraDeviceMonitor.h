@@ -29,9 +29,10 @@ public:
     // only the device node's access rights.
     virtual AuthorizationStatus authorizationStatus(const CameraDevice& device) const;
 
-    // The demo camera: a test picture in motion at the given size and rate.
+    // The demo camera: a test picture (a videotestsrc pattern name) at the
+    // given size and rate, sliding sideways by `horizontalSpeed` pixels a frame.
     static CameraDevice demoVideoDevice(QSize size = QSize(1280, 720), int framesPerSecond = 30,
-                                        const QString& pattern = QStringLiteral("ball"));
+                                        const QString& pattern = QStringLiteral("smpte"), int horizontalSpeed = 0);
     // The demo camera's microphone: silence at 48 kHz.
     static CameraDevice demoAudioDevice();
 
