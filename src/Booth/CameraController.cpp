@@ -2,6 +2,7 @@
 
 #include "App/AppPaths.h"
 #include "App/DebugLog.h"
+#include "App/UuidText.h"
 #include "App/UserDefaults.h"
 #include "Booth/FrameFanOut.h"
 #include "Booth/HandWaveDetector.h"
@@ -237,7 +238,7 @@ void CameraController::startRecording(RecordingCompletion completion) {
     }
     m_recordingCompletion = std::move(completion);
     const QString path = AppPaths::temporary() + QLatin1Char('/') +
-                         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".mov");
+                         uuidText(QUuid::createUuid()) + QStringLiteral(".mov");
     DebugLog::log(QStringLiteral("DEBUG: CameraController.startRecording -> ") + path);
 
     m_sessionQueue->async([this, path] {
