@@ -116,6 +116,18 @@ TEST_F(CameraControllerTest, StartsTakesFullSizePhotosAndMirrorsThem) {
     EXPECT_TRUE(looksBlue(live.front().pixel(405 - 1 - 405 / 10, 540 - 1 - 540 / 40)));
 }
 
+TEST_F(CameraControllerTest, TheMachinesDefaultCameraWithoutAWebcamIsTheDemoCamera) {
+    if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty())
+        GTEST_SKIP() << "this machine has video devices";
+    CameraController camera;
+    start(camera);
+    ASSERT_TRUE(camera.currentDevice());
+    EXPECT_TRUE(camera.currentDevice()->isDemo);
+    const auto picture = photo(camera);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(1280, 720));
+}
+
 TEST_F(CameraControllerTest, TwoSecondRecordingIsAPlayableQuickTimeMovieWithSound) {
     setMicrophone(true);
     CameraController camera(monitorWith({demo(QStringLiteral("smpte"))}));
@@ -331,4 +343,28 @@ TEST_F(CameraControllerTest, HandWaveDetectorSeesFramesOnlyWhileArmed) {
     camera.stop();
     ASSERT_TRUE(waitUntil([&] { return !camera.isRunning(); }));
     EXPECT_GT(camera.handWaveDetector()->frameCounter(), 3);
+}
+
+TEST_F(CameraControllerTest, AWavingBallInFrontOfTheCameraStartsTheCountdownOnlyWhileArmed) {
+    // A ball swinging left and right about twice a second stands in for a hand.
+    CameraDevice waving = CameraDeviceMonitor::demoVideoDevice(QSize(160, 120), 400, QStringLiteral("ball"));
+    waving.sourceDescription.replace(QStringLiteral("pattern=ball"), QStringLiteral("pattern=ball motion=wavy"));
+    CameraController camera(monitorWith({waving}));
+    int waves = 0;
+    QThread* waveThread = nullptr;
+    camera.setOnHandWaveDetected([&] {
+        ++waves;
+        waveThread = QThread::currentThread();
+    });
+    start(camera);
+    runEventLoopFor(800);
+    EXPECT_EQ(waves, 0);
+
+    camera.setHandWaveDetectionArmed(true);
+    ASSERT_TRUE(waitUntil([&] { return waves > 0; }, 15000));
+    EXPECT_EQ(waveThread, QCoreApplication::instance()->thread());
+    camera.setHandWaveDetectionArmed(false);
+    const int reported = waves;
+    runEventLoopFor(300);
+    EXPECT_LE(waves, reported + 1);  // a report already on its way may still land
 }
