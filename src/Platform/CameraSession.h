@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 // removed from any thread.
 class CameraSession : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS  // passed from a camera controller to a preview layer
 public:
     enum class Output { photo, movie, videoData };
 

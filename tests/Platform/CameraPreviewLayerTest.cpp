@@ -1,3 +1,4 @@
+#include "Booth/CameraController.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/CameraPreviewLayer.h"
 #include "Platform/CameraSession.h"
@@ -6,6 +7,7 @@
 #include "WaitUntil.h"
 
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -79,5 +81,32 @@ TEST(CameraPreviewLayer, ShowsTheLivePictureInQml) {
     preview->setProperty("session", QVariant::fromValue<CameraSession*>(nullptr));
     session.stopRunning();
     runEventLoopFor(50);
+    EXPECT_EQ(TestEnvironment::takeWarnings(), QStringList());
+}
+
+TEST(CameraPreviewLayer, BindsToACameraControllersSessionInQml) {
+    auto monitor = std::make_shared<FixedCameraDeviceMonitor>(
+        QList<CameraDevice>{CameraDeviceMonitor::demoVideoDevice(QSize(320, 240), 30, QStringLiteral("smpte"))});
+    CameraController camera(monitor);
+    camera.requestAccessAndConfigure();
+    ASSERT_TRUE(waitUntil([&] { return camera.isRunning(); }));
+
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("camera"), &camera);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vorquillane\n"
+                      "Window { width: 160; height: 160; visible: true\n"
+                      "  CameraPreviewLayer { objectName: \"preview\"; anchors.fill: parent;"
+                      " session: camera.session; visible: camera.isRunning } }",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto* preview = root->findChild<CameraPreviewLayer*>(QStringLiteral("preview"));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->session(), camera.session());
+    ASSERT_TRUE(waitUntil([&] { return preview->framesShown() >= 2; }));
+    // A square item shows the middle of the 4:3 frame: no grey left bar.
+    const QImage shot = qobject_cast<QQuickWindow*>(root.get())->grabWindow();
+    EXPECT_FALSE(looksGrey(shot.pixel(4, 16)));
     EXPECT_EQ(TestEnvironment::takeWarnings(), QStringList());
 }
