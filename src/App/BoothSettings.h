@@ -22,6 +22,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -40,6 +41,8 @@ using CaptureButtonCustomizationMap = QMap<QString, RemoteCaptureButtonCustomiza
 // template compositor's process-wide event name and date.
 class BoothSettings : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Live settings are built from a launched event.")
     Q_PROPERTY(QUrl galleryURL READ galleryURL NOTIFY gallerySlugChanged)
     Q_PROPERTY(bool aiAvailable READ aiAvailable NOTIFY remoteAiPromptsChanged)
 
