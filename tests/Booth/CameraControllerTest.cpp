@@ -339,10 +339,10 @@ TEST_F(CameraControllerTest, HandWaveDetectorSeesFramesOnlyWhileArmed) {
 
     camera.setHandWaveDetectionArmed(true);
     start(camera);
-    runEventLoopFor(300);
+    // A loaded machine may take a while to bring the pipeline up.
+    EXPECT_TRUE(waitUntil([&] { return camera.handWaveDetector()->frameCounter() > 3; }, 15000));
     camera.stop();
     ASSERT_TRUE(waitUntil([&] { return !camera.isRunning(); }));
-    EXPECT_GT(camera.handWaveDetector()->frameCounter(), 3);
 }
 
 TEST_F(CameraControllerTest, AWavingBallInFrontOfTheCameraStartsTheCountdownOnlyWhileArmed) {
