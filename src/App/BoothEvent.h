@@ -14,6 +14,8 @@
 
 #include <optional>
 
+struct RemoteEvent;
+
 // The device's record of one event of the account, kept by the event store as
 // a JSON array under the user default "com.vorquillane.events". Member
 // initialisers are the values of a record made on the device; `make` adds the
@@ -71,6 +73,19 @@ struct BoothEvent {
     // seconds since 1 January 2001 UTC. Throws DecodingError.
     static BoothEvent fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
+
+    // The device's record of a service event. Every field is set from the
+    // document (or to a fixed value), nothing is carried over from an older
+    // record; the id is the same on every device and at every sync.
+    static BoothEvent fromRemote(const RemoteEvent& remote);
+
+    // A service event's local id: the first 16 bytes of the SHA-256 digest
+    // of the id's UTF-8 bytes, used as they are (no version bits set).
+    static QUuid stableID(const QString& remoteID);
+
+    // The service's date texts: RFC 3339 date-time with fractional seconds,
+    // else without; anything else (or no text) gives no date.
+    static std::optional<QDateTime> parseISODate(const std::optional<QString>& text);
 
     // A list of records, as the event store keeps it. Throws DecodingError
     // when any element fails.
