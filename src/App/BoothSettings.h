@@ -29,6 +29,8 @@
 
 #include <optional>
 
+struct RemoteEvent;
+
 using ButtonPositionMap = QMap<QString, RemoteButtonPosition>;
 using CaptureButtonCustomizationMap = QMap<QString, RemoteCaptureButtonCustomization>;
 
@@ -262,6 +264,16 @@ public:
     // its setter (so the compositor's event name and date become this event's).
     explicit BoothSettings(const BoothEvent& event, QObject* parent = nullptr);
     ~BoothSettings() override;
+
+    // Copies the service's event document onto the live settings, every
+    // field but photoLayout, titleFont, subtitleFont, eventServerID and the
+    // sharing survey, each through its setter, and starts the background
+    // work that gets assets ready: the segmentation model's warm-up, the
+    // template fonts and the overlay pictures. Never fails; returns once the
+    // fields are written, without waiting for that work.
+    void apply(const RemoteEvent& remote);
+    // Copies the event's sharing survey onto the live settings.
+    void apply(const SharingSurveyData& sharingSurvey);
 
     // The event's guest gallery: the service's origin with the path
     // "/gallery/" and the slug; empty without a slug.
