@@ -4,6 +4,7 @@
 #include "BoothSettingsRefresh.h"
 
 #include "App/BoothSettings.h"
+#include "App/SharedURLCache.h"
 #include "App/Vocabulary.h"
 #include "Media/AIWarmupState.h"
 #include "Media/BiRefNetSegmenter.h"
@@ -117,10 +118,14 @@ QList<RemoteSurveyField> surveyStage(const QList<RemoteSurveyField>& fields, QLa
     return selected;
 }
 
-// The network of the overlay downloads: one for the process, on the main thread.
+// The network of the overlay downloads: one for the process, on the main
+// thread, with the process's URL cache.
 QNetworkAccessManager* overlayNetwork() {
     static QPointer<QNetworkAccessManager> network;
-    if (!network) network = new QNetworkAccessManager(QCoreApplication::instance());
+    if (!network) {
+        network = new QNetworkAccessManager(QCoreApplication::instance());
+        SharedURLCache::attach(*network, QStringLiteral("overlays"));
+    }
     return network;
 }
 
