@@ -1,0 +1,168 @@
+// The demo account's content: a template library and packs for every
+// account, and the demo account's own fonts, attract screen and a few
+// captures. Seeded once, on the first start that finds the demo account.
+
+#include "Branding.h"
+#include "ContentStore.h"
+#include "Demo.h"
+#include "MediaFiles.h"
+#include "Router.h"
+#include "Store.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+
+namespace {
+
+const QString seededKey = QStringLiteral("content-demo-seeded");
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonObject photoSlot(const QString& id, double x, double y, double w, double h, int slot) {
+    return {{QStringLiteral("id"), id}, {QStringLiteral("kind"), QStringLiteral("photoSlot")},
+            {QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("w"), w}, {QStringLiteral("h"), h},
+            {QStringLiteral("rotation"), 0}, {QStringLiteral("opacity"), 100}, {QStringLiteral("locked"), false},
+            {QStringLiteral("slotIndex"), slot}, {QStringLiteral("shape"), QStringLiteral("rect")}};
+}
+
+QJsonObject text(const QString& id, double x, double y, double w, double h, const QString& content, const QString& font,
+                 double size, const QString& color) {
+    return {{QStringLiteral("id"), id}, {QStringLiteral("kind"), QStringLiteral("text")},
+            {QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("w"), w}, {QStringLiteral("h"), h},
+            {QStringLiteral("rotation"), 0}, {QStringLiteral("opacity"), 100}, {QStringLiteral("locked"), false},
+            {QStringLiteral("text"), content}, {QStringLiteral("fontFamily"), font}, {QStringLiteral("fontSize"), size},
+            {QStringLiteral("align"), QStringLiteral("center")}, {QStringLiteral("valign"), QStringLiteral("middle")},
+            {QStringLiteral("color"), color}};
+}
+
+QJsonObject templ(const QString& id, const QString& name, const QString& category, int width, int height,
+                  const QString& background, const QJsonArray& elements) {
+    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("category"), category},
+            {QStringLiteral("width"), width}, {QStringLiteral("height"), height},
+            {QStringLiteral("backgroundColor"), background}, {QStringLiteral("elements"), elements}};
+}
+
+void seedLibrary(ContentStore& content, const QString& imageUrl) {
+    const QJsonObject library[] = {
+        templ(QStringLiteral("lib_classic_strip"), QStringLiteral("Classic Strip"), QStringLiteral("Wedding"), 600, 1800,
+              QStringLiteral("#FDF8F2"),
+              {photoSlot(QStringLiteral("cs-1"), 40, 40, 520, 390, 0), photoSlot(QStringLiteral("cs-2"), 40, 460, 520, 390, 1),
+               photoSlot(QStringLiteral("cs-3"), 40, 880, 520, 390, 2),
+               text(QStringLiteral("cs-4"), 40, 1320, 520, 120, QStringLiteral("{eventName}"), QStringLiteral("Lato"), 56, QStringLiteral("#3B2F2F"))}),
+        templ(QStringLiteral("lib_postcard"), QStringLiteral("Postcard"), QStringLiteral("Party"), 1800, 1200,
+              QStringLiteral("#FFFFFF"),
+              {photoSlot(QStringLiteral("pc-1"), 60, 60, 1680, 900, 0),
+               text(QStringLiteral("pc-2"), 60, 1000, 1680, 140, QStringLiteral("Greetings from {eventName}"), QStringLiteral("Comfortaa"), 72, QStringLiteral("#1D3557"))}),
+        templ(QStringLiteral("lib_two_up"), QStringLiteral("Two Up"), QStringLiteral("Corporate"), 1200, 1800,
+              QStringLiteral("#0B132B"),
+              {photoSlot(QStringLiteral("tu-1"), 60, 60, 1080, 760, 0), photoSlot(QStringLiteral("tu-2"), 60, 860, 1080, 760, 1),
+               text(QStringLiteral("tu-3"), 60, 1660, 1080, 100, QStringLiteral("{eventDate}"), QStringLiteral("Lato"), 40, QStringLiteral("#FFFFFF"))}),
+        templ(QStringLiteral("lib_polaroid"), QStringLiteral("Polaroid"), QStringLiteral("Party"), 1200, 1800,
+              QStringLiteral("#F8F9FA"),
+              {photoSlot(QStringLiteral("po-1"), 100, 100, 1000, 1200, 0),
+               text(QStringLiteral("po-2"), 100, 1400, 1000, 200, QStringLiteral("Say cheese!"), QStringLiteral("Comfortaa"), 90, QStringLiteral("#212529"))}),
+    };
+    for (const QJsonObject& t : library) content.put(QStringLiteral("library-template"), {}, t);
+
+    QJsonObject garden{{QStringLiteral("id"), QStringLiteral("pack_garden_party")},
+                       {QStringLiteral("name"), QStringLiteral("Garden Party")},
+                       {QStringLiteral("category"), QStringLiteral("Wedding")},
+                       {QStringLiteral("coverImageUrl"), imageUrl},
+                       {QStringLiteral("attractScreenVideos"), QJsonArray()},
+                       {QStringLiteral("startScreenImages"),
+                        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("gp-start")},
+                                               {QStringLiteral("orientation"), QStringLiteral("portrait")},
+                                               {QStringLiteral("url"), imageUrl}}}},
+                       {QStringLiteral("captureButtons"),
+                        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("gp-photo")},
+                                               {QStringLiteral("captureType"), QStringLiteral("photo")},
+                                               {QStringLiteral("url"), imageUrl}}}},
+                       {QStringLiteral("overlayVideos"), QJsonArray()},
+                       {QStringLiteral("templates"), QJsonArray{library[0], library[3]}}};
+    QJsonObject office{{QStringLiteral("id"), QStringLiteral("pack_office_launch")},
+                       {QStringLiteral("name"), QStringLiteral("Office Launch")},
+                       {QStringLiteral("category"), QStringLiteral("Corporate")},
+                       {QStringLiteral("coverImageUrl"), imageUrl},
+                       {QStringLiteral("attractScreenVideos"), QJsonArray()},
+                       {QStringLiteral("startScreenImages"), QJsonArray()},
+                       {QStringLiteral("captureButtons"), QJsonArray()},
+                       {QStringLiteral("overlayVideos"), QJsonArray()},
+                       {QStringLiteral("templates"), QJsonArray{library[2]}}};
+    content.put(QStringLiteral("template-pack"), {}, garden);
+    content.put(QStringLiteral("template-pack"), {}, office);
+}
+
+void seedAccount(ServiceContext& context, ContentStore& content, const QString& accountId, const QString& imageUrl) {
+    // Fonts under the SIL Open Font License, from the system's font packages.
+    const struct {
+        const char* path;
+        const char* name;
+    } fonts[] = {
+        {"/usr/share/fonts/truetype/lato/Lato-Regular.ttf", "Lato"},
+        {"/usr/share/fonts/truetype/lato/Lato-Bold.ttf", "Lato Bold"},
+        {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf", "Comfortaa"},
+    };
+    int number = 0;
+    for (const auto& font : fonts) {
+        ++number;
+        const QByteArray bytes = readFile(QString::fromLatin1(font.path));
+        if (bytes.isEmpty()) {
+            qWarning("booth-service: demo font %s is missing (install fonts-lato and fonts-comfortaa)", font.path);
+            continue;
+        }
+        const QString media = MediaFiles::add(context, bytes, QStringLiteral("ttf"), QStringLiteral("font/ttf"), accountId);
+        content.put(QStringLiteral("font"), accountId,
+                    {{QStringLiteral("id"), QStringLiteral("font_demo_%1").arg(number)},
+                     {QStringLiteral("name"), QString::fromLatin1(font.name)},
+                     {QStringLiteral("fileUrl"), context.mediaUrl(media)},
+                     {QStringLiteral("format"), QStringLiteral("truetype")}});
+    }
+
+    content.put(QStringLiteral("attract-screen"), accountId,
+                {{QStringLiteral("id"), QStringLiteral("attract_welcome")},
+                 {QStringLiteral("name"), QStringLiteral("Welcome")},
+                 {QStringLiteral("width"), 1080},
+                 {QStringLiteral("height"), 1920},
+                 {QStringLiteral("liveView"), true},
+                 {QStringLiteral("backgroundColor"), QStringLiteral("#101820")},
+                 {QStringLiteral("elements"), QJsonArray()}});
+
+    const QString created = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    for (int i = 1; i <= 3; ++i) {
+        content.put(QStringLiteral("capture"), accountId,
+                    {{QStringLiteral("id"), QStringLiteral("demo-capture-%1").arg(i)},
+                     {QStringLiteral("mediaType"), QStringLiteral("photo")},
+                     {QStringLiteral("url"), imageUrl},
+                     {QStringLiteral("thumbnailUrl"), imageUrl},
+                     {QStringLiteral("createdAt"), created},
+                     {QStringLiteral("isOriginal"), false}},
+                    QStringLiteral("demo-ipad"));
+    }
+}
+
+const RouteFamily contentDemo([](Router&, ServiceContext& context) {
+    // Hosted-file addresses in the documents follow the service's origin.
+    static const QString originKey = QStringLiteral("content-origin");
+    const std::optional<QString> previous = context.store.setting(originKey);
+    if (previous && *previous != context.origin)
+        ContentStore::of(context).replacePrefix(*previous + QStringLiteral("/media/"), context.origin + QStringLiteral("/media/"));
+    context.store.setSetting(originKey, context.origin);
+
+    const std::optional<Store::Account> demo = context.store.accountByEmail(Demo::email);
+    if (!demo || context.store.setting(seededKey)) return;
+    ContentStore& content = ContentStore::of(context);
+    // Packs show the service's own logo; the account's captures get a picture
+    // of the account's own, which goes when the account goes.
+    const QString logo = Branding::current(context.store).value(QStringLiteral("imageUrl")).toString();
+    const QString photo = context.mediaUrl(MediaFiles::add(context, readFile(QStringLiteral(":/demo/demo-cover.png")),
+                                                           QStringLiteral("png"), QStringLiteral("image/png"), demo->id));
+    if (content.count(QStringLiteral("library-template"), {}) == 0) seedLibrary(content, logo.isEmpty() ? photo : logo);
+    seedAccount(context, content, demo->id, photo);
+    context.store.setSetting(seededKey, QStringLiteral("yes"));
+});
+
+}  // namespace

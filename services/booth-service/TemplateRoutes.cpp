@@ -1,0 +1,257 @@
+// The account's templates and overlay frames, design uploads, the template
+// library and template packs.
+
+#include "ContentStore.h"
+#include "EventDocument.h"
+#include "MediaFiles.h"
+#include "Router.h"
+#include "ServiceHelpers.h"
+#include "Store.h"
+
+#include <QJsonArray>
+#include <QUuid>
+
+namespace {
+
+using namespace ServiceHelpers;
+
+const QString templateKind = QStringLiteral("template");
+const QString libraryKind = QStringLiteral("library-template");
+const QString packKind = QStringLiteral("template-pack");
+constexpr qsizetype designLimit = 25 * 1024 * 1024;
+constexpr int libraryPageSize = 12;
+
+QString newTemplateId() { return QStringLiteral("tpl_") + QUuid::createUuid().toString(QUuid::Id128).left(12); }
+
+Reply templateAnswer(const QJsonObject& templ) { return Reply::json(QJsonObject{{QStringLiteral("template"), templ}}); }
+
+QJsonObject findTemplate(const ContentStore& content, const QString& accountId, const QString& id) {
+    const std::optional<QJsonObject> templ = content.document(templateKind, accountId, id);
+    if (!templ) throw HttpError(404, QStringLiteral("Template not found."), QStringLiteral("not_found"));
+    return *templ;
+}
+
+// A template's members as the app reads them; `changes` may not alter the id
+// and must keep each member's JSON kind.
+QJsonObject checkedTemplate(const QJsonObject& templ) {
+    const auto kind = [&templ](const char* key, QJsonValue::Type type) {
+        const QJsonValue value = templ.value(QString::fromLatin1(key));
+        if (!value.isUndefined() && !value.isNull() && value.type() != type)
+            throw HttpError(400, QStringLiteral("\"%1\" has the wrong type.").arg(QString::fromLatin1(key)),
+                            QStringLiteral("invalid_request"));
+    };
+    kind("name", QJsonValue::String);
+    kind("width", QJsonValue::Double);
+    kind("height", QJsonValue::Double);
+    kind("backgroundColor", QJsonValue::String);
+    kind("backgroundImageUrl", QJsonValue::String);
+    kind("elements", QJsonValue::Array);
+    kind("overlayType", QJsonValue::String);
+    for (const QJsonValue& element : templ.value(QStringLiteral("elements")).toArray()) {
+        if (!element.isObject() || !element.toObject().value(QStringLiteral("kind")).isString())
+            throw HttpError(400, QStringLiteral("Every element needs a kind."), QStringLiteral("invalid_request"));
+    }
+    return templ;
+}
+
+// A copy of a library or pack template as the account's own.
+QJsonObject accountCopy(QJsonObject templ) {
+    templ.insert(QStringLiteral("id"), newTemplateId());
+    return templ;
+}
+
+bool matchesOverlayType(const QJsonObject& templ, const std::optional<QString>& wanted) {
+    const QJsonValue type = templ.value(QStringLiteral("overlayType"));
+    if (!wanted) return !type.isString();                       // print templates
+    if (*wanted == QLatin1String("any")) return type.isString();  // every overlay frame
+    return type.toString() == *wanted;
+}
+
+// A pack as listed: its templates stay in the list only to be counted.
+QJsonObject packSummary(const QJsonObject& pack) {
+    QJsonObject summary;
+    for (const char* key : {"id", "name", "category", "coverImageUrl", "templates"})
+        if (pack.contains(QString::fromLatin1(key))) summary.insert(QString::fromLatin1(key), pack.value(QString::fromLatin1(key)));
+    return summary;
+}
+
+const RouteFamily templateRoutes([](Router& router, ServiceContext& context) {
+    Store& store = context.store;
+    ContentStore& content = ContentStore::of(context);
+
+    // The library first: its literal path wins over ":id".
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/templates/library")), Access::Device,
+               [&content](const Request& request) {
+                   const QUrlQuery query = request.query();
+                   const QString search = query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
+                   const QString category = query.queryItemValue(QStringLiteral("category"), QUrl::FullyDecoded);
+                   qsizetype start = 0;
+                   if (query.hasQueryItem(QStringLiteral("cursor"))) {
+                       const QString cursor = query.queryItemValue(QStringLiteral("cursor"), QUrl::FullyDecoded);
+                       bool ok = cursor.isEmpty();
+                       if (!cursor.isEmpty()) start = cursor.toLongLong(&ok);
+                       if (!ok || start < 0)
+                           throw HttpError(400, QStringLiteral("Unknown cursor."), QStringLiteral("invalid_cursor"));
+                   }
+                   QJsonArray matching;
+                   for (const QJsonObject& templ : content.documents(libraryKind, {})) {
+                       if (!search.isEmpty() && !templ.value(QStringLiteral("name")).toString().contains(search, Qt::CaseInsensitive))
+                           continue;
+                       if (!category.isEmpty() && templ.value(QStringLiteral("category")).toString() != category) continue;
+                       matching.append(templ);
+                   }
+                   QJsonObject answer{{QStringLiteral("templates"), QJsonArray()}};
+                   QJsonArray page;
+                   for (qsizetype i = start; i < matching.size() && page.size() < libraryPageSize; ++i) page.append(matching.at(i));
+                   answer.insert(QStringLiteral("templates"), page);
+                   const qsizetype next = start + page.size();
+                   answer.insert(QStringLiteral("nextCursor"),
+                                 next < matching.size() ? QJsonValue(QString::number(next)) : QJsonValue(QJsonValue::Null));
+                   return Reply::json(answer);
+               });
+
+    router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/templates/library/:id/use")), Access::Device,
+               [&content](const Request& request) {
+                   const std::optional<QJsonObject> source = content.document(libraryKind, {}, request.parameter("id"));
+                   if (!source) throw HttpError(404, QStringLiteral("Template not found."), QStringLiteral("not_found"));
+                   const QJsonObject copy = accountCopy(*source);
+                   content.put(templateKind, request.session().accountId, copy);
+                   return templateAnswer(copy);
+               });
+
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/templates")), Access::Device,
+               [&content](const Request& request) {
+                   const QUrlQuery query = request.query();
+                   std::optional<QString> overlayType;
+                   if (query.hasQueryItem(QStringLiteral("overlayType")))
+                       overlayType = query.queryItemValue(QStringLiteral("overlayType"), QUrl::FullyDecoded);
+                   QJsonArray templates;
+                   for (const QJsonObject& templ : content.documents(templateKind, request.session().accountId))
+                       if (matchesOverlayType(templ, overlayType)) templates.append(templ);
+                   return Reply::json(QJsonObject{{QStringLiteral("templates"), templates}});
+               });
+
+    router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/templates")), Access::Device,
+               [&content](const Request& request) {
+                   const QJsonObject body = request.jsonObject();
+                   QJsonObject templ;
+                   templ.insert(QStringLiteral("id"), newTemplateId());
+                   const QString name = Body::requiredString(body, QStringLiteral("name")).trimmed();
+                   templ.insert(QStringLiteral("name"), name.isEmpty() ? QStringLiteral("Untitled") : name);
+                   templ.insert(QStringLiteral("width"), requiredInteger(body, QStringLiteral("width"), 1, 20000));
+                   templ.insert(QStringLiteral("height"), requiredInteger(body, QStringLiteral("height"), 1, 20000));
+                   templ.insert(QStringLiteral("backgroundColor"),
+                                Body::optionalString(body, QStringLiteral("backgroundColor")).value_or(QStringLiteral("#FFFFFF")));
+                   if (const auto url = Body::optionalString(body, QStringLiteral("backgroundImageUrl")))
+                       templ.insert(QStringLiteral("backgroundImageUrl"), *url);
+                   templ.insert(QStringLiteral("elements"), body.value(QStringLiteral("elements")).isArray()
+                                                                ? body.value(QStringLiteral("elements"))
+                                                                : QJsonValue(QJsonArray()));
+                   if (const auto type = Body::optionalString(body, QStringLiteral("overlayType")))
+                       templ.insert(QStringLiteral("overlayType"), *type);
+                   content.put(templateKind, request.session().accountId, checkedTemplate(templ));
+                   return templateAnswer(templ);
+               });
+
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/templates/:id")), Access::Device,
+               [&content](const Request& request) {
+                   return templateAnswer(findTemplate(content, request.session().accountId, request.parameter("id")));
+               });
+
+    router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("device/templates/:id")), Access::Device,
+               [&content](const Request& request) {
+                   const QString accountId = request.session().accountId;
+                   QJsonObject templ = findTemplate(content, accountId, request.parameter("id"));
+                   const QJsonObject changes = checkedTemplate(request.jsonObject());
+                   if (changes.contains(QStringLiteral("id")) && changes.value(QStringLiteral("id")) != templ.value(QStringLiteral("id")))
+                       throw HttpError(422, QStringLiteral("\"id\" cannot be changed."), QStringLiteral("invalid_field"));
+                   for (auto it = changes.begin(); it != changes.end(); ++it) templ.insert(it.key(), it.value());
+                   content.put(templateKind, accountId, templ);
+                   return templateAnswer(templ);
+               });
+
+    router.add(QStringLiteral("DELETE"), Router::api(QStringLiteral("device/templates/:id")), Access::Device,
+               [&content](const Request& request) {
+                   if (!content.remove(templateKind, request.session().accountId, request.parameter("id")))
+                       throw HttpError(404, QStringLiteral("Template not found."), QStringLiteral("not_found"));
+                   return Reply::ok();
+               });
+
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/templates/:id/output-sizes")), Access::Device,
+               [&store, &content](const Request& request) {
+                   const QString accountId = request.session().accountId;
+                   findTemplate(content, accountId, request.parameter("id"));
+                   QJsonArray events;
+                   for (const QJsonObject& event : store.events(accountId)) {
+                       events.append(QJsonObject{
+                           {QStringLiteral("id"), event.value(QStringLiteral("id"))},
+                           {QStringLiteral("name"), event.value(QStringLiteral("name"))},
+                           {QStringLiteral("gifOutputSize"), event.value(QStringLiteral("gifOutputSize")).toString(QStringLiteral("square1080p"))},
+                           {QStringLiteral("videoOutputSize"), event.value(QStringLiteral("videoOutputSize")).toString(QStringLiteral("rect1080p"))}});
+                   }
+                   return Reply::json(QJsonObject{{QStringLiteral("events"), events}});
+               });
+
+    // A design image or video for a template. Slots are not detected here:
+    // the list of detected slots is always empty.
+    router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/templates/:id/upload")), Access::Device,
+               [&content, &context](const Request& request) {
+                   const QString accountId = request.session().accountId;
+                   findTemplate(content, accountId, request.parameter("id"));
+                   const QByteArray bytes = request.body();
+                   requireBody(bytes);
+                   const bool video = request.query().queryItemValue(QStringLiteral("video")) == QLatin1String("1");
+                   const std::optional<FileKind> kind = video ? videoKind(bytes) : imageKind(bytes);
+                   if (!kind)
+                       throw HttpError(415, video ? QStringLiteral("The design must be an MP4, QuickTime or WebM video.")
+                                                  : QStringLiteral("The design must be a PNG, JPEG, GIF or WebP image."),
+                                       QStringLiteral("unsupported_media_type"));
+                   const QString id = MediaFiles::add(context, bytes, kind->extension, QString::fromLatin1(kind->contentType), accountId);
+                   return Reply::json(QJsonObject{{QStringLiteral("url"), context.mediaUrl(id)},
+                                                  {QStringLiteral("detectedSlots"), QJsonArray()}});
+               },
+               designLimit);
+
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/template-packs")), Access::Device,
+               [&content](const Request&) {
+                   QJsonArray packs;
+                   for (const QJsonObject& pack : content.documents(packKind, {})) packs.append(packSummary(pack));
+                   return Reply::json(QJsonObject{{QStringLiteral("packs"), packs}});
+               });
+
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/template-packs/:id")), Access::Device,
+               [&content](const Request& request) {
+                   const std::optional<QJsonObject> pack = content.document(packKind, {}, request.parameter("id"));
+                   if (!pack) throw HttpError(404, QStringLiteral("Pack not found."), QStringLiteral("not_found"));
+                   return Reply::json(QJsonObject{{QStringLiteral("pack"), *pack}});
+               });
+
+    // Copies one of the pack's templates into the account; with an event,
+    // the copy is also added to that event's templates.
+    router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/template-packs/:id/use")), Access::Device,
+               [&store, &content](const Request& request) {
+                   const QString accountId = request.session().accountId;
+                   const std::optional<QJsonObject> pack = content.document(packKind, {}, request.parameter("id"));
+                   if (!pack) throw HttpError(404, QStringLiteral("Pack not found."), QStringLiteral("not_found"));
+                   const QJsonObject body = request.jsonObject();
+                   const QString templateId = Body::requiredString(body, QStringLiteral("templateId"));
+                   const std::optional<QString> eventId = Body::optionalString(body, QStringLiteral("eventId"));
+                   std::optional<QJsonObject> event;
+                   if (eventId) event = findEvent(store, accountId, *eventId);
+                   std::optional<QJsonObject> source;
+                   for (const QJsonValue& templ : pack->value(QStringLiteral("templates")).toArray())
+                       if (templ.toObject().value(QStringLiteral("id")).toString() == templateId) source = templ.toObject();
+                   if (!source)
+                       throw HttpError(404, QStringLiteral("The pack has no such template."), QStringLiteral("not_found"));
+                   const QJsonObject copy = accountCopy(*source);
+                   content.put(templateKind, accountId, copy);
+                   if (event) {
+                       QJsonArray templates = event->value(QStringLiteral("templates")).toArray();
+                       templates.append(copy);
+                       store.replaceEvent(accountId, EventDocument::merged(*event, {{QStringLiteral("templates"), templates}}));
+                   }
+                   return templateAnswer(copy);
+               });
+});
+
+}  // namespace
