@@ -1,13 +1,157 @@
 #include "VorquillaneApp.h"
 
+#include "App/BoothSettings.h"
+#include "App/DebugLog.h"
+#include "App/SharedURLCache.h"
+#include "App/UserDefaults.h"
+#include "Booth/EDSDKCameraController.h"
+#include "Guest/PointerHider.h"
+#include "Guest/TouchKeyboardPanel.h"
+#include "Operator/PushAlerts.h"
+#include "Platform/SleepInhibitor.h"
+#include "Service/AuthService.h"
+#include "Service/EventStore.h"
+#include "Service/OfflineAssets.h"
+#include "Service/ServiceTrust.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
 
-VorquillaneApp::VorquillaneApp(QObject* parent) : QObject(parent) {}
+#include <QCoro/QCoroTask>
+
+namespace {
+
+const QString hidePointerKey = QStringLiteral("hidePointerInEvent");
+const QString touchKeyboardKey = QStringLiteral("touchKeyboard");
+const QString stayAwakeReason = QStringLiteral("Booth kiosk must stay awake between guests");
+
+}  // namespace
+
+VorquillaneApp::VorquillaneApp(AuthService* auth, QObject* parent)
+    : QObject(parent),
+      m_auth(auth ? auth : &AuthService::shared()),
+      m_eventStore(new EventStore(this)) {
+    // Start-up, in order: state objects above; the shared URL cache; the
+    // offline media layer (which starts the network status monitor).
+    SharedURLCache::install();
+    OfflineAssets::install();
+
+    connect(m_auth, &AuthService::isSignedInChanged, this, &VorquillaneApp::signedInChanged);
+    connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == hidePointerKey) {
+            emit hidePointerChanged();
+            PointerHider::shared().update(m_launchedEvent.has_value(), hidePointer());
+        } else if (key == touchKeyboardKey) {
+            emit touchKeyboardChanged();
+        }
+    });
+}
+
+VorquillaneApp::~VorquillaneApp() { contentHidden(); }
 
 int VorquillaneApp::run(QGuiApplication& application) {
+    ServiceTrust::install();
+    VorquillaneApp app;
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &VorquillaneApp::applicationWillTerminate);
     QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
-    if (engine.rootObjects().isEmpty()) return 1;
+    OfflineAssets::attachTo(engine);
+    if (!app.createWindow(engine)) return 1;
     return application.exec();
 }
+
+QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
+    if (engine.rootObjects().isEmpty()) return nullptr;
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+VorquillaneApp::RootScreen VorquillaneApp::rootScreenFor(bool isShowingSplash, bool eventLaunched, bool isSignedIn) {
+    if (isShowingSplash) return RootScreen::Splash;
+    if (eventLaunched) return RootScreen::Booth;
+    if (isSignedIn) return RootScreen::Shell;
+    return RootScreen::SignIn;
+}
+
+VorquillaneApp::RootScreen VorquillaneApp::rootScreen() const {
+    return rootScreenFor(m_isShowingSplash, m_launchedEvent.has_value(), m_auth->isSignedIn());
+}
+
+bool VorquillaneApp::hidePointer() const { return UserDefaults::standard().boolean(hidePointerKey, false); }
+
+void VorquillaneApp::setHidePointer(bool on) { UserDefaults::standard().setValue(hidePointerKey, on); }
+
+bool VorquillaneApp::touchKeyboard() const { return UserDefaults::standard().boolean(touchKeyboardKey, true); }
+
+void VorquillaneApp::setTouchKeyboard(bool on) { UserDefaults::standard().setValue(touchKeyboardKey, on); }
+
+unsigned VorquillaneApp::presentationOptions() const {
+    return m_auth->currentLiveEventID().has_value() ? 0u : presentAsBannerSoundBadge;
+}
+
+void VorquillaneApp::onFinished() {
+    if (!m_isShowingSplash) return;
+    m_isShowingSplash = false;
+    emit rootScreenChanged();
+}
+
+void VorquillaneApp::onLaunch(const BoothEvent& event) {
+    m_lastExitedEvent.reset();
+    setLaunchedEvent(event);
+}
+
+void VorquillaneApp::onExit(bool ending) {
+    if (!m_launchedEvent) return;
+    const BoothEvent exited = *m_launchedEvent;
+    m_lastExitedEvent = exited;
+    setLaunchedEvent(std::nullopt);
+    m_auth->setCurrentLiveEventID(std::nullopt);
+    if (exited.serverID) {
+        // Nothing waits for the end of the live session; the store ignores its failure.
+        [](QPointer<EventStore> store, QString serverID, bool ending) -> QCoro::Task<void> {
+            if (store) co_await store->endLiveSession(serverID, ending);
+        }(m_eventStore, *exited.serverID, ending);
+    }
+}
+
+void VorquillaneApp::onSignedIn() {
+    [](QPointer<EventStore> store) -> QCoro::Task<void> {
+        if (store) co_await store->syncFromServer();
+    }(m_eventStore);
+}
+
+void VorquillaneApp::setLaunchedEvent(std::optional<BoothEvent> event) {
+    const bool wasLaunched = m_launchedEvent.has_value();
+    m_launchedEvent = std::move(event);
+    // The live settings are built at launch from the stored event and never stored.
+    m_boothSettings = m_launchedEvent ? std::make_unique<BoothSettings>(*m_launchedEvent) : nullptr;
+    emit rootScreenChanged();
+    if (wasLaunched != m_launchedEvent.has_value())
+        PointerHider::shared().update(m_launchedEvent.has_value(), hidePointer());
+}
+
+void VorquillaneApp::signedInChanged() {
+    emit rootScreenChanged();
+    if (m_auth->isSignedIn()) PushAlerts::shared().refresh();
+}
+
+void VorquillaneApp::contentShown() {
+    if (!m_sleepPreventionActivity) {
+        m_sleepPreventionActivity = std::make_unique<SleepInhibitor>();
+        m_sleepPreventionActivity->begin(QStringLiteral("Vorquillane"), stayAwakeReason);
+    }
+    EDSDKCameraController::shared().startBrowsing();
+    TouchKeyboardPanel::shared().start();
+    if (!m_heartbeat) {
+        // The heartbeat lives as long as the root content: it ends with this token.
+        m_heartbeat = new QObject(this);
+        m_auth->runHeartbeatLoop(m_heartbeat);
+    }
+    if (m_auth->isSignedIn()) PushAlerts::shared().refresh();
+}
+
+void VorquillaneApp::contentHidden() { delete m_heartbeat.data(); }
+
+void VorquillaneApp::applicationWillTerminate() { EDSDKCameraController::shared().stopBrowsing(); }

@@ -1,12 +1,86 @@
 import QtQuick
 import QtQuick.Controls
+import Vorquillane
 
+// The one window: the root switch between splash, booth, shell and sign-in,
+// and the two menu toggles.
 ApplicationWindow {
     id: window
+
+    required property VorquillaneApp app
+
     width: 1200
     height: 800
     minimumWidth: 900
     minimumHeight: 640
     visible: true
+    title: ""
     color: "black"
+
+    menuBar: MenuBar {
+        Menu {
+            title: qsTr("View")
+            MenuItem {
+                text: "Touch Keyboard"
+                checkable: true
+                checked: window.app.touchKeyboard
+                onToggled: window.app.touchKeyboard = checked
+            }
+            MenuItem {
+                text: "Hide Mouse Pointer in Event"
+                checkable: true
+                checked: window.app.hidePointer
+                onToggled: window.app.hidePointer = checked
+            }
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Alt+K"
+        context: Qt.ApplicationShortcut
+        onActivated: window.app.touchKeyboard = !window.app.touchKeyboard
+    }
+
+    Component {
+        id: splashScreen
+        LaunchSplashView {
+            onFinished: window.app.onFinished()
+        }
+    }
+    Component {
+        id: boothScreen
+        RootView {
+            settings: window.app.boothSettings
+            onExitRequested: ending => window.app.onExit(ending)
+        }
+    }
+    Component {
+        id: shellScreen
+        AppShell {
+            app: window.app
+        }
+    }
+    Component {
+        id: signInScreen
+        LoginView {
+            onSignedIn: window.app.onSignedIn()
+        }
+    }
+
+    Loader {
+        id: root
+        objectName: "rootContent"
+        anchors.fill: parent
+        sourceComponent: {
+            switch (window.app.rootScreen) {
+            case VorquillaneApp.Splash: return splashScreen
+            case VorquillaneApp.Booth: return boothScreen
+            case VorquillaneApp.Shell: return shellScreen
+            default: return signInScreen
+            }
+        }
+    }
+
+    Component.onCompleted: window.app.contentShown()
+    Component.onDestruction: window.app.contentHidden()
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class VorquillaneApp;
+struct BoothEvent;
+
+// The operator's shell as far as it stands now: the events list and the
+// dashboard's launch of an event.
+class AppShellModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(VorquillaneApp* app READ app WRITE setApp NOTIFY appChanged)
+public:
+    explicit AppShellModel(QObject* parent = nullptr) : QObject(parent) {}
+
+    VorquillaneApp* app() const { return m_app; }
+    void setApp(VorquillaneApp* app);
+
+    // Starts the event's live session on the service (for an event with a
+    // service id), records it as the live event whether that worked or not,
+    // then hands the event to the application's launch.
+    Q_INVOKABLE void launch(int index);
+    void startLiveSessionThenLaunch(const BoothEvent& event);
+
+signals:
+    void appChanged();
+
+private:
+    QPointer<VorquillaneApp> m_app;
+};

@@ -1,0 +1,148 @@
+#include "App/BoothSettings.h"
+#include "App/VorquillaneApp.h"
+#include "Booth/EDSDKCameraController.h"
+#include "Guest/PointerHider.h"
+#include "Guest/TouchKeyboardPanel.h"
+#include "Service/AuthService.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Screen = VorquillaneApp::RootScreen;
+
+BoothEvent serviceEvent() {
+    BoothEvent event = BoothEvent::make(QStringLiteral("Gala"));
+    event.serverID = QStringLiteral("evt-1");
+    return event;
+}
+
+bool pointerHidden() {
+    return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
+}
+
+}  // namespace
+
+TEST(VorquillaneApp, RootSwitchTakesTheFirstMatch) {
+    const struct {
+        bool splash, launched, signedIn;
+        Screen expected;
+    } cases[] = {
+        {true, true, true, Screen::Splash},     {true, false, false, Screen::Splash},
+        {false, true, false, Screen::Booth},    {false, true, true, Screen::Booth},
+        {false, false, true, Screen::Shell},    {false, false, false, Screen::SignIn},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VorquillaneApp::rootScreenFor(c.splash, c.launched, c.signedIn), c.expected)
+            << c.splash << c.launched << c.signedIn;
+}
+
+TEST(VorquillaneApp, LaunchExitAndSignInChangeWhatTheWindowShows) {
+    AuthService auth;   // no token in this private keyring: signed out
+    VorquillaneApp app(&auth);
+    EXPECT_EQ(app.rootScreen(), Screen::Splash);
+    app.onFinished();
+    EXPECT_EQ(app.rootScreen(), Screen::SignIn);
+
+    auth.setIsSignedIn(true);
+    EXPECT_EQ(app.rootScreen(), Screen::Shell);
+
+    const BoothEvent event = serviceEvent();
+    app.onLaunch(event);
+    EXPECT_EQ(app.rootScreen(), Screen::Booth);
+    ASSERT_NE(app.boothSettings(), nullptr);
+    EXPECT_EQ(app.boothSettings()->eventName(), QStringLiteral("Gala"));
+
+    // Losing the sign-in while a booth runs leaves the booth up until it is left.
+    auth.setCurrentLiveEventID(QStringLiteral("evt-1"));
+    auth.setIsSignedIn(false);
+    EXPECT_EQ(app.rootScreen(), Screen::Booth);
+    app.onExit(true);
+    EXPECT_EQ(app.rootScreen(), Screen::SignIn);
+    EXPECT_EQ(app.boothSettings(), nullptr);
+    EXPECT_FALSE(auth.currentLiveEventID().has_value());
+    ASSERT_TRUE(app.lastExitedEvent().has_value());
+    EXPECT_EQ(app.lastExitedEvent()->id, event.id);
+
+    // A new sign-in still opens the shell on the last exited event; only the next launch forgets it.
+    auth.setIsSignedIn(true);
+    EXPECT_EQ(app.rootScreen(), Screen::Shell);
+    EXPECT_TRUE(app.lastExitedEvent().has_value());
+    app.onLaunch(BoothEvent::make(QStringLiteral("Next")));
+    EXPECT_FALSE(app.lastExitedEvent().has_value());
+}
+
+TEST(VorquillaneApp, NotificationsStayHiddenWhileAnEventIsLive) {
+    AuthService auth;
+    VorquillaneApp app(&auth);
+    EXPECT_EQ(app.presentationOptions(), 0x13u);
+    auth.setCurrentLiveEventID(QStringLiteral("evt-1"));
+    EXPECT_EQ(app.presentationOptions(), 0u);
+    auth.setCurrentLiveEventID(std::nullopt);
+    EXPECT_EQ(app.presentationOptions(), 0x13u);
+}
+
+TEST(VorquillaneApp, PointerHidesOnlyInALaunchedBoothWithTheOptionOn) {
+    AuthService auth;
+    VorquillaneApp app(&auth);
+    app.onFinished();
+    app.setHidePointer(true);
+    EXPECT_FALSE(pointerHidden());
+    app.onLaunch(BoothEvent::make(QStringLiteral("Gala")));
+    EXPECT_TRUE(pointerHidden());
+    app.setHidePointer(false);
+    EXPECT_FALSE(pointerHidden());
+    app.setHidePointer(true);
+    EXPECT_TRUE(pointerHidden());
+    app.onExit(false);
+    EXPECT_FALSE(pointerHidden());
+    app.setHidePointer(false);
+}
+
+TEST(VorquillaneApp, ShowingTheContentAgainStartsNothingTwice) {
+    AuthService auth;
+    VorquillaneApp app(&auth);
+    app.contentShown();
+    SleepInhibitor* first = app.sleepPreventionActivity();
+    ASSERT_NE(first, nullptr);
+    const int browsing = EDSDKCameraController::shared().startBrowsingCalls();
+    app.contentHidden();
+    app.contentShown();
+    EXPECT_EQ(app.sleepPreventionActivity(), first);
+    EXPECT_TRUE(TouchKeyboardPanel::shared().isStarted());
+    EXPECT_EQ(EDSDKCameraController::shared().startBrowsingCalls(), browsing + 1);
+}
+
+TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
+    AuthService auth;
+    VorquillaneApp app(&auth);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = app.createWindow(engine);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->width(), 1200);
+    EXPECT_EQ(window->height(), 800);
+    EXPECT_EQ(window->minimumWidth(), 900);
+    EXPECT_EQ(window->minimumHeight(), 640);
+    EXPECT_TRUE(window->title().isEmpty());
+    EXPECT_NE(app.sleepPreventionActivity(), nullptr);   // the content was shown
+
+    auto* content = window->findChild<QQuickItem*>(QStringLiteral("rootContent"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(app.rootScreen(), Screen::Splash);
+    QTRY_COMPARE_WITH_TIMEOUT(app.rootScreen(), Screen::SignIn, 5000);   // after the 1.3 s splash
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("loginView")) != nullptr);
+
+    auth.setIsSignedIn(true);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
+    app.onLaunch(BoothEvent::make(QStringLiteral("Gala")));
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("rootView")) != nullptr);
+    app.onExit(false);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
+}
