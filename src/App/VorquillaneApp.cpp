@@ -56,12 +56,13 @@ int VorquillaneApp::run(QGuiApplication& application) {
     VorquillaneApp app;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &VorquillaneApp::applicationWillTerminate);
     QQmlApplicationEngine engine;
-    OfflineAssets::attachTo(engine);
     if (!app.createWindow(engine)) return 1;
     return application.exec();
 }
 
 QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
+    // QML loads remote media through the offline-aware access manager.
+    OfflineAssets::install(&engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
     engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
     if (engine.rootObjects().isEmpty()) return nullptr;

@@ -25,6 +25,9 @@ class VorquillaneApp : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application object is made by main().")
+    Q_MOC_INCLUDE("App/BoothSettings.h")
+    Q_MOC_INCLUDE("Service/AuthService.h")
+    Q_MOC_INCLUDE("Service/EventStore.h")
     Q_PROPERTY(RootScreen rootScreen READ rootScreen NOTIFY rootScreenChanged)
     Q_PROPERTY(bool isShowingSplash READ isShowingSplash NOTIFY rootScreenChanged)
     Q_PROPERTY(bool hidePointer READ hidePointer WRITE setHidePointer NOTIFY hidePointerChanged)

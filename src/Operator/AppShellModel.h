@@ -12,6 +12,7 @@ struct BoothEvent;
 class AppShellModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("App/VorquillaneApp.h")
     Q_PROPERTY(VorquillaneApp* app READ app WRITE setApp NOTIFY appChanged)
 public:
     explicit AppShellModel(QObject* parent = nullptr) : QObject(parent) {}
