@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Service/APIError.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace QCoro {
+template <typename T> class Task;
+}
+
+// One HTTP exchange: either a transport failure or an answer with its status.
+struct HttpOutcome {
+    std::optional<APIError::Transport> failure;   // set: nothing usable came back
+    int status = -1;                              // -1: the answer was not HTTP
+    QByteArray body;
+    QByteArray contentType;
+
+    bool ok() const { return !failure && status >= 200 && status <= 299; }
+};
+
+// Sends one request and waits for it. `timeout` is the longest the request
+// may wait without sending or receiving data. A request that carries an
+// "Authorization" header only follows redirects within its own origin; a
+// redirect elsewhere comes back as the 3xx answer itself.
+QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
+                                         QByteArray method, QByteArray body,
+                                         std::chrono::milliseconds timeout);
+
+// True when a failed request provably never reached the service (refused
+// connection, unknown host, failed TLS handshake), so that sending it again
+// cannot run it twice.
+bool neverLeft(const APIError::Transport& transport);

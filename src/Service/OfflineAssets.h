@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QQmlEngine;
+
+namespace QCoro {
+template <typename T> class Task;
+}
+
+// Copies on this device of the service's media (images, videos, sounds,
+// fonts), so the booth still shows them without a network. One bytes file
+// and one JSON description per URL in the offline folder's "assets" folder;
+// nothing deletes them. Requests made through OfflineAssetNetworkAccessManager
+// (the application's and QML's) are answered from these copies.
+namespace OfflineAssets {
+
+struct Saved {
+    QByteArray data;
+    QString mimeType;
+    QDateTime savedAt;
+};
+
+inline constexpr qint64 maximumSize = 314572800;         // 300 MiB
+inline constexpr qint64 freshnessSeconds = 86400;        // one day
+inline constexpr const char* plainHeader = "X-Vorquillane-Plain";
+
+// Starts the network status monitor on the main thread and, when an engine
+// is given, has QML load through the offline-aware access manager.
+void install(QQmlEngine* engine = nullptr);
+
+QString directory();
+bool isCacheable(const QUrl& url);
+// SHA-256 of the URL's text as 64 lower-case hexadecimal digits.
+QString name(const QUrl& url);
+// The bytes file: name + "." + the path's extension when it is one of the
+// media extensions (else nothing after the dot).
+QString bytesFilePath(const QUrl& url);
+QString descriptionFilePath(const QUrl& url);
+
+bool isSaved(const QUrl& url);
+std::optional<Saved> load(const QUrl& url);
+void save(const QByteArray& data, const QString& mimeType, const QUrl& url);
+
+// Fetches the URL on the plain session and saves it; true when a copy
+// exists afterwards (an older one included).
+QCoro::Task<bool> download(QUrl url);
+// A local file URL of a saved copy; otherwise the URL itself, and a
+// download starts in the background for next time.
+QUrl playableURL(const QUrl& url);
+// Makes every URL available offline, at most 4 downloads at a time; returns
+// how many are not. `progress(finished, total)` follows each URL.
+QCoro::Task<int> prefetch(QList<QUrl> urls, std::function<void(int, int)> progress = {});
+
+// The session for requests that must never be answered from a copy: no
+// disk cache, no offline answers, 15 s time-out. Main thread only.
+QNetworkAccessManager& plainSession();
+inline constexpr int plainTimeoutMs = 15000;
+
+}  // namespace OfflineAssets

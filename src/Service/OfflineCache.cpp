@@ -1,0 +1,105 @@
+#include "OfflineCache.h"
+
+#include "App/AppPaths.h"
+#include "Service/OfflineOutbox.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QMutex>
+#include <QSaveFile>
+
+namespace {
+
+QMutex& cacheLock() {
+    static QMutex lock;
+    return lock;
+}
+
+std::optional<QDateTime>& servedTime() {
+    static std::optional<QDateTime> time;
+    return time;
+}
+
+}  // namespace
+
+namespace OfflineCache {
+
+QString root() {
+    static const QString path = [] {
+        QString support = AppPaths::applicationSupport();
+        if (support.isEmpty()) support = AppPaths::temporary();
+        return support + QStringLiteral("/Vorquillane/offline");
+    }();
+    return path;
+}
+
+QString apiDirectory() { return root() + QStringLiteral("/api"); }
+
+bool isCacheable(const QString& path) {
+    const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (pieces.isEmpty() || pieces.first() != QLatin1String("device")) return false;
+    if (pieces.size() == 2) {
+        static const QStringList lists = {
+            QStringLiteral("events"),   QStringLiteral("templates"),    QStringLiteral("attract-screens"),
+            QStringLiteral("fonts"),    QStringLiteral("filters"),      QStringLiteral("sticker-sets"),
+            QStringLiteral("ai-prompts"), QStringLiteral("account"),    QStringLiteral("app-branding"),
+        };
+        return lists.contains(pieces.at(1));
+    }
+    if (pieces.size() == 3) {
+        return (pieces.at(1) == QLatin1String("events") || pieces.at(1) == QLatin1String("templates")) &&
+               pieces.at(2) != QLatin1String("library");
+    }
+    if (pieces.size() == 4) {
+        return pieces.at(1) == QLatin1String("events") &&
+               (pieces.at(3) == QLatin1String("ai-prompts") || pieces.at(3) == QLatin1String("analytics"));
+    }
+    return false;
+}
+
+QString fileURL(const QUrl& url) {
+    const QByteArray digest =
+        QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256);
+    return apiDirectory() + QLatin1Char('/') + QString::fromLatin1(digest.toHex()) + QStringLiteral(".json");
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void save(const QByteArray& data, const QUrl& url) {
+    setServedFromSavedCopy(std::nullopt);
+    QDir().mkpath(apiDirectory());
+    writeFileAtomically(fileURL(url), data);
+}
+
+bool writeRaw(const QByteArray& data, const QUrl& url, QString* error) {
+    if (!QDir().mkpath(apiDirectory())) {
+        if (error) *error = QStringLiteral("Couldn't create the folder %1").arg(apiDirectory());
+        return false;
+    }
+    return writeFileAtomically(fileURL(url), data, error);
+}
+
+void clearAccountData(bool includingPendingChanges) {
+    QDir(apiDirectory()).removeRecursively();
+    if (includingPendingChanges) OfflineOutbox::clearAll();
+    setServedFromSavedCopy(std::nullopt);
+}
+
+std::optional<QDateTime> servedFromSavedCopy() {
+    QMutexLocker lock(&cacheLock());
+    return servedTime();
+}
+
+void setServedFromSavedCopy(const std::optional<QDateTime>& time) {
+    QMutexLocker lock(&cacheLock());
+    servedTime() = time;
+}
+
+}  // namespace OfflineCache

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// Saved copies of the service's cacheable GET answers, one file per URL in
+// the offline folder's "api" folder, and the offline folder itself.
+// A namespace: no instances. Safe to use from any thread.
+namespace OfflineCache {
+
+// The user's Application Support folder + "Vorquillane/offline" (computed
+// once). Writers create the folders they write into.
+QString root();
+QString apiDirectory();
+
+// True when a GET of the relative path (no query) is saved.
+bool isCacheable(const QString& path);
+
+// The saved copy of an absolute URL: "<sha256 of the URL text>.json".
+QString fileURL(const QUrl& url);
+
+// Stores bytes as the saved copy of a URL, atomically; never fails towards
+// the caller. A fresh answer also clears `servedFromSavedCopy`.
+void save(const QByteArray& data, const QUrl& url);
+// Same, but reports a folder or write failure (the error's text).
+bool writeRaw(const QByteArray& data, const QUrl& url, QString* error = nullptr);
+
+// Deletes the saved answers and, when asked, the outbox's pending changes
+// and activity. Offline media copies are kept.
+void clearAccountData(bool includingPendingChanges);
+
+// When an answer was last served from a saved copy (none when the last
+// answer was fresh).
+std::optional<QDateTime> servedFromSavedCopy();
+void setServedFromSavedCopy(const std::optional<QDateTime>& time);
+
+// Writes a whole file through a temporary file in the same folder.
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+}  // namespace OfflineCache

@@ -1,0 +1,88 @@
+#include "OfflineStoreFixture.h"
+
+#include "Service/OfflineCache.h"
+#include "Service/OfflineOutbox.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using OfflineCacheTest = OfflineStoreTest;
+
+TEST_F(OfflineCacheTest, CacheablePaths) {
+    const struct {
+        const char* path;
+        bool cacheable;
+    } cases[] = {
+        {"device/events", true},         {"/device/events/", true},        {"device/account", true},
+        {"device/events/e1", true},      {"device/templates/t1", true},    {"device/events/e1/", true},
+        {"device/attract-screens", true}, {"device/app-branding", true},
+        {"device/events/e1/analytics", true}, {"device/events/e1/ai-prompts", true},
+        {"device/templates/t1/analytics", false}, {"device/template-packs", false},
+        {"device/templates/library", false}, {"device/events/e1/media", false},
+        {"device/events/e1/station-code", false}, {"station/event", false}, {"app-branding", false},
+        {"device", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OfflineCache::isCacheable(QString::fromLatin1(c.path)), c.cacheable) << c.path;
+}
+
+TEST_F(OfflineCacheTest, SavedCopyIsNamedByTheDigestOfTheWholeURL) {
+    const QUrl first(QStringLiteral("https://s.example/api/v1/device/events?since=1"));
+    const QUrl second(QStringLiteral("https://s.example/api/v1/device/events?since=2"));
+    const QString expected = QString::fromLatin1(
+        QCryptographicHash::hash(first.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(OfflineCache::fileURL(first), OfflineCache::apiDirectory() + "/" + expected + ".json");
+
+    OfflineCache::save("one", first);
+    OfflineCache::save("two", second);
+    QFile a(OfflineCache::fileURL(first)), b(OfflineCache::fileURL(second));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), "one");
+    EXPECT_EQ(b.readAll(), "two");
+}
+
+TEST_F(OfflineCacheTest, SaveClearsTheServedTime) {
+    OfflineCache::setServedFromSavedCopy(QDateTime::currentDateTimeUtc());
+    OfflineCache::save("{}", QUrl(QStringLiteral("https://s.example/api/v1/device/events")));
+    EXPECT_FALSE(OfflineCache::servedFromSavedCopy());
+}
+
+TEST_F(OfflineCacheTest, ClearingAccountDataKeepsOrDropsTheOutbox) {
+    const QUrl url(QStringLiteral("https://s.example/api/v1/device/events"));
+    for (bool includingPending : {false, true}) {
+        OfflineCache::save("{}", url);
+        OfflineOutbox::queue(QStringLiteral("e1"), {{QStringLiteral("name"), QStringLiteral("New")}});
+        ASSERT_TRUE(QFile::exists(OfflineOutbox::changesFilePath()));
+        OfflineCache::setServedFromSavedCopy(QDateTime::currentDateTimeUtc());
+
+        OfflineCache::clearAccountData(includingPending);
+        EXPECT_FALSE(QFile::exists(OfflineCache::fileURL(url)));
+        EXPECT_FALSE(OfflineCache::servedFromSavedCopy());
+        EXPECT_EQ(QFile::exists(OfflineOutbox::changesFilePath()), !includingPending);
+        OfflineOutbox::reloadFromDisk();
+        EXPECT_EQ(OfflineOutbox::pendingChanges().isEmpty(), includingPending);
+    }
+    // Nothing saved at all: still fine.
+    OfflineCache::clearAccountData(true);
+}
+
+TEST_F(OfflineCacheTest, WriteRawReportsWhatSaveSwallows) {
+    const QUrl url(QStringLiteral("https://s.example/api/v1/device/account"));
+    // A plain file where the saved-answer folder belongs: nothing can be
+    // written below it (whoever runs the test).
+    ASSERT_TRUE(QDir().mkpath(OfflineCache::root()));
+    {
+        QFile blocker(OfflineCache::apiDirectory());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    QString error;
+    EXPECT_FALSE(OfflineCache::writeRaw("{}", url, &error));
+    EXPECT_FALSE(error.isEmpty());
+    OfflineCache::save("{}", url);   // returns normally
+    EXPECT_FALSE(QFile::exists(OfflineCache::fileURL(url)));
+    QFile::remove(OfflineCache::apiDirectory());
+    EXPECT_TRUE(OfflineCache::writeRaw("{\"a\":1}", url, &error));
+    EXPECT_TRUE(QFile::exists(OfflineCache::fileURL(url)));
+}
