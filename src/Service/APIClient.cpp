@@ -45,7 +45,7 @@ bool isIdempotent(const QString& method) {
 
 APIClient::APIClient(const QUrl& baseURL, Timing timing, QObject* parent)
     : QObject(parent),
-      m_baseURL(baseURL.isEmpty() ? APIClient::baseURL() : baseURL),
+      m_baseURL(baseURL),
       m_timing(timing),
       m_session(new QNetworkAccessManager(this)) {
     ServiceTrust::install();
@@ -108,7 +108,7 @@ QCoro::Task<void> APIClient::perform(QString path, QString method, std::optional
                                      Decoder decode) {
     ServiceTrust::install();
     // 1. URL.
-    const std::optional<QUrl> url = makeURL(m_baseURL, path, queryItems.value_or(QueryItems()));
+    const std::optional<QUrl> url = makeURL(base(), path, queryItems.value_or(QueryItems()));
     if (!url) throw APIError::server(QStringLiteral("Request failed (invalid path)."));
 
     // 2-3. Request and body.

@@ -65,7 +65,8 @@ public:
 
     using Timing = APIClientTiming;
 
-    // `baseURL` empty means the configured service (apiBaseURL()).
+    // `baseURL` empty means the configured service (apiBaseURL(), read at
+    // every call, so a changed setting takes effect at once).
     explicit APIClient(const QUrl& baseURL = QUrl(), Timing timing = Timing(), QObject* parent = nullptr);
     ~APIClient() override;
 
@@ -73,7 +74,7 @@ public:
 
     // The configured service's API base: its web origin + "/api/v1".
     static QUrl baseURL();
-    const QUrl& base() const { return m_baseURL; }
+    QUrl base() const { return m_baseURL.isEmpty() ? baseURL() : m_baseURL; }
 
     // `path` appended to `base` as path segments, with the query when given.
     // No value for a path holding an empty, "." or ".." segment: those could

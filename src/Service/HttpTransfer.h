@@ -36,3 +36,17 @@ QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetwor
 // connection, unknown host, failed TLS handshake), so that sending it again
 // cannot run it twice.
 bool neverLeft(const APIError::Transport& transport);
+
+#include <stdexcept>
+
+// A request that got no usable answer at all, for transfers that report the
+// platform's own failure (sign-in); `what()` is its description.
+class TransportError : public std::runtime_error {
+public:
+    explicit TransportError(APIError::Transport transport)
+        : std::runtime_error(transport.description.toStdString()), m_transport(std::move(transport)) {}
+    const APIError::Transport& transport() const { return m_transport; }
+
+private:
+    APIError::Transport m_transport;
+};

@@ -33,3 +33,20 @@ T awaitTask(QCoro::Task<T> task) {
         return std::move(*value);
     }
 }
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+// Runs the event loop until `done()` holds or `limitMs` has passed; gives
+// whether it holds. A safety limit for a condition, not a measured time.
+template <typename Predicate>
+bool waitUntil(Predicate done, int limitMs = 10000) {
+    QDeadlineTimer deadline(limitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}

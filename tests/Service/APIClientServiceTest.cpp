@@ -1,0 +1,111 @@
+// The request routine against the stand-in booth service over HTTPS.
+
+#include "AwaitTask.h"
+#include "ServiceFixture.h"
+
+#include "Service/APIClient.h"
+#include "Service/OfflineCache.h"
+#include "Service/OfflineOutbox.h"
+#include "Service/PathSegment.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+APIClient::Timing quick() {
+    APIClient::Timing timing;
+    timing.timeout = 5000ms;
+    timing.timeoutWithSavedCopy = 2000ms;
+    timing.retryDelay = 10ms;
+    return timing;
+}
+
+template <typename T>
+std::optional<APIError> failureOf(QCoro::Task<T> task, std::optional<T>* value = nullptr) {
+    try {
+        T result = awaitTask(std::move(task));
+        if (value) *value = std::move(result);
+        return std::nullopt;
+    } catch (const APIError& error) {
+        return error;
+    }
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+using APIClientServiceTest = ServiceTest;
+
+}  // namespace
+
+TEST_F(APIClientServiceTest, SuccessSavesTheAnswerPerURLWithItsQuery) {
+    APIClient client(apiBase(), quick());
+    std::optional<QJsonObject> value;
+    ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/events/" + PathSegment::encode("demo-ipad"), "GET", {},
+                                                       {}, token),
+                           &value));
+    EXPECT_EQ(value->value("event").toObject().value("name"), "Demo: tablet booth");
+    const QUrl plain(service->apiBase() + "/device/events/demo-ipad");
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(OfflineCache::fileURL(plain))).object(), *value);
+
+    const APIClient::QueryItems since{{"since", "2999-01-01T00:00:00.000Z"}};
+    ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/events/demo-ipad", "GET", since, {}, token), &value));
+    EXPECT_EQ(value->value("unchanged"), true);
+    const QUrl withQuery(service->apiBase() + "/device/events/demo-ipad?since=2999-01-01T00%3A00%3A00.000Z");
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(OfflineCache::fileURL(withQuery))).object(), *value);
+    EXPECT_NE(OfflineCache::fileURL(plain), OfflineCache::fileURL(withQuery));
+}
+
+TEST_F(APIClientServiceTest, TokensAndRefusals) {
+    APIClient client(apiBase(), quick());
+    // A rejected token is "unauthorized"; no token at all is the service's refusal.
+    auto error = failureOf(client.request<QJsonObject>("device/events", "GET", {}, {}, QStringLiteral("not-a-token")));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::unauthorized);
+    error = failureOf(client.request<QJsonObject>("device/events", "GET"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::server);
+    EXPECT_FALSE(error->errorDescription().isEmpty());
+
+    // 404 with the service's error body, even with a saved copy at hand.
+    const QUrl missing(service->apiBase() + "/device/events/" + PathSegment::encode("no/such"));
+    OfflineCache::save(R"({"event":{"id":"x"}})", missing);
+    error = failureOf(client.request<QJsonObject>("device/events/" + PathSegment::encode("no/such"), "GET", {}, {}, token));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::server);
+    EXPECT_EQ(error->errorDescription(), QStringLiteral("Event not found."));
+    EXPECT_EQ(error->code(), QStringLiteral("not_found"));
+}
+
+TEST_F(APIClientServiceTest, PendingEditsShowInFreshAndSavedAnswers) {
+    APIClient client(apiBase(), quick());
+    OfflineOutbox::queue("demo-ipad", {{"name", "Renamed offline"}, {"noSuchField", 1}});
+    std::optional<QJsonObject> value;
+    ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/events/demo-ipad", "GET", {}, {}, token), &value));
+    EXPECT_EQ(value->value("event").toObject().value("name"), "Renamed offline");
+    EXPECT_FALSE(value->value("event").toObject().contains("noSuchField"));
+
+    // The service goes away: the saved copy answers, with the edits.
+    service->stop();
+    OfflineOutbox::queue("demo-ipad", {{"startTitle", "Also offline"}});
+    ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/events/demo-ipad", "GET", {}, {}, token), &value));
+    EXPECT_EQ(value->value("event").toObject().value("name"), "Renamed offline");
+    EXPECT_EQ(value->value("event").toObject().value("startTitle"), "Also offline");
+    EXPECT_TRUE(OfflineCache::servedFromSavedCopy());
+
+    // Nothing saved for this one, and a POST never looks for a copy.
+    auto error = failureOf(client.request<QJsonObject>("device/events/demo-dslr", "GET", {}, {}, token));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::network);
+    EXPECT_EQ(error->errorDescription(), QStringLiteral("Couldn't reach the server. Check your connection and try again."));
+    error = failureOf(client.request<QJsonObject>("device/events/demo-ipad/register-print", "POST", {},
+                                                  QJsonObject{{"count", 1}}, token));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::network);
+}
