@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Service/APIError.h"
+#include "Service/HttpTransfer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+#include <chrono>
+
+// A file sent as the whole body of one POST, outside the request routine
+// (cover images, event assets, template designs, fonts).
+struct RawUpload {
+    QUrl url;
+    QByteArray contentType;
+    QByteArray body;
+    QString token;
+    QList<QPair<QByteArray, QByteArray>> headers;  // further headers
+    // The service's refusal, whatever the status: a fixed text of the caller.
+    QString failureMessage;
+};
+
+// Sends the upload; after a failure before any answer, waits `retryDelay`
+// and sends it once more. Returns the body of a 2xx answer. Throws
+// TransportError, the network's own failure (two failed sends, or cancelled
+// while waiting) and
+// APIError::server(failureMessage) for any other answer.
+QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload upload,
+                                      std::chrono::milliseconds retryDelay);
