@@ -39,6 +39,8 @@ VorquillaneApp::VorquillaneApp(AuthService* auth, QObject* parent)
     OfflineAssets::install();
 
     connect(m_auth, &AuthService::isSignedInChanged, this, &VorquillaneApp::signedInChanged);
+    // The sync dropped the token the service refused: the device is signed out.
+    connect(m_eventStore, &EventStore::signedOutByService, m_auth, [auth = m_auth] { auth->setIsSignedIn(false); });
     connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == hidePointerKey) {
             emit hidePointerChanged();

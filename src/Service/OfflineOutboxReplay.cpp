@@ -110,7 +110,7 @@ QCoro::Task<void> flushChanges() {
         QHash<QString, QJsonObject> changes = Store::load();
         QJsonObject current = changes.value(eventID);
         // Fields changed again while the PATCH travelled stay with their newer value.
-        for (auto field = sent.cbegin(); field != sent.cend(); ++field) {
+        for (auto field = sent.begin(); field != sent.end(); ++field) {
             const QJsonValue now = current.value(field.key());
             if (!now.isUndefined() && now == field.value()) current.remove(field.key());
         }
