@@ -1,0 +1,169 @@
+// The store's state, its stored list and the local edits.
+
+#include "EventStore.h"
+
+#include "App/DebugLog.h"
+#include "App/UserDefaults.h"
+#include "Platform/KeychainStore.h"
+#include "Service/PathSegment.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+namespace {
+
+const QString stationCodeKey = QStringLiteral("vorquillane.station.code");
+const QString setAsideKey = QStringLiteral("com.vorquillane.events.unreadable");
+
+// The stored list, record by record: a record that no longer decodes is
+// dropped (and logged) instead of taking every other record with it.
+QList<BoothEvent> readStoredEvents(const QByteArray& data, const QString& key) {
+    QList<BoothEvent> events;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        DebugLog::log(QStringLiteral("EventStore: the stored event list under %1 is unreadable (%2); starting "
+                                     "with the sample event, a copy is kept under %3")
+                          .arg(key, error.error != QJsonParseError::NoError ? error.errorString()
+                                                                            : QStringLiteral("not a list"),
+                               setAsideKey));
+        UserDefaults::standard().setData(setAsideKey, data);
+        return events;
+    }
+    const QJsonArray array = document.array();
+    QJsonArray dropped;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        try {
+            if (!array.at(i).isObject()) throw DecodingError(QString(), QStringLiteral("expected an object"));
+            events.append(BoothEvent::fromJson(array.at(i).toObject()));
+        } catch (const DecodingError& failure) {
+            DebugLog::log(QStringLiteral("EventStore: stored event %1 skipped: %2 %3")
+                              .arg(i)
+                              .arg(failure.keyPath(), failure.reason()));
+            dropped.append(array.at(i));
+        }
+    }
+    if (!dropped.isEmpty())
+        UserDefaults::standard().setData(setAsideKey, QJsonDocument(dropped).toJson(QJsonDocument::Compact));
+    return events;
+}
+
+}  // namespace
+
+EventStore::EventStore(QObject* parent) : EventStore(Options(), parent) {}
+
+EventStore::EventStore(Options options, QObject* parent)
+    : QObject(parent), m_options(options), m_client(options.client ? options.client : &APIClient::shared()) {
+    UserDefaults& defaults = UserDefaults::standard();
+    QList<BoothEvent> stored;
+    if (const std::optional<QByteArray> data = defaults.data(defaultsKey)) stored = readStoredEvents(*data, defaultsKey);
+    if (stored.isEmpty()) stored.append(BoothEvent::make(QStringLiteral("My First Event")));
+    m_events = stored;
+    m_selectedEventID = m_events.first().id;
+    const QVariant synced = defaults.value(lastSyncedKey);
+    if (synced.metaType().id() == QMetaType::QDateTime && synced.toDateTime().isValid())
+        m_lastSyncedAt = synced.toDateTime();
+}
+
+EventStore::~EventStore() = default;
+
+void EventStore::setEvents(const QList<BoothEvent>& value) {
+    m_events = value;
+    Q_EMIT eventsChanged();
+}
+
+QVariantList EventStore::eventList() const {
+    QVariantList list;
+    list.reserve(m_events.size());
+    for (const BoothEvent& event : m_events) list.append(event.toJson().toVariantMap());
+    return list;
+}
+
+QString EventStore::selectedEventIDText() const {
+    return m_selectedEventID ? m_selectedEventID->toString(QUuid::WithoutBraces).toUpper() : QString();
+}
+
+std::optional<BoothEvent> EventStore::event(const QUuid& id) const {
+    for (const BoothEvent& event : m_events) {
+        if (event.id == id) return event;
+    }
+    return std::nullopt;
+}
+
+void EventStore::update(const BoothEvent& event) {
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        if (m_events.at(i).id != event.id) continue;
+        QList<BoothEvent> events = m_events;
+        events[i] = event;
+        setEvents(events);
+        persist();
+        return;
+    }
+}
+
+std::optional<BoothEvent> EventStore::selectedEvent() const {
+    if (!m_selectedEventID) return std::nullopt;
+    return event(*m_selectedEventID);
+}
+
+void EventStore::setSelectedEvent(const std::optional<BoothEvent>& event) {
+    if (event) update(*event);
+}
+
+BoothEvent EventStore::addEvent(const QString& name) {
+    const BoothEvent event = BoothEvent::make(name);
+    QList<BoothEvent> events = m_events;
+    events.append(event);
+    setEvents(events);
+    setSelectedEventID(event.id);
+    persist();
+    return event;
+}
+
+void EventStore::deleteEvent(const BoothEvent& event) {
+    QList<BoothEvent> events = m_events;
+    events.removeIf([&event](const BoothEvent& stored) { return stored.id == event.id; });
+    setEvents(events);
+    if (m_selectedEventID == event.id) {
+        if (events.isEmpty()) setSelectedEventID(std::nullopt);
+        else setSelectedEventID(events.first().id);
+    }
+    persist();
+}
+
+void EventStore::rename(const BoothEvent& event, const QString& name) {
+    std::optional<BoothEvent> stored = this->event(event.id);
+    if (!stored) return;
+    stored->name = name;
+    update(*stored);
+}
+
+void EventStore::persist() {
+    UserDefaults::standard().setData(
+        defaultsKey, QJsonDocument(BoothEvent::listToJson(m_events)).toJson(QJsonDocument::Compact));
+}
+
+void EventStore::setCoverImageUrl(const QString& serverID, const std::optional<QString>& url) {
+    for (const BoothEvent& stored : m_events) {
+        if (stored.serverID != serverID) continue;
+        BoothEvent changed = stored;
+        changed.coverImageUrl = url;
+        update(changed);
+        return;
+    }
+}
+
+std::optional<QString> EventStore::currentToken() { return KeychainStore::get(QStringLiteral("deviceToken")); }
+
+std::optional<QString> EventStore::stationCode() { return UserDefaults::standard().string(stationCodeKey); }
+
+QString EventStore::requireToken() const {
+    const std::optional<QString> token = currentToken();
+    if (!token) throw APIError::unauthorized();
+    return *token;
+}
+
+QString EventStore::eventPath(const QString& serverID, const QString& suffix) {
+    return QStringLiteral("device/events/") + PathSegment::encode(serverID) + suffix;
+}

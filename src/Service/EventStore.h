@@ -1,0 +1,152 @@
+#pragma once
+
+#include "App/BoothEvent.h"
+#include "App/Published.h"
+#include "Service/APIClient.h"
+#include "Service/AnyEncodable.h"
+#include "Service/EventAnalytics.h"
+#include "Service/EventStoreRecords.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <optional>
+
+class QTimer;
+
+// What tests replace; the defaults are the production values.
+struct EventStoreOptions {
+    APIClient* client = nullptr;                      // nullptr: APIClient::shared()
+    std::chrono::milliseconds autoSyncInterval{5000};
+    std::chrono::milliseconds uploadRetryDelay{300};  // raw uploads' wait before their one retry
+};
+
+// The device's one store of the account's events: the stored list (kept in
+// the user defaults), the selection, the state of the last sync, and every
+// event-level call to the booth service. Lives on the GUI thread.
+class EventStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application makes the one event store.")
+
+public:
+    using OKResponse = EventStoreOKResponse;
+    using OkResponse = EventStoreOkResponse;
+    using CreateEventRequest = EventStoreCreateEventRequest;
+    using EditEventInfoRequest = EventStoreEditEventInfoRequest;
+    using ChooseBoothTypeRequest = EventStoreChooseBoothTypeRequest;
+    using ExplicitNullableStringRequest = EventStoreExplicitNullableStringRequest;
+    using RemoteEventIDResponse = EventStoreRemoteEventIDResponse;
+    using CoverUploadResponse = EventStoreCoverUploadResponse;
+    using EventMutationResult = EventStoreEventMutationResult;
+    using Options = EventStoreOptions;
+
+    VQ_PUBLISHED_CUSTOM(QList<BoothEvent>, events, setEvents)
+    VQ_PUBLISHED(std::optional<QUuid>, selectedEventID, setSelectedEventID)
+    VQ_PUBLISHED(bool, isSyncing, setIsSyncing, false)
+    VQ_PUBLISHED(std::optional<QString>, syncError, setSyncError)
+    VQ_PUBLISHED(std::optional<QDateTime>, lastSyncedAt, setLastSyncedAt)
+    VQ_PUBLISHED(std::optional<BoothEvent>, pendingOnboardingEvent, setPendingOnboardingEvent)
+    VQ_PUBLISHED(std::optional<BoothEvent>, currentAssignedEvent, setCurrentAssignedEvent)
+
+    // The stored events for views: one plain map per event (its stored JSON
+    // form), in list order.
+    Q_PROPERTY(QVariantList eventList READ eventList NOTIFY eventsChanged)
+    // The selected event's id as text ("" when none), for views.
+    Q_PROPERTY(QString selectedEventIDText READ selectedEventIDText NOTIFY selectedEventIDChanged)
+
+public:
+    const QString defaultsKey = QStringLiteral("com.vorquillane.events");
+    const QString lastSyncedKey = QStringLiteral("com.vorquillane.events.lastSyncedAt");
+    const QString lastOnboardedAssignmentKeyDefaultsKey = QStringLiteral("com.vorquillane.lastOnboardedAssignmentKey");
+
+    explicit EventStore(QObject* parent = nullptr);
+    explicit EventStore(Options options, QObject* parent = nullptr);
+    ~EventStore() override;
+
+    QVariantList eventList() const;
+    QString selectedEventIDText() const;
+
+    // Local lookups and edits.
+    std::optional<BoothEvent> event(const QUuid& id) const;
+    void update(const BoothEvent& event);
+    std::optional<BoothEvent> selectedEvent() const;
+    void setSelectedEvent(const std::optional<BoothEvent>& event);
+    BoothEvent addEvent(const QString& name);
+    void deleteEvent(const BoothEvent& event);
+    void rename(const BoothEvent& event, const QString& name);
+
+    // Sync and onboarding.
+    Q_INVOKABLE void startAutoSync();
+    QCoro::Task<void> syncFromServer();
+    Q_INVOKABLE void refresh();  // starts a sync and returns
+    void markOnboarded(const BoothEvent& event);
+    // The onboarding key of an event's assigned window ("<serverID or id>|<start>").
+    static QString assignmentKey(const BoothEvent& event);
+
+    // Events on the service.
+    QCoro::Task<EventMutationResult> createRemoteEvent(QString name, std::optional<QDateTime> eventDate,
+                                                       QString boothType, std::optional<QString> copyFromServerID);
+    QCoro::Task<QString> duplicateRemoteEvent(QString serverID);
+    QCoro::Task<void> deleteRemoteEvent(QString serverID);
+    QCoro::Task<std::optional<EventMutationWarning>> updateRemoteEventInfo(
+        QString serverID, QString name, std::optional<QDateTime> eventDate, qint64 durationHours,
+        QString boothType, std::optional<QString> notes, std::optional<QString> externalId);
+    QCoro::Task<QString> uploadEventCover(QString serverID, QByteArray imageData);
+    QCoro::Task<void> removeEventCover(QString serverID);
+    QCoro::Task<void> chooseBoothType(QString serverID, QString boothType);
+
+    // Settings saves: the body as the PATCH's JSON. Offline, the fields wait
+    // in the outbox and the save still succeeds.
+    QCoro::Task<void> updateEventSettings(QString serverID, AnyEncodable body);
+    template <typename Body>
+    QCoro::Task<void> updateInterfaceSettings(QString serverID, Body body) {
+        co_await updateEventSettings(std::move(serverID), AnyEncodable(body));
+    }
+
+    // Analytics.
+    QCoro::Task<EventAnalytics> fetchAnalytics(QString serverID);
+
+    // Live sessions and links.
+    QCoro::Task<void> startLiveSession(QString serverID);
+    QCoro::Task<void> endLiveSession(QString serverID, bool ending);
+    QCoro::Task<QString> fetchVirtualBoothLink(QString serverID);
+    QCoro::Task<QString> fetchGalleryLink(QString serverID);
+    QCoro::Task<GalleryEmailResult> sendGalleryEmailNow(QString serverID);
+
+    // The device token ("deviceToken" in the keychain), read afresh.
+    static std::optional<QString> currentToken();
+    // The sharing-station code, when the device runs as a station.
+    static std::optional<QString> stationCode();
+
+    APIClient& client() const { return *m_client; }
+
+signals:
+    // A sync was refused as unauthorized: the token and saved answers are
+    // gone and the device is signed out.
+    void signedOutByService();
+    // A sync has ended (whatever its outcome).
+    void syncEnded();
+
+private:
+    void persist();
+    void detectPendingOnboarding(const QList<BoothEvent>& events);
+    QCoro::Task<void> runSync();
+    void handleUnauthorized();
+    QString requireToken() const;  // throws APIError::unauthorized
+    static QString eventPath(const QString& serverID, const QString& suffix = QString());
+    void setCoverImageUrl(const QString& serverID, const std::optional<QString>& url);
+
+    Options m_options;
+    APIClient* m_client;
+    QTimer* autoSyncTimer = nullptr;
+    bool m_syncInFlight = false;
+};

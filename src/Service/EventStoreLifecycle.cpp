@@ -1,0 +1,93 @@
+// Creating, duplicating, deleting and editing events on the service, their
+// cover images and booth types.
+
+#include "EventStore.h"
+
+#include "App/Json.h"
+#include "Service/RawUpload.h"
+
+QCoro::Task<EventStore::EventMutationResult> EventStore::createRemoteEvent(QString name,
+                                                                           std::optional<QDateTime> eventDate,
+                                                                           QString boothType,
+                                                                           std::optional<QString> copyFromServerID) {
+    const QString token = requireToken();
+    CreateEventRequest body;
+    body.name = name;
+    if (eventDate) body.eventDate = Json::isoString(*eventDate);
+    body.boothType = boothType;
+    body.copyFromEventId = copyFromServerID;
+    QPointer<EventStore> self(this);
+    const RemoteEventIDResponse answer = co_await m_client->request<RemoteEventIDResponse>(
+        QStringLiteral("device/events"), QStringLiteral("POST"), std::nullopt, AnyEncodable(body), token);
+    if (self) co_await self->syncFromServer();
+    co_return EventMutationResult{answer.eventID, answer.warning};
+}
+
+QCoro::Task<QString> EventStore::duplicateRemoteEvent(QString serverID) {
+    const QString token = requireToken();
+    QPointer<EventStore> self(this);
+    const RemoteEventIDResponse answer = co_await m_client->request<RemoteEventIDResponse>(
+        eventPath(serverID, QStringLiteral("/duplicate")), QStringLiteral("POST"), std::nullopt, std::nullopt, token);
+    if (self) co_await self->syncFromServer();
+    co_return answer.eventID;
+}
+
+QCoro::Task<void> EventStore::deleteRemoteEvent(QString serverID) {
+    const QString token = requireToken();
+    QPointer<EventStore> self(this);
+    co_await m_client->request<OKResponse>(eventPath(serverID), QStringLiteral("DELETE"), std::nullopt, std::nullopt,
+                                           token);
+    if (self) co_await self->syncFromServer();
+}
+
+QCoro::Task<std::optional<EventMutationWarning>> EventStore::updateRemoteEventInfo(
+    QString serverID, QString name, std::optional<QDateTime> eventDate, qint64 durationHours, QString boothType,
+    std::optional<QString> notes, std::optional<QString> externalId) {
+    const QString token = requireToken();
+    EditEventInfoRequest body;
+    body.name = name;
+    if (eventDate) body.eventDate = Json::isoString(*eventDate);
+    body.durationHours = durationHours;
+    body.boothType = boothType;
+    body.notes = notes;
+    body.externalId = externalId;
+    QPointer<EventStore> self(this);
+    const RemoteEventIDResponse answer = co_await m_client->request<RemoteEventIDResponse>(
+        eventPath(serverID), QStringLiteral("PATCH"), std::nullopt, AnyEncodable(body), token);
+    if (self) co_await self->syncFromServer();
+    co_return answer.warning;
+}
+
+QCoro::Task<QString> EventStore::uploadEventCover(QString serverID, QByteArray imageData) {
+    const QString token = requireToken();
+    const std::optional<QUrl> url = APIClient::makeURL(m_client->base(), eventPath(serverID, QStringLiteral("/cover")));
+    if (!url) throw APIError::server(QStringLiteral("Couldn't upload the cover image."));
+    RawUpload upload;
+    upload.url = *url;
+    upload.contentType = "application/octet-stream";
+    upload.body = imageData;
+    upload.token = token;
+    upload.failureMessage = QStringLiteral("Couldn't upload the cover image.");
+    QPointer<EventStore> self(this);
+    const QByteArray answer = co_await sendRawUpload(m_client->session(), upload, m_options.uploadRetryDelay);
+    const CoverUploadResponse response = CoverUploadResponse::fromJson(Json::parseObject(answer));
+    if (self) self->setCoverImageUrl(serverID, response.url);
+    co_return response.url;
+}
+
+QCoro::Task<void> EventStore::removeEventCover(QString serverID) {
+    const QString token = requireToken();
+    QPointer<EventStore> self(this);
+    co_await m_client->request<RemoteEventIDResponse>(eventPath(serverID), QStringLiteral("PATCH"), std::nullopt,
+                                                      AnyEncodable(ExplicitNullableStringRequest{QStringLiteral("coverImageUrl")}),
+                                                      token);
+    if (self) self->setCoverImageUrl(serverID, std::nullopt);
+}
+
+QCoro::Task<void> EventStore::chooseBoothType(QString serverID, QString boothType) {
+    const QString token = requireToken();
+    QPointer<EventStore> self(this);
+    co_await m_client->request<OkResponse>(eventPath(serverID, QStringLiteral("/booth-type")), QStringLiteral("POST"),
+                                           std::nullopt, AnyEncodable(ChooseBoothTypeRequest{boothType}), token);
+    if (self) co_await self->syncFromServer();
+}
