@@ -5,6 +5,7 @@
 #include "Service/APIClient.h"
 #include "Service/AnyEncodable.h"
 #include "Service/EventAnalytics.h"
+#include "Service/EventStoreContentRecords.h"
 #include "Service/EventStoreRecords.h"
 
 #include <QCoro/QCoroTask>
@@ -21,6 +22,13 @@
 #include <optional>
 
 class QTimer;
+struct EventMedia;
+struct RemoteAttractScreen;
+struct RemoteCustomFont;
+struct RemoteEvent;
+struct RemoteTemplatePack;
+struct RemoteTemplatePackDetail;
+struct SharingSurveyData;
 
 // What tests replace; the defaults are the production values.
 struct EventStoreOptions {
@@ -122,6 +130,57 @@ public:
     QCoro::Task<QString> fetchGalleryLink(QString serverID);
     QCoro::Task<GalleryEmailResult> sendGalleryEmailNow(QString serverID);
 
+    // Event detail (the station's event on a sharing station) and attract screens.
+    QCoro::Task<RemoteEvent> fetchEventDetail(QString serverID);
+    QCoro::Task<QList<RemoteAttractScreen>> fetchAttractScreens();
+
+    // Media and assets. The asset upload sends the file itself as the body.
+    QCoro::Task<QString> uploadEventAsset(QString serverID, QByteArray data, QString mimeType,
+                                          std::optional<QString> fileName);
+    QCoro::Task<QList<EventMedia>> fetchMedia(QString serverID);
+    QCoro::Task<void> deleteMedia(QString eventServerID, QString mediaID);
+    QCoro::Task<void> deleteMedia(QString eventServerID, QStringList mediaIDs);
+
+    // Sharing-station code.
+    QCoro::Task<StationCodeInfo> fetchStationCode(QString serverID);
+    QCoro::Task<StationCodeInfo> createStationCode(QString serverID);
+    QCoro::Task<StationCodeInfo> removeStationCode(QString serverID);
+
+    // Sharing survey and gallery delivery.
+    QCoro::Task<SharingSurveyData> fetchSharingSurvey(QString serverID);
+    QCoro::Task<SharingSurveyData> updateSharingSurvey(QString serverID, SharingSurveyData survey);
+    QCoro::Task<void> emailGalleryLink(QString serverID, QString recipient);
+
+    // Templates and overlay frames.
+    QCoro::Task<QList<RemoteTemplate>> fetchTemplates();
+    QCoro::Task<QList<RemoteTemplate>> fetchOverlayFrames(std::optional<QString> type);
+    QCoro::Task<RemoteTemplate> fetchTemplate(QString id);
+    QCoro::Task<RemoteTemplate> createTemplate(QString name, qint64 width, qint64 height,
+                                               std::optional<QString> backgroundColor,
+                                               std::optional<QString> backgroundImageUrl,
+                                               std::optional<QList<RemoteTemplateElement>> elements,
+                                               std::optional<QString> overlayType);
+    QCoro::Task<RemoteTemplate> updateTemplate(RemoteTemplate templ);
+    QCoro::Task<void> deleteTemplate(QString id);
+    QCoro::Task<RemoteTemplate> duplicateTemplate(RemoteTemplate source);
+    QCoro::Task<QList<TemplateOutputEvent>> fetchTemplateOutputSizes(QString templateID);
+    QCoro::Task<TemplateUploadResult> uploadTemplateDesign(QString id, QByteArray data, QString mimeType,
+                                                           bool detectSlots, bool video);
+
+    // Template library and packs.
+    QCoro::Task<TemplateLibraryPage> fetchTemplateLibrary(QString search, QString category,
+                                                          std::optional<QString> cursor);
+    QCoro::Task<RemoteTemplate> useLibraryTemplate(QString id);
+    QCoro::Task<QList<RemoteTemplatePack>> fetchTemplatePacks();
+    QCoro::Task<RemoteTemplatePackDetail> fetchTemplatePack(QString id);
+    QCoro::Task<RemoteTemplate> useTemplatePack(QString packID, QString eventID, QString templateID);
+    QCoro::Task<RemoteTemplate> usePackTemplate(QString packID, QString templateID);
+
+    // The account's own fonts.
+    QCoro::Task<QList<RemoteCustomFont>> fetchFonts();
+    QCoro::Task<RemoteCustomFont> uploadFont(QByteArray data, QString filename);
+    QCoro::Task<void> deleteFont(QString id);
+
     // The device token ("deviceToken" in the keychain), read afresh.
     static std::optional<QString> currentToken();
     // The sharing-station code, when the device runs as a station.
@@ -143,6 +202,10 @@ private:
     void handleUnauthorized();
     QString requireToken() const;  // throws APIError::unauthorized
     static QString eventPath(const QString& serverID, const QString& suffix = QString());
+    // A raw upload to `path` under the API base; the answer's body.
+    QCoro::Task<QByteArray> sendUpload(QString path, QList<std::pair<QString, QString>> query, QByteArray body,
+                                       QByteArray contentType, QList<QPair<QByteArray, QByteArray>> headers,
+                                       QString failureMessage);
     void setCoverImageUrl(const QString& serverID, const std::optional<QString>& url);
 
     Options m_options;

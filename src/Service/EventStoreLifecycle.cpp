@@ -4,7 +4,6 @@
 #include "EventStore.h"
 
 #include "App/Json.h"
-#include "Service/RawUpload.h"
 
 QCoro::Task<EventStore::EventMutationResult> EventStore::createRemoteEvent(QString name,
                                                                            std::optional<QDateTime> eventDate,
@@ -59,17 +58,10 @@ QCoro::Task<std::optional<EventMutationWarning>> EventStore::updateRemoteEventIn
 }
 
 QCoro::Task<QString> EventStore::uploadEventCover(QString serverID, QByteArray imageData) {
-    const QString token = requireToken();
-    const std::optional<QUrl> url = APIClient::makeURL(m_client->base(), eventPath(serverID, QStringLiteral("/cover")));
-    if (!url) throw APIError::server(QStringLiteral("Couldn't upload the cover image."));
-    RawUpload upload;
-    upload.url = *url;
-    upload.contentType = "application/octet-stream";
-    upload.body = imageData;
-    upload.token = token;
-    upload.failureMessage = QStringLiteral("Couldn't upload the cover image.");
     QPointer<EventStore> self(this);
-    const QByteArray answer = co_await sendRawUpload(m_client->session(), upload, m_options.uploadRetryDelay);
+    const QByteArray answer = co_await sendUpload(eventPath(serverID, QStringLiteral("/cover")), {}, imageData,
+                                                  "application/octet-stream", {},
+                                                  QStringLiteral("Couldn't upload the cover image."));
     const CoverUploadResponse response = CoverUploadResponse::fromJson(Json::parseObject(answer));
     if (self) self->setCoverImageUrl(serverID, response.url);
     co_return response.url;
