@@ -8,9 +8,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
-TransportError::TransportError(const APIError::Transport& transport)
-    : std::runtime_error(transport.description.toStdString()), m_transport(transport) {}
-
 QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload upload,
                                       std::chrono::milliseconds retryDelay) {
     QNetworkRequest request(upload.url);

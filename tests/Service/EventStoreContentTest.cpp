@@ -169,7 +169,7 @@ TEST_F(EventStoreContentTest, AssetUploadsAndTheirRefusals) {
         finish(offlineStore.uploadEventAsset(QStringLiteral("demo-ipad"), image, QStringLiteral("image/png"), std::nullopt));
         ADD_FAILURE() << "nobody listens there";
     } catch (const TransportError& error) {
-        EXPECT_FALSE(error.isCancellation());
+        EXPECT_FALSE(error.transport().cancelled);
     }
 }
 
