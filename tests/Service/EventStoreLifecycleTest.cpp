@@ -113,6 +113,8 @@ TEST_F(EventStoreServiceTest, CoverUploadFailuresHaveTheirOwnText) {
     // the fixed text, no code, nothing stored.
     finish(store->syncFromServer());
     const auto before = store->events();
+    const auto files = [this] { return QDir(service->dataPath() + QStringLiteral("/media")).entryList(QDir::Files).size(); };
+    const auto filesBefore = files();
     const struct {
         const char* label;
         QString event;
@@ -131,8 +133,7 @@ TEST_F(EventStoreServiceTest, CoverUploadFailuresHaveTheirOwnText) {
         EXPECT_FALSE(error->code().has_value());
     }
     EXPECT_EQ(store->events(), before);
-    EXPECT_FALSE(QDir(service->dataPath() + QStringLiteral("/media")).entryList(QDir::Files).size() > 2)
-        << "refused uploads leave no file behind";
+    EXPECT_EQ(files(), filesBefore) << "refused uploads leave no file behind";
 
     // A 401 gives the same text and signs nothing out.
     ASSERT_TRUE(KeychainStore::set(QStringLiteral("not-a-valid-token"), QStringLiteral("deviceToken")));

@@ -85,8 +85,12 @@ TEST_F(EventStoreServiceTest, AStationSavesToItsPrintingSettingsWithItsCode) {
 }
 
 TEST_F(EventStoreServiceTest, ReportsCountInTheAnalyticsAndWaitWhileOffline) {
-    const EventAnalytics empty = finish(store->fetchAnalytics(QStringLiteral("demo-ipad")));
-    EXPECT_EQ(empty, EventAnalytics());
+    // The demo event holds three photos and no reports yet.
+    const EventAnalytics start = finish(store->fetchAnalytics(QStringLiteral("demo-ipad")));
+    EXPECT_EQ(start.captures.photo, 3);
+    EXPECT_EQ(start.captures.total, 3);
+    EXPECT_EQ(start.copiesPrinted, 0);
+    EXPECT_EQ(start.digitalShares, EventAnalytics::Digital());
 
     finish(ShareActivity::deliverPrint(3, QStringLiteral("demo-ipad")));
     finish(ShareActivity::deliverActivity(QStringLiteral("digital_share"), QStringLiteral("qr"),
