@@ -1,4 +1,9 @@
 #include "App/BoothSettings.h"
+#include "App/UserDefaults.h"
+#include "BoothServiceProcess.h"
+#include "Platform/KeychainStore.h"
+#include "Service/EventStore.h"
+#include "../Service/AwaitTask.h"
 #include "App/VorquillaneApp.h"
 #include "Booth/EDSDKCameraController.h"
 #include "Guest/PointerHider.h"
@@ -145,4 +150,33 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("rootView")) != nullptr);
     app.onExit(false);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
+}
+
+TEST(VorquillaneApp, SigningInAgainstTheServiceFillsTheEventsList) {
+    BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = false});
+    ASSERT_TRUE(service.isRunning());
+    if (!KeychainStore::set(QStringLiteral("probe"), QStringLiteral("keyringProbe")))
+        GTEST_SKIP() << "no secret store (scripts/test runs one)";
+    KeychainStore::remove(QStringLiteral("keyringProbe"));
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
+
+    AuthService auth;
+    VorquillaneApp app(&auth);
+    app.onFinished();
+    ASSERT_EQ(app.rootScreen(), Screen::SignIn);
+
+    awaitTask(auth.login(BoothServiceProcess::demoEmail(), service.demoPassword()));
+    EXPECT_EQ(app.rootScreen(), Screen::Shell);
+    EXPECT_EQ(auth.accountEmail(), BoothServiceProcess::demoEmail());
+    app.onSignedIn();
+    QTRY_VERIFY_WITH_TIMEOUT(!app.eventStore()->events().isEmpty() &&
+                                 app.eventStore()->events().first().serverID.has_value(),
+                             15000);
+    QStringList ids;
+    for (const BoothEvent& event : app.eventStore()->events()) ids.append(event.serverID.value_or(QString()));
+    EXPECT_TRUE(ids.contains(QStringLiteral("demo-ipad")));
+
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
 }

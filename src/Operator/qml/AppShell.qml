@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -36,18 +38,19 @@ Rectangle {
             clip: true
             model: shell.app && shell.app.eventStore ? shell.app.eventStore.eventList : []
             delegate: RowLayout {
+                id: row
                 required property var modelData
                 required property int index
                 width: ListView.view.width
                 Label {
                     Layout.fillWidth: true
-                    text: modelData.name
+                    text: row.modelData.name
                     color: "white"
                     font.pixelSize: 18
                 }
                 Button {
                     text: "Launch"
-                    onClicked: shellModel.launch(index)
+                    onClicked: shellModel.launch(row.index)
                 }
             }
         }
