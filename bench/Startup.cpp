@@ -25,8 +25,8 @@ QString selfPath;
 
 int runChild(int argc, char** argv) {
     QGuiApplication application(argc, argv);
+    VorquillaneApp app;   // outlives the window, as in the app
     QQmlApplicationEngine engine;
-    VorquillaneApp app;
     QQuickWindow* window = app.createWindow(engine);
     if (!window) return 1;
     QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::exit(0); },

@@ -1,6 +1,7 @@
 #include "App/BoothSettings.h"
 #include "App/UserDefaults.h"
 #include "BoothServiceProcess.h"
+#include "TestEnvironment.h"
 #include "Platform/KeychainStore.h"
 #include "Service/EventStore.h"
 #include "../Service/AwaitTask.h"
@@ -126,6 +127,7 @@ TEST(VorquillaneApp, ShowingTheContentAgainStartsNothingTwice) {
 }
 
 TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
+    TestEnvironment::takeWarnings();
     AuthService auth;
     VorquillaneApp app(&auth);
     QQmlApplicationEngine engine;
@@ -150,6 +152,9 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("rootView")) != nullptr);
     app.onExit(false);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
+
+    const QStringList qmlWarnings = TestEnvironment::takeWarnings().filter(QStringLiteral("qrc:/"));
+    EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join(u'\n').toStdString();
 }
 
 TEST(VorquillaneApp, SigningInAgainstTheServiceFillsTheEventsList) {

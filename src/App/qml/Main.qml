@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
@@ -43,6 +41,9 @@ ApplicationWindow {
         onActivated: window.app.touchKeyboard = !window.app.touchKeyboard
     }
 
+    // The screens' components read the window's application object; qmllint
+    // cannot follow an id into a component that a Loader instantiates.
+    // qmllint disable unqualified
     Component {
         id: splashScreen
         LaunchSplashView {
@@ -68,6 +69,8 @@ ApplicationWindow {
             onSignedIn: window.app.onSignedIn()
         }
     }
+
+    // qmllint enable unqualified
 
     Loader {
         id: root
