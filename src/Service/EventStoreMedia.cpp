@@ -2,9 +2,29 @@
 
 #include "EventStore.h"
 
+#include "App/EventMedia.h"
 #include "Service/PathSegment.h"
 
 #include <QJsonArray>
+
+namespace {
+
+// The captures the service holds for an event, in the order of the answer.
+struct MediaListResponse {
+    QList<EventMedia> media;
+    static MediaListResponse fromJson(const QJsonObject& object) {
+        return {Json::Reader(object).list<EventMedia>(QStringLiteral("media"))};
+    }
+};
+
+}  // namespace
+
+QCoro::Task<QList<EventMedia>> EventStore::fetchMedia(QString serverID) {
+    const QString token = requireToken();
+    const MediaListResponse answer = co_await m_client->request<MediaListResponse>(
+        eventPath(serverID, QStringLiteral("/media")), QStringLiteral("GET"), std::nullopt, std::nullopt, token);
+    co_return answer.media;
+}
 
 QCoro::Task<void> EventStore::deleteMedia(QString eventServerID, QString mediaID) {
     const QString token = requireToken();
