@@ -5,6 +5,7 @@
 // service, an empty offline folder and no stored events.
 
 #include "App/UserDefaults.h"
+#include "AwaitTask.h"
 #include "BoothServiceProcess.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
@@ -99,28 +100,7 @@ protected:
     // thrown here (a plain QCoro::waitFor would keep waiting).
     template <typename T>
     static T finish(QCoro::Task<T> task) {
-        std::exception_ptr failure;
-        if constexpr (std::is_void_v<T>) {
-            QCoro::waitFor([](QCoro::Task<T> inner, std::exception_ptr& out) -> QCoro::Task<void> {
-                try {
-                    co_await std::move(inner);
-                } catch (...) {
-                    out = std::current_exception();
-                }
-            }(std::move(task), failure));
-            if (failure) std::rethrow_exception(failure);
-        } else {
-            std::optional<T> value;
-            QCoro::waitFor([](QCoro::Task<T> inner, std::optional<T>& result, std::exception_ptr& out) -> QCoro::Task<void> {
-                try {
-                    result = co_await std::move(inner);
-                } catch (...) {
-                    out = std::current_exception();
-                }
-            }(std::move(task), value, failure));
-            if (failure) std::rethrow_exception(failure);
-            return std::move(*value);
-        }
+        return awaitTask(std::move(task));
     }
 
     // Runs a task to its end, turning a thrown APIError into a value.
