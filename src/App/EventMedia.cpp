@@ -24,7 +24,7 @@ EventMedia EventMedia::fromJson(const QJsonObject& object) {
 }
 
 std::optional<EventMedia> EventMedia::make(const BoothMedia& local) {
-    const QString path = local.pendingFilePath();
+    const QString path = local.localFileURL();
     if (!QFileInfo::exists(path)) return std::nullopt;
     const QUrl file = QUrl::fromLocalFile(path);
     EventMedia m;

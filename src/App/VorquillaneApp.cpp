@@ -40,7 +40,7 @@ VorquillaneApp::VorquillaneApp(AuthService* auth, QObject* parent)
 
     connect(m_auth, &AuthService::isSignedInChanged, this, &VorquillaneApp::signedInChanged);
     // The sync dropped the token the service refused: the device is signed out.
-    connect(m_eventStore, &EventStore::signedOutByService, m_auth, [auth = m_auth] { auth->setIsSignedIn(false); });
+    connect(m_eventStore, &EventStore::signedOutByService, m_auth, &AuthService::handleUnauthorized);
     connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == hidePointerKey) {
             emit hidePointerChanged();

@@ -3,7 +3,9 @@
 #include "App/Json.h"
 #include "Service/APIError.h"
 #include "Service/AuthService.h"
+#include "Service/HttpTransfer.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 
 bool LoginViewModel::canSignIn() const {
@@ -21,6 +23,8 @@ void LoginViewModel::signIn() {
             co_await AuthService::shared().login(email.trimmed(), password);
         } catch (const APIError& error) {
             failure = error.errorDescription();
+        } catch (const TransportError& error) {
+            failure = error.transport().description;
         } catch (const DecodingError&) {
             failure = QStringLiteral("Something went wrong reading the server's response.");
         }

@@ -7,11 +7,13 @@
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 #include "Service/HttpTransfer.h"
+#include "Service/OfflineCache.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
-#include <QHostInfo>
+#include <QFile>
 #include <QNetworkRequest>
+#include <QSysInfo>
 #include <QUuid>
 
 #include <sys/utsname.h>
@@ -20,27 +22,52 @@ namespace {
 
 const QString displayNameKey = QStringLiteral("accountDisplayName");
 const QString emailKey = QStringLiteral("accountEmail");
-const QString deviceUuidKey = QStringLiteral("deviceUUID");
 
-// The device's identifier, made and stored on first use.
-QString deviceUuid() {
-    if (auto stored = KeychainStore::get(deviceUuidKey)) return *stored;
-    const QString made = uuidText(QUuid::createUuid());
-    KeychainStore::set(made, deviceUuidKey);
-    return made;
-}
+// The acknowledgement of sign-out and account deletion; its value is not used.
+struct OKResponse {
+    static OKResponse fromJson(const QJsonObject& object) {
+        Json::Reader(object).boolean(QStringLiteral("ok"));
+        return {};
+    }
+};
+
+struct HeartbeatResponse {
+    RemoteAccount account;
+    static HeartbeatResponse fromJson(const QJsonObject& object) {
+        const Json::Reader reader(object);
+        reader.boolean(QStringLiteral("ok"));
+        return {reader.record<RemoteAccount>(QStringLiteral("account"))};
+    }
+};
 
 QString errorMessage(const QByteArray& body, int status) {
-    try {
-        return Json::Reader(Json::parseObject(body)).string(QStringLiteral("error"));
-    } catch (const DecodingError&) {
-        return QStringLiteral("Request failed (%1).").arg(status);
+    if (const std::optional<ErrorResponse> error = ErrorResponse::decode(body)) return error->error;
+    return QStringLiteral("Request failed (%1).").arg(status);
+}
+
+// The "pretty" host name from /etc/machine-info, as hostnamectl keeps it.
+std::optional<QString> prettyHostName() {
+    QFile machineInfo(QStringLiteral("/etc/machine-info"));
+    if (!machineInfo.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : machineInfo.readAll().split('\n')) {
+        if (!line.startsWith("PRETTY_HOSTNAME=")) continue;
+        QString value = QString::fromUtf8(line.mid(16)).trimmed();
+        if (value.size() >= 2 && (value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\''))) &&
+            value.endsWith(value.front()))
+            value = value.mid(1, value.size() - 2);
+        if (!value.isEmpty()) return value;
     }
+    return std::nullopt;
 }
 
 }  // namespace
 
-AuthService::AuthService(QObject* parent) : QObject(parent) {
+RemoteAccount RemoteAccount::fromJson(const QJsonObject& object) {
+    const Json::Reader reader(object);
+    return {reader.string(QStringLiteral("displayName")), reader.string(QStringLiteral("email"))};
+}
+
+AuthService::AuthService(QObject* parent, APIClient* client) : QObject(parent), m_client(client) {
     m_isSignedIn = currentToken().has_value();
     m_accountDisplayName = UserDefaults::standard().string(displayNameKey);
     m_accountEmail = UserDefaults::standard().string(emailKey);
@@ -51,13 +78,16 @@ AuthService& AuthService::shared() {
     return *instance;
 }
 
+APIClient& AuthService::client() const { return m_client ? *m_client : APIClient::shared(); }
+
 std::optional<QString> AuthService::currentToken() const {
     return KeychainStore::get(QString::fromLatin1(tokenKey));
 }
 
 QString AuthService::deviceName() {
-    const QString name = QHostInfo::localHostName();
-    return name.isEmpty() ? QStringLiteral("Mac") : name;
+    if (const std::optional<QString> pretty = prettyHostName()) return *pretty;
+    const QString host = QSysInfo::machineHostName();
+    return host.isEmpty() ? QStringLiteral("Mac") : host;
 }
 
 QString AuthService::deviceModel() {
@@ -66,79 +96,144 @@ QString AuthService::deviceModel() {
     return QString::fromLatin1(info.machine);
 }
 
-QCoro::Task<void> AuthService::login(QString email, QString password) {
-    const QJsonObject request = Json::Writer()
-                                    .set(QStringLiteral("email"), email)
-                                    .set(QStringLiteral("password"), password)
-                                    .set(QStringLiteral("deviceName"), deviceName())
-                                    .set(QStringLiteral("deviceUuid"), deviceUuid())
-                                    .set(QStringLiteral("deviceModel"), deviceModel())
-                                    .object();
-    const auto url = APIClient::makeURL(APIClient::baseURL(), QStringLiteral("device/login"));
-    if (!url) throw APIError::server(QStringLiteral("Request failed (0)."));
-    QNetworkRequest httpRequest(*url);
-    httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QByteArray body = Json::compact(request);
+QString AuthService::deviceUUID() {
+    const QString key = QString::fromLatin1(deviceUUIDKey);
+    if (const std::optional<QString> stored = KeychainStore::get(key)) return *stored;
+    const QString made = uuidText(QUuid::createUuid());
+    KeychainStore::set(made, key);
+    return made;
+}
+
+QCoro::Task<AuthService::RawAnswer> AuthService::rawPost(QString path, QJsonObject body) {
+    const std::optional<QUrl> url = APIClient::makeURL(client().base(), path);
+    if (!url) throw APIError::server(QStringLiteral("Request failed (invalid address)."));
+    QNetworkRequest request(*url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const QByteArray bytes = Json::compact(body);
+    const std::chrono::seconds timeout(60);
 
     QPointer<AuthService> self(this);
-    HttpOutcome outcome = co_await sendHttpRequest(APIClient::shared().session(), httpRequest, "POST", body,
-                                                   std::chrono::seconds(60));
+    QNetworkAccessManager& session = client().session();
+    HttpOutcome outcome = co_await sendHttpRequest(session, request, "POST", bytes, timeout);
     if (outcome.failure) {
-        // One more try after a short wait, as for every sign-in transfer.
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        outcome = co_await sendHttpRequest(APIClient::shared().session(), httpRequest, "POST", body,
-                                           std::chrono::seconds(60));
-        if (outcome.failure) throw APIError::network(*outcome.failure);
+        co_await QCoro::sleepFor(signInRetryDelay);
+        if (!self)
+            throw TransportError({QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"), true});
+        outcome = co_await sendHttpRequest(session, request, "POST", bytes, timeout);
+        if (outcome.failure) throw TransportError(*outcome.failure);
     }
-    if (outcome.status < 200 || outcome.status > 299)
-        throw APIError::server(errorMessage(outcome.body, outcome.status));
+    if (outcome.status < 0)
+        throw APIError::network({QNetworkReply::ProtocolFailure, QStringLiteral("Bad server response."), false});
+    co_return RawAnswer{outcome.status, outcome.body};
+}
 
-    const Json::Reader answer(Json::parseObject(outcome.body));
-    const QString token = answer.string(QStringLiteral("token"));
-    const Json::Reader account(answer.jsonObject(QStringLiteral("account")));
-    const QString displayName = account.string(QStringLiteral("displayName"));
-    const QString accountEmail = account.string(QStringLiteral("email"));
+QCoro::Task<void> AuthService::signIn(QString path, QJsonObject body) {
+    QPointer<AuthService> self(this);
+    const RawAnswer answer = co_await rawPost(path, body);
+    if (answer.status < 200 || answer.status > 299) throw APIError::server(errorMessage(answer.body, answer.status));
+    const Json::Reader reader(Json::parseObject(answer.body));
+    const QString token = reader.string(QStringLiteral("token"));
+    const RemoteAccount account = reader.record<RemoteAccount>(QStringLiteral("account"));
     if (!self) co_return;
+    // The token is kept nowhere but the keychain: without one, no sign-in.
     QString keychainError;
     if (!KeychainStore::set(token, QString::fromLatin1(tokenKey), &keychainError))
         throw APIError::server(QStringLiteral("Couldn't keep the sign-in on this device: ") + keychainError);
-    applyAccount(displayName, accountEmail);
+    applyAccount(account);
     setIsSignedIn(true);
 }
 
-void AuthService::applyAccount(const QString& displayName, const QString& email) {
-    UserDefaults::standard().setValue(displayNameKey, displayName);
-    UserDefaults::standard().setValue(emailKey, email);
-    setAccountDisplayName(displayName);
-    setAccountEmail(email);
+QCoro::Task<void> AuthService::login(QString email, QString password) {
+    co_await signIn(QStringLiteral("device/login"), Json::Writer()
+                                                        .set(QStringLiteral("email"), email)
+                                                        .set(QStringLiteral("password"), password)
+                                                        .set(QStringLiteral("deviceName"), deviceName())
+                                                        .set(QStringLiteral("deviceUuid"), deviceUUID())
+                                                        .set(QStringLiteral("deviceModel"), deviceModel())
+                                                        .object());
+}
+
+QCoro::Task<void> AuthService::pairWithCode(QString code) {
+    co_await signIn(QStringLiteral("device/pair"), Json::Writer()
+                                                       .set(QStringLiteral("token"), code)
+                                                       .set(QStringLiteral("deviceName"), deviceName())
+                                                       .set(QStringLiteral("deviceUuid"), deviceUUID())
+                                                       .set(QStringLiteral("deviceModel"), deviceModel())
+                                                       .object());
+}
+
+void AuthService::applyAccount(const RemoteAccount& account) {
+    UserDefaults::standard().setValue(displayNameKey, account.displayName);
+    UserDefaults::standard().setValue(emailKey, account.email);
+    setAccountDisplayName(account.displayName);
+    setAccountEmail(account.email);
+}
+
+void AuthService::clearLocalSession() {
+    KeychainStore::remove(QString::fromLatin1(tokenKey));
+    OfflineCache::clearAccountData(true);
+    UserDefaults::standard().remove(displayNameKey);
+    UserDefaults::standard().remove(emailKey);
+    setAccountDisplayName(std::nullopt);
+    setAccountEmail(std::nullopt);
+    setCurrentLiveEventID(std::nullopt);
+    // Last, so that observers find everything else already cleared.
+    setIsSignedIn(false);
+}
+
+QCoro::Task<void> AuthService::logout() {
+    QPointer<AuthService> self(this);
+    if (const std::optional<QString> token = currentToken()) {
+        try {
+            co_await client().request<OKResponse>(QStringLiteral("device/logout"), QStringLiteral("POST"),
+                                                  std::nullopt, AnyEncodable(QJsonObject()), *token);
+        } catch (const std::exception&) {
+            // Signing out never fails: the local session goes either way.
+        }
+    }
+    if (self) clearLocalSession();
+}
+
+QCoro::Task<void> AuthService::deleteAccount() {
+    QPointer<AuthService> self(this);
+    if (const std::optional<QString> token = currentToken()) {
+        co_await client().request<OKResponse>(QStringLiteral("device/delete-account"), QStringLiteral("POST"),
+                                              std::nullopt, AnyEncodable(QJsonObject()), *token);
+    }
+    if (self) clearLocalSession();
+}
+
+void AuthService::handleUnauthorized() {
+    KeychainStore::remove(QString::fromLatin1(tokenKey));
+    OfflineCache::clearAccountData(false);
+    setIsSignedIn(false);
+}
+
+QCoro::Task<void> AuthService::beat() {
+    const std::optional<QString> token = currentToken();
+    if (!token) co_return;
+    Json::Writer body;
+    body.set(QStringLiteral("liveEventId"), m_currentLiveEventID);
+    if (const auto coordinate = FleetLocationProvider::shared().currentCoordinate()) {
+        body.set(QStringLiteral("latitude"), coordinate->latitude);
+        body.set(QStringLiteral("longitude"), coordinate->longitude);
+    }
+    QPointer<AuthService> self(this);
+    try {
+        const auto answer = co_await client().request<std::optional<HeartbeatResponse>>(
+            QStringLiteral("device/heartbeat"), QStringLiteral("POST"), std::nullopt, AnyEncodable(body.object()),
+            *token);
+        if (answer && self) self->applyAccount(answer->account);
+    } catch (const std::exception&) {
+        // A beat's failure changes nothing.
+    }
 }
 
 QCoro::Task<void> AuthService::runHeartbeatLoop(QPointer<QObject> lifetime) {
     QPointer<AuthService> self(this);
     while (lifetime && self) {
-        if (const auto token = currentToken()) {
-            Json::Writer beat;
-            beat.set(QStringLiteral("liveEventId"), m_currentLiveEventID);
-            if (const auto coordinate = FleetLocationProvider::shared().currentCoordinate()) {
-                beat.set(QStringLiteral("latitude"), coordinate->latitude);
-                beat.set(QStringLiteral("longitude"), coordinate->longitude);
-            }
-            try {
-                const auto answer = co_await APIClient::shared().request<std::optional<QJsonObject>>(
-                    QStringLiteral("device/heartbeat"), QStringLiteral("POST"), std::nullopt,
-                    AnyEncodable(beat.object()), *token);
-                if (answer && self) {
-                    const Json::Reader reader(*answer);
-                    reader.boolean(QStringLiteral("ok"));
-                    const Json::Reader account(reader.jsonObject(QStringLiteral("account")));
-                    applyAccount(account.string(QStringLiteral("displayName")),
-                                 account.string(QStringLiteral("email")));
-                }
-            } catch (const APIError&) {
-            } catch (const DecodingError&) {
-            }
-        }
+        co_await self->beat();
         if (!lifetime || !self) co_return;
-        co_await QCoro::sleepFor(heartbeatInterval);
+        co_await QCoro::sleepFor(self->heartbeatInterval);
     }
 }

@@ -2,13 +2,27 @@
 
 #include "App/Published.h"
 
-#include <QCoro/QCoroTask>
+#include <QByteArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <optional>
+
+class APIClient;
+
+namespace QCoro {
+template <typename T> class Task;
+}
+
+// The account summary inside the sign-in and heartbeat answers.
+struct RemoteAccount {
+    QString displayName;
+    QString email;
+    static RemoteAccount fromJson(const QJsonObject& object);   // throws DecodingError
+};
 
 // The device's sign-in with the booth web service: the device token lives in
 // the keychain only (read afresh for every call), the account's name and
@@ -26,26 +40,58 @@ class AuthService : public QObject {
 
 public:
     static constexpr const char* tokenKey = "deviceToken";
+    static constexpr const char* deviceUUIDKey = "deviceUUID";
 
     // Signed in at construction exactly when the keychain holds a token.
-    explicit AuthService(QObject* parent = nullptr);
+    // `client` null means APIClient::shared().
+    explicit AuthService(QObject* parent = nullptr, APIClient* client = nullptr);
 
     static AuthService& shared();
 
     std::optional<QString> currentToken() const;
 
-    // Signs the device in with e-mail and password; throws APIError (or the
-    // decoder's DecodingError) and leaves everything as it was on failure.
+    // Sign-in with e-mail and password, or with a pairing code. Failures:
+    // TransportError (no answer twice), APIError (an answer that is not HTTP,
+    // a refusal, no keyring to keep the token in), DecodingError (a 2xx answer
+    // of another shape). Nothing is stored on failure.
     QCoro::Task<void> login(QString email, QString password);
+    QCoro::Task<void> pairWithCode(QString code);
+    // Tells the service, then clears everything local; never fails.
+    QCoro::Task<void> logout();
+    // Fails with the request routine's APIError and then changes nothing.
+    QCoro::Task<void> deleteAccount();
+    // The service refused the token during the event sync: drop the token and
+    // the saved answers; the outbox and the account's name and e-mail stay.
+    void handleUnauthorized();
 
-    // Beats every `heartbeatInterval` until `lifetime` is destroyed; the first
-    // beat goes at once. Failures change nothing.
+    // One beat (skipped without a token); failures change nothing.
+    QCoro::Task<void> beat();
+
+    // Beats at once, then `heartbeatInterval` after each call ends, until
+    // `lifetime` or this service is destroyed. Failures change nothing.
     QCoro::Task<void> runHeartbeatLoop(QPointer<QObject> lifetime);
     std::chrono::milliseconds heartbeatInterval{25000};
+    // The wait before a sign-in's second try.
+    std::chrono::milliseconds signInRetryDelay{300};
 
-    void applyAccount(const QString& displayName, const QString& email);
+    void applyAccount(const RemoteAccount& account);
 
-    // The device's description sent at sign-in.
+    // The device's description sent at sign-in: the computer's user-visible
+    // name ("Mac" when it has none), the machine's hardware name (uname), and
+    // the identifier made and kept in the keychain on first use.
     static QString deviceName();
     static QString deviceModel();
+    static QString deviceUUID();
+
+private:
+    struct RawAnswer {
+        int status;
+        QByteArray body;
+    };
+    QCoro::Task<RawAnswer> rawPost(QString path, QJsonObject body);
+    QCoro::Task<void> signIn(QString path, QJsonObject body);
+    void clearLocalSession();
+    APIClient& client() const;
+
+    APIClient* m_client;
 };

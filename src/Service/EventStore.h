@@ -189,8 +189,8 @@ public:
     APIClient& client() const { return *m_client; }
 
 signals:
-    // A sync was refused as unauthorized: the token and saved answers are
-    // gone and the device is signed out.
+    // A sync was refused as unauthorized: the sign-in service drops the token
+    // and the saved answers and signs the device out.
     void signedOutByService();
     // A sync has ended (whatever its outcome).
     void syncEnded();
@@ -199,7 +199,6 @@ private:
     void persist();
     void detectPendingOnboarding(const QList<BoothEvent>& events);
     QCoro::Task<void> runSync();
-    void handleUnauthorized();
     QString requireToken() const;  // throws APIError::unauthorized
     static QString eventPath(const QString& serverID, const QString& suffix = QString());
     // A raw upload to `path` under the API base; the answer's body.

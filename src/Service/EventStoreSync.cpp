@@ -5,7 +5,6 @@
 #include "App/DebugLog.h"
 #include "App/UserDefaults.h"
 #include "App/UuidText.h"
-#include "Platform/KeychainStore.h"
 #include "Service/EventStoreRemoteEvents.h"
 #include "Service/OfflineCache.h"
 #include "Service/OfflineOutbox.h"
@@ -88,19 +87,13 @@ QCoro::Task<void> EventStore::runSync() {
     } catch (const APIError& error) {
         if (!self) co_return;
         if (error.kind() == APIError::Kind::unauthorized) {
-            handleUnauthorized();
+            Q_EMIT signedOutByService();
         } else if (!error.isCancellation()) {
             setSyncError(error.errorDescription());
             DebugLog::log(QStringLiteral("syncFromServer: FAILED — ") + QString::fromUtf8(error.what()));
         }
         setIsSyncing(false);
     }
-}
-
-void EventStore::handleUnauthorized() {
-    KeychainStore::remove(QStringLiteral("deviceToken"));
-    OfflineCache::clearAccountData(false);
-    Q_EMIT signedOutByService();
 }
 
 QString EventStore::assignmentKey(const BoothEvent& event) {

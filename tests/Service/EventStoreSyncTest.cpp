@@ -2,6 +2,7 @@
 // the saved copy, one sync at a time, and signing out on a refused token.
 
 #include "EventStoreFixture.h"
+#include "Service/AuthService.h"
 
 #include <QSignalSpy>
 #include <QCoro/QCoroSignal>
@@ -110,9 +111,14 @@ TEST_F(EventStoreServiceTest, ARefusedTokenSignsOutAndKeepsTheOutbox) {
     OfflineOutbox::queue(QStringLiteral("demo-ipad"), QJsonObject{{QStringLiteral("startTitle"), QStringLiteral("Kept")}});
 
     ASSERT_TRUE(KeychainStore::set(QStringLiteral("revoked-token"), QStringLiteral("deviceToken")));
+    AuthService auth;
+    auth.applyAccount({QStringLiteral("Demo"), QStringLiteral("demo@example.com")});
+    QObject::connect(store.get(), &EventStore::signedOutByService, &auth, &AuthService::handleUnauthorized);
     QSignalSpy signedOut(store.get(), &EventStore::signedOutByService);
     finish(store->syncFromServer());
     EXPECT_EQ(signedOut.count(), 1);
+    EXPECT_FALSE(auth.isSignedIn());
+    EXPECT_EQ(auth.accountEmail(), QStringLiteral("demo@example.com")) << "the account's name and e-mail stay";
     EXPECT_FALSE(KeychainStore::get(QStringLiteral("deviceToken")).has_value());
     EXPECT_FALSE(store->syncError().has_value());
     EXPECT_EQ(store->events(), listed);

@@ -3,6 +3,7 @@
 #include "OfflineStoreFixture.h"
 #include "Platform/KeychainStore.h"
 #include "ScriptedHttpPeer.h"
+#include "ServiceFixture.h"
 #include "Service/OfflineOutbox.h"
 #include "Service/OfflineOutboxStore.h"
 
@@ -109,4 +110,36 @@ TEST_F(OutboxReplayTest, AFieldChangedAgainWhileItTravelledStaysPending) {
     awaitTask(OfflineOutbox::flush());
     const QJsonObject left = OfflineOutbox::pendingChanges().value(QStringLiteral("e1"));
     EXPECT_EQ(left, (QJsonObject{{QStringLiteral("eventTitle"), QStringLiteral("Newer")}}));
+}
+
+TEST_F(OutboxReplayTest, WithoutATokenNothingIsSent) {
+    ScriptedHttpPeer peer([](const ScriptedHttpPeer::Request&) { return ScriptedHttpPeer::reply(200, "{}"); });
+    pointAt(peer);
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    setPosts({post(QStringLiteral("device/events/e1/register-print"), "{}")});
+    OfflineOutbox::queue(QStringLiteral("e1"), {{QStringLiteral("eventTitle"), QStringLiteral("Gala")}});
+    awaitTask(OfflineOutbox::flush());
+    EXPECT_TRUE(peer.requests().isEmpty());
+    EXPECT_EQ(OfflineOutbox::pendingPosts().size(), 1);
+    EXPECT_EQ(OfflineOutbox::pendingChanges().size(), 1);
+}
+
+TEST_F(ServiceTest, OutboxReplayReachesTheStandInService) {
+    ASSERT_TRUE(KeychainStore::set(token, QStringLiteral("deviceToken")));
+    // Made while the service was away: a print report and a settings change.
+    service->stop();
+    awaitTask(OfflineOutbox::report(QStringLiteral("device/events/demo-ipad/register-print"),
+                                    QJsonObject{{QStringLiteral("count"), 2}}, token));
+    OfflineOutbox::queue(QStringLiteral("demo-ipad"), {{QStringLiteral("startTitle"), QStringLiteral("Edited offline")}});
+    ASSERT_EQ(OfflineOutbox::pendingPosts().size(), 1);
+
+    ASSERT_TRUE(service->restart());
+    pointAtService();
+    awaitTask(OfflineOutbox::flush());
+    EXPECT_TRUE(OfflineOutbox::pendingPosts().isEmpty());
+    EXPECT_TRUE(OfflineOutbox::pendingChanges().isEmpty());
+    const QJsonObject event =
+        service->send("GET", QStringLiteral("device/events/demo-ipad"), {}, token).json().value(QStringLiteral("event")).toObject();
+    EXPECT_EQ(event.value(QStringLiteral("startTitle")).toString(), QStringLiteral("Edited offline"));
+    KeychainStore::remove(QStringLiteral("deviceToken"));
 }

@@ -1,0 +1,187 @@
+// Uploading one 50 MB capture to the stand-in booth service over loopback
+// HTTP: the upload queue (512 KiB chunks, one request after the other on one
+// connection) against curl sending the same bytes as the same chunks with the
+// same headers in one invocation (one connection, `--next` between chunks).
+//
+// The queue reads its token from the keyring, so run it like the tests:
+//   dbus-run-session -- bash -c "echo -n pw | gnome-keyring-daemon --unlock \
+//     --components=secrets >/dev/null && build/bench/bench_uploadbench"
+// (with HOME pointing at a temporary folder).
+
+#include "App/UuidText.h"
+#include "Platform/KeychainStore.h"
+#include "Service/APIClient.h"
+#include "Service/AuthService.h"
+#include "Service/UploadQueue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include <QCoro/QCoroTask>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype captureSize = 50 * 1000 * 1000;
+constexpr qsizetype chunk = 524288;
+
+struct Fixture {
+    QTemporaryDir home;
+    QTemporaryDir data;
+    QTemporaryDir chunks;
+    QProcess service;
+    QString origin;
+    QString token;
+    QByteArray capture;
+    bool ready = false;
+
+    Fixture() {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(home.path() + "/state"));
+        const QString binary = QStringLiteral(VQ_BOOTH_SERVICE_PATH);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("BOOTH_DEMO_PASSWORD", "bench-password-1");
+        service.setProcessEnvironment(environment);
+        service.start(binary, {"--port", "0", "--data", data.path(), "--demo"});
+        QByteArray output;
+        while (service.waitForReadyRead(20000)) {
+            output += service.readAllStandardOutput();
+            const qsizetype at = output.indexOf("listening on ");
+            const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
+            if (end > 0) {
+                origin = QString::fromUtf8(output.mid(at + 13, end - at - 13)).trimmed();
+                break;
+            }
+        }
+        if (origin.isEmpty()) return;
+
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(origin + "/api/v1/device/login"));
+        request.setRawHeader("Content-Type", "application/json");
+        const QJsonObject body{{"email", "demo@vorquillane.test"}, {"password", "bench-password-1"},
+                               {"deviceName", "bench"}, {"deviceUuid", "BENCH"}, {"deviceModel", "x86_64"}};
+        QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        token = QJsonDocument::fromJson(reply->readAll()).object().value("token").toString();
+        delete reply;
+        if (token.isEmpty() || !KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey))) return;
+
+        capture.resize(captureSize);
+        QRandomGenerator generator(7);
+        generator.fillRange(reinterpret_cast<quint32*>(capture.data()), captureSize / 4);
+        for (qsizetype i = 0, index = 0; i < captureSize; i += chunk, ++index) {
+            QFile file(chunks.filePath(QString::number(index)));
+            file.open(QIODevice::WriteOnly);
+            file.write(capture.mid(i, chunk));
+        }
+        ready = true;
+    }
+
+    ~Fixture() {
+        service.terminate();
+        service.waitForFinished(5000);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+void BM_UploadQueue50MB(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("booth service, sign-in or keyring not available");
+        return;
+    }
+    APIClient client(QUrl(f.origin + "/api/v1"));
+    UploadQueue::Timing timing;
+    timing.wakeInterval = std::chrono::hours(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(UploadQueue::queueFileURL());
+        UploadQueue queue(&client, timing);
+        // Enqueue without its own run starting: the run is what is measured.
+        const BoothMedia media = queue.enqueue(f.capture, "video", "mov", "demo-ipad", "bench",
+                                               QDateTime::currentDateTimeUtc(), true, false, false, std::nullopt);
+        state.ResumeTiming();
+        QCoro::waitFor(queue.processQueue());
+        state.PauseTiming();
+        if (queue.status(media.id) != BoothMedia::Status::uploaded) state.SkipWithError("upload failed");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * captureSize);
+}
+
+void BM_Curl50MB(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("booth service or sign-in not available");
+        return;
+    }
+    const qsizetype count = (captureSize + chunk - 1) / chunk;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString mediaId = uuidText(QUuid::createUuid());
+        QFile config(f.chunks.filePath("curl.config"));
+        config.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0) config.write("next\n");
+            config.write(QStringLiteral("url = \"%1/api/v1/device/events/demo-ipad/media\"\n"
+                                        "request = \"POST\"\n"
+                                        "silent\noutput = \"/dev/null\"\nfail\n"
+                                        "data-binary = \"@%2\"\n"
+                                        "header = \"Authorization: Bearer %3\"\n"
+                                        "header = \"X-Media-Id: %4\"\n"
+                                        "header = \"X-Media-Type: video\"\n"
+                                        "header = \"X-Chunk-Index: %5\"\n"
+                                        "header = \"X-Chunk-Count: %6\"\n"
+                                        "header = \"X-Session-Id: bench\"\n"
+                                        "header = \"X-Captured-At: 2024-05-01T12:00:00Z\"\n"
+                                        "header = \"X-Is-Original: true\"\n"
+                                        "header = \"Content-Type: application/octet-stream\"\n"
+                                        "header = \"Expect:\"\n")
+                             .arg(f.origin, f.chunks.filePath(QString::number(i)), f.token, mediaId)
+                             .arg(i)
+                             .arg(count)
+                             .toUtf8());
+        }
+        config.close();
+        state.ResumeTiming();
+        QProcess curl;
+        curl.start("curl", {"--config", config.fileName()});
+        curl.waitForFinished(300000);
+        state.PauseTiming();
+        if (curl.exitCode() != 0) state.SkipWithError("curl failed");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * captureSize);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UploadQueue50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Curl50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
