@@ -6,12 +6,23 @@
 #include "Service/APIError.h"
 #include "Service/AuthService.h"
 #include "Service/EventStore.h"
+#include "Service/UploadQueue.h"
 
 #include <QCoro/QCoroTask>
 
 void AppShellModel::setApp(VorquillaneApp* app) {
     m_app = app;
     emit appChanged();
+}
+
+void AppShellModel::shown() {
+    if (!m_app || !m_app->eventStore()) return;
+    [](QPointer<EventStore> store) -> QCoro::Task<void> {
+        store->startAutoSync();
+        co_await store->syncFromServer();
+        if (!store) co_return;
+        co_await UploadQueue::shared().processQueue();
+    }(m_app->eventStore());
 }
 
 void AppShellModel::launch(int index) {

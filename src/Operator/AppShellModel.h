@@ -20,6 +20,11 @@ public:
     VorquillaneApp* app() const { return m_app; }
     void setApp(VorquillaneApp* app);
 
+    // The shell is on screen: the event store syncs every few seconds from now
+    // on, and once the first of those syncs is over the upload queue sends
+    // what waits.
+    Q_INVOKABLE void shown();
+
     // Starts the event's live session on the service (for an event with a
     // service id), records it as the live event whether that worked or not,
     // then hands the event to the application's launch.

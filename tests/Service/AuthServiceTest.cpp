@@ -14,6 +14,7 @@
 #include "Service/OfflineCache.h"
 #include "Service/OfflineOutbox.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -211,10 +212,14 @@ TEST_F(AuthServiceTest, DeleteAccountAndUnauthorized) {
 
 TEST_F(AuthServiceTest, HeartbeatBeatsAtOnceThenAfterEachCallAndStopsWithItsOwner) {
     std::vector<QJsonObject> bodies;
+    std::vector<qint64> sentAt;
+    QElapsedTimer clock;
+    clock.start();
     QByteArray answer = R"({"ok":false,"account":{"displayName":"Beat Name","email":"beat@example.test"}})";
     int status = 200;
     ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
         bodies.push_back(QJsonDocument::fromJson(request.body).object());
+        sentAt.push_back(clock.elapsed());
         EXPECT_EQ(request.target, "/api/v1/device/heartbeat");
         return ScriptedHttpPeer::reply(status, answer);
     });
@@ -246,6 +251,10 @@ TEST_F(AuthServiceTest, HeartbeatBeatsAtOnceThenAfterEachCallAndStopsWithItsOwne
         EXPECT_EQ(auth.accountDisplayName(), "Beat Name");
         EXPECT_TRUE(KeychainStore::get(tokenKey));
     }
+
+    // The wait starts when a call has ended: beats never come closer than the
+    // interval (a coarse timer may fire up to 5 % early).
+    for (size_t i = 1; i < sentAt.size(); ++i) EXPECT_GE(sentAt[i] - sentAt[i - 1], 19) << i;
 
     owner.reset();
     awaitTask(std::move(loop));   // ends with its owner

@@ -18,6 +18,7 @@ Rectangle {
         id: shellModel
         app: shell.app
     }
+    Component.onCompleted: shellModel.shown()
 
     ColumnLayout {
         anchors.fill: parent
