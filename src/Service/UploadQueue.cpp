@@ -8,10 +8,11 @@
 #include "Platform/NetworkPathMonitor.h"
 #include "Service/APIClient.h"
 #include "Service/AuthService.h"
-#include "Service/HttpTransfer.h"
 #include "Service/OfflineCache.h"
 #include "Service/PathSegment.h"
+#include "Service/UploadConnection.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -33,7 +34,7 @@ bool isRetryable(BoothMedia::Status status) {
 }  // namespace
 
 UploadQueue::UploadQueue(APIClient* client, Timing timing, QObject* parent)
-    : QObject(parent), m_client(client), m_timing(timing) {
+    : QObject(parent), m_client(client), m_timing(timing), m_connection(new UploadConnection(this)) {
     loadQueue();
     startAutoRetry();
 }
@@ -41,7 +42,7 @@ UploadQueue::UploadQueue(APIClient* client, Timing timing, QObject* parent)
 UploadQueue::~UploadQueue() = default;
 
 UploadQueue& UploadQueue::shared() {
-    static UploadQueue* instance = new UploadQueue();
+    static UploadQueue* instance = new UploadQueue(nullptr, Timing(), QCoreApplication::instance());
     return *instance;
 }
 
@@ -260,21 +261,21 @@ QCoro::Task<UploadQueue::UploadResult> UploadQueue::sendChunk(QByteArray chunk, 
                           .arg(idText(item.id)));
         co_return result;
     }
-    QNetworkRequest request(*url);
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setRawHeader("X-Media-Id", idText(item.id).toUtf8());
-    request.setRawHeader("X-Media-Type", item.mediaType.toUtf8());
-    request.setRawHeader("X-Chunk-Index", QByteArray::number(chunkIndex));
-    request.setRawHeader("X-Chunk-Count", QByteArray::number(chunkCount));
-    request.setRawHeader("X-Session-Id", item.sessionID.toUtf8());
-    request.setRawHeader("X-Captured-At", Json::isoString(item.capturedAt).toUtf8());
-    request.setRawHeader("X-Is-Original", item.isOriginal ? "true" : "false");
-    if (item.isBoomerang) request.setRawHeader("X-Is-Boomerang", "true");
-    if (item.templateID) request.setRawHeader("X-Template-Id", item.templateID->toUtf8());
-    request.setRawHeader("Content-Type", "application/octet-stream");
+    UploadConnection::Headers headers{
+        {"Authorization", "Bearer " + token.toUtf8()},
+        {"X-Media-Id", idText(item.id).toUtf8()},
+        {"X-Media-Type", item.mediaType.toUtf8()},
+        {"X-Chunk-Index", QByteArray::number(chunkIndex)},
+        {"X-Chunk-Count", QByteArray::number(chunkCount)},
+        {"X-Session-Id", item.sessionID.toUtf8()},
+        {"X-Captured-At", Json::isoString(item.capturedAt).toUtf8()},
+        {"X-Is-Original", item.isOriginal ? "true" : "false"},
+    };
+    if (item.isBoomerang) headers.emplaceBack("X-Is-Boomerang", "true");
+    if (item.templateID) headers.emplaceBack("X-Template-Id", item.templateID->toUtf8());
+    headers.emplaceBack("Content-Type", "application/octet-stream");
 
-    const HttpOutcome outcome =
-        co_await sendHttpRequest(client().session(), request, "POST", chunk, m_timing.chunkTimeout);
+    const HttpOutcome outcome = co_await m_connection->post(*url, headers, chunk, m_timing.chunkTimeout);
     if (!self) co_return result;
     const QString where = QStringLiteral("%1/%2 for %3").arg(chunkIndex + 1).arg(chunkCount).arg(idText(item.id));
     if (outcome.failure) {

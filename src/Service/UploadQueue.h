@@ -10,6 +10,7 @@
 #include <optional>
 
 class APIClient;
+class UploadConnection;
 class QTimer;
 
 namespace QCoro {
@@ -88,6 +89,7 @@ private:
 
     APIClient* m_client;
     Timing m_timing;
+    UploadConnection* m_connection;
     QList<BoothMedia> m_items;
     bool m_isProcessing = false;
     bool m_wasOnline = true;

@@ -22,7 +22,9 @@ public:
         QHash<QByteArray, QByteArray> headers;   // lower-case names
         QByteArray body;
     };
-    enum class Action { answer, drop, silent };
+    // answer: write the raw answer and close; keep: write it and keep the
+    // connection for the next request.
+    enum class Action { answer, keep, drop, silent };
     struct Answer {
         Action action = Action::answer;
         QByteArray raw;
@@ -42,6 +44,7 @@ public:
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                ++m_connections;
                 socket->setParent(this);
                 QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { handle(socket); });
             }
@@ -50,6 +53,7 @@ public:
 
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
     const QList<Request>& requests() const { return m_requests; }
+    int connections() const { return m_connections; }
 
 private:
     void handle(QTcpSocket* socket) {
@@ -77,6 +81,9 @@ private:
             socket->write(answer.raw);
             socket->disconnectFromHost();
             break;
+        case Action::keep:
+            socket->write(answer.raw);
+            break;
         case Action::drop:
             socket->abort();
             break;
@@ -89,4 +96,5 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<Request> m_requests;
+    int m_connections = 0;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Service/HttpTransfer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+
+class QTcpSocket;
+
+// One kept-alive HTTP/1.1 connection for the upload queue's chunk requests.
+// The network access manager leaves Nagle's algorithm on and writes a body in
+// 16 KiB pieces, so every 512 KiB chunk sat waiting for the peer's delayed
+// acknowledgements; here a request goes out in one write with TCP_NODELAY
+// set. HTTPS verifies the peer with the process's default TLS configuration,
+// as every other request does; redirects are not followed (the answer is
+// handed back as it came).
+//
+// Requests go one at a time. A request on a kept connection that the server
+// had closed in the meantime is sent once more on a new connection, before
+// any answer was read; the chunk requests may be sent twice.
+class UploadConnection : public QObject {
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    explicit UploadConnection(QObject* parent = nullptr);
+    ~UploadConnection() override;
+
+    // `timeout` is the longest the request may go without sending or
+    // receiving anything. Answers of any status come back as they are; an
+    // answer that is not HTTP has status -1.
+    QCoro::Task<HttpOutcome> post(QUrl url, Headers headers, QByteArray body, std::chrono::milliseconds timeout);
+
+private:
+    std::shared_ptr<QTcpSocket> m_socket;
+    QString m_origin;   // scheme, host and port of the kept connection
+};
