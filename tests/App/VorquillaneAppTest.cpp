@@ -160,9 +160,7 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
 TEST(VorquillaneApp, SigningInAgainstTheServiceFillsTheEventsList) {
     BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = false});
     ASSERT_TRUE(service.isRunning());
-    if (!KeychainStore::set(QStringLiteral("probe"), QStringLiteral("keyringProbe")))
-        GTEST_SKIP() << "no secret store (scripts/test runs one)";
-    KeychainStore::remove(QStringLiteral("keyringProbe"));
+    if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
     KeychainStore::remove(QStringLiteral("deviceToken"));
     UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
 

@@ -1,7 +1,7 @@
 // Event lifecycle, reports and analytics, station codes, uploads, the
 // template library and packs, and fonts, straight over HTTP.
 
-#include "BoothServiceProcess.h"
+#include "DemoServiceTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +12,8 @@
 
 namespace {
 
-class EventContentRoutesTest : public ::testing::Test {
+class EventContentRoutesTest : public DemoServiceTest {
 protected:
-    void SetUp() override {
-        service = std::make_unique<BoothServiceProcess>(BoothServiceProcess::Options{.demo = true});
-        ASSERT_TRUE(service->isRunning());
-        token = service->signInDemoDevice();
-        ASSERT_FALSE(token.isEmpty());
-    }
-
     BoothServiceProcess::Response send(const QByteArray& method, const QString& path, const QByteArray& body = {}) const {
         return service->send(method, path, body, token);
     }
@@ -32,8 +25,6 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<BoothServiceProcess> service;
-    QString token;
 };
 
 QByteArray readFile(const QString& path) {

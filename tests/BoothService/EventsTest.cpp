@@ -1,6 +1,6 @@
 // The event list, one event with the live poll's "since", and PATCH merges.
 
-#include "BoothServiceProcess.h"
+#include "DemoServiceTest.h"
 #include "TestEnvironment.h"
 
 #include <QJsonArray>
@@ -11,16 +11,8 @@
 
 namespace {
 
-class EventsTest : public ::testing::Test {
+class EventsTest : public DemoServiceTest {
 protected:
-    // A fresh service per test: PATCH tests change the documents.
-    void SetUp() override {
-        service = std::make_unique<BoothServiceProcess>(BoothServiceProcess::Options{.demo = true});
-        ASSERT_TRUE(service->isRunning());
-        token = service->signInDemoDevice();
-        ASSERT_FALSE(token.isEmpty());
-    }
-
     QJsonObject event(const QString& id, const QString& query = {}) {
         const auto response = service->send("GET", QStringLiteral("device/events/") + id + query, {}, token);
         EXPECT_EQ(response.status, 200) << response.body.toStdString();
@@ -31,8 +23,6 @@ protected:
         return service->send("PATCH", QStringLiteral("device/events/") + id, body, token);
     }
 
-    std::unique_ptr<BoothServiceProcess> service;
-    QString token;
 };
 
 TEST_F(EventsTest, DemoEventsAreTheFullDocumentAndCoverEveryModeAndBoothType) {

@@ -3,7 +3,7 @@
 // chunk, and the refusals.
 
 #include "../Service/AwaitTask.h"
-#include "BoothServiceProcess.h"
+#include "DemoServiceTest.h"
 #include "Service/UploadConnection.h"
 
 #include <QJsonArray>
@@ -14,15 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class MediaUploadRoutesTest : public ::testing::Test {
+class MediaUploadRoutesTest : public DemoServiceTest {
 protected:
-    void SetUp() override {
-        service = std::make_unique<BoothServiceProcess>(BoothServiceProcess::Options{.demo = true});
-        ASSERT_TRUE(service->isRunning());
-        token = service->signInDemoDevice();
-        ASSERT_FALSE(token.isEmpty());
-    }
-
     HttpOutcome sendChunk(const QString& event, const QByteArray& mediaId, int index, int count, const QByteArray& bytes,
                           UploadConnection::Headers extra = {}) {
         UploadConnection::Headers headers{{"Authorization", "Bearer " + token.toUtf8()},
@@ -40,8 +33,6 @@ protected:
     }
     static QJsonObject json(const HttpOutcome& outcome) { return QJsonDocument::fromJson(outcome.body).object(); }
 
-    std::unique_ptr<BoothServiceProcess> service;
-    QString token;
     UploadConnection connection;
 };
 

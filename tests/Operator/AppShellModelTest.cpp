@@ -5,6 +5,7 @@
 #include "App/UserDefaults.h"
 #include "App/VorquillaneApp.h"
 #include "BoothServiceProcess.h"
+#include "TestEnvironment.h"
 #include "Operator/AppShellModel.h"
 #include "Platform/KeychainStore.h"
 #include "Service/AuthService.h"
@@ -17,9 +18,7 @@
 TEST(AppShellModel, ShownSyncsThenSendsTheWaitingCaptures) {
     BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = false});
     ASSERT_TRUE(service.isRunning());
-    if (!KeychainStore::set(QStringLiteral("probe"), QStringLiteral("keyringProbe")))
-        GTEST_SKIP() << "no secret store (scripts/test runs one)";
-    KeychainStore::remove(QStringLiteral("keyringProbe"));
+    if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
     KeychainStore::remove(QStringLiteral("deviceToken"));
     UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
 

@@ -2,6 +2,8 @@
 
 #include "TestEnvironment.h"
 
+#include "Platform/KeychainStore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -81,5 +83,11 @@ QStringList takeWarnings() {
     return out;
 }
 
-}  // namespace TestEnvironment
+bool hasSecretStore() {
+    const QString probe = QStringLiteral("keyringProbe");
+    if (!KeychainStore::set(QStringLiteral("probe"), probe)) return false;
+    KeychainStore::remove(probe);
+    return true;
+}
 
+}  // namespace TestEnvironment

@@ -23,4 +23,8 @@ QByteArray readFixture(const QString& name);
 // expects none checks this is empty.
 QStringList takeWarnings();
 
+// True when the session's secret store takes and gives back an item
+// (scripts/test runs one); tests that need the device token skip otherwise.
+bool hasSecretStore();
+
 }  // namespace TestEnvironment
