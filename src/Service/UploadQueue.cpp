@@ -25,8 +25,6 @@
 
 namespace {
 
-QString idText(const QUuid& id) { return uuidText(id); }
-
 bool isRetryable(BoothMedia::Status status) {
     return status == BoothMedia::Status::pending || status == BoothMedia::Status::failed;
 }
@@ -135,13 +133,13 @@ BoothMedia UploadQueue::enqueue(const QByteArray& data, const QString& mediaType
 
     QString error;
     if (!OfflineCache::writeFileAtomically(media.localFileURL(), data, &error)) {
-        DebugLog::log(QStringLiteral("DEBUG: UploadQueue failed to persist %1 to disk: %2").arg(idText(media.id), error));
+        DebugLog::log(QStringLiteral("DEBUG: UploadQueue failed to persist %1 to disk: %2").arg(uuidText(media.id), error));
     }
     m_items.append(media);
     saveQueue();
     Q_EMIT itemsChanged();
     DebugLog::log(QStringLiteral("DEBUG: UploadQueue enqueued %1 (%2, %3 bytes) for event %4")
-                      .arg(idText(media.id), mediaType)
+                      .arg(uuidText(media.id), mediaType)
                       .arg(data.size())
                       .arg(eventServerID));
     QTimer::singleShot(0, this, [this] { processQueue(); });
@@ -188,15 +186,15 @@ QCoro::Task<void> UploadQueue::processQueue() {
             item->shareURL = result.shareURL;
             if (!item->keepLocalCopy) QFile::remove(item->localFileURL());
             DebugLog::log(QStringLiteral("DEBUG: UploadQueue %1 uploaded successfully, serverMediaID=%2")
-                              .arg(idText(id), result.mediaID.value_or(QStringLiteral("nil"))));
+                              .arg(uuidText(id), result.mediaID.value_or(QStringLiteral("nil"))));
         } else if (self->m_lastRejectedStatus == 404) {
             item->status = BoothMedia::Status::abandoned;
             QFile::remove(item->localFileURL());
             DebugLog::log(QStringLiteral("DEBUG: UploadQueue %1 abandoned: the server no longer has event %2 (404)")
-                              .arg(idText(id), item->eventServerID));
+                              .arg(uuidText(id), item->eventServerID));
         } else {
             item->status = BoothMedia::Status::failed;
-            DebugLog::log(QStringLiteral("DEBUG: UploadQueue %1 FAILED after all chunk retries").arg(idText(id)));
+            DebugLog::log(QStringLiteral("DEBUG: UploadQueue %1 FAILED after all chunk retries").arg(uuidText(id)));
         }
         self->saveQueue();
         Q_EMIT self->itemsChanged();
@@ -258,12 +256,12 @@ QCoro::Task<UploadQueue::UploadResult> UploadQueue::sendChunk(QByteArray chunk, 
         DebugLog::log(QStringLiteral("DEBUG: UploadQueue chunk %1/%2 for %3 failed: invalid event id")
                           .arg(chunkIndex + 1)
                           .arg(chunkCount)
-                          .arg(idText(item.id)));
+                          .arg(uuidText(item.id)));
         co_return result;
     }
     UploadConnection::Headers headers{
         {"Authorization", "Bearer " + token.toUtf8()},
-        {"X-Media-Id", idText(item.id).toUtf8()},
+        {"X-Media-Id", uuidText(item.id).toUtf8()},
         {"X-Media-Type", item.mediaType.toUtf8()},
         {"X-Chunk-Index", QByteArray::number(chunkIndex)},
         {"X-Chunk-Count", QByteArray::number(chunkCount)},
@@ -277,7 +275,7 @@ QCoro::Task<UploadQueue::UploadResult> UploadQueue::sendChunk(QByteArray chunk, 
 
     const HttpOutcome outcome = co_await m_connection->post(*url, headers, chunk, m_timing.chunkTimeout);
     if (!self) co_return result;
-    const QString where = QStringLiteral("%1/%2 for %3").arg(chunkIndex + 1).arg(chunkCount).arg(idText(item.id));
+    const QString where = QStringLiteral("%1/%2 for %3").arg(chunkIndex + 1).arg(chunkCount).arg(uuidText(item.id));
     if (outcome.failure) {
         // Only the latest answer decides; a transport failure is no answer.
         m_lastRejectedStatus.reset();
@@ -317,7 +315,7 @@ void UploadQueue::reportTooLarge(const BoothMedia& item, qint64 size) {
     if (m_reportedTooLarge.contains(item.id)) return;
     m_reportedTooLarge.insert(item.id);
     DebugLog::log(QStringLiteral("DEBUG: UploadQueue %1 is too large to upload (%2 bytes, more than %3 chunks)")
-                      .arg(idText(item.id))
+                      .arg(uuidText(item.id))
                       .arg(size)
                       .arg(maxChunkCount));
 }
