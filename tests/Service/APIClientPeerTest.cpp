@@ -10,6 +10,7 @@
 #include "Service/OfflineOutbox.h"
 
 #include "AwaitTask.h"
+#include "QuickClientTiming.h"
 #include <QCoroTask>
 #include <QFile>
 #include <QJsonDocument>
@@ -20,25 +21,6 @@ namespace {
 using Answer = ScriptedHttpPeer::Answer;
 using namespace std::chrono_literals;
 
-APIClient::Timing quick() {
-    APIClient::Timing timing;
-    timing.timeout = 2000ms;
-    timing.timeoutWithSavedCopy = 2000ms;
-    timing.retryDelay = 10ms;
-    return timing;
-}
-
-// Runs a call and gives its error (or none when it succeeded).
-template <typename T>
-std::optional<APIError> failureOf(QCoro::Task<T> task, std::optional<T>* value = nullptr) {
-    try {
-        T result = awaitTask(std::move(task));
-        if (value) *value = std::move(result);
-        return std::nullopt;
-    } catch (const APIError& error) {
-        return error;
-    }
-}
 
 class APIClientPeerTest : public OfflineStoreTest {};
 
@@ -63,7 +45,7 @@ TEST_F(APIClientPeerTest, RefusalsBecomeServerErrorsWithTheServiceMessage) {
     };
     for (const auto& c : cases) {
         ScriptedHttpPeer peer([&](const auto&) { return ScriptedHttpPeer::reply(c.status, c.body, c.contentType); });
-        APIClient client(QUrl(peer.origin() + "/api/v1"), quick());
+        APIClient client(QUrl(peer.origin() + "/api/v1"), quickClientTiming(2000ms));
         const auto error = failureOf(client.request<QJsonObject>("device/events", "POST", {}, QJsonObject{}));
         ASSERT_TRUE(error) << c.status;
         EXPECT_EQ(error->kind(), APIError::Kind::server);
@@ -74,7 +56,7 @@ TEST_F(APIClientPeerTest, RefusalsBecomeServerErrorsWithTheServiceMessage) {
 
 TEST_F(APIClientPeerTest, UnauthorizedOnlyForACallThatCarriedAToken) {
     ScriptedHttpPeer peer([](const auto&) { return ScriptedHttpPeer::reply(401, R"({"error":"Bad token."})"); });
-    APIClient client(QUrl(peer.origin() + "/api/v1"), quick());
+    APIClient client(QUrl(peer.origin() + "/api/v1"), quickClientTiming(2000ms));
     // Even with a saved copy: 401 with a token is unauthorized at once.
     const QUrl url(peer.origin() + "/api/v1/device/events");
     OfflineCache::save(R"({"events":[]})", url);
@@ -92,7 +74,7 @@ TEST_F(APIClientPeerTest, ServerErrorsOfCacheableGETsAnswerFromTheSavedCopy) {
         return ScriptedHttpPeer::reply(status, status == 200 ? R"({"event":{"id":"e1","name":"Fresh"}})"
                                                              : R"({"error":"Down for maintenance."})");
     });
-    APIClient client(QUrl(peer.origin() + "/api/v1"), quick());
+    APIClient client(QUrl(peer.origin() + "/api/v1"), quickClientTiming(2000ms));
     // A fresh answer is saved ...
     std::optional<QJsonObject> value;
     ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/events/e1", "GET"), &value));
@@ -125,7 +107,7 @@ TEST_F(APIClientPeerTest, EmptyAndUndecodableSuccessesAreDecodingErrorsAndNotSav
     };
     for (const QByteArray& body : {QByteArray(), QByteArray(R"({"other":1})"), QByteArray("[1,2]")}) {
         ScriptedHttpPeer peer([&](const auto&) { return ScriptedHttpPeer::reply(body.isEmpty() ? 204 : 200, body); });
-        APIClient client(QUrl(peer.origin() + "/api/v1"), quick());
+        APIClient client(QUrl(peer.origin() + "/api/v1"), quickClientTiming(2000ms));
         const auto error = failureOf(client.request<Named>("device/account", "GET"));
         ASSERT_TRUE(error) << body.data();
         EXPECT_EQ(error->kind(), APIError::Kind::decoding);
@@ -136,7 +118,7 @@ TEST_F(APIClientPeerTest, EmptyAndUndecodableSuccessesAreDecodingErrorsAndNotSav
 
 TEST_F(APIClientPeerTest, OnlyCacheableGETsAreSaved) {
     ScriptedHttpPeer peer([](const auto&) { return ScriptedHttpPeer::reply(200, R"({"ok":true})"); });
-    APIClient client(QUrl(peer.origin() + "/api/v1"), quick());
+    APIClient client(QUrl(peer.origin() + "/api/v1"), quickClientTiming(2000ms));
     const QString base = peer.origin() + "/api/v1/";
     ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/templates/library", "GET")));
     ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/events", "get")));
@@ -149,7 +131,7 @@ TEST_F(APIClientPeerTest, OnlyCacheableGETsAreSaved) {
 TEST_F(APIClientPeerTest, RetriesOnlyWhatCannotRunTwice) {
     // The peer reads every request and drops the connection without an answer.
     ScriptedHttpPeer peer([](const auto&) { return Answer{ScriptedHttpPeer::Action::drop, {}}; });
-    APIClient client(QUrl(peer.origin() + "/api/v1"), quick());
+    APIClient client(QUrl(peer.origin() + "/api/v1"), quickClientTiming(2000ms));
     const struct {
         const char* method;
         qsizetype attempts;
@@ -176,7 +158,7 @@ TEST_F(APIClientPeerTest, ShortTimeOutWhenASavedCopyWaits) {
 
     // With a saved copy only the short time-out applies (the long one would
     // outlast the test's own limit).
-    APIClient::Timing timing = quick();
+    APIClient::Timing timing = quickClientTiming(2000ms);
     timing.timeout = 3600s;
     timing.timeoutWithSavedCopy = 100ms;
     APIClient patient(QUrl(peer.origin() + "/api/v1"), timing);
@@ -204,7 +186,7 @@ TEST_F(APIClientPeerTest, RedirectsNeverCarryTheTokenToAnotherOrigin) {
             return ScriptedHttpPeer::reply(302, "", "", {{"Location", "/api/v1/device/moved"}});
         return ScriptedHttpPeer::reply(302, "", "", {{"Location", elsewhere.origin().toUtf8() + "/steal"}});
     });
-    APIClient client(QUrl(service.origin() + "/api/v1"), quick());
+    APIClient client(QUrl(service.origin() + "/api/v1"), quickClientTiming(2000ms));
 
     std::optional<QJsonObject> value;
     ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/local", "GET", {}, {}, QStringLiteral("secret")), &value));
@@ -223,7 +205,7 @@ TEST_F(APIClientPeerTest, RedirectsNeverCarryTheTokenToAnotherOrigin) {
 
 TEST_F(APIClientPeerTest, PathsThatCouldReachAnotherResourceAreRefused) {
     ScriptedHttpPeer peer([](const auto&) { return ScriptedHttpPeer::reply(200, "{}"); });
-    APIClient client(QUrl(peer.origin() + "/api/v1"), quick());
+    APIClient client(QUrl(peer.origin() + "/api/v1"), quickClientTiming(2000ms));
     EXPECT_TRUE(failureOf(client.request<QJsonObject>("device/events/../account", "GET")));
     EXPECT_TRUE(failureOf(client.request<QJsonObject>("device/events/%2E%2E", "GET")));
     EXPECT_TRUE(peer.requests().isEmpty());

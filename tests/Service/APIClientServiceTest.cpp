@@ -1,6 +1,7 @@
 // The request routine against the stand-in booth service over HTTPS.
 
 #include "AwaitTask.h"
+#include "QuickClientTiming.h"
 #include "ServiceFixture.h"
 
 #include "Service/APIClient.h"
@@ -16,24 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-APIClient::Timing quick() {
-    APIClient::Timing timing;
-    timing.timeout = 5000ms;
-    timing.timeoutWithSavedCopy = 2000ms;
-    timing.retryDelay = 10ms;
-    return timing;
-}
-
-template <typename T>
-std::optional<APIError> failureOf(QCoro::Task<T> task, std::optional<T>* value = nullptr) {
-    try {
-        T result = awaitTask(std::move(task));
-        if (value) *value = std::move(result);
-        return std::nullopt;
-    } catch (const APIError& error) {
-        return error;
-    }
-}
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -45,7 +28,7 @@ using APIClientServiceTest = ServiceTest;
 }  // namespace
 
 TEST_F(APIClientServiceTest, SuccessSavesTheAnswerPerURLWithItsQuery) {
-    APIClient client(apiBase(), quick());
+    APIClient client(apiBase(), quickClientTiming(5000ms));
     std::optional<QJsonObject> value;
     ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/events/" + PathSegment::encode("demo-ipad"), "GET", {},
                                                        {}, token),
@@ -63,7 +46,7 @@ TEST_F(APIClientServiceTest, SuccessSavesTheAnswerPerURLWithItsQuery) {
 }
 
 TEST_F(APIClientServiceTest, TokensAndRefusals) {
-    APIClient client(apiBase(), quick());
+    APIClient client(apiBase(), quickClientTiming(5000ms));
     // A rejected token is "unauthorized"; no token at all is the service's refusal.
     auto error = failureOf(client.request<QJsonObject>("device/events", "GET", {}, {}, QStringLiteral("not-a-token")));
     ASSERT_TRUE(error);
@@ -84,7 +67,7 @@ TEST_F(APIClientServiceTest, TokensAndRefusals) {
 }
 
 TEST_F(APIClientServiceTest, PendingEditsShowInFreshAndSavedAnswers) {
-    APIClient client(apiBase(), quick());
+    APIClient client(apiBase(), quickClientTiming(5000ms));
     OfflineOutbox::queue("demo-ipad", {{"name", "Renamed offline"}, {"noSuchField", 1}});
     std::optional<QJsonObject> value;
     ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/events/demo-ipad", "GET", {}, {}, token), &value));

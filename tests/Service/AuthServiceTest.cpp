@@ -3,6 +3,7 @@
 // unlocked gnome-keyring).
 
 #include "AwaitTask.h"
+#include "QuickClientTiming.h"
 #include "ScriptedHttpPeer.h"
 #include "ServiceFixture.h"
 
@@ -26,14 +27,6 @@ using namespace std::chrono_literals;
 const QString tokenKey = QString::fromLatin1(AuthService::tokenKey);
 const QString uuidKey = QString::fromLatin1(AuthService::deviceUUIDKey);
 
-APIClient::Timing quickClient() {
-    APIClient::Timing timing;
-    timing.timeout = 5000ms;
-    timing.timeoutWithSavedCopy = 2000ms;
-    timing.retryDelay = 10ms;
-    return timing;
-}
-
 void quicken(AuthService& auth) {
     auth.signInRetryDelay = 10ms;
     auth.heartbeatInterval = 20ms;
@@ -50,7 +43,7 @@ protected:
     void SetUp() override {
         ServiceTest::SetUp();
         forgetSession();
-        client = std::make_unique<APIClient>(apiBase(), quickClient());
+        client = std::make_unique<APIClient>(apiBase(), quickClientTiming(5000ms));
     }
     void TearDown() override {
         forgetSession();
@@ -148,7 +141,7 @@ TEST_F(AuthServiceTest, RefusedAndBrokenSignIns) {
     };
     for (const auto& a : answers) {
         ScriptedHttpPeer peer([&](const auto&) { return ScriptedHttpPeer::reply(a.status, a.body); });
-        APIClient peerClient(QUrl(peer.origin() + "/api/v1"), quickClient());
+        APIClient peerClient(QUrl(peer.origin() + "/api/v1"), quickClientTiming(5000ms));
         AuthService other(nullptr, &peerClient);
         quicken(other);
         const QString expected = QString::fromLatin1(a.failure);
@@ -223,7 +216,7 @@ TEST_F(AuthServiceTest, HeartbeatBeatsAtOnceThenAfterEachCallAndStopsWithItsOwne
         EXPECT_EQ(request.target, "/api/v1/device/heartbeat");
         return ScriptedHttpPeer::reply(status, answer);
     });
-    APIClient peerClient(QUrl(peer.origin() + "/api/v1"), quickClient());
+    APIClient peerClient(QUrl(peer.origin() + "/api/v1"), quickClientTiming(5000ms));
     AuthService auth(nullptr, &peerClient);
     quicken(auth);
 

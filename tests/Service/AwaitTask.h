@@ -34,6 +34,21 @@ T awaitTask(QCoro::Task<T> task) {
     }
 }
 
+#include "Service/APIError.h"
+
+// Runs a call and gives its APIError, or none when it succeeded (its result
+// then goes to `value` when given).
+template <typename T>
+std::optional<APIError> failureOf(QCoro::Task<T> task, std::optional<T>* value = nullptr) {
+    try {
+        T result = awaitTask(std::move(task));
+        if (value) *value = std::move(result);
+        return std::nullopt;
+    } catch (const APIError& error) {
+        return error;
+    }
+}
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
