@@ -3,10 +3,11 @@
 // live settings. The overlay pictures are already cached, as they are after
 // the first poll, so no refresh downloads anything.
 
-#include "App/BoothSettings.h"
-#include "App/Json.h"
+#include "Core/Json.h"
+#include "Media/BoothSettingsWorkers.h"
 #include "Media/ModeOverlayCompositor.h"
-#include "Service/RemoteEvent.h"
+#include "Model/BoothSettings.h"
+#include "Model/RemoteEvent.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,6 +61,7 @@ BENCHMARK(BM_DecodeAndApplyEventDocument)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    installBoothSettingsWorkers();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -8,7 +8,7 @@
 //     --components=secrets >/dev/null && build/bench/bench_uploadbench"
 // (with HOME pointing at a temporary folder).
 
-#include "App/UuidText.h"
+#include "Core/UuidText.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 #include "Service/AuthService.h"

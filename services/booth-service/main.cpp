@@ -5,8 +5,8 @@
 //
 // Prints "listening on <origin>" once it accepts connections.
 
-#include "Branding.h"
 #include "BoothServer.h"
+#include "Branding.h"
 #include "Demo.h"
 #include "EventDocument.h"
 #include "Router.h"

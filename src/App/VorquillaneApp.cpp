@@ -1,18 +1,19 @@
 #include "VorquillaneApp.h"
 
-#include "App/BoothSettings.h"
-#include "App/DebugLog.h"
-#include "App/SharedURLCache.h"
-#include "App/UserDefaults.h"
 #include "Booth/EDSDKCameraController.h"
+#include "Core/DebugLog.h"
+#include "Core/UserDefaults.h"
 #include "Guest/PointerHider.h"
 #include "Guest/TouchKeyboardPanel.h"
+#include "Media/BoothSettingsWorkers.h"
+#include "Model/BoothSettings.h"
 #include "Operator/PushAlerts.h"
 #include "Platform/SleepInhibitor.h"
 #include "Service/AuthService.h"
 #include "Service/EventStore.h"
 #include "Service/OfflineAssets.h"
 #include "Service/ServiceTrust.h"
+#include "Service/SharedURLCache.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -33,8 +34,10 @@ VorquillaneApp::VorquillaneApp(AuthService* auth, QObject* parent)
     : QObject(parent),
       m_auth(auth ? auth : &AuthService::shared()),
       m_eventStore(new EventStore(this)) {
-    // Start-up, in order: state objects above; the shared URL cache; the
-    // offline media layer (which starts the network status monitor).
+    // Start-up, in order: state objects above; the workers behind a live
+    // settings refresh; the shared URL cache; the offline media layer (which
+    // starts the network status monitor).
+    installBoothSettingsWorkers();
     SharedURLCache::install();
     OfflineAssets::install();
 

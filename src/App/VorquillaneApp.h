@@ -1,6 +1,7 @@
 #pragma once
 
-#include "App/BoothEvent.h"
+#include "Model/BoothEvent.h"
+#include "Operator/ShellHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,11 +22,11 @@ class SleepInhibitor;
 // on, opens the one window, starts the device's background services and
 // chooses what the window shows (splash, booth, shell or sign-in). It owns the
 // hand-overs between them: launching an event, leaving the booth, signing in.
-class VorquillaneApp : public QObject {
+class VorquillaneApp : public QObject, public ShellHost {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application object is made by main().")
-    Q_MOC_INCLUDE("App/BoothSettings.h")
+    Q_MOC_INCLUDE("Model/BoothSettings.h")
     Q_MOC_INCLUDE("Service/AuthService.h")
     Q_MOC_INCLUDE("Service/EventStore.h")
     Q_PROPERTY(RootScreen rootScreen READ rootScreen NOTIFY rootScreenChanged)
@@ -63,8 +64,8 @@ public:
     bool touchKeyboard() const;
     void setTouchKeyboard(bool on);
     BoothSettings* boothSettings() const { return m_boothSettings.get(); }
-    EventStore* eventStore() const { return m_eventStore; }
-    AuthService* authService() const { return m_auth; }
+    EventStore* eventStore() const override { return m_eventStore; }
+    AuthService* authService() const override { return m_auth; }
     const std::optional<BoothEvent>& launchedEvent() const { return m_launchedEvent; }
     const std::optional<BoothEvent>& lastExitedEvent() const { return m_lastExitedEvent; }
     SleepInhibitor* sleepPreventionActivity() const { return m_sleepPreventionActivity.get(); }
@@ -74,7 +75,7 @@ public:
 
     // The hand-overs.
     Q_INVOKABLE void onFinished();                 // the splash is done
-    void onLaunch(const BoothEvent& event);        // the shell launches an event
+    void onLaunch(const BoothEvent& event) override;  // the shell launches an event
     Q_INVOKABLE void onExit(bool ending);          // the booth is left
     Q_INVOKABLE void onSignedIn();                 // sign-in succeeded
 

@@ -1,16 +1,16 @@
 #include "Booth/CameraController.h"
 
-#include "App/AppPaths.h"
-#include "App/DebugLog.h"
-#include "App/UuidText.h"
-#include "App/UserDefaults.h"
 #include "Booth/FrameFanOut.h"
 #include "Booth/HandWaveDetector.h"
 #include "Booth/LiveFrameSource.h"
+#include "Core/AppPaths.h"
+#include "Core/DebugLog.h"
+#include "Core/SerialQueue.h"
+#include "Core/UserDefaults.h"
+#include "Core/UuidText.h"
 #include "Platform/CameraDeviceControls.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/CameraSession.h"
-#include "Platform/SerialQueue.h"
 
 #include <QFileInfo>
 #include <QUuid>

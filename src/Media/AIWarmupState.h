@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Published.h"
+#include "Core/Published.h"
 
 #include <QObject>
 

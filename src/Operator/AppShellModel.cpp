@@ -1,8 +1,7 @@
 #include "AppShellModel.h"
 
-#include "App/BoothEvent.h"
-#include "App/DebugLog.h"
-#include "App/VorquillaneApp.h"
+#include "Core/DebugLog.h"
+#include "Model/BoothEvent.h"
 #include "Service/APIError.h"
 #include "Service/AuthService.h"
 #include "Service/EventStore.h"
@@ -10,30 +9,33 @@
 
 #include <QCoro/QCoroTask>
 
-void AppShellModel::setApp(VorquillaneApp* app) {
+void AppShellModel::setApp(QObject* app) {
     m_app = app;
     emit appChanged();
 }
 
 void AppShellModel::shown() {
-    if (!m_app || !m_app->eventStore()) return;
+    ShellHost* const app = host();
+    if (!app || !app->eventStore()) return;
     [](QPointer<EventStore> store) -> QCoro::Task<void> {
         store->startAutoSync();
         co_await store->syncFromServer();
         if (!store) co_return;
         co_await UploadQueue::shared().processQueue();
-    }(m_app->eventStore());
+    }(app->eventStore());
 }
 
 void AppShellModel::launch(int index) {
-    if (!m_app || !m_app->eventStore()) return;
-    const QList<BoothEvent> events = m_app->eventStore()->events();
+    ShellHost* const app = host();
+    if (!app || !app->eventStore()) return;
+    const QList<BoothEvent> events = app->eventStore()->events();
     if (index < 0 || index >= events.size()) return;
     startLiveSessionThenLaunch(events.at(index));
 }
 
 void AppShellModel::startLiveSessionThenLaunch(const BoothEvent& event) {
-    [](QPointer<VorquillaneApp> app, BoothEvent event) -> QCoro::Task<void> {
+    [](QPointer<QObject> appObject, BoothEvent event) -> QCoro::Task<void> {
+        ShellHost* app = appObject ? dynamic_cast<ShellHost*>(appObject.data()) : nullptr;
         if (!app) co_return;
         if (event.serverID) {
             try {
@@ -42,7 +44,7 @@ void AppShellModel::startLiveSessionThenLaunch(const BoothEvent& event) {
                 // A failed start never stops a launch.
                 DebugLog::log(QStringLiteral("DEBUG: start-session failed: ") + error.message());
             }
-            if (!app) co_return;
+            if (!appObject) co_return;
             app->authService()->setCurrentLiveEventID(*event.serverID);
         }
         app->onLaunch(event);

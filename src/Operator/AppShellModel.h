@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class VorquillaneApp;
+#include "Operator/ShellHost.h"
+
 struct BoothEvent;
 
 // The operator's shell as far as it stands now: the events list and the
@@ -12,13 +13,13 @@ struct BoothEvent;
 class AppShellModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("App/VorquillaneApp.h")
-    Q_PROPERTY(VorquillaneApp* app READ app WRITE setApp NOTIFY appChanged)
+    // The application object; it must implement ShellHost.
+    Q_PROPERTY(QObject* app READ app WRITE setApp NOTIFY appChanged)
 public:
     explicit AppShellModel(QObject* parent = nullptr) : QObject(parent) {}
 
-    VorquillaneApp* app() const { return m_app; }
-    void setApp(VorquillaneApp* app);
+    QObject* app() const { return m_app; }
+    void setApp(QObject* app);
 
     // The shell is on screen: the event store syncs every few seconds from now
     // on, and once the first of those syncs is over the upload queue sends
@@ -35,5 +36,7 @@ signals:
     void appChanged();
 
 private:
-    QPointer<VorquillaneApp> m_app;
+    ShellHost* host() const { return m_app ? dynamic_cast<ShellHost*>(m_app.data()) : nullptr; }
+
+    QPointer<QObject> m_app;
 };

@@ -1,6 +1,6 @@
 #include "LoginViewModel.h"
 
-#include "App/Json.h"
+#include "Core/Json.h"
 #include "Service/APIError.h"
 #include "Service/AuthService.h"
 #include "Service/HttpTransfer.h"

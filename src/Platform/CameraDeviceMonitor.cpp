@@ -1,6 +1,6 @@
 #include "Platform/CameraDeviceMonitor.h"
 
-#include "App/DebugLog.h"
+#include "Core/DebugLog.h"
 #include "Platform/GstSupport.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Platform/CameraSession.h"
 
-#include "App/DebugLog.h"
+#include "Core/DebugLog.h"
 #include "Platform/GstSupport.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "APIClient.h"
 
-#include "App/ServiceOrigin.h"
+#include "Core/PathSegment.h"
+#include "Core/ServiceOrigin.h"
 #include "Service/HttpTransfer.h"
 #include "Service/OfflineCache.h"
 #include "Service/OfflineOutbox.h"
-#include "Service/PathSegment.h"
 #include "Service/ServiceTrust.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/Json.h"
+#include "Core/AnyEncodable.h"
+#include "Core/Json.h"
 #include "Service/APIError.h"
-#include "Service/AnyEncodable.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #include "AuthService.h"
 
-#include "App/FleetLocationProvider.h"
-#include "App/Json.h"
-#include "App/UserDefaults.h"
-#include "App/UuidText.h"
+#include "Core/Json.h"
+#include "Core/UserDefaults.h"
+#include "Core/UuidText.h"
+#include "Platform/FleetLocationProvider.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 #include "Service/HttpTransfer.h"

@@ -1,6 +1,6 @@
 #include "EventAnalytics.h"
 
-#include "App/Json.h"
+#include "Core/Json.h"
 
 EventAnalytics::Captures EventAnalytics::Captures::fromJson(const QJsonObject& object) {
     const Json::Reader r(object);

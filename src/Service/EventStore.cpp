@@ -2,10 +2,10 @@
 
 #include "EventStore.h"
 
-#include "App/DebugLog.h"
-#include "App/UserDefaults.h"
+#include "Core/DebugLog.h"
+#include "Core/PathSegment.h"
+#include "Core/UserDefaults.h"
 #include "Platform/KeychainStore.h"
-#include "Service/PathSegment.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "App/BoothEvent.h"
-#include "App/Published.h"
+#include "Core/AnyEncodable.h"
+#include "Core/Published.h"
+#include "Model/BoothEvent.h"
+#include "Model/EventStoreContentRecords.h"
+#include "Model/EventStoreRecords.h"
 #include "Service/APIClient.h"
-#include "Service/AnyEncodable.h"
 #include "Service/EventAnalytics.h"
-#include "Service/EventStoreContentRecords.h"
-#include "Service/EventStoreRecords.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

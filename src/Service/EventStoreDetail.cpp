@@ -3,10 +3,10 @@
 
 #include "EventStore.h"
 
-#include "App/Json.h"
-#include "Media/RemoteAttractScreen.h"
-#include "Service/RemoteEvent.h"
-#include "Settings/SharingSurveyData.h"
+#include "Core/Json.h"
+#include "Model/RemoteAttractScreen.h"
+#include "Model/RemoteEvent.h"
+#include "Model/SharingSurveyData.h"
 
 namespace {
 

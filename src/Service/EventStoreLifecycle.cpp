@@ -3,7 +3,7 @@
 
 #include "EventStore.h"
 
-#include "App/Json.h"
+#include "Core/Json.h"
 
 QCoro::Task<EventStore::EventMutationResult> EventStore::createRemoteEvent(QString name,
                                                                            std::optional<QDateTime> eventDate,

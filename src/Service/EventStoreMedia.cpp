@@ -2,8 +2,8 @@
 
 #include "EventStore.h"
 
-#include "App/EventMedia.h"
-#include "Service/PathSegment.h"
+#include "Core/PathSegment.h"
+#include "Model/EventMedia.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #include "EventStoreRemoteEvents.h"
 
+#include "Model/RemoteEventsResponse.h"
 #include "Service/APIClient.h"
-#include "Service/RemoteEventsResponse.h"
 
 QCoro::Task<QList<BoothEvent>> fetchRemoteEvents(APIClient& client, QString token) {
     const RemoteEventsResponse answer = co_await client.request<RemoteEventsResponse>(

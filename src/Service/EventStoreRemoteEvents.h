@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/BoothEvent.h"
+#include "Model/BoothEvent.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

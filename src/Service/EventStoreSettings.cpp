@@ -3,7 +3,7 @@
 
 #include "EventStore.h"
 
-#include "App/DebugLog.h"
+#include "Core/DebugLog.h"
 #include "Service/OfflineCache.h"
 #include "Service/OfflineOutbox.h"
 

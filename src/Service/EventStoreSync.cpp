@@ -2,9 +2,9 @@
 
 #include "EventStore.h"
 
-#include "App/DebugLog.h"
-#include "App/UserDefaults.h"
-#include "App/UuidText.h"
+#include "Core/DebugLog.h"
+#include "Core/UserDefaults.h"
+#include "Core/UuidText.h"
 #include "Service/EventStoreRemoteEvents.h"
 #include "Service/OfflineCache.h"
 #include "Service/OfflineOutbox.h"

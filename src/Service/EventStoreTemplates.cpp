@@ -3,10 +3,10 @@
 
 #include "EventStore.h"
 
-#include "App/Json.h"
-#include "Media/RemoteCustomFont.h"
-#include "Media/RemoteTemplatePack.h"
-#include "Service/PathSegment.h"
+#include "Core/Json.h"
+#include "Core/PathSegment.h"
+#include "Model/RemoteCustomFont.h"
+#include "Model/RemoteTemplatePack.h"
 
 namespace {
 

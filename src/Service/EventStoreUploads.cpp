@@ -3,9 +3,9 @@
 
 #include "EventStore.h"
 
-#include "App/Json.h"
-#include "Media/RemoteCustomFont.h"
-#include "Service/PathSegment.h"
+#include "Core/Json.h"
+#include "Core/PathSegment.h"
+#include "Model/RemoteCustomFont.h"
 #include "Service/RawUpload.h"
 
 namespace {

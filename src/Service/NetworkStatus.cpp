@@ -1,6 +1,6 @@
 #include "NetworkStatus.h"
 
-#include "App/ServiceOrigin.h"
+#include "Core/ServiceOrigin.h"
 #include "Service/HttpTransfer.h"
 #include "Service/OfflineAssets.h"
 

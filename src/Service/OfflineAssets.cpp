@@ -1,7 +1,7 @@
 #include "OfflineAssets.h"
 
-#include "App/ServiceOrigin.h"
-#include "App/UserDefaults.h"
+#include "Core/ServiceOrigin.h"
+#include "Core/UserDefaults.h"
 #include "Service/HttpTransfer.h"
 #include "Service/NetworkStatus.h"
 #include "Service/OfflineAssetNetworkAccessManager.h"

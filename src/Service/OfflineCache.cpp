@@ -1,6 +1,6 @@
 #include "OfflineCache.h"
 
-#include "App/AppPaths.h"
+#include "Core/AppPaths.h"
 #include "Service/OfflineOutbox.h"
 
 #include <QCryptographicHash>

@@ -1,10 +1,10 @@
 #include "OfflineOutbox.h"
 
-#include "App/DebugLog.h"
+#include "Core/DebugLog.h"
+#include "Core/PathSegment.h"
 #include "Service/APIClient.h"
 #include "Service/OfflineCache.h"
 #include "Service/OfflineOutboxStore.h"
-#include "Service/PathSegment.h"
 
 #include <QDir>
 #include <QFile>

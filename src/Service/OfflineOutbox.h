@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Service/AnyEncodable.h"
+#include "Core/AnyEncodable.h"
 
 #include <QByteArray>
 #include <QHash>

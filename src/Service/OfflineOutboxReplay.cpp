@@ -1,14 +1,14 @@
 // The outbox's replay: pending reports first, in order, then one PATCH per
 // event with pending changes, all on the plain session.
 
-#include "App/DebugLog.h"
+#include "Core/DebugLog.h"
+#include "Core/PathSegment.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 #include "Service/HttpTransfer.h"
 #include "Service/OfflineAssets.h"
 #include "Service/OfflineOutbox.h"
 #include "Service/OfflineOutboxStore.h"
-#include "Service/PathSegment.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "ServiceTrust.h"
 
-#include "App/UserDefaults.h"
+#include "Core/UserDefaults.h"
 
 #include <QMutex>
 #include <QSslCertificate>

@@ -1,9 +1,9 @@
 #include "ShareActivity.h"
 
+#include "Core/PathSegment.h"
 #include "Service/APIClient.h"
 #include "Service/EventStore.h"
 #include "Service/OfflineOutbox.h"
-#include "Service/PathSegment.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,15 +1,15 @@
 #include "UploadQueue.h"
 
-#include "App/AppPaths.h"
-#include "App/DebugLog.h"
-#include "App/Json.h"
-#include "App/UuidText.h"
+#include "Core/AppPaths.h"
+#include "Core/DebugLog.h"
+#include "Core/Json.h"
+#include "Core/PathSegment.h"
+#include "Core/UuidText.h"
 #include "Platform/KeychainStore.h"
 #include "Platform/NetworkPathMonitor.h"
 #include "Service/APIClient.h"
 #include "Service/AuthService.h"
 #include "Service/OfflineCache.h"
-#include "Service/PathSegment.h"
 #include "Service/UploadConnection.h"
 
 #include <QCoreApplication>

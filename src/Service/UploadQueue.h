@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Service/BoothMedia.h"
+#include "Model/BoothMedia.h"
 
 #include <QList>
 #include <QObject>

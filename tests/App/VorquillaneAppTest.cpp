@@ -1,15 +1,15 @@
-#include "App/BoothSettings.h"
-#include "App/UserDefaults.h"
-#include "BoothServiceProcess.h"
-#include "TestEnvironment.h"
-#include "Platform/KeychainStore.h"
-#include "Service/EventStore.h"
-#include "../Service/AwaitTask.h"
 #include "App/VorquillaneApp.h"
+#include "AwaitTask.h"
 #include "Booth/EDSDKCameraController.h"
+#include "BoothServiceProcess.h"
+#include "Core/UserDefaults.h"
 #include "Guest/PointerHider.h"
 #include "Guest/TouchKeyboardPanel.h"
+#include "Model/BoothSettings.h"
+#include "Platform/KeychainStore.h"
 #include "Service/AuthService.h"
+#include "Service/EventStore.h"
+#include "TestEnvironment.h"
 
 #include <QCursor>
 #include <QGuiApplication>

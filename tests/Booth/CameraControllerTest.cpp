@@ -1,8 +1,8 @@
 #include "Booth/CameraController.h"
 
-#include "App/DebugLog.h"
-#include "App/UserDefaults.h"
 #include "Booth/HandWaveDetector.h"
+#include "Core/DebugLog.h"
+#include "Core/UserDefaults.h"
 #include "MovieProbe.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/CameraSession.h"

@@ -2,7 +2,7 @@
 // after edits, so the stand-in never serves what the app would refuse.
 
 #include "BoothServiceProcess.h"
-#include "Service/RemoteEventsResponse.h"
+#include "Model/RemoteEventsResponse.h"
 
 #include <QJsonArray>
 #include <QUrl>

@@ -2,7 +2,7 @@
 // answer once the last one is there, the same answer again for a re-sent
 // chunk, and the refusals.
 
-#include "../Service/AwaitTask.h"
+#include "AwaitTask.h"
 #include "DemoServiceTest.h"
 #include "Service/UploadConnection.h"
 

@@ -1,16 +1,16 @@
 // The shell's start against the stand-in service: its first sync, then the
 // upload queue sending what waited while the device was signed out.
 
-#include "../Service/AwaitTask.h"
-#include "App/UserDefaults.h"
 #include "App/VorquillaneApp.h"
+#include "AwaitTask.h"
 #include "BoothServiceProcess.h"
-#include "TestEnvironment.h"
+#include "Core/UserDefaults.h"
 #include "Operator/AppShellModel.h"
 #include "Platform/KeychainStore.h"
 #include "Service/AuthService.h"
 #include "Service/EventStore.h"
 #include "Service/UploadQueue.h"
+#include "TestEnvironment.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "QuickClientTiming.h"
 #include "ServiceFixture.h"
 
+#include "Core/PathSegment.h"
 #include "Service/APIClient.h"
 #include "Service/OfflineCache.h"
 #include "Service/OfflineOutbox.h"
-#include "Service/PathSegment.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -7,7 +7,7 @@
 #include "ScriptedHttpPeer.h"
 #include "ServiceFixture.h"
 
-#include "App/UserDefaults.h"
+#include "Core/UserDefaults.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 #include "Service/AuthService.h"

@@ -3,12 +3,12 @@
 
 #include "EventStoreFixture.h"
 
-#include "Media/RemoteAttractScreen.h"
-#include "Media/RemoteCustomFont.h"
-#include "Media/RemoteTemplatePack.h"
+#include "Model/RemoteAttractScreen.h"
+#include "Model/RemoteCustomFont.h"
+#include "Model/RemoteEvent.h"
+#include "Model/RemoteTemplatePack.h"
+#include "Model/SharingSurveyData.h"
 #include "Service/RawUpload.h"
-#include "Service/RemoteEvent.h"
-#include "Settings/SharingSurveyData.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>

@@ -4,9 +4,9 @@
 // token in the real keyring, a store whose request routine points at the
 // service, an empty offline folder and no stored events.
 
-#include "App/UserDefaults.h"
 #include "AwaitTask.h"
 #include "BoothServiceProcess.h"
+#include "Core/UserDefaults.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 #include "Service/EventStore.h"

@@ -1,5 +1,5 @@
-#include "App/EventMedia.h"
 #include "EventStoreFixture.h"
+#include "Model/EventMedia.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "EventStoreFixture.h"
 
-#include "App/DebugLog.h"
+#include "Core/DebugLog.h"
 #include "Service/ShareActivity.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The event store's stored list, selection and local edits, against the real
 // user defaults file of the test's private home.
 
-#include "App/DebugLog.h"
-#include "App/UserDefaults.h"
+#include "Core/DebugLog.h"
+#include "Core/UserDefaults.h"
 #include "Service/EventStore.h"
 
 #include <QFile>

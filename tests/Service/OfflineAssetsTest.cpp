@@ -1,6 +1,6 @@
 #include "OfflineStoreFixture.h"
 
-#include "App/UserDefaults.h"
+#include "Core/UserDefaults.h"
 #include "Service/OfflineAssetNetworkAccessManager.h"
 #include "Service/OfflineAssets.h"
 

@@ -1,11 +1,11 @@
-#include "App/UserDefaults.h"
 #include "AwaitTask.h"
+#include "Core/UserDefaults.h"
 #include "OfflineStoreFixture.h"
 #include "Platform/KeychainStore.h"
 #include "ScriptedHttpPeer.h"
-#include "ServiceFixture.h"
 #include "Service/OfflineOutbox.h"
 #include "Service/OfflineOutboxStore.h"
+#include "ServiceFixture.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "OfflineStoreFixture.h"
 
-#include "App/DebugLog.h"
+#include "Core/DebugLog.h"
+#include "Core/PathSegment.h"
 #include "Service/OfflineOutbox.h"
-#include "Service/PathSegment.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "ScriptedHttpPeer.h"
 #include "ServiceFixture.h"
 
-#include "App/DebugLog.h"
-#include "App/UuidText.h"
+#include "Core/DebugLog.h"
+#include "Core/UuidText.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 #include "Service/AuthService.h"

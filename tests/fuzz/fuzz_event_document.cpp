@@ -2,11 +2,11 @@
 // document or throws DecodingError; what the device builds from a decoded
 // document (the stored event, the interface settings body) never fails.
 
-#include "App/BoothEvent.h"
-#include "App/Json.h"
-#include "Service/InterfaceSettingsUpdate.h"
-#include "Service/RemoteEvent.h"
-#include "Service/RemoteEventsResponse.h"
+#include "Core/Json.h"
+#include "Model/BoothEvent.h"
+#include "Model/InterfaceSettingsUpdate.h"
+#include "Model/RemoteEvent.h"
+#include "Model/RemoteEventsResponse.h"
 
 #include <QJsonDocument>
 

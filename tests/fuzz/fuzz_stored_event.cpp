@@ -2,8 +2,8 @@
 // either gives records or throws DecodingError, and a decoded record writes
 // back to JSON that decodes to an equal record.
 
-#include "App/BoothEvent.h"
-#include "App/Json.h"
+#include "Core/Json.h"
+#include "Model/BoothEvent.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

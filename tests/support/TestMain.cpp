@@ -2,6 +2,8 @@
 
 #include "TestEnvironment.h"
 
+#include "Media/BoothSettingsWorkers.h"
+
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("Vorquillane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));
     TestEnvironment::installWarningRecorder();
+    installBoothSettingsWorkers();
     const int result = RUN_ALL_TESTS();
     TestEnvironment::tearDown();
     return result;

@@ -6,6 +6,8 @@
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
 
+#include "Media/BoothSettingsWorkers.h"
+
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -18,6 +20,7 @@ int main(int argc, char* argv[]) {
     TestEnvironment::makePrivateHome();   // never touch the user's own settings
     QGuiApplication app(argc, argv);
     TestEnvironment::installWarningRecorder();
+    installBoothSettingsWorkers();
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("view"), QStringLiteral("view name, e.g. LaunchSplashView"));

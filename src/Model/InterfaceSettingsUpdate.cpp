@@ -1,0 +1,138 @@
+#include "InterfaceSettingsUpdate.h"
+
+#include "Core/Json.h"
+#include "Model/RemoteEvent.h"
+
+InterfaceSettingsUpdate::InterfaceSettingsUpdate(const RemoteEvent& remote) {
+    startTitle = remote.startTitle;
+    startSubtitle = remote.startSubtitle;
+    titleColorHex = remote.titleColorHex;
+    subtitleColorHex = remote.subtitleColorHex;
+    startMessageHidden = remote.startMessageHidden;
+    backgroundStartColorHex = remote.backgroundStartColorHex;
+    startScreenBackgroundMode = remote.startScreenBackgroundMode;
+    startScreenImageUrl = remote.startScreenImageUrl;
+    startScreenImageFit = remote.startScreenImageFit;
+    galleryButtonMode = remote.galleryButtonMode;
+    startScreenButtonsPosition = remote.startScreenButtonsPosition;
+    startScreenButtonsGlass = remote.startScreenButtonsGlass;
+    startScreenButtonIconScale = remote.startScreenButtonIconScale;
+    startScreenButtonsCustomLayout = remote.startScreenButtonsCustomLayout;
+    startScreenButtonPositions = remote.startScreenButtonPositions;
+    eventAutoStartBackgroundUrl = remote.eventAutoStartBackgroundUrl;
+    standbyScreenMessageHidden = remote.standbyScreenMessageHidden;
+    startTitleFontFamily = remote.startTitleFontFamily;
+    startTitleFontSize = remote.startTitleFontSize;
+    primaryColorHex = remote.primaryColorHex;
+    buttonIconColorHex = remote.buttonIconColorHex;
+    captureButtonLabelColorHex = remote.captureButtonLabelColorHex;
+    captureButtonFontFamily = remote.captureButtonFontFamily;
+    captureButtonCustomizations = remote.captureButtonCustomizations;
+    customizeButtonsEnabled = remote.customizeButtonsEnabled;
+    if (remote.attractScreen) attractScreenId = remote.attractScreen->id;
+    attractScreenDelaySeconds = remote.attractScreenDelaySeconds;
+    attractScreenCloseOnFace = remote.attractScreenCloseOnFace;
+    attractScreenShowOn = remote.attractScreenShowOn;
+    idleTimeoutSeconds = remote.idleTimeoutSeconds;
+    virtualAttendantEnabled = remote.virtualAttendantEnabled;
+    vaStartScreenUrl = remote.vaStartScreenUrl;
+    vaBeforeCountdownClips = remote.vaBeforeCountdownClips;
+    vaBeforeCountdownRandomize = remote.vaBeforeCountdownRandomize;
+    vaProcessingClips = remote.vaProcessingClips;
+    vaProcessingRandomize = remote.vaProcessingRandomize;
+    vaAfterCaptureClips = remote.vaAfterCaptureClips;
+    vaAfterCaptureRandomize = remote.vaAfterCaptureRandomize;
+    standbyScreenEnabled = remote.standbyScreenEnabled;
+    standbyScreenMessage = remote.standbyScreenMessage;
+    standbyScreenMediaUrl = remote.standbyScreenMediaUrl;
+    eventAutoStartEnabled = remote.eventAutoStartEnabled;
+    eventAutoStartDurationMinutes = remote.eventAutoStartDurationMinutes;
+    eventDate = remote.eventDate;
+    disclaimerEnabled = remote.disclaimerEnabled;
+    disclaimerTitle = remote.disclaimerTitle;
+    disclaimerBody = remote.disclaimerBody;
+    virtualStartButtonImageUrl = remote.virtualStartButtonImageUrl;
+    virtualHeaderBackgroundColorHex = remote.virtualHeaderBackgroundColorHex;
+    virtualHeaderTitleColorHex = remote.virtualHeaderTitleColorHex;
+    virtualHeaderSubtitleColorHex = remote.virtualHeaderSubtitleColorHex;
+    virtualHeaderLogoUrl = remote.virtualHeaderLogoUrl;
+    virtualHeroBackgroundHex = remote.virtualHeroBackgroundHex.value_or(virtualHeroBackgroundHex);
+    virtualHeroTitleColorHex = remote.virtualHeroTitleColorHex.value_or(virtualHeroTitleColorHex);
+    virtualHeroSubtitleColorHex = remote.virtualHeroSubtitleColorHex.value_or(virtualHeroSubtitleColorHex);
+    virtualHeroFontFamily = remote.virtualHeroFontFamily.value_or(virtualHeroFontFamily);
+    virtualHeroTitleSize = remote.virtualHeroTitleSize.value_or(virtualHeroTitleSize);
+    virtualHeroSubtitleFontFamily = remote.virtualHeroSubtitleFontFamily.value_or(virtualHeroSubtitleFontFamily);
+    virtualFullScreenEnabled = remote.virtualFullScreenEnabled.value_or(virtualFullScreenEnabled);
+    virtualFullScreenUrl = remote.virtualFullScreenUrl;
+    handsFreeModeEnabled = remote.handsFreeModeEnabled;
+    settingsPasscode = remote.settingsPasscode;
+    screenOrientation = remote.screenOrientation;
+}
+
+QJsonObject InterfaceSettingsUpdate::toJson() const {
+    return Json::Writer()
+        .set(QStringLiteral("startTitle"), startTitle)
+        .set(QStringLiteral("startSubtitle"), startSubtitle)
+        .set(QStringLiteral("titleColorHex"), titleColorHex)
+        .set(QStringLiteral("subtitleColorHex"), subtitleColorHex)
+        .set(QStringLiteral("startMessageHidden"), startMessageHidden)
+        .set(QStringLiteral("backgroundStartColorHex"), backgroundStartColorHex)
+        .set(QStringLiteral("startScreenBackgroundMode"), startScreenBackgroundMode)
+        .set(QStringLiteral("startScreenImageUrl"), startScreenImageUrl)
+        .set(QStringLiteral("startScreenImageFit"), startScreenImageFit)
+        .set(QStringLiteral("galleryButtonMode"), galleryButtonMode)
+        .set(QStringLiteral("startScreenButtonsPosition"), startScreenButtonsPosition)
+        .set(QStringLiteral("startScreenButtonsGlass"), startScreenButtonsGlass)
+        .set(QStringLiteral("startScreenButtonIconScale"), startScreenButtonIconScale)
+        .set(QStringLiteral("startScreenButtonsCustomLayout"), startScreenButtonsCustomLayout)
+        .set(QStringLiteral("startScreenButtonPositions"), startScreenButtonPositions)
+        .set(QStringLiteral("eventAutoStartBackgroundUrl"), eventAutoStartBackgroundUrl)
+        .set(QStringLiteral("standbyScreenMessageHidden"), standbyScreenMessageHidden)
+        .set(QStringLiteral("startTitleFontFamily"), startTitleFontFamily)
+        .set(QStringLiteral("startTitleFontSize"), startTitleFontSize)
+        .set(QStringLiteral("primaryColorHex"), primaryColorHex)
+        .set(QStringLiteral("buttonIconColorHex"), buttonIconColorHex)
+        .set(QStringLiteral("captureButtonLabelColorHex"), captureButtonLabelColorHex)
+        .set(QStringLiteral("captureButtonFontFamily"), captureButtonFontFamily)
+        .set(QStringLiteral("captureButtonCustomizations"), captureButtonCustomizations)
+        .set(QStringLiteral("customizeButtonsEnabled"), customizeButtonsEnabled)
+        .set(QStringLiteral("attractScreenId"), attractScreenId)
+        .set(QStringLiteral("attractScreenDelaySeconds"), attractScreenDelaySeconds)
+        .set(QStringLiteral("attractScreenCloseOnFace"), attractScreenCloseOnFace)
+        .set(QStringLiteral("attractScreenShowOn"), attractScreenShowOn)
+        .set(QStringLiteral("idleTimeoutSeconds"), idleTimeoutSeconds)
+        .set(QStringLiteral("virtualAttendantEnabled"), virtualAttendantEnabled)
+        .set(QStringLiteral("vaStartScreenUrl"), vaStartScreenUrl)
+        .set(QStringLiteral("vaBeforeCountdownClips"), vaBeforeCountdownClips)
+        .set(QStringLiteral("vaBeforeCountdownRandomize"), vaBeforeCountdownRandomize)
+        .set(QStringLiteral("vaProcessingClips"), vaProcessingClips)
+        .set(QStringLiteral("vaProcessingRandomize"), vaProcessingRandomize)
+        .set(QStringLiteral("vaAfterCaptureClips"), vaAfterCaptureClips)
+        .set(QStringLiteral("vaAfterCaptureRandomize"), vaAfterCaptureRandomize)
+        .set(QStringLiteral("standbyScreenEnabled"), standbyScreenEnabled)
+        .set(QStringLiteral("standbyScreenMessage"), standbyScreenMessage)
+        .set(QStringLiteral("standbyScreenMediaUrl"), standbyScreenMediaUrl)
+        .set(QStringLiteral("eventAutoStartEnabled"), eventAutoStartEnabled)
+        .set(QStringLiteral("eventAutoStartDurationMinutes"), eventAutoStartDurationMinutes)
+        .set(QStringLiteral("eventDate"), eventDate)
+        .set(QStringLiteral("disclaimerEnabled"), disclaimerEnabled)
+        .set(QStringLiteral("disclaimerTitle"), disclaimerTitle)
+        .set(QStringLiteral("disclaimerBody"), disclaimerBody)
+        .set(QStringLiteral("virtualStartButtonImageUrl"), virtualStartButtonImageUrl)
+        .set(QStringLiteral("virtualHeaderBackgroundColorHex"), virtualHeaderBackgroundColorHex)
+        .set(QStringLiteral("virtualHeaderTitleColorHex"), virtualHeaderTitleColorHex)
+        .set(QStringLiteral("virtualHeaderSubtitleColorHex"), virtualHeaderSubtitleColorHex)
+        .set(QStringLiteral("virtualHeaderLogoUrl"), virtualHeaderLogoUrl)
+        .set(QStringLiteral("virtualHeroBackgroundHex"), virtualHeroBackgroundHex)
+        .set(QStringLiteral("virtualHeroTitleColorHex"), virtualHeroTitleColorHex)
+        .set(QStringLiteral("virtualHeroSubtitleColorHex"), virtualHeroSubtitleColorHex)
+        .set(QStringLiteral("virtualHeroFontFamily"), virtualHeroFontFamily)
+        .set(QStringLiteral("virtualHeroTitleSize"), virtualHeroTitleSize)
+        .set(QStringLiteral("virtualHeroSubtitleFontFamily"), virtualHeroSubtitleFontFamily)
+        .set(QStringLiteral("virtualFullScreenEnabled"), virtualFullScreenEnabled)
+        .set(QStringLiteral("virtualFullScreenUrl"), virtualFullScreenUrl)
+        .set(QStringLiteral("handsFreeModeEnabled"), handsFreeModeEnabled)
+        .set(QStringLiteral("settingsPasscode"), settingsPasscode)
+        .set(QStringLiteral("screenOrientation"), screenOrientation)
+        .object();
+}

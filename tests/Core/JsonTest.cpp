@@ -1,0 +1,136 @@
+#include "Core/Json.h"
+
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)); }
+
+struct Inner {
+    QString id;
+    std::optional<int> count;
+    static Inner fromJson(const QJsonObject& o) {
+        Json::Reader r(o);
+        return {r.string(QStringLiteral("id")), r.optInt32(QStringLiteral("count"))};
+    }
+    QJsonObject toJson() const {
+        return Json::Writer().set(QStringLiteral("id"), id).set(QStringLiteral("count"), count).object();
+    }
+};
+
+struct Outer {
+    QList<Inner> items;
+    std::optional<Inner> extra;
+    static Outer fromJson(const QJsonObject& o) {
+        Json::Reader r(o);
+        return {r.list<Inner>(QStringLiteral("items")), r.optRecord<Inner>(QStringLiteral("extra"))};
+    }
+};
+
+QString failurePath(const QJsonObject& o) {
+    try {
+        Outer::fromJson(o);
+    } catch (const DecodingError& e) {
+        return e.keyPath();
+    }
+    return QStringLiteral("<decoded>");
+}
+
+}  // namespace
+
+TEST(Json, IntegersAcceptWholeNumbersOnly) {
+    const auto r = Json::Reader(parse(R"({"a":3,"b":3.0,"c":3.5,"d":"3","e":true,"f":1e300})"));
+    EXPECT_EQ(r.integer(QStringLiteral("a")), 3);
+    EXPECT_EQ(r.integer(QStringLiteral("b")), 3);
+    for (const char* key : {"c", "d", "e", "f"})
+        EXPECT_THROW(r.integer(QString::fromLatin1(key)), DecodingError) << key;
+}
+
+TEST(Json, KindsAreNeverConverted) {
+    const auto r = Json::Reader(parse(R"({"t":"true","one":1,"b":true,"n":2,"s":"x"})"));
+    EXPECT_THROW(r.boolean(QStringLiteral("t")), DecodingError);
+    EXPECT_THROW(r.boolean(QStringLiteral("one")), DecodingError);
+    EXPECT_TRUE(r.boolean(QStringLiteral("b")));
+    EXPECT_THROW(r.string(QStringLiteral("n")), DecodingError);
+    EXPECT_THROW(r.number(QStringLiteral("s")), DecodingError);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("n")), 2.0);
+}
+
+TEST(Json, RequiredAndOptionalKeys) {
+    const auto r = Json::Reader(parse(R"({"nul":null,"s":"x","wrong":5})"));
+    EXPECT_THROW(r.string(QStringLiteral("missing")), DecodingError);
+    EXPECT_THROW(r.string(QStringLiteral("nul")), DecodingError);
+    EXPECT_EQ(r.optString(QStringLiteral("missing")), std::nullopt);
+    EXPECT_EQ(r.optString(QStringLiteral("nul")), std::nullopt);
+    EXPECT_EQ(r.optString(QStringLiteral("s")), QStringLiteral("x"));
+    EXPECT_THROW(r.optString(QStringLiteral("wrong")), DecodingError);
+}
+
+TEST(Json, NestedFailuresNameTheKeyPath) {
+    EXPECT_EQ(failurePath(parse(R"({"items":[{"id":"a"},{"id":"b","count":1.5}]})")),
+              QStringLiteral("items[1].count"));
+    EXPECT_EQ(failurePath(parse(R"({"items":[{"id":"a"},{}]})")), QStringLiteral("items[1].id"));
+    EXPECT_EQ(failurePath(parse(R"({"items":[],"extra":{"id":7}})")), QStringLiteral("extra.id"));
+    EXPECT_EQ(failurePath(parse(R"({"items":[3]})")), QStringLiteral("items[0]"));
+    EXPECT_EQ(failurePath(parse(R"({"items":[{"id":"a"}],"unknown":1})")), QStringLiteral("<decoded>"));
+}
+
+TEST(Json, StringListFailsWhole) {
+    const auto r = Json::Reader(parse(R"({"l":["a",2],"ok":["a","b"]})"));
+    EXPECT_THROW(r.stringList(QStringLiteral("l")), DecodingError);
+    EXPECT_EQ(r.stringList(QStringLiteral("ok")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST(Json, WriterLeavesAbsentOptionalsOut) {
+    const QJsonObject written = Inner{QStringLiteral("x"), std::nullopt}.toJson();
+    EXPECT_EQ(written.keys(), QStringList{QStringLiteral("id")});
+    const Inner withCount{QStringLiteral("x"), 4};
+    EXPECT_EQ(withCount.toJson().value(QStringLiteral("count")).toInt(), 4);
+}
+
+TEST(Json, IsoDatesAreStrict) {
+    struct Case {
+        const char* text;
+        std::optional<qint64> msecsSinceEpoch;
+    } cases[] = {
+        {"2024-05-01T12:00:00Z", 1714564800000},
+        {"2024-05-01T12:00:00.250Z", 1714564800250},
+        {"2024-05-01T12:00:00.5Z", 1714564800500},
+        {"2024-05-01T14:00:00+02:00", 1714564800000},
+        {"2024-05-01T07:30:00-04:30", 1714564800000},
+        {"2024-05-01", std::nullopt},
+        {"2024-05-01T12:00:00", std::nullopt},
+        {"2024-05-01 12:00:00Z", std::nullopt},
+        {"2024-13-01T12:00:00Z", std::nullopt},
+        {"2024-02-30T12:00:00Z", std::nullopt},
+        {"2024-05-01T12:00:00.Z", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto date = Json::parseIsoDate(QString::fromLatin1(c.text));
+        if (c.msecsSinceEpoch) {
+            ASSERT_TRUE(date.has_value()) << c.text;
+            EXPECT_EQ(date->toMSecsSinceEpoch(), *c.msecsSinceEpoch) << c.text;
+        } else {
+            EXPECT_FALSE(date.has_value()) << c.text;
+        }
+    }
+    EXPECT_EQ(Json::isoString(*Json::parseIsoDate(QStringLiteral("2024-05-01T14:00:00+02:00"))),
+              QStringLiteral("2024-05-01T12:00:00Z"));
+}
+
+TEST(Json, ReferenceDatesCountFrom2001) {
+    const auto r = Json::Reader(parse(R"({"zero":0,"day":86400.5})"));
+    EXPECT_EQ(r.referenceDate(QStringLiteral("zero")).toSecsSinceEpoch(), 978307200);
+    EXPECT_EQ(r.referenceDate(QStringLiteral("day")).toMSecsSinceEpoch(), ((978307200LL + 86400) * 1000 + 500));
+    const QJsonObject written =
+        Json::Writer().setReferenceDate(QStringLiteral("d"), r.referenceDate(QStringLiteral("day"))).object();
+    EXPECT_DOUBLE_EQ(written.value(QStringLiteral("d")).toDouble(), 86400.5);
+}
+
+TEST(Json, ParseObjectRejectsNonObjects) {
+    EXPECT_THROW(Json::parseObject("[1]"), DecodingError);
+    EXPECT_THROW(Json::parseObject("{\"a\":"), DecodingError);
+    EXPECT_NO_THROW(Json::parseObject("{}"));
+}

@@ -1,0 +1,100 @@
+#include "Model/InterfaceSettingsUpdate.h"
+#include "Model/RemoteEvent.h"
+
+#include "Core/Json.h"
+#include "JsonEdit.h"
+#include "TestEnvironment.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject fixture() {
+    static const QJsonObject document =
+        Json::parseObject(TestEnvironment::readFixture(QStringLiteral("event-document.json")));
+    return document;
+}
+
+RemoteEvent decode(const QJsonObject& document) { return RemoteEvent::fromJson(document); }
+
+const QStringList optionalTexts{
+    "startScreenImageUrl", "eventAutoStartBackgroundUrl", "attractScreenId", "vaStartScreenUrl",
+    "standbyScreenMessage", "standbyScreenMediaUrl", "eventDate", "disclaimerBody",
+    "virtualStartButtonImageUrl", "virtualHeaderLogoUrl", "virtualFullScreenUrl"};
+
+}  // namespace
+
+TEST(InterfaceSettingsUpdate, DefaultBody) {
+    const QJsonObject body = InterfaceSettingsUpdate().toJson();
+    EXPECT_EQ(body.size(), 52);
+    for (const QString& key : optionalTexts) EXPECT_FALSE(body.contains(key)) << qPrintable(key);
+    EXPECT_EQ(body.value("startTitle"), "");
+    EXPECT_EQ(body.value("startSubtitle"), "");
+    EXPECT_EQ(body.value("settingsPasscode"), "");
+    EXPECT_EQ(body.value("startScreenBackgroundMode"), "color");
+    EXPECT_EQ(body.value("attractScreenDelaySeconds"), 30);
+    EXPECT_EQ(body.value("virtualHeroSubtitleColorHex"), "#D9D9D9");
+    EXPECT_EQ(body.value("startScreenButtonPositions"), QJsonObject());
+    EXPECT_EQ(body.value("vaProcessingClips"), QJsonArray());
+}
+
+// Built from the full document, the body sends the document's own members
+// unchanged under the same keys, and the attract screen by its id.
+TEST(InterfaceSettingsUpdate, FromTheDocument) {
+    const QJsonObject document = fixture();
+    const QJsonObject body = InterfaceSettingsUpdate(decode(document)).toJson();
+    EXPECT_EQ(body.size(), 63);
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        if (it.key() == "attractScreenId") continue;
+        EXPECT_EQ(it.value(), document.value(it.key())) << qPrintable(it.key());
+    }
+    EXPECT_EQ(body.value("attractScreenId"), "as_golden_hour");
+}
+
+TEST(InterfaceSettingsUpdate, FallbacksForAbsentDocumentValues) {
+    QJsonObject document = JsonEdit::remove(fixture(), "attractScreen");
+    for (const char* key : {"virtualHeroTitleSize", "virtualHeroFontFamily", "virtualFullScreenEnabled",
+                            "virtualHeroBackgroundHex", "virtualHeroTitleColorHex",
+                            "virtualHeroSubtitleColorHex", "virtualHeroSubtitleFontFamily", "disclaimerBody"})
+        document[QString::fromLatin1(key)] = QJsonValue::Null;
+    const QJsonObject body = InterfaceSettingsUpdate(decode(document)).toJson();
+    EXPECT_FALSE(body.contains("attractScreenId"));
+    EXPECT_FALSE(body.contains("disclaimerBody"));
+    EXPECT_EQ(body.value("virtualHeroTitleSize"), 0);
+    EXPECT_EQ(body.value("virtualHeroFontFamily"), "default");
+    EXPECT_EQ(body.value("virtualHeroSubtitleFontFamily"), "default");
+    EXPECT_EQ(body.value("virtualFullScreenEnabled"), false);
+    EXPECT_EQ(body.value("virtualHeroBackgroundHex"), "#000000");
+    EXPECT_EQ(body.value("virtualHeroTitleColorHex"), "#FFFFFF");
+    EXPECT_EQ(body.value("virtualHeroSubtitleColorHex"), "#D9D9D9");
+
+    // A present value, even an empty one, is taken as it is.
+    const auto emptyHero = InterfaceSettingsUpdate(decode(JsonEdit::set(fixture(), "virtualHeroBackgroundHex", "")));
+    EXPECT_EQ(emptyHero.virtualHeroBackgroundHex, "");
+}
+
+TEST(InterfaceSettingsUpdate, EqualitySeesEveryEdit) {
+    const InterfaceSettingsUpdate original(decode(fixture()));
+    InterfaceSettingsUpdate changed = original;
+    EXPECT_EQ(changed, original);
+
+    changed.vaBeforeCountdownClips[0].audioUrl = "https://media.vorquillane.example/va/other.m4a";
+    EXPECT_NE(changed, original);
+
+    changed = original;
+    std::swap(changed.vaBeforeCountdownClips[0], changed.vaBeforeCountdownClips[1]);
+    EXPECT_NE(changed, original);
+
+    // Maps are sets of pairs: the order entries were made in plays no part.
+    changed = original;
+    changed.startScreenButtonPositions.clear();
+    const QList<QString> keys = original.startScreenButtonPositions.keys();
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        changed.startScreenButtonPositions.insert(*it, original.startScreenButtonPositions.value(*it));
+    EXPECT_EQ(changed, original);
+
+    changed.disclaimerBody.reset();
+    EXPECT_NE(changed, original);
+    EXPECT_FALSE(changed.toJson().contains("disclaimerBody"));
+}
