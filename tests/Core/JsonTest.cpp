@@ -1,11 +1,10 @@
 #include "Core/Json.h"
+#include "Fixtures.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)); }
 
 struct Inner {
     QString id;
@@ -40,7 +39,7 @@ QString failurePath(const QJsonObject& o) {
 }  // namespace
 
 TEST(Json, IntegersAcceptWholeNumbersOnly) {
-    const auto r = Json::Reader(parse(R"({"a":3,"b":3.0,"c":3.5,"d":"3","e":true,"f":1e300})"));
+    const auto r = Json::Reader(Fixtures::parseJson(R"({"a":3,"b":3.0,"c":3.5,"d":"3","e":true,"f":1e300})"));
     EXPECT_EQ(r.integer(QStringLiteral("a")), 3);
     EXPECT_EQ(r.integer(QStringLiteral("b")), 3);
     for (const char* key : {"c", "d", "e", "f"})
@@ -48,7 +47,7 @@ TEST(Json, IntegersAcceptWholeNumbersOnly) {
 }
 
 TEST(Json, KindsAreNeverConverted) {
-    const auto r = Json::Reader(parse(R"({"t":"true","one":1,"b":true,"n":2,"s":"x"})"));
+    const auto r = Json::Reader(Fixtures::parseJson(R"({"t":"true","one":1,"b":true,"n":2,"s":"x"})"));
     EXPECT_THROW(r.boolean(QStringLiteral("t")), DecodingError);
     EXPECT_THROW(r.boolean(QStringLiteral("one")), DecodingError);
     EXPECT_TRUE(r.boolean(QStringLiteral("b")));
@@ -58,7 +57,7 @@ TEST(Json, KindsAreNeverConverted) {
 }
 
 TEST(Json, RequiredAndOptionalKeys) {
-    const auto r = Json::Reader(parse(R"({"nul":null,"s":"x","wrong":5})"));
+    const auto r = Json::Reader(Fixtures::parseJson(R"({"nul":null,"s":"x","wrong":5})"));
     EXPECT_THROW(r.string(QStringLiteral("missing")), DecodingError);
     EXPECT_THROW(r.string(QStringLiteral("nul")), DecodingError);
     EXPECT_EQ(r.optString(QStringLiteral("missing")), std::nullopt);
@@ -68,16 +67,16 @@ TEST(Json, RequiredAndOptionalKeys) {
 }
 
 TEST(Json, NestedFailuresNameTheKeyPath) {
-    EXPECT_EQ(failurePath(parse(R"({"items":[{"id":"a"},{"id":"b","count":1.5}]})")),
+    EXPECT_EQ(failurePath(Fixtures::parseJson(R"({"items":[{"id":"a"},{"id":"b","count":1.5}]})")),
               QStringLiteral("items[1].count"));
-    EXPECT_EQ(failurePath(parse(R"({"items":[{"id":"a"},{}]})")), QStringLiteral("items[1].id"));
-    EXPECT_EQ(failurePath(parse(R"({"items":[],"extra":{"id":7}})")), QStringLiteral("extra.id"));
-    EXPECT_EQ(failurePath(parse(R"({"items":[3]})")), QStringLiteral("items[0]"));
-    EXPECT_EQ(failurePath(parse(R"({"items":[{"id":"a"}],"unknown":1})")), QStringLiteral("<decoded>"));
+    EXPECT_EQ(failurePath(Fixtures::parseJson(R"({"items":[{"id":"a"},{}]})")), QStringLiteral("items[1].id"));
+    EXPECT_EQ(failurePath(Fixtures::parseJson(R"({"items":[],"extra":{"id":7}})")), QStringLiteral("extra.id"));
+    EXPECT_EQ(failurePath(Fixtures::parseJson(R"({"items":[3]})")), QStringLiteral("items[0]"));
+    EXPECT_EQ(failurePath(Fixtures::parseJson(R"({"items":[{"id":"a"}],"unknown":1})")), QStringLiteral("<decoded>"));
 }
 
 TEST(Json, StringListFailsWhole) {
-    const auto r = Json::Reader(parse(R"({"l":["a",2],"ok":["a","b"]})"));
+    const auto r = Json::Reader(Fixtures::parseJson(R"({"l":["a",2],"ok":["a","b"]})"));
     EXPECT_THROW(r.stringList(QStringLiteral("l")), DecodingError);
     EXPECT_EQ(r.stringList(QStringLiteral("ok")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
@@ -121,7 +120,7 @@ TEST(Json, IsoDatesAreStrict) {
 }
 
 TEST(Json, ReferenceDatesCountFrom2001) {
-    const auto r = Json::Reader(parse(R"({"zero":0,"day":86400.5})"));
+    const auto r = Json::Reader(Fixtures::parseJson(R"({"zero":0,"day":86400.5})"));
     EXPECT_EQ(r.referenceDate(QStringLiteral("zero")).toSecsSinceEpoch(), 978307200);
     EXPECT_EQ(r.referenceDate(QStringLiteral("day")).toMSecsSinceEpoch(), ((978307200LL + 86400) * 1000 + 500));
     const QJsonObject written =

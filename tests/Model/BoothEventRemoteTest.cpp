@@ -5,16 +5,11 @@
 
 #include "JsonEdit.h"
 #include "TestEnvironment.h"
+#include "Fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject fixture() {
-    static const QJsonObject document =
-        Json::parseObject(TestEnvironment::readFixture(QStringLiteral("event-document.json")));
-    return document;
-}
 
 BoothEvent mapped(const QJsonObject& document) { return BoothEvent::fromRemote(RemoteEvent::fromJson(document)); }
 
@@ -51,7 +46,7 @@ TEST(BoothEventFromRemote, ParseISODate) {
 }
 
 TEST(BoothEventFromRemote, TheFullDocument) {
-    const BoothEvent e = mapped(fixture());
+    const BoothEvent e = mapped(Fixtures::eventDocument());
     EXPECT_EQ(e.id, BoothEvent::stableID("evt_01HZX4Q7M2K9R3T8"));
     EXPECT_EQ(e.name, "Amelia & Eduardo's Wedding");
     EXPECT_EQ(e.startTitle, "Amelia & Eduardo");
@@ -98,7 +93,7 @@ TEST(BoothEventFromRemote, TheFullDocument) {
 }
 
 TEST(BoothEventFromRemote, ListsAndAbsentValues) {
-    QJsonObject document = fixture();
+    QJsonObject document = Fixtures::eventDocument();
     document["captureModes"] = QJsonArray{"photo", "video", "gif", "photo", "Photo"};
     document["sharingOptions"] = QJsonArray{};
     for (const char* key : {"assignedWindow", "needsBoothType", "eventDate", "gallerySlug", "supportPhone"})
@@ -113,6 +108,6 @@ TEST(BoothEventFromRemote, ListsAndAbsentValues) {
     EXPECT_FALSE(e.gallerySlug);
     EXPECT_FALSE(e.supportPhone);
 
-    EXPECT_FALSE(mapped(JsonEdit::set(fixture(), "eventDate", "tomorrow evening")).eventDate);
-    EXPECT_EQ(mapped(JsonEdit::set(fixture(), "needsBoothType", true)).needsBoothType, true);
+    EXPECT_FALSE(mapped(JsonEdit::set(Fixtures::eventDocument(), "eventDate", "tomorrow evening")).eventDate);
+    EXPECT_EQ(mapped(JsonEdit::set(Fixtures::eventDocument(), "needsBoothType", true)).needsBoothType, true);
 }

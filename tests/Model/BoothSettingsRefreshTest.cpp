@@ -10,6 +10,7 @@
 
 #include "JsonEdit.h"
 #include "TestEnvironment.h"
+#include "Fixtures.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroTask>
@@ -27,12 +28,6 @@
 #include <memory>
 
 namespace {
-
-QJsonObject fixture() {
-    static const QJsonObject document =
-        Json::parseObject(TestEnvironment::readFixture(QStringLiteral("event-document.json")));
-    return document;
-}
 
 RemoteEvent decode(const QJsonObject& document) { return RemoteEvent::fromJson(document); }
 
@@ -127,7 +122,7 @@ TEST(BoothSettingsRefresh, WritesEveryFieldButSeven) {
             settings.metaObject()->property(settings.metaObject()->indexOfProperty(name.toLatin1()));
         spies[name] = std::make_unique<QSignalSpy>(&settings, property.notifySignal());
     }
-    settings.apply(decode(fixture()));
+    settings.apply(decode(Fixtures::eventDocument()));
     const QStringList untouched{"photoLayout",          "titleFont",          "subtitleFont",          "eventServerID",
                                 "sharingSurveyEnabled", "sharingSurveyTitle", "sharingSurveyQuestions"};
     for (const QString& name : fields) {
@@ -138,7 +133,7 @@ TEST(BoothSettingsRefresh, WritesEveryFieldButSeven) {
 // The fields named like a document member take that member's value.
 TEST(BoothSettingsRefresh, SameNamedFieldsTakeTheDocumentValues) {
     BoothSettings settings;
-    const QJsonObject document = fixture();
+    const QJsonObject document = Fixtures::eventDocument();
     settings.apply(decode(document));
     int compared = 0;
     for (const QString& name : writableFields(settings)) {
@@ -155,7 +150,7 @@ TEST(BoothSettingsRefresh, SameNamedFieldsTakeTheDocumentValues) {
 // The fields that are renamed, converted or built from nested records.
 TEST(BoothSettingsRefresh, ConvertedFieldsFromTheFullDocument) {
     BoothSettings settings;
-    const RemoteEvent remote = decode(fixture());
+    const RemoteEvent remote = decode(Fixtures::eventDocument());
     settings.apply(remote);
 
     const QDateTime eventDate(QDate(2026, 6, 13), QTime(17, 30), Qt::UTC);
@@ -218,7 +213,7 @@ TEST(BoothSettingsRefresh, Fallbacks) {
         "sharingStationHeaderMode", "sharingStationLogoSize",   "sharingStationNameSize",
         "sharingStationNameFont",   "sharingStationNameColor",  "sharingStationDimPercent",
         "sharingStationMediaTypes", "assignedWindow",           "eventDate"};
-    QJsonObject document = fixture();
+    QJsonObject document = Fixtures::eventDocument();
     for (const QString& key : absentKeys) document.insert(key, QJsonValue::Null);
     document.remove("disableLooksGoodScreen");
     for (const char* key : {"eventAutoStartBackgroundUrl", "gifOverlayUrl", "boomerangOverlayUrl", "videoOverlayUrl",
@@ -228,7 +223,7 @@ TEST(BoothSettingsRefresh, Fallbacks) {
         document[QString::fromLatin1(key)] = "";
 
     BoothSettings settings;
-    settings.apply(decode(fixture()));
+    settings.apply(decode(Fixtures::eventDocument()));
     settings.apply(decode(document));
 
     const std::optional<QString> none;
@@ -273,10 +268,10 @@ TEST(BoothSettingsRefresh, Fallbacks) {
     EXPECT_EQ(TemplateCompositor::eventDate(), std::nullopt);
 
     // A present empty station mode is kept as it is.
-    settings.apply(decode(JsonEdit::set(fixture(), "sharingStationHeaderMode", "")));
+    settings.apply(decode(JsonEdit::set(Fixtures::eventDocument(), "sharingStationHeaderMode", "")));
     EXPECT_EQ(settings.sharingStationHeaderMode(), "");
     // A date text that does not parse gives no date.
-    settings.apply(decode(JsonEdit::set(fixture(), "assignedWindow.accessStartAt", "2026-06-13")));
+    settings.apply(decode(JsonEdit::set(Fixtures::eventDocument(), "assignedWindow.accessStartAt", "2026-06-13")));
     EXPECT_FALSE(settings.assignedWindowStart());
     EXPECT_TRUE(settings.assignedWindowEnd());
 }
@@ -293,11 +288,11 @@ TEST(BoothSettingsRefresh, CaptureModesAndSharingOptionsKeepOnlyKnownNames) {
     };
     for (const auto& c : cases) {
         BoothSettings settings;
-        settings.apply(decode(JsonEdit::set(fixture(), "captureModes", c.modes)));
+        settings.apply(decode(JsonEdit::set(Fixtures::eventDocument(), "captureModes", c.modes)));
         EXPECT_EQ(settings.captureModes(), c.expected);
     }
     BoothSettings settings;
-    settings.apply(decode(JsonEdit::set(fixture(), "sharingOptions", QJsonArray{"print", "fax"})));
+    settings.apply(decode(JsonEdit::set(Fixtures::eventDocument(), "sharingOptions", QJsonArray{"print", "fax"})));
     EXPECT_EQ(settings.sharingOptions(), QSet<SharingOption>{SharingOption::print});
 }
 
@@ -311,7 +306,7 @@ TEST(BoothSettingsRefresh, CameraFacingOnA360Booth) {
         {"360", "Front", "Front"}, {"DSLR", "back", "back"},
     };
     for (const auto& c : cases) {
-        QJsonObject document = JsonEdit::set(fixture(), "boothType", c.boothType);
+        QJsonObject document = JsonEdit::set(Fixtures::eventDocument(), "boothType", c.boothType);
         document["cameraFacing"] = c.facing;
         BoothSettings settings;
         settings.apply(decode(document));
@@ -321,8 +316,8 @@ TEST(BoothSettingsRefresh, CameraFacingOnA360Booth) {
 }
 
 TEST(BoothSettingsRefresh, TemplateChoice) {
-    const QJsonArray all = fixture().value("templates").toArray();
-    const auto templatesDoc = [](QJsonArray list) { return decode(JsonEdit::set(fixture(), "templates", list)); };
+    const QJsonArray all = Fixtures::eventDocument().value("templates").toArray();
+    const auto templatesDoc = [](QJsonArray list) { return decode(JsonEdit::set(Fixtures::eventDocument(), "templates", list)); };
     QJsonObject renamedSecond = all[1].toObject();
     renamedSecond["name"] = "Classic 4x6, new version";
 
@@ -360,7 +355,7 @@ TEST(BoothSettingsRefresh, BoomerangSecondsRoundHalfAwayFromZero) {
     };
     for (const auto& c : cases) {
         BoothSettings settings;
-        settings.apply(decode(JsonEdit::set(fixture(), "boomerangRecordingSeconds", c.seconds)));
+        settings.apply(decode(JsonEdit::set(Fixtures::eventDocument(), "boomerangRecordingSeconds", c.seconds)));
         EXPECT_EQ(settings.boomerangRecordingSeconds(), c.expected) << c.seconds;
     }
 }
@@ -375,7 +370,7 @@ TEST(BoothSettingsRefresh, SurveysByStageInStableOrder) {
         QJsonObject{{"id", "f"}, {"stage", "pre"}, {"type", "Email"}, {"label", "F"}, {"required", false}, {"order", 1}},
     };
     BoothSettings settings;
-    settings.apply(decode(JsonEdit::set(fixture(), "surveyFields", fields)));
+    settings.apply(decode(JsonEdit::set(Fixtures::eventDocument(), "surveyFields", fields)));
     EXPECT_EQ(ids(settings.preSessionSurveyFields()), QStringList({"b", "f"}));
     EXPECT_EQ(ids(settings.postCaptureSurveyFields()), QStringList({"e", "a", "d"}));
 }
@@ -388,7 +383,7 @@ TEST(BoothSettingsRefresh, LeavesLayoutFontsServerIdAndSharingSurveyAlone) {
     event.serverID = "evt_local";
     BoothSettings settings(event);
     settings.apply(SharingSurveyData{true, "Tell us", {{"q1", "Where from?", false, {}, true}}});
-    settings.apply(decode(fixture()));
+    settings.apply(decode(Fixtures::eventDocument()));
     EXPECT_EQ(settings.photoLayout(), PhotoLayoutID::strip2x6);
     EXPECT_EQ(settings.titleFont(), BrandFont::serif);
     EXPECT_EQ(settings.subtitleFont(), BrandFont::monospaced);
@@ -415,7 +410,7 @@ TEST(BoothSettingsRefresh, SharingSurvey) {
 
 // At most one warm-up per refresh, and only for AI background removal.
 TEST(BoothSettingsRefresh, SegmentationWarmup) {
-    const QJsonArray all = fixture().value("templates").toArray();
+    const QJsonArray all = Fixtures::eventDocument().value("templates").toArray();
     QJsonObject secondAi = all[1].toObject();
     secondAi["backgroundRemovalEnabled"] = true;
     secondAi["backgroundRemovalMode"] = "ai";
@@ -446,7 +441,7 @@ TEST(BoothSettingsRefresh, SegmentationWarmup) {
         const auto connection =
             QObject::connect(&state, &AIWarmupState::isPreparingChanged, [&] { seen.append(state.isPreparing()); });
         BoothSettings settings;
-        settings.apply(decode(JsonEdit::set(fixture(), "templates", c.templates)));
+        settings.apply(decode(JsonEdit::set(Fixtures::eventDocument(), "templates", c.templates)));
         EXPECT_TRUE(seen.isEmpty()) << "the flag is set by a later task";
         if (c.warmups > 0) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, 5000)) << c.name;
@@ -460,13 +455,13 @@ TEST(BoothSettingsRefresh, SegmentationWarmup) {
 }
 
 TEST(BoothSettingsRefresh, TemplateFontsAreCollectedAndPrepared) {
-    const RemoteEvent remote = decode(fixture());
+    const RemoteEvent remote = decode(Fixtures::eventDocument());
     // Text elements of the base canvases, in order; the variants and other
     // kinds take no part.
     EXPECT_EQ(BoothSettingsRefresh::templateFontFamilies(remote.templates),
               QStringList({"Playfair Display", "Lexend", "system"}));
 
-    QJsonObject emptyName = fixture().value("templates").toArray()[1].toObject();
+    QJsonObject emptyName = Fixtures::eventDocument().value("templates").toArray()[1].toObject();
     emptyName = JsonEdit::set(emptyName, "elements.1.fontFamily", "");
     const QList<RemoteTemplate> twice{remote.templates[0], RemoteTemplate::fromJson(emptyName), remote.templates[0]};
     EXPECT_EQ(BoothSettingsRefresh::templateFontFamilies(twice),
@@ -563,7 +558,7 @@ TEST(BoothSettingsRefresh, OverlayPrefetch) {
 TEST(BoothSettingsRefresh, RefreshPrefetchesTheDocumentsOverlays) {
     PictureHost host;
     ASSERT_NE(host.port(), 0);
-    QJsonObject document = fixture();
+    QJsonObject document = Fixtures::eventDocument();
     document["gifOverlayUrl"] = host.url("/gif.png") + "?refresh";
     document["boomerangOverlayUrl"] = host.url("/boomerang.png") + "?refresh";
     document["videoOverlayUrl"] = host.url("/video.png") + "?refresh";

@@ -7,18 +7,17 @@
 #include "Model/TemplateCategories.h"
 
 #include "Core/Json.h"
+#include "Fixtures.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
 
-QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)); }
-
 template <typename T>
 bool reads(const char* text) {
     try {
-        T::fromJson(parse(text));
+        T::fromJson(Fixtures::parseJson(text));
         return true;
     } catch (const DecodingError&) {
         return false;
@@ -32,27 +31,27 @@ constexpr const char* attractScreen = R"({"id":"a","name":"Loop","width":1080,"h
 }  // namespace
 
 TEST(ContentRecords, TemplatePacks) {
-    const auto pack = RemoteTemplatePack::fromJson(parse(R"({"id":"p"})"));
+    const auto pack = RemoteTemplatePack::fromJson(Fixtures::parseJson(R"({"id":"p"})"));
     EXPECT_EQ(pack.name, "Untitled Pack");
     EXPECT_FALSE(pack.category);
     EXPECT_FALSE(pack.coverImageUrl);
     EXPECT_EQ(pack.templateCount, 0);
-    EXPECT_EQ(RemoteTemplatePack::fromJson(parse(R"({"id":"p","templates":[{"id":"a"},"x",7]})")).templateCount, 3);
-    EXPECT_EQ(RemoteTemplatePack::fromJson(parse(R"({"id":"p","templates":null})")).templateCount, 0);
+    EXPECT_EQ(RemoteTemplatePack::fromJson(Fixtures::parseJson(R"({"id":"p","templates":[{"id":"a"},"x",7]})")).templateCount, 3);
+    EXPECT_EQ(RemoteTemplatePack::fromJson(Fixtures::parseJson(R"({"id":"p","templates":null})")).templateCount, 0);
     EXPECT_FALSE(reads<RemoteTemplatePack>(R"({"id":"p","templates":{}})"));
 
     const char* detail = R"({"id":"d","name":"Gold","attractScreenVideos":[{"id":"v","label":"Sparkle",
         "orientation":"portrait","hasText":true,"url":"https://x/v.mp4"}],"startScreenImages":[],
         "captureButtons":[{"id":"c","captureType":"photo","url":"https://x/c.png"}],"overlayVideos":[],
         "templates":[{"id":"t"}]})";
-    const auto d = RemoteTemplatePackDetail::fromJson(parse(detail));
+    const auto d = RemoteTemplatePackDetail::fromJson(Fixtures::parseJson(detail));
     EXPECT_FALSE(d.attractScreenVideos[0].overlayText);
     EXPECT_EQ(d.captureButtons[0].captureType, "photo");
     EXPECT_EQ(d.templates[0].name, "Untitled");
 
     for (const char* key : {"attractScreenVideos", "startScreenImages", "captureButtons", "overlayVideos",
                             "templates", "name"}) {
-        QJsonObject broken = parse(detail);
+        QJsonObject broken = Fixtures::parseJson(detail);
         broken.remove(QString::fromLatin1(key));
         EXPECT_THROW(RemoteTemplatePackDetail::fromJson(broken), DecodingError) << key;
     }
@@ -60,14 +59,14 @@ TEST(ContentRecords, TemplatePacks) {
 }
 
 TEST(ContentRecords, StickersAndFonts) {
-    const auto a = RemoteStickerSetData::fromJson(parse(R"({"id":"s","name":"A","stickers":[{"id":"1","url":"u"}]})"));
-    const auto b = RemoteStickerSetData::fromJson(parse(R"({"id":"s","name":"B","stickers":[]})"));
+    const auto a = RemoteStickerSetData::fromJson(Fixtures::parseJson(R"({"id":"s","name":"A","stickers":[{"id":"1","url":"u"}]})"));
+    const auto b = RemoteStickerSetData::fromJson(Fixtures::parseJson(R"({"id":"s","name":"B","stickers":[]})"));
     EXPECT_EQ(a, b);
     EXPECT_FALSE(reads<RemoteStickerSetData>(R"({"id":"s","name":"A","stickers":[{"id":"1"}]})"));
     EXPECT_FALSE(reads<RemoteStickerSetData>(R"({"id":"s","name":"A"})"));
 
     const auto font = RemoteCustomFont::fromJson(
-        parse(R"({"id":"f","name":"Brand","fileUrl":"https://x/f.ttf","format":"truetype","size":9})"));
+        Fixtures::parseJson(R"({"id":"f","name":"Brand","fileUrl":"https://x/f.ttf","format":"truetype","size":9})"));
     const QStringList keys = font.toJson().keys();
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), (QSet<QString>{"id", "name", "fileUrl", "format"}));
     EXPECT_EQ(RemoteCustomFont::fromJson(font.toJson()), font);
@@ -81,7 +80,7 @@ TEST(ContentRecords, StickersAndFonts) {
 }
 
 TEST(ContentRecords, AttractScreens) {
-    const auto screen = RemoteAttractScreen::fromJson(parse(attractScreen));
+    const auto screen = RemoteAttractScreen::fromJson(Fixtures::parseJson(attractScreen));
     EXPECT_FALSE(screen.backgroundVideoUrl);
     EXPECT_DOUBLE_EQ(screen.elements[0].x, 10.0);
     EXPECT_FALSE(screen.elements[0].fontSize);
@@ -100,7 +99,7 @@ TEST(ContentRecords, AttractScreens) {
         {"name", QJsonValue::Null, false},
     };
     for (const auto& c : cases) {
-        QJsonObject object = parse(attractScreen);
+        QJsonObject object = Fixtures::parseJson(attractScreen);
         if (c.value.isUndefined())
             object.remove(QString::fromLatin1(c.member));
         else
@@ -118,23 +117,23 @@ TEST(ContentRecords, AttractScreens) {
 }
 
 TEST(ContentRecords, FiltersAndPrompts) {
-    const auto warm = RemoteFilter::fromJson(parse(R"({"id":"f","name":"Warm"})"));
-    const auto cool = RemoteFilter::fromJson(parse(R"({"id":"f","name":"Cool","cubeUrl":"https://x/c.cube"})"));
+    const auto warm = RemoteFilter::fromJson(Fixtures::parseJson(R"({"id":"f","name":"Warm"})"));
+    const auto cool = RemoteFilter::fromJson(Fixtures::parseJson(R"({"id":"f","name":"Cool","cubeUrl":"https://x/c.cube"})"));
     EXPECT_EQ(warm, cool);
     EXPECT_FALSE(warm.builtinKey || warm.cubeUrl);
     EXPECT_FALSE(reads<RemoteFilter>(R"({"id":"f"})"));
 
     const char* prompt = R"({"id":"p","name":"Comic","promptText":"Draw","modelKey":"m","imageSize":"1024",
         "aspectRatio":"1:1","guestWaitMode":"wait"})";
-    const auto p = RemoteAiPrompt::fromJson(parse(prompt));
+    const auto p = RemoteAiPrompt::fromJson(Fixtures::parseJson(prompt));
     EXPECT_FALSE(p.maxRerolls);
     EXPECT_FALSE(p.previewImageUrl);
     for (const char* key : {"promptText", "modelKey", "imageSize", "aspectRatio", "guestWaitMode"}) {
-        QJsonObject broken = parse(prompt);
+        QJsonObject broken = Fixtures::parseJson(prompt);
         broken.remove(QString::fromLatin1(key));
         EXPECT_THROW(RemoteAiPrompt::fromJson(broken), DecodingError) << key;
     }
-    QJsonObject fractional = parse(prompt);
+    QJsonObject fractional = Fixtures::parseJson(prompt);
     fractional["maxRerolls"] = 1.5;
     EXPECT_THROW(RemoteAiPrompt::fromJson(fractional), DecodingError);
 }

@@ -4,17 +4,12 @@
 #include "Core/Json.h"
 #include "JsonEdit.h"
 #include "TestEnvironment.h"
+#include "Fixtures.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject fixture() {
-    static const QJsonObject document =
-        Json::parseObject(TestEnvironment::readFixture(QStringLiteral("event-document.json")));
-    return document;
-}
 
 RemoteEvent decode(const QJsonObject& document) { return RemoteEvent::fromJson(document); }
 
@@ -42,7 +37,7 @@ TEST(InterfaceSettingsUpdate, DefaultBody) {
 // Built from the full document, the body sends the document's own members
 // unchanged under the same keys, and the attract screen by its id.
 TEST(InterfaceSettingsUpdate, FromTheDocument) {
-    const QJsonObject document = fixture();
+    const QJsonObject document = Fixtures::eventDocument();
     const QJsonObject body = InterfaceSettingsUpdate(decode(document)).toJson();
     EXPECT_EQ(body.size(), 63);
     for (auto it = body.begin(); it != body.end(); ++it) {
@@ -53,7 +48,7 @@ TEST(InterfaceSettingsUpdate, FromTheDocument) {
 }
 
 TEST(InterfaceSettingsUpdate, FallbacksForAbsentDocumentValues) {
-    QJsonObject document = JsonEdit::remove(fixture(), "attractScreen");
+    QJsonObject document = JsonEdit::remove(Fixtures::eventDocument(), "attractScreen");
     for (const char* key : {"virtualHeroTitleSize", "virtualHeroFontFamily", "virtualFullScreenEnabled",
                             "virtualHeroBackgroundHex", "virtualHeroTitleColorHex",
                             "virtualHeroSubtitleColorHex", "virtualHeroSubtitleFontFamily", "disclaimerBody"})
@@ -70,12 +65,12 @@ TEST(InterfaceSettingsUpdate, FallbacksForAbsentDocumentValues) {
     EXPECT_EQ(body.value("virtualHeroSubtitleColorHex"), "#D9D9D9");
 
     // A present value, even an empty one, is taken as it is.
-    const auto emptyHero = InterfaceSettingsUpdate(decode(JsonEdit::set(fixture(), "virtualHeroBackgroundHex", "")));
+    const auto emptyHero = InterfaceSettingsUpdate(decode(JsonEdit::set(Fixtures::eventDocument(), "virtualHeroBackgroundHex", "")));
     EXPECT_EQ(emptyHero.virtualHeroBackgroundHex, "");
 }
 
 TEST(InterfaceSettingsUpdate, EqualitySeesEveryEdit) {
-    const InterfaceSettingsUpdate original(decode(fixture()));
+    const InterfaceSettingsUpdate original(decode(Fixtures::eventDocument()));
     InterfaceSettingsUpdate changed = original;
     EXPECT_EQ(changed, original);
 

@@ -4,18 +4,13 @@
 #include "Core/Json.h"
 #include "JsonEdit.h"
 #include "TestEnvironment.h"
+#include "Fixtures.h"
 
 #include <QJsonDocument>
 #include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject fixture() {
-    static const QJsonObject document =
-        Json::parseObject(TestEnvironment::readFixture(QStringLiteral("event-document.json")));
-    return document;
-}
 
 // The key path of the failure, or "<decoded>".
 QString failurePath(const QJsonObject& document) {
@@ -69,7 +64,7 @@ QJsonValue otherKind(const QJsonValue& value) {
 }  // namespace
 
 TEST(RemoteEvent, FixtureHoldsEveryKeyAndDecodes) {
-    const QJsonObject document = fixture();
+    const QJsonObject document = Fixtures::eventDocument();
     ASSERT_EQ(document.size(), 219);
     EXPECT_EQ(optionalKeys().size(), 74);
 
@@ -117,7 +112,7 @@ TEST(RemoteEvent, FixtureHoldsEveryKeyAndDecodes) {
 // JSON kind: a required key fails with its own name as the path; an optional
 // key decodes when missing or null and fails when of the wrong kind.
 TEST(RemoteEvent, EveryKeyIsStrict) {
-    const QJsonObject document = fixture();
+    const QJsonObject document = Fixtures::eventDocument();
     for (auto it = document.begin(); it != document.end(); ++it) {
         const QString key = it.key();
         const bool optional = optionalKeys().contains(key);
@@ -138,7 +133,7 @@ TEST(RemoteEvent, EveryKeyIsStrict) {
 }
 
 TEST(RemoteEvent, MissingOptionalsAreAbsent) {
-    QJsonObject document = fixture();
+    QJsonObject document = Fixtures::eventDocument();
     for (const QString& key : optionalKeys()) document.remove(key);
     const RemoteEvent e = RemoteEvent::fromJson(document);
     EXPECT_FALSE(e.eventDate);
@@ -185,7 +180,7 @@ TEST(RemoteEvent, BrokenNestedRecordFailsTheDocumentWithItsPath) {
         {"captureModes.2", 3, "captureModes[2]"},
     };
     for (const auto& c : cases) {
-        const QJsonObject broken = JsonEdit::set(fixture(), QString::fromLatin1(c.path), c.value);
+        const QJsonObject broken = JsonEdit::set(Fixtures::eventDocument(), QString::fromLatin1(c.path), c.value);
         EXPECT_EQ(failurePath(broken), QString::fromLatin1(c.failure)) << c.path;
     }
 }
@@ -213,16 +208,16 @@ TEST(RemoteEvent, NumberKinds) {
         {"mediaBytes", 1e300, false},
     };
     for (const auto& c : cases) {
-        const QJsonObject document = JsonEdit::set(fixture(), QString::fromLatin1(c.key), c.value);
+        const QJsonObject document = JsonEdit::set(Fixtures::eventDocument(), QString::fromLatin1(c.key), c.value);
         EXPECT_EQ(failurePath(document) == "<decoded>", c.decodes) << c.key;
     }
-    const RemoteEvent e = RemoteEvent::fromJson(JsonEdit::set(fixture(), "printScale", 1));
+    const RemoteEvent e = RemoteEvent::fromJson(JsonEdit::set(Fixtures::eventDocument(), "printScale", 1));
     EXPECT_DOUBLE_EQ(e.printScale, 1.0);
-    EXPECT_EQ(RemoteEvent::fromJson(JsonEdit::set(fixture(), "slowMoCountdownSeconds", 3.0)).slowMoCountdownSeconds, 3);
+    EXPECT_EQ(RemoteEvent::fromJson(JsonEdit::set(Fixtures::eventDocument(), "slowMoCountdownSeconds", 3.0)).slowMoCountdownSeconds, 3);
 }
 
 TEST(RemoteEvent, HoldsValuesAsSent) {
-    QJsonObject document = fixture();
+    QJsonObject document = Fixtures::eventDocument();
     document["captureModes"] = QJsonArray{"photo", "selfie", "photo"};
     document["sharingOptions"] = QJsonArray{};
     document["videoPreRecordingText"] = "";
@@ -242,7 +237,7 @@ TEST(RemoteEvent, HoldsValuesAsSent) {
 }
 
 TEST(RemoteEvent, EmptyCollectionsDecode) {
-    QJsonObject document = fixture();
+    QJsonObject document = Fixtures::eventDocument();
     for (const char* key : {"templates", "surveyFields", "slowMoTimelineClips", "filters", "aiPrompts",
                             "vaBeforeCountdownClips", "vaProcessingClips", "vaAfterCaptureClips"})
         document[QString::fromLatin1(key)] = QJsonArray{};
@@ -255,7 +250,7 @@ TEST(RemoteEvent, EmptyCollectionsDecode) {
 }
 
 TEST(RemoteEventAnswers, EventListAndPoll) {
-    const QJsonObject event = fixture();
+    const QJsonObject event = Fixtures::eventDocument();
     const auto list = RemoteEventsResponse::fromJson(QJsonObject{{"events", QJsonArray{event, event}}});
     EXPECT_EQ(list.events.size(), 2);
     EXPECT_TRUE(RemoteEventsResponse::fromJson(QJsonObject{{"events", QJsonArray{}}}).events.isEmpty());

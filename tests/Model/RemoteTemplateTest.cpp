@@ -1,6 +1,7 @@
 #include "Model/RemoteTemplate.h"
 
 #include "Core/Json.h"
+#include "Fixtures.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -8,16 +9,9 @@
 
 namespace {
 
-QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)); }
-
-QSet<QString> keysOf(const QJsonObject& object) {
-    const QStringList keys = object.keys();
-    return QSet<QString>(keys.begin(), keys.end());
-}
-
 bool reads(const char* text) {
     try {
-        RemoteTemplate::fromJson(parse(text));
+        RemoteTemplate::fromJson(Fixtures::parseJson(text));
         return true;
     } catch (const DecodingError&) {
         return false;
@@ -46,7 +40,7 @@ RemoteTemplate canvas(qint64 width, qint64 height, QList<RemoteTemplateElement> 
 }  // namespace
 
 TEST(RemoteTemplate, OnlyIdIsRequired) {
-    const RemoteTemplate t = RemoteTemplate::fromJson(parse(R"({"id":"t"})"));
+    const RemoteTemplate t = RemoteTemplate::fromJson(Fixtures::parseJson(R"({"id":"t"})"));
     EXPECT_EQ(t.name, "Untitled");
     EXPECT_EQ(t.width, 1200);
     EXPECT_EQ(t.height, 1800);
@@ -66,8 +60,8 @@ TEST(RemoteTemplate, OnlyIdIsRequired) {
     EXPECT_TRUE(t.glamAutoTone);
     EXPECT_FALSE(t.glamBwOnly);
 
-    EXPECT_EQ(RemoteTemplate::fromJson(parse(R"({"id":"t","name":null})")).name, "Untitled");
-    EXPECT_FALSE(RemoteTemplate::fromJson(parse(R"({"id":"t","glamAutoTone":false})")).glamAutoTone);
+    EXPECT_EQ(RemoteTemplate::fromJson(Fixtures::parseJson(R"({"id":"t","name":null})")).name, "Untitled");
+    EXPECT_FALSE(RemoteTemplate::fromJson(Fixtures::parseJson(R"({"id":"t","glamAutoTone":false})")).glamAutoTone);
 }
 
 TEST(RemoteTemplate, StrictWhereItMatters) {
@@ -91,7 +85,7 @@ TEST(RemoteTemplate, StrictWhereItMatters) {
 }
 
 TEST(RemoteTemplate, WritesListsAlwaysAndOptionalsOnlyWhenPresent) {
-    const QJsonObject written = RemoteTemplate::fromJson(parse(R"({"id":"t"})")).toJson();
+    const QJsonObject written = RemoteTemplate::fromJson(Fixtures::parseJson(R"({"id":"t"})")).toJson();
     EXPECT_EQ(written.value("elements"), QJsonArray());
     EXPECT_EQ(written.value("backgrounds"), QJsonArray());
     for (const char* key : {"category", "overlayType", "printerBrand", "printerModel", "backgroundImageUrl",
@@ -102,7 +96,7 @@ TEST(RemoteTemplate, WritesListsAlwaysAndOptionalsOnlyWhenPresent) {
     EXPECT_EQ(written.size(), 18);
 
     // A full template survives a write and a read with every field intact.
-    const QJsonObject full = parse(R"({"id":"t2","name":"Strip","category":"Retro","overlayType":"gif",
+    const QJsonObject full = Fixtures::parseJson(R"({"id":"t2","name":"Strip","category":"Retro","overlayType":"gif",
         "width":600,"height":1800,"printerBrand":"DNP","printerModel":"DS620","padding":"none",
         "printTwoPerPage":true,"backgroundColor":"transparent","backgroundImageUrl":"https://x/bg.png",
         "elements":[{"id":"e1","kind":"text","text":"Hi","fontFamily":"Lexend","fontSize":20}],
@@ -121,9 +115,9 @@ TEST(RemoteTemplate, WritesListsAlwaysAndOptionalsOnlyWhenPresent) {
 }
 
 TEST(RemoteTemplate, SameTemplateMeansSameId) {
-    RemoteTemplate a = RemoteTemplate::fromJson(parse(R"({"id":"t","name":"A"})"));
-    RemoteTemplate b = RemoteTemplate::fromJson(parse(R"({"id":"t","name":"B"})"));
-    RemoteTemplate c = RemoteTemplate::fromJson(parse(R"({"id":"u","name":"A"})"));
+    RemoteTemplate a = RemoteTemplate::fromJson(Fixtures::parseJson(R"({"id":"t","name":"A"})"));
+    RemoteTemplate b = RemoteTemplate::fromJson(Fixtures::parseJson(R"({"id":"t","name":"B"})"));
+    RemoteTemplate c = RemoteTemplate::fromJson(Fixtures::parseJson(R"({"id":"u","name":"A"})"));
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
 }
@@ -170,7 +164,7 @@ TEST(RemoteTemplate, TwoUpDesign) {
 }
 
 TEST(RemoteTemplateElement, ReadingDefaults) {
-    const auto image = RemoteTemplateElement::fromJson(parse(R"({"kind":"image","opacity":null,"flipH":null})"));
+    const auto image = RemoteTemplateElement::fromJson(Fixtures::parseJson(R"({"kind":"image","opacity":null,"flipH":null})"));
     EXPECT_EQ(image.x, 0);
     EXPECT_EQ(image.y, 0);
     EXPECT_EQ(image.w, 100);
@@ -186,20 +180,20 @@ TEST(RemoteTemplateElement, ReadingDefaults) {
         << qPrintable(image.id);
 
     // A missing id is invented anew on every read; a written id is kept.
-    const auto first = RemoteTemplateElement::fromJson(parse(R"({"kind":"text"})"));
-    const auto second = RemoteTemplateElement::fromJson(parse(R"({"kind":"text"})"));
+    const auto first = RemoteTemplateElement::fromJson(Fixtures::parseJson(R"({"kind":"text"})"));
+    const auto second = RemoteTemplateElement::fromJson(Fixtures::parseJson(R"({"kind":"text"})"));
     EXPECT_NE(first.id, second.id);
     EXPECT_NE(first, second);
     EXPECT_EQ(RemoteTemplateElement::fromJson(first.toJson()), first);
 
     // An unknown kind reads and writes unchanged.
-    const auto odd = RemoteTemplateElement::fromJson(parse(R"({"id":"z","kind":"sparkle","dataUrl":"d"})"));
+    const auto odd = RemoteTemplateElement::fromJson(Fixtures::parseJson(R"({"id":"z","kind":"sparkle","dataUrl":"d"})"));
     EXPECT_EQ(odd.toJson().value("kind"), "sparkle");
     EXPECT_EQ(odd.toJson().value("dataUrl"), "d");
 }
 
 TEST(RemoteTemplateElement, EqualityCoversEveryField) {
-    const auto base = RemoteTemplateElement::fromJson(parse(R"({"id":"a","kind":"photoSlot","radius":0})"));
+    const auto base = RemoteTemplateElement::fromJson(Fixtures::parseJson(R"({"id":"a","kind":"photoSlot","radius":0})"));
     auto other = base;
     other.dataUrl = "data:,x";
     EXPECT_NE(base, other);
@@ -215,7 +209,7 @@ TEST(RemoteTemplateElement, Factories) {
     EXPECT_FALSE(qr.contains("flipH") || qr.contains("flipV") || qr.contains("src"));
 
     const QJsonObject text = RemoteTemplateElement::newText(100, 100, 400, 80).toJson();
-    EXPECT_EQ(keysOf(text), (QSet<QString>{"id", "kind", "x", "y", "w", "h", "rotation", "opacity", "locked",
+    EXPECT_EQ(Fixtures::keysOf(text), (QSet<QString>{"id", "kind", "x", "y", "w", "h", "rotation", "opacity", "locked",
                                            "role", "text", "fontFamily", "fontSize", "fontWeight", "align",
                                            "valign", "lineHeight", "color"}));
     EXPECT_EQ(text.value("fontSize"), 32);

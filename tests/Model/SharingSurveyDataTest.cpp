@@ -1,12 +1,11 @@
 #include "Model/SharingSurveyData.h"
 
 #include "Core/Json.h"
+#include "Fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)); }
 
 const SharingSurveyData survey{
     true, "Quick question",
@@ -19,9 +18,9 @@ TEST(SharingSurveyData, JsonForm) {
     EXPECT_EQ(SharingSurveyData::fromJson(survey.toJson()), survey);
 
     const QJsonObject untitled = SharingSurveyData{false, std::nullopt, {}}.toJson();
-    EXPECT_EQ(untitled, parse(R"({"enabled":false,"questions":[]})"));
+    EXPECT_EQ(untitled, Fixtures::parseJson(R"({"enabled":false,"questions":[]})"));
 
-    const auto nullTitle = SharingSurveyData::fromJson(parse(R"({"enabled":true,"title":null,"questions":[]})"));
+    const auto nullTitle = SharingSurveyData::fromJson(Fixtures::parseJson(R"({"enabled":true,"title":null,"questions":[]})"));
     EXPECT_FALSE(nullTitle.title);
     EXPECT_FALSE(nullTitle.toJson().contains("title"));
 
@@ -36,7 +35,7 @@ TEST(SharingSurveyData, DecodingIsStrict) {
         R"({"enabled":true,"questions":[{"id":"q","text":"t","allowMultipleChoice":false,"choices":[]}]})",
         R"({"enabled":true,"questions":[{"id":"q","text":"t","allowMultipleChoice":false,"choices":[1],"allowOpenEnded":true}]})",
     };
-    for (const char* text : broken) EXPECT_THROW(SharingSurveyData::fromJson(parse(text)), DecodingError) << text;
+    for (const char* text : broken) EXPECT_THROW(SharingSurveyData::fromJson(Fixtures::parseJson(text)), DecodingError) << text;
 }
 
 TEST(SharingSurveyData, OrderMatters) {

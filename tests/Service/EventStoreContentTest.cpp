@@ -9,6 +9,7 @@
 #include "Model/RemoteTemplatePack.h"
 #include "Model/SharingSurveyData.h"
 #include "Service/RawUpload.h"
+#include "Fixtures.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
@@ -22,8 +23,6 @@ QByteArray fileBytes(const QString& path) {
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
 }
-
-QByteArray pngBytes() { return fileBytes(QStringLiteral(VQ_SOURCE_DIR "/services/booth-service/resources/demo-cover.png")); }
 
 class EventStoreContentTest : public EventStoreServiceTest {
 protected:
@@ -132,7 +131,7 @@ TEST_F(EventStoreContentTest, SharingSurveyAndGalleryDelivery) {
 
 TEST_F(EventStoreContentTest, AssetUploadsAndTheirRefusals) {
     const int before = storedFiles();
-    const QByteArray image = pngBytes();
+    const QByteArray image = Fixtures::demoCoverPng();
     const QString url = finish(store->uploadEventAsset(QStringLiteral("demo-ipad"), image, QStringLiteral("image/png"),
                                                        QStringLiteral("my logo (final).png")));
     EXPECT_TRUE(url.startsWith(service->origin() + QStringLiteral("/media/")));
@@ -203,12 +202,12 @@ TEST_F(EventStoreContentTest, TemplateOperations) {
     const QList<TemplateOutputEvent> sizes = finish(store->fetchTemplateOutputSizes(plain.id));
     EXPECT_EQ(sizes.size(), serviceEvents().size());
 
-    const TemplateUploadResult design = finish(store->uploadTemplateDesign(plain.id, pngBytes(), QStringLiteral("image/png"), true, false));
+    const TemplateUploadResult design = finish(store->uploadTemplateDesign(plain.id, Fixtures::demoCoverPng(), QStringLiteral("image/png"), true, false));
     EXPECT_TRUE(design.url.startsWith(service->origin()));
     EXPECT_TRUE(design.detectedSlots.isEmpty());
-    EXPECT_EQ(uploadFailure(store->uploadTemplateDesign(plain.id, pngBytes(), QStringLiteral("video/mp4"), false, true)),
+    EXPECT_EQ(uploadFailure(store->uploadTemplateDesign(plain.id, Fixtures::demoCoverPng(), QStringLiteral("video/mp4"), false, true)),
               QStringLiteral("Couldn't upload that design."));
-    EXPECT_EQ(uploadFailure(store->uploadTemplateDesign(QStringLiteral("no-such"), pngBytes(), QStringLiteral("image/png"), false, false)),
+    EXPECT_EQ(uploadFailure(store->uploadTemplateDesign(QStringLiteral("no-such"), Fixtures::demoCoverPng(), QStringLiteral("image/png"), false, false)),
               QStringLiteral("Couldn't upload that design."));
 
     finish(store->deleteTemplate(copy.id));
@@ -315,12 +314,12 @@ TEST_F(EventStoreContentTest, AttractScreensAndSignedOutCalls) {
         apiErrorOf(store->fetchStationCode(QStringLiteral("demo-ipad"))),
         apiErrorOf(store->fetchSharingSurvey(QStringLiteral("demo-ipad"))),
         apiErrorOf(store->fetchTemplates()),
-        apiErrorOf(store->uploadTemplateDesign(QStringLiteral("x"), pngBytes(), QStringLiteral("image/png"), false, false)),
+        apiErrorOf(store->uploadTemplateDesign(QStringLiteral("x"), Fixtures::demoCoverPng(), QStringLiteral("image/png"), false, false)),
         apiErrorOf(store->fetchTemplateLibrary(QString(), QString(), std::nullopt)),
         apiErrorOf(store->useTemplatePack(QStringLiteral("p"), QStringLiteral("e"), QStringLiteral("t"))),
         apiErrorOf(store->fetchFonts()),
         apiErrorOf(store->uploadFont(QByteArray("x"), QStringLiteral("x.ttf"))),
-        apiErrorOf(store->uploadEventAsset(QStringLiteral("demo-ipad"), pngBytes(), QStringLiteral("image/png"), std::nullopt)),
+        apiErrorOf(store->uploadEventAsset(QStringLiteral("demo-ipad"), Fixtures::demoCoverPng(), QStringLiteral("image/png"), std::nullopt)),
     };
     for (const auto& error : errors) {
         ASSERT_TRUE(error);

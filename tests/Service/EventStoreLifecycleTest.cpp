@@ -3,6 +3,7 @@
 
 #include "EventStoreFixture.h"
 #include "Service/RawUpload.h"
+#include "Fixtures.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -11,12 +12,6 @@
 #include <QCoro/QCoroNetworkReply>
 
 namespace {
-
-QByteArray pngBytes() {
-    QFile file(QStringLiteral(VQ_SOURCE_DIR "/services/booth-service/resources/demo-cover.png"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
 
 TEST_F(EventStoreServiceTest, CreateSendsOnlyWhatIsGivenAndTheSyncListsTheNewEvent) {
     const EventStore::EventMutationResult plain = finish(
@@ -83,7 +78,7 @@ TEST_F(EventStoreServiceTest, DuplicateDeleteInformationAndBoothType) {
 
 TEST_F(EventStoreServiceTest, CoverUploadAndRemovalUpdateOnlyTheStoredEvent) {
     finish(store->syncFromServer());
-    const QByteArray image = pngBytes();
+    const QByteArray image = Fixtures::demoCoverPng();
     const QString url = finish(store->uploadEventCover(QStringLiteral("demo-ipad"), image));
     EXPECT_TRUE(url.startsWith(service->origin() + QStringLiteral("/media/"))) << url.toStdString();
     EXPECT_EQ(storedByServerID(QStringLiteral("demo-ipad"))->coverImageUrl, url);
@@ -122,7 +117,7 @@ TEST_F(EventStoreServiceTest, CoverUploadFailuresHaveTheirOwnText) {
     } refusals[] = {
         {"not an image", QStringLiteral("demo-ipad"), QByteArray("plain text, not a picture")},
         {"empty", QStringLiteral("demo-ipad"), QByteArray()},
-        {"unknown event", QStringLiteral("no-such-event"), pngBytes()},
+        {"unknown event", QStringLiteral("no-such-event"), Fixtures::demoCoverPng()},
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.label);
@@ -137,7 +132,7 @@ TEST_F(EventStoreServiceTest, CoverUploadFailuresHaveTheirOwnText) {
 
     // A 401 gives the same text and signs nothing out.
     ASSERT_TRUE(KeychainStore::set(QStringLiteral("not-a-valid-token"), QStringLiteral("deviceToken")));
-    const std::optional<APIError> unauthorized = apiErrorOf(store->uploadEventCover(QStringLiteral("demo-ipad"), pngBytes()));
+    const std::optional<APIError> unauthorized = apiErrorOf(store->uploadEventCover(QStringLiteral("demo-ipad"), Fixtures::demoCoverPng()));
     ASSERT_TRUE(unauthorized);
     EXPECT_EQ(unauthorized->errorDescription(), QStringLiteral("Couldn't upload the cover image."));
     EXPECT_EQ(KeychainStore::get(QStringLiteral("deviceToken")), QStringLiteral("not-a-valid-token"));
@@ -146,7 +141,7 @@ TEST_F(EventStoreServiceTest, CoverUploadFailuresHaveTheirOwnText) {
     APIClient offline(unreachableBase(), fastTiming());
     EventStore offlineStore(EventStore::Options{.client = &offline, .uploadRetryDelay = std::chrono::milliseconds(10)});
     try {
-        finish(offlineStore.uploadEventCover(QStringLiteral("demo-ipad"), pngBytes()));
+        finish(offlineStore.uploadEventCover(QStringLiteral("demo-ipad"), Fixtures::demoCoverPng()));
         ADD_FAILURE() << "an unreachable service cannot take an upload";
     } catch (const TransportError& error) {
         EXPECT_EQ(error.transport().error, QNetworkReply::ConnectionRefusedError);
@@ -162,7 +157,7 @@ TEST_F(EventStoreServiceTest, SignedOutOperationsSendNothing) {
         apiErrorOf(store->deleteRemoteEvent(QStringLiteral("demo-ipad"))),
         apiErrorOf(store->updateRemoteEventInfo(QStringLiteral("demo-ipad"), QStringLiteral("X"), std::nullopt, 1,
                                                 QStringLiteral("iPad"), std::nullopt, std::nullopt)),
-        apiErrorOf(store->uploadEventCover(QStringLiteral("demo-ipad"), pngBytes())),
+        apiErrorOf(store->uploadEventCover(QStringLiteral("demo-ipad"), Fixtures::demoCoverPng())),
         apiErrorOf(store->removeEventCover(QStringLiteral("demo-ipad"))),
         apiErrorOf(store->chooseBoothType(QStringLiteral("demo-ipad"), QStringLiteral("DSLR"))),
         apiErrorOf(store->updateEventSettings(QStringLiteral("demo-ipad"), QJsonObject{{QStringLiteral("startTitle"), QStringLiteral("X")}})),

@@ -1,0 +1,37 @@
+#pragma once
+
+// Small fixtures several test files share: the service's full event
+// document, JSON text read in place, and the demo service's cover picture.
+
+#include "Core/Json.h"
+#include "TestEnvironment.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+
+namespace Fixtures {
+
+// tests/fixtures/event-document.json, read once.
+inline QJsonObject eventDocument() {
+    static const QJsonObject document =
+        Json::parseObject(TestEnvironment::readFixture(QStringLiteral("event-document.json")));
+    return document;
+}
+
+inline QJsonObject parseJson(const char* text) { return Json::parseObject(QByteArray(text)); }
+
+inline QSet<QString> keysOf(const QJsonObject& object) {
+    const QStringList keys = object.keys();
+    return QSet<QString>(keys.begin(), keys.end());
+}
+
+// The PNG the stand-in service shows as its demo cover.
+inline QByteArray demoCoverPng() {
+    QFile file(QStringLiteral(VQ_SOURCE_DIR "/services/booth-service/resources/demo-cover.png"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace Fixtures
