@@ -1,10 +1,32 @@
 #include "EventUI.h"
 
-QColor EventUI::ink() { return QColor(0x0A, 0x0A, 0x0A); }
+#include "Core/HexColor.h"
+#include "UI/KitSingleton.h"
 
-QFont EventUI::lexend(double size, int weight) {
-    QFont font(lexendFamily());
-    font.setPixelSize(qMax(1, qRound(size)));
-    font.setWeight(QFont::Weight(weight));
-    return font;
+EventUI& EventUI::shared() { return kitSingletonInstance<EventUI>(); }
+EventUI* EventUI::create(QQmlEngine*, QJSEngine*) { return kitSingletonForQml<EventUI>(); }
+
+QColor EventUI::ink() {
+    static const QColor value = colorFromHex(u"#0A0A0A");
+    return value;
+}
+
+QColor EventUI::mute() {
+    static const QColor value = colorFromHex(u"#6B6B6B");
+    return value;
+}
+
+QColor EventUI::line() {
+    static const QColor value = colorFromHex(u"#E6E6E6");
+    return value;
+}
+
+QColor EventUI::soft() {
+    static const QColor value = colorFromHex(u"#F3F3F3");
+    return value;
+}
+
+QColor EventUI::page() {
+    static const QColor value = QColor::fromRgbF(1, 1, 1, 1);
+    return value;
 }

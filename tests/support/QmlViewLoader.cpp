@@ -2,6 +2,8 @@
 
 #include "TestEnvironment.h"
 
+#include "UI/SymbolImageProvider.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,6 +18,7 @@
 
 QmlViewLoader::QmlViewLoader() : m_engine(std::make_unique<QQmlEngine>()) {
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    SymbolImageProvider::installOn(*m_engine);
 }
 
 QmlViewLoader::~QmlViewLoader() {

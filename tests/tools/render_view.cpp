@@ -7,6 +7,7 @@
 #include "TestEnvironment.h"
 
 #include "Media/BoothSettingsWorkers.h"
+#include "UI/Font.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -21,6 +22,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     TestEnvironment::installWarningRecorder();
     installBoothSettingsWorkers();
+    const QStringList missingFaces = Font::registerApplicationFaces();
+    if (!missingFaces.isEmpty())
+        std::fprintf(stderr, "render-view: typefaces not registered: %s\n", qPrintable(missingFaces.join(u' ')));
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("view"), QStringLiteral("view name, e.g. LaunchSplashView"));
