@@ -90,7 +90,9 @@ private:
             command = c;
         }
         const bool relative = command.isLower();
-        switch (command.toUpper().unicode()) {
+        // Letters other than a-z, A-Z fall to `default` either way.
+        const char16_t kind = command.unicode() < 128 ? char16_t(command.unicode() & ~0x20) : char16_t(0);
+        switch (kind) {
         case 'M': {
             const auto p = point(relative);
             if (!p) return false;

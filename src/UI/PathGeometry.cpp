@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -61,10 +62,28 @@ namespace PathGeometry {
 
 std::optional<double> convertNumber(QStringView text) {
     if (!isDecimalNumberText(text)) return std::nullopt;
-    const std::string ascii = text.toLatin1().toStdString();
-    char* end = nullptr;
-    const double value = strtod_l(ascii.c_str(), &end, pathNumberLocale());
-    if (end != ascii.c_str() + ascii.size() || !std::isfinite(value)) return std::nullopt;
+    // Short numbers (all of them, in practice) convert from a buffer on the stack.
+    char small[64];
+    std::string large;
+    char* ascii = small;
+    if (text.size() >= qsizetype(sizeof small)) {
+        large.resize(size_t(text.size()));
+        ascii = large.data();
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) ascii[i] = char(text[i].unicode());
+    ascii[text.size()] = '\0';
+    const char* first = ascii[0] == '+' ? ascii + 1 : ascii;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, ascii + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Overflow or underflow: strtod tells them apart (infinity or ~0).
+        char* strtodEnd = nullptr;
+        value = strtod_l(ascii, &strtodEnd, pathNumberLocale());
+        if (strtodEnd != ascii + text.size()) return std::nullopt;
+    } else if (error != std::errc() || end != ascii + text.size()) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -5,10 +5,10 @@ import Vorquillane
 // EventLineIcon(shape:size:color:): any kit shape stroked like a line icon:
 // `color`, 1.8 × size / 24 points wide, round caps and joins, in a
 // `size` × `size` frame. `shape` is a function from (width, height) to path
-// text, e.g. KitShapes.bellShape for the bell of the push-alert rows.
+// text; by default KitShapes.bellShape, the bell of the push-alert rows.
 Item {
     id: icon
-    property var shape: null
+    property var shape: KitShapes.bellShape
     property real size: 24
     property color color: EventUI.ink
 
