@@ -11,6 +11,18 @@ UltraThinMaterialModel* UltraThinMaterialModel::create(QQmlEngine*, QJSEngine*) 
     return kitSingletonForQml<UltraThinMaterialModel>();
 }
 
+namespace {
+bool ultraThinMaterialBlurs = true;
+}
+
+bool UltraThinMaterialModel::blurEnabled() { return ultraThinMaterialBlurs; }
+
+void UltraThinMaterialModel::setBlurEnabled(bool on) {
+    if (ultraThinMaterialBlurs == on) return;
+    ultraThinMaterialBlurs = on;
+    Q_EMIT shared().blurEnabledChanged();
+}
+
 QQuickItem* UltraThinMaterialModel::itemBehind(QQuickItem* material) {
     if (!material) return nullptr;
     const QRectF area = material->mapRectToScene(QRectF(0, 0, material->width(), material->height()));

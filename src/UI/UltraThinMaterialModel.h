@@ -20,10 +20,19 @@ class UltraThinMaterialModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(bool blurEnabled READ blurEnabled WRITE setBlurEnabled NOTIFY blurEnabledChanged)
 public:
     explicit UltraThinMaterialModel(QObject* parent = nullptr) : QObject(parent) {}
     static UltraThinMaterialModel& shared();
     static UltraThinMaterialModel* create(QQmlEngine*, QJSEngine*);
 
     Q_INVOKABLE static QQuickItem* itemBehind(QQuickItem* material);
+
+    // Whether materials may blur at all (on by default); off, every
+    // material is the translucent fill. The glass benchmark compares both.
+    static bool blurEnabled();
+    static void setBlurEnabled(bool on);
+
+Q_SIGNALS:
+    void blurEnabledChanged();
 };

@@ -7,7 +7,7 @@ import Vorquillane
 // translucent neutral fill, clipped to a rounded rectangle of `radius`.
 //
 // The picture behind is the item UltraThinMaterialModel.itemBehind finds (or
-// `behind`, when a caller names it). It is taken at a quarter of the size and
+// `behind`, when a caller names it). It is taken at a sixth of the size and
 // blurred at that size, then stretched back, which keeps the blur cheap.
 // Without a hardware scene graph (the software renderer) or with nothing
 // behind, the material is the translucent fill alone.
@@ -15,18 +15,26 @@ Item {
     id: material
     property real radius: 0
     property Item behind: null
-    readonly property bool blurs: GraphicsInfo.api !== GraphicsInfo.Software && material.behind !== null
+    readonly property bool blurs: UltraThinMaterialModel.blurEnabled && GraphicsInfo.api !== GraphicsInfo.Software
+                                  && material.behind !== null
                                   && material.width > 0 && material.height > 0
-    readonly property real downsampling: 4
+    readonly property real downsampling: 6
 
     function findBehind() {
-        material.behind = UltraThinMaterialModel.itemBehind(material)
+        if (material.behind === null)
+            material.behind = UltraThinMaterialModel.itemBehind(material)
     }
 
     // Looked up once the material and its surroundings are in a window and
-    // laid out (later in the same turn of the event loop).
+    // laid out, and after each frame for as long as nothing was found (the
+    // window may lay its content out only when it is first shown).
     Component.onCompleted: Qt.callLater(material.findBehind)
     onWindowChanged: Qt.callLater(material.findBehind)
+    Connections {
+        target: material.behind === null && UltraThinMaterialModel.blurEnabled
+                && material.GraphicsInfo.api !== GraphicsInfo.Software ? material.Window.window : null
+        function onFrameSwapped() { material.findBehind() }
+    }
 
     ShaderEffectSource {
         id: backdrop
@@ -47,7 +55,17 @@ Item {
         width: backdrop.textureSize.width
         height: backdrop.textureSize.height
         source: material.blurs ? backdrop : null
-        radius: 8
+        radius: 12
+    }
+
+    // The small blurred picture as a texture, filtered when stretched back.
+    ShaderEffectSource {
+        id: blurredTexture
+        visible: false
+        width: material.width
+        height: material.height
+        sourceItem: material.blurs ? blurred : null
+        smooth: true
     }
 
     Rectangle {
@@ -61,7 +79,7 @@ Item {
         objectName: "materialBlur"
         anchors.fill: parent
         visible: material.blurs
-        source: material.blurs ? blurred : null
+        source: material.blurs ? blurredTexture : null
         maskSource: maskShape
     }
 
