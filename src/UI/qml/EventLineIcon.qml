@@ -29,7 +29,7 @@ Item {
             capStyle: ShapePath.RoundCap
             joinStyle: ShapePath.RoundJoin
             miterLimit: 10
-            PathSvg { path: typeof icon.shape === "function" ? icon.shape(icon.size, icon.size) : "" }
+            PathSvg { path: typeof icon.shape === "function" ? icon.shape.call(null, icon.size, icon.size) : "" }
         }
     }
 }

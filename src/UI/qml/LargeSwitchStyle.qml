@@ -39,25 +39,27 @@ Switch {
                 color: control.checked ? MaterialM.primary : "#C7C7CC"
                 Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.InOutQuad } }
             }
-            Rectangle {
-                // The shadow: black at 0.15 around the knob, one point down.
-                x: knob.x - 1
-                y: knob.y
-                width: knob.width + 2
-                height: knob.height + 2
-                radius: width / 2
-                color: Qt.rgba(0, 0, 0, 0.15)
-            }
-            Rectangle {
-                id: knob
+            Item {
+                // The knob and its shadow (black at 0.15 around it, one point down).
                 objectName: "switchKnob"
                 width: 30
                 height: 30
-                radius: 15
                 y: 3
-                x: control.checked ? parent.width - width - 3 : 3
-                color: "white"
+                x: control.checked ? 60 - width - 3 : 3
                 Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+                Rectangle {
+                    x: -1
+                    y: 0
+                    width: 32
+                    height: 32
+                    radius: 16
+                    color: Qt.rgba(0, 0, 0, 0.15)
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 15
+                    color: "white"
+                }
             }
         }
     }

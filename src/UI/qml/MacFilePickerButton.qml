@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Dialogs
 import Vorquillane
 
@@ -10,7 +9,7 @@ import Vorquillane
 // read and picked(data, mimeType) is emitted, data an ArrayBuffer and the
 // MIME type from the file's extension. A cancelled dialog, or a file that
 // cannot be read, ends silently without picked().
-AbstractButton {
+Item {
     id: button
     property alias contentTypes: pickerModel.contentTypes
     // True while the dialog is up.
@@ -20,16 +19,17 @@ AbstractButton {
 
     implicitWidth: labelHolder.childrenRect.width
     implicitHeight: labelHolder.childrenRect.height
-    padding: 0
-    hoverEnabled: false
-    onClicked: {
-        button.isPresented = true
-        dialog.open()
+
+    Item {
+        id: labelHolder
+        anchors.fill: parent
     }
 
-    background: Item {}
-    contentItem: Item {
-        id: labelHolder
+    TapHandler {
+        onTapped: {
+            button.isPresented = true
+            dialog.open()
+        }
     }
 
     MacFilePickerModel {

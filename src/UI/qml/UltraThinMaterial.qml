@@ -28,8 +28,13 @@ Item {
     // Looked up once the material and its surroundings are in a window and
     // laid out, and after each frame for as long as nothing was found (the
     // window may lay its content out only when it is first shown).
-    Component.onCompleted: Qt.callLater(material.findBehind)
-    onWindowChanged: Qt.callLater(material.findBehind)
+    Component.onCompleted: lookUp.restart()
+    onWindowChanged: lookUp.restart()
+    Timer {
+        id: lookUp
+        interval: 0
+        onTriggered: material.findBehind()
+    }
     Connections {
         target: material.behind === null && UltraThinMaterialModel.blurEnabled
                 && material.GraphicsInfo.api !== GraphicsInfo.Software ? material.Window.window : null
@@ -43,8 +48,8 @@ Item {
         sourceRect: material.blurs
                     ? material.behind.mapFromItem(material, 0, 0, material.width, material.height)
                     : Qt.rect(0, 0, 0, 0)
-        textureSize: Qt.size(Math.max(1, Math.ceil(material.width / material.downsampling)),
-                             Math.max(1, Math.ceil(material.height / material.downsampling)))
+        textureSize.width: Math.max(1, Math.ceil(material.width / material.downsampling))
+        textureSize.height: Math.max(1, Math.ceil(material.height / material.downsampling))
         hideSource: false
         smooth: true
     }
