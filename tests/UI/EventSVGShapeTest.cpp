@@ -1,6 +1,8 @@
 #include "PathElements.h"
+#include "UI/BellShape.h"
 #include "UI/EventIcon.h"
 #include "UI/EventSVGShape.h"
+#include "UI/KitShapes.h"
 
 #include <functional>
 
@@ -131,4 +133,27 @@ TEST(EventIcon, CatalogueOfFortyNineDrawingsOnTheGrid) {
     EXPECT_EQ(EventIcon::roundedRect(3, 3, 7, 7, 1.5),
               QStringLiteral("M4.5 3.0 h4.0 a1.5 1.5 0 0 1 1.5 1.5 v4.0 a1.5 1.5 0 0 1 -1.5 1.5 h-4.0 a1.5 1.5 0 0 "
                              "1 -1.5 -1.5 v-4.0 a1.5 1.5 0 0 1 1.5 -1.5z"));
+}
+
+TEST(BellShape, DomeOverTheTopClapperUnderneathOpenOutline) {
+    const QPainterPath bell = BellShape{}.path(QRectF(0, 0, 24, 24));
+    const QRectF bounds = bell.boundingRect();
+    EXPECT_NEAR(bounds.top(), 3, 1e-6);      // the dome passes over (12, 3)
+    EXPECT_NEAR(bounds.bottom(), 21, 1e-6);  // the clapper under (12, 19) reaches 21
+    EXPECT_NEAR(bounds.left(), 4, 1e-6);
+    EXPECT_NEAR(bounds.right(), 20, 1e-6);
+    EXPECT_EQ(QPointF(bell.elementAt(0)), QPointF(6, 9));
+    EXPECT_EQ(bell.currentPosition(), QPointF(14, 19));
+    // Drawn like the icons: scaled by the shorter side, anchored top left.
+    EXPECT_EQ(BellShape{}.path(QRectF(0, 0, 96, 48)).boundingRect(), QRectF(8, 6, 32, 36));
+}
+
+TEST(KitShapes, HandsQmlAbsoluteMoveLineCurveText) {
+    // The packed arc flags of "lock" reach QML as plain cubic curves.
+    const QString text = KitShapes::eventSVGShape(QStringLiteral("M7 11V8a5 5 0 0110 0v3"), 48, 48);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("M14 22 L14 16 C"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("L34 22"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('a')) || text.contains(QLatin1Char('A')));
+    EXPECT_EQ(KitShapes::svgPathShape(QStringLiteral("M0 0 L24 24"), 48, 24), QStringLiteral("M0 0 L48 24"));
+    EXPECT_EQ(KitShapes::eventSVGShape(QStringLiteral("Q1 1"), 24, 24), QString());
 }
