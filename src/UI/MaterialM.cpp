@@ -23,27 +23,8 @@ QColor MaterialM::primaryEmphasis() { return switchedColor("#000000", "#E4E4E7")
 QColor MaterialM::secondary() { return Vorquil::gold(); }
 QColor MaterialM::onPrimary() { return switchedColor("#FFFFFF", "#000000"); }
 
-QColor MaterialM::pageWrapper() {
-    static const QColor value = QColor::fromRgbF(1, 1, 1, 1);
-    return value;
-}
-
-QColor MaterialM::dark() {
-    static const QColor value = colorFromHex(u"#0A0A0B");
-    return value;
-}
-
-QColor MaterialM::dark2() {
-    static const QColor value = QColor::fromRgbF(0, 0, 0, 1);
-    return value;
-}
-
-QColor MaterialM::border() {
-    static const QColor value = QColor::fromRgbF(0, 0, 0, 0);
-    return value;
-}
-
-QColor MaterialM::red() {
-    static const QColor value = colorFromHex(u"#F87171");
-    return value;
-}
+VQ_PALETTE_FIXED(MaterialM, pageWrapper, QColor::fromRgbF(1, 1, 1, 1))
+VQ_PALETTE_FIXED(MaterialM, dark, colorFromHex(u"#0A0A0B"))
+VQ_PALETTE_FIXED(MaterialM, dark2, QColor::fromRgbF(0, 0, 0, 1))
+VQ_PALETTE_FIXED(MaterialM, border, QColor::fromRgbF(0, 0, 0, 0))
+VQ_PALETTE_FIXED(MaterialM, red, colorFromHex(u"#F87171"))

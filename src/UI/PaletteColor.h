@@ -31,3 +31,18 @@ private:
     mutable std::once_flag m_once;
     mutable std::optional<QColor> m_value;
 };
+
+// Defines a fixed member `Class::member()`: the colour `expression`, made
+// once on first read (a function-local static: once even under a race).
+#define VQ_PALETTE_FIXED(Class, member, expression) \
+    QColor Class::member() {                        \
+        static const QColor value = expression;     \
+        return value;                               \
+    }
+
+// Defines a member switched once: light or dark at its own first read.
+#define VQ_PALETTE_SWITCHED_ONCE(Class, member, lightHex, darkHex) \
+    QColor Class::member() {                                       \
+        static const SwitchedOnceColor value(lightHex, darkHex);   \
+        return value.value();                                      \
+    }

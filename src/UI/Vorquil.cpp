@@ -20,17 +20,6 @@ QColor Vorquil::gold() { return switchedColor("#6E6E73", "#9A9AA2"); }
 QColor Vorquil::ink() { return switchedColor("#1D1D1F", "#F5F5F6"); }
 QColor Vorquil::inkSoft() { return switchedColor("#6E6E73", "#8F8F97"); }
 
-QColor Vorquil::border() {
-    static const QColor value = QColor::fromRgbF(0, 0, 0, 0);
-    return value;
-}
-
-QColor Vorquil::green() {
-    static const QColor value = colorFromHex(u"#34D399");
-    return value;
-}
-
-QColor Vorquil::red() {
-    static const QColor value = colorFromHex(u"#F87171");
-    return value;
-}
+VQ_PALETTE_FIXED(Vorquil, border, QColor::fromRgbF(0, 0, 0, 0))
+VQ_PALETTE_FIXED(Vorquil, green, colorFromHex(u"#34D399"))
+VQ_PALETTE_FIXED(Vorquil, red, colorFromHex(u"#F87171"))
