@@ -1,7 +1,9 @@
 #include "Core/TaskCancellation.h"
 
-#include <QCoro/QCoroSignal>
+#include <QTimer>
+
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 
 std::shared_ptr<TaskCancellation> TaskCancellation::make() {
     // A coroutine resumed by this object's own signal may drop the last
@@ -19,6 +21,14 @@ void TaskCancellation::cancel() {
 
 QCoro::Task<void> TaskCancellation::sleepFor(std::chrono::milliseconds duration) {
     if (m_cancelled) co_return;
-    // Ends with the signal or, when it does not come, after `duration`.
-    co_await qCoro(this, &TaskCancellation::cancelled, duration);
+    // One timer wakes the sleeper; cancelling makes it fire on the next turn
+    // instead. (Waiting on the signal and a time-out at once can deliver the
+    // second wake-up to a wait that has already ended.)
+    QTimer timer;
+    timer.setSingleShot(true);
+    const QMetaObject::Connection early =
+        connect(this, &TaskCancellation::cancelled, &timer, [&timer] { timer.start(0); });
+    timer.start(duration);
+    co_await timer;
+    disconnect(early);
 }

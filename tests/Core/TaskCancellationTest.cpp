@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +16,12 @@ QCoro::Task<void> sleepAndNote(std::shared_ptr<TaskCancellation> cancellation, s
     timer.start();
     co_await cancellation->sleepFor(duration);
     *wokeAfter = timer.elapsed();
+}
+
+QCoro::Task<void> sleepAndCount(std::shared_ptr<TaskCancellation> cancellation, std::chrono::milliseconds duration,
+                                std::shared_ptr<int> wakes) {
+    co_await cancellation->sleepFor(duration);
+    ++*wakes;
 }
 
 }  // namespace
@@ -50,4 +58,19 @@ TEST(TaskCancellation, TheWaitEndsWhenTheOwnerCancelsAndLetsGo) {
     cancellation->cancel();
     cancellation.reset();  // the sleeping coroutine still holds its own handle
     ASSERT_TRUE(waitUntil([&] { return *wokeAfter >= 0; }, 5000));
+}
+
+TEST(TaskCancellation, ACancelArrivingAsTheTimeRunsOutWakesTheSleeperOnce) {
+    for (int round = 0; round < 20; ++round) {
+        auto cancellation = TaskCancellation::make();
+        auto wakes = std::make_shared<int>(0);
+        // Both come due in the same turn of the event loop: the cancel first,
+        // then the end of the sleep.
+        QTimer::singleShot(5, cancellation.get(), [cancellation] { cancellation->cancel(); });
+        sleepAndCount(cancellation, std::chrono::milliseconds(5), wakes);
+        cancellation.reset();
+        QThread::msleep(20);
+        runEventLoopFor(30);
+        EXPECT_EQ(*wakes, 1);
+    }
 }
