@@ -5,8 +5,9 @@
 //
 // The live refresh runs as in the booth (a full fetch, then every 5 s), so a
 // change made on the service (say a PATCH of "standbyScreenEnabled") shows up
-// here. `--start MODE` starts a session ("photo", "gif", "slowmo", …) and taps
-// through the ready stage to the countdown.
+// here. `--start MODE` starts a session ("photo", "gif", "slowmo", …) and goes
+// on to the countdown as a guest would: no survey answers, the first
+// background, a tap on the ready screen.
 //
 // The password is read from SESSION_RUN_PASSWORD (or BOOTH_DEMO_PASSWORD);
 // without one, the device token already in the keyring is used. The token is
@@ -131,9 +132,26 @@ int main(int argc, char* argv[]) {
     printJsonLine({{QStringLiteral("event"), remote->id},
                    {QStringLiteral("stage"), BoothStageType::name(model.stage())},
                    {QStringLiteral("isBoothOpen"), model.isBoothOpen()}});
-    QObject::connect(&model, &BoothViewModel::stageChanged, &model, [&model] {
+    // A guest who answers nothing, takes the first background and taps the
+    // ready screen; each on the next turn, as a screen would.
+    QObject::connect(&model, &BoothViewModel::stageChanged, &model, [&model, &settings] {
         printJsonLine({{QStringLiteral("stage"), BoothStageType::name(model.stage())}});
-        if (model.stage() == BoothStage::readyToStart) model.confirmReadyToStart();
+        switch (model.stage()) {
+        case BoothStage::preSessionSurvey:
+            QTimer::singleShot(0, &model, [&model] { model.submitPreSessionSurvey({}); });
+            break;
+        case BoothStage::chooseBackground:
+            if (settings.remoteTemplate() && !settings.remoteTemplate()->backgrounds.isEmpty()) {
+                const RemoteTemplateBackground first = settings.remoteTemplate()->backgrounds.first();
+                QTimer::singleShot(0, &model, [&model, first] { model.chooseBackground(first); });
+            }
+            break;
+        case BoothStage::readyToStart:
+            QTimer::singleShot(0, &model, [&model] { model.confirmReadyToStart(); });
+            break;
+        default:
+            break;
+        }
     });
     QObject::connect(&model, &BoothViewModel::isBoothOpenChanged, &model,
                      [&model] { printJsonLine({{QStringLiteral("isBoothOpen"), model.isBoothOpen()}}); });
