@@ -194,19 +194,16 @@ void BoothViewModel::start(CaptureMode mode, bool skipBackgroundPicker) {
         setStage(BoothStage::preSessionSurvey);
         return;
     }
-    if (skipBackgroundPicker) {
-        setChosenBackground(std::nullopt);
-        proceedToCamera();
-        return;
-    }
-    selectBackgroundForShoot();
-    if (shouldShowBackgroundPicker()) setStage(BoothStage::chooseBackground);
-    else proceedToCamera();
+    continueToBackgroundOrCamera(skipBackgroundPicker);
 }
 
 void BoothViewModel::submitPreSessionSurvey(const SurveyAnswers& answers) {
     submitSurveyResponse(QStringLiteral("pre"), answers);
-    if (m_pendingSkipBackgroundPicker) {
+    continueToBackgroundOrCamera(m_pendingSkipBackgroundPicker);
+}
+
+void BoothViewModel::continueToBackgroundOrCamera(bool skipBackgroundPicker) {
+    if (skipBackgroundPicker) {
         setChosenBackground(std::nullopt);
         proceedToCamera();
         return;

@@ -265,6 +265,8 @@ private:
     // Construction and the start road (BoothViewModel.cpp).
     Q_SLOT void forwardSettingsChange();
     void setActiveCaptureMode(CaptureMode mode);
+    // After the start (or the pre-session survey): the background, then the camera.
+    void continueToBackgroundOrCamera(bool skipBackgroundPicker);
     void proceedToCamera();
     void selectBackgroundForShoot();
     bool shouldShowBackgroundPicker() const;

@@ -9,6 +9,7 @@
 #include "BoothServiceProcess.h"
 #include "QuickClientTiming.h"
 #include "ScriptedHttpPeer.h"
+#include "ServiceDatabase.h"
 
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
@@ -17,9 +18,6 @@
 
 #include <QDir>
 #include <QJsonDocument>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
 
 class BoothPeerTest : public BoothModelTest {
 protected:
@@ -73,26 +71,13 @@ protected:
 
     BoothViewModel& makeServiceModel() { return makeModelFor(QUrl(service->apiBase())); }
 
-    // The survey answers the service kept, of kind "survey-response" or
-    // "sharing-survey-response", oldest first.
+    // The bodies of the survey answers the service kept, of kind
+    // "survey-response" or "sharing-survey-response", oldest first.
     QList<QJsonObject> keptAnswers(const QString& kind) const {
-        QList<QJsonObject> out;
-        const QString connection = QUuid::createUuid().toString();
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            database.setDatabaseName(service->dataPath() + QStringLiteral("/booth-service.sqlite"));
-            database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-            if (database.open()) {
-                QSqlQuery query(database);
-                query.prepare(QStringLiteral("SELECT document FROM content_documents WHERE kind = ? ORDER BY seq"));
-                query.addBindValue(kind);
-                query.exec();
-                while (query.next())
-                    out.append(QJsonDocument::fromJson(query.value(0).toByteArray()).object().value("body").toObject());
-            }
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return out;
+        QList<QJsonObject> bodies;
+        for (const QJsonObject& document : serviceDocuments(*service, kind))
+            bodies.append(document.value(QStringLiteral("body")).toObject());
+        return bodies;
     }
 
     std::unique_ptr<BoothServiceProcess> service;

@@ -1,11 +1,9 @@
 // The running booth's survey answers, straight over HTTP.
 
 #include "DemoServiceTest.h"
+#include "ServiceDatabase.h"
 
 #include <QJsonDocument>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
 
 namespace {
 
@@ -15,28 +13,7 @@ protected:
         return service->send("POST", path, body, with.isNull() ? token : with);
     }
 
-    // The bodies kept under `kind`, oldest first.
-    QList<QJsonObject> kept(const QString& kind) const {
-        QList<QJsonObject> out;
-        const QString connection = QUuid::createUuid().toString();
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            database.setDatabaseName(service->dataPath() + QStringLiteral("/booth-service.sqlite"));
-            database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-            EXPECT_TRUE(database.open());
-            QSqlQuery query(database);
-            query.prepare(QStringLiteral("SELECT event_id, document FROM content_documents WHERE kind = ? ORDER BY seq"));
-            query.addBindValue(kind);
-            query.exec();
-            while (query.next()) {
-                QJsonObject entry = QJsonDocument::fromJson(query.value(1).toByteArray()).object();
-                entry.insert(QStringLiteral("eventId"), query.value(0).toString());
-                out.append(entry);
-            }
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return out;
-    }
+    QList<QJsonObject> kept(const QString& kind) const { return serviceDocuments(*service, kind); }
 };
 
 }  // namespace

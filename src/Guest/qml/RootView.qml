@@ -32,6 +32,7 @@ Rectangle {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: root.settings ? root.settings.eventName : ""
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 40
             font.bold: true
