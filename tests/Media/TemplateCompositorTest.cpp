@@ -7,7 +7,6 @@
 #include "Media/ImageBufferPool.h"
 #include "Media/TemplateCompositor.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
@@ -122,8 +121,6 @@ TEST(TemplateCompositor, ImpossibleCanvasesGiveNothingBeforeAllocating) {
         {"infinite scale", 100, 100, std::numeric_limits<double>::infinity()},
         {"under one pixel", 1, 1, 0.5},
     };
-    QElapsedTimer timer;
-    timer.start();
     for (const auto& c : cases)
         EXPECT_FALSE(TemplateCompositor::compose(compositorDesign(c.width, c.height), {}, {}, c.scale)) << c.name;
     EXPECT_EQ(qint64(ImageBufferPool::freshAllocations()), before);
