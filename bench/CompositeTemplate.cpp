@@ -13,10 +13,10 @@
 #include "Media/PhotoExporter.h"
 #include "Media/TemplateCompositor.h"
 
+#include "ColdWarm.h"
 #include "SyntheticPhoto.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
@@ -39,7 +39,7 @@ struct CompositeFixture {
         design.backgroundColor = QStringLiteral("#F4EFE6");
         for (int i = 0; i < 4; ++i) {
             RemoteTemplateElement slot = RemoteTemplateElement::newPhotoSlot(60, 60 + 430.0 * i, 1080, 400, i);
-            slot.radius = 40;
+            if (!qEnvironmentVariableIsSet("NORADIUS")) slot.radius = 40;
             design.elements.append(slot);
             slotRects.append(QRectF(slot.x * 2, slot.y * 2, slot.w * 2, slot.h * 2));
         }
@@ -54,46 +54,27 @@ CompositeFixture& compositeFixture() {
     return fixture;
 }
 
-struct Timing {
-    double coldMs = 0;
-    double warmMs = 0;
-};
-Timing composeTiming, peerTiming, turboTiming, writerTiming;
+ColdWarm composeTiming, peerTiming, turboTiming, writerTiming;
 qsizetype turboBytes = 0, writerBytes = 0;
-
-void recordTiming(Timing& timing, double ms, int iteration) {
-    if (iteration == 0) timing.coldMs = ms;
-    else if (timing.warmMs == 0 || ms < timing.warmMs) timing.warmMs = ms;
-}
 
 void BM_TemplateCompose(benchmark::State& state) {
     CompositeFixture& f = compositeFixture();
-    int iteration = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        std::optional<QImage> composite = TemplateCompositor::compose(f.design, f.shots, {}, 2);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
+        const std::optional<QImage> composite =
+            composeTiming.time(state, [&] { return TemplateCompositor::compose(f.design, f.shots, {}, 2); });
         if (!composite) {
             state.SkipWithError("compose failed");
             return;
         }
-        recordTiming(composeTiming, ms, iteration++);
     }
-    state.counters["cold_ms"] = composeTiming.coldMs;
-    state.counters["warm_ms"] = composeTiming.warmMs;
 }
 
 void BM_FillAndDrawPeer(benchmark::State& state) {
     CompositeFixture& f = compositeFixture();
     QImage canvas(2400, 3600, QImage::Format_ARGB32_Premultiplied);
-    int iteration = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        canvas.fill(QColor(0xF4, 0xEF, 0xE6));
-        {
+        peerTiming.time(state, [&] {
+            canvas.fill(QColor(0xF4, 0xEF, 0xE6));
             QPainter painter(&canvas);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
             for (qsizetype i = 0; i < f.shots.size(); ++i) {
@@ -102,13 +83,8 @@ void BM_FillAndDrawPeer(benchmark::State& state) {
                 const double height = shot.width() * rect.height() / rect.width();
                 painter.drawImage(rect, shot, QRectF(0, (shot.height() - height) / 2, shot.width(), height));
             }
-        }
-        const double ms = timer.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
-        recordTiming(peerTiming, ms, iteration++);
+        });
     }
-    state.counters["cold_ms"] = peerTiming.coldMs;
-    state.counters["warm_ms"] = peerTiming.warmMs;
 }
 
 const QImage& benchComposite() {
@@ -119,43 +95,30 @@ const QImage& benchComposite() {
 
 void BM_JpegTurbo(benchmark::State& state) {
     const QImage& composite = benchComposite();
-    int iteration = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const std::optional<QByteArray> jpeg = PhotoExporter::jpegData(composite, 0.9);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
+        const std::optional<QByteArray> jpeg = turboTiming.time(state, [&] { return PhotoExporter::jpegData(composite, 0.9); });
         if (!jpeg) {
             state.SkipWithError("jpeg failed");
             return;
         }
         turboBytes = jpeg->size();
-        recordTiming(turboTiming, ms, iteration++);
     }
-    state.counters["cold_ms"] = turboTiming.coldMs;
-    state.counters["warm_ms"] = turboTiming.warmMs;
 }
 
 void BM_JpegQImageWriter(benchmark::State& state) {
     const QImage& composite = benchComposite();
-    int iteration = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(90);
-        writer.write(composite);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
-        writerBytes = bytes.size();
-        recordTiming(writerTiming, ms, iteration++);
+        const QByteArray jpeg = writerTiming.time(state, [&] {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setQuality(90);
+            writer.write(composite);
+            return bytes;
+        });
+        writerBytes = jpeg.size();
     }
-    state.counters["cold_ms"] = writerTiming.coldMs;
-    state.counters["warm_ms"] = writerTiming.warmMs;
 }
 
 void reportCompositeTargets() {

@@ -11,6 +11,7 @@
 #include "Media/GIFEncoder.h"
 
 #include "../tests/support/GifProbe.h"
+#include "ColdWarm.h"
 #include "SyntheticPhoto.h"
 
 #include <QDir>
@@ -63,37 +64,21 @@ GifFixture& gifFixture() {
     return fixture;
 }
 
-struct Measured {
-    double coldMs = 0;
-    double warmMs = 0;
+struct Measured : ColdWarm {
     QByteArray gif;
 };
 Measured ours, peer;
 
-// Cold is the first iteration; warm the best of the others.
-void recordIteration(Measured& m, double ms, int iteration) {
-    if (iteration == 0) m.coldMs = ms;
-    else if (m.warmMs == 0 || ms < m.warmMs) m.warmMs = ms;
-}
-
 void BM_GIFEncoder(benchmark::State& state) {
     GifFixture& f = gifFixture();
-    int iteration = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        std::optional<QByteArray> gif = GIFEncoder::encode(f.frames, frameDelay, 2);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
+        const std::optional<QByteArray> gif = ours.time(state, [&] { return GIFEncoder::encode(f.frames, frameDelay, 2); });
         if (!gif) {
             state.SkipWithError("encode failed");
             return;
         }
-        recordIteration(ours, ms, iteration++);
         ours.gif = *gif;
     }
-    state.counters["cold_ms"] = ours.coldMs;
-    state.counters["warm_ms"] = ours.warmMs;
     state.counters["bytes"] = double(ours.gif.size());
 }
 
@@ -104,29 +89,23 @@ void BM_FFmpegPaletteUse(benchmark::State& state) {
         return;
     }
     const QString out = f.folder.filePath("ffmpeg.gif");
-    int iteration = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
         QProcess process;
-        process.start(f.ffmpeg, {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+        peer.time(state, [&] {
+            process.start(f.ffmpeg, {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
                                  QStringLiteral("%1x%2").arg(frameWidth).arg(frameHeight), "-framerate", "10/3",
                                  "-i", f.rawPath, "-filter_threads", "2", "-filter_complex",
                                  "split[a][b];[a]palettegen[p];[b][p]paletteuse", "-threads", "2", "-f", "gif", out});
-        process.waitForFinished(600000);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
+            process.waitForFinished(600000);
+        });
         if (process.exitCode() != 0) {
             state.SkipWithError(process.readAllStandardError().constData());
             return;
         }
-        recordIteration(peer, ms, iteration++);
     }
     QFile file(out);
     file.open(QIODevice::ReadOnly);
     peer.gif = file.readAll();
-    state.counters["cold_ms"] = peer.coldMs;
-    state.counters["warm_ms"] = peer.warmMs;
     state.counters["bytes"] = double(peer.gif.size());
 }
 

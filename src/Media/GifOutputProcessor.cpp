@@ -48,16 +48,25 @@ QImage GifOutputProcessor::fillCropped(const QImage& frame, QSize pixels, bool f
     return canvas;
 }
 
-QList<QImage> GifOutputProcessor::apply(const QList<QImage>& frames, const QString& outputSize, bool flip) {
-    const QSize points = size(outputSize);
-    const QSize pixels(points.width() * 2, points.height() * 2);
+namespace {
+
+// Every frame onto a canvas of `pixels` at two pixels per point; a frame that
+// cannot be laid out passes through.
+QList<QImage> laidOutGifFrames(const QList<QImage>& frames, QSize pixels, bool flip) {
     QList<QImage> out;
     out.reserve(frames.size());
     for (const QImage& frame : frames) {
-        QImage laid = fillCropped(frame, pixels, flip, 2.0);
+        QImage laid = GifOutputProcessor::fillCropped(frame, pixels, flip, 2.0);
         out.append(laid.isNull() ? frame : laid);
     }
     return out;
+}
+
+}  // namespace
+
+QList<QImage> GifOutputProcessor::apply(const QList<QImage>& frames, const QString& outputSize, bool flip) {
+    const QSize points = size(outputSize);
+    return laidOutGifFrames(frames, QSize(points.width() * 2, points.height() * 2), flip);
 }
 
 QList<QImage> GifOutputProcessor::applyKeepingShape(const QList<QImage>& frames, double maxLongEdge, bool flip) {
@@ -69,12 +78,5 @@ QList<QImage> GifOutputProcessor::applyKeepingShape(const QList<QImage>& frames,
     const double width = std::round(first.width() * s);
     const double height = std::round(first.height() * s);
     if (!(width * 2 <= maximumCanvasSide) || !(height * 2 <= maximumCanvasSide)) return frames;
-    const QSize pixels(int(width) * 2, int(height) * 2);
-    QList<QImage> out;
-    out.reserve(frames.size());
-    for (const QImage& frame : frames) {
-        QImage laid = fillCropped(frame, pixels, flip, 2.0);
-        out.append(laid.isNull() ? frame : laid);
-    }
-    return out;
+    return laidOutGifFrames(frames, QSize(int(width) * 2, int(height) * 2), flip);
 }

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QRegularExpression>
 
 #include <unicode/udat.h>
@@ -81,6 +82,33 @@ QString longEventDateText(const QDateTime& date) {
     udat_close(format);
     if (U_FAILURE(status) || length <= 0 || length > 256) return QString();
     return QString(reinterpret_cast<const QChar*>(buffer), length);
+}
+
+// Whole-pixel rectangles that lie entirely inside a rounded rectangle or an
+// ellipse filling `rect`.
+QRegion shapeInterior(const QRectF& rect, bool ellipse, double radius) {
+    const auto span = [](double from, double to) -> std::pair<int, int> {
+        return {int(std::ceil(from)), int(std::floor(to))};
+    };
+    const auto box = [&](double left, double top, double right, double bottom) {
+        const auto [x0, x1] = span(left, right);
+        const auto [y0, y1] = span(top, bottom);
+        return x1 > x0 && y1 > y0 ? QRegion(x0, y0, x1 - x0, y1 - y0) : QRegion();
+    };
+    QRegion inside;
+    if (ellipse) {
+        // Rectangles inscribed at several angles cover most of the ellipse.
+        const QPointF c = rect.center();
+        const double a = rect.width() / 2, b = rect.height() / 2;
+        for (double degrees : {22.5, 45.0, 67.5}) {
+            const double dx = a * std::cos(degrees * M_PI / 180), dy = b * std::sin(degrees * M_PI / 180);
+            inside += box(c.x() - dx, c.y() - dy, c.x() + dx, c.y() + dy);
+        }
+    } else {
+        inside += box(rect.left(), rect.top() + radius, rect.right(), rect.bottom() - radius);
+        inside += box(rect.left() + radius, rect.top(), rect.right() - radius, rect.bottom());
+    }
+    return inside;
 }
 
 // The left half of `full` without copying: the strip shares the full
@@ -184,10 +212,24 @@ void TemplateCompositor::drawPhoto(QPainter& painter, const RemoteTemplateElemen
         painter.drawImage(rect, shot, coverSourceRect(shot, rect));
         return;
     }
-    // A shaped slot is filled with the shot as a brush, so its edge is
-    // antialiased (a clip path is not).
+    // A shaped slot's edge is antialiased: there the shot is laid as a brush
+    // into the shape's path (a clip path would be jagged). Most of the slot
+    // lies inside whole-pixel rectangles well within the shape; those are
+    // drawn as a plain scaled picture, which costs far less.
     QRectF drawn;
     coverSourceRect(shot, rect, &drawn);
+    QPainterPath path;
+    if (circle)
+        path.addEllipse(rect);
+    else
+        path.addRoundedRect(rect, radius, radius);
+    const QRegion inside = shapeInterior(rect, circle, radius);
+    const QRegion edge = QRegion(rect.toAlignedRect()) - inside;
+
+    for (const QRect& part : inside) {
+        painter.setClipRect(part);
+        painter.drawImage(drawn, shot);
+    }
     // The brush reads the shot's pixels at a ratio of 1 (a texture's own
     // ratio would scale it again); the view shares the shot's pixels.
     QImage pixels = shot;
@@ -200,13 +242,12 @@ void TemplateCompositor::drawPhoto(QPainter& painter, const RemoteTemplateElemen
     placement.translate(drawn.left(), drawn.top());
     placement.scale(drawn.width() / shot.width(), drawn.height() / shot.height());
     brush.setTransform(placement);
-    QPainterPath path;
-    if (circle)
-        path.addEllipse(rect);
-    else
-        path.addRoundedRect(rect, radius, radius);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillPath(path, brush);
+    for (const QRect& part : edge) {
+        painter.setClipRect(part);
+        painter.fillPath(path, brush);
+    }
+    painter.setClipping(false);
 }
 
 void TemplateCompositor::drawText(QPainter& painter, const RemoteTemplateElement& element, const QRectF& rect,

@@ -9,7 +9,6 @@
 #include "Core/DebugLog.h"
 #include "Media/RemoteImageCache.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -17,16 +16,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray imageCachePng(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 quint32 imageCacheCrc32(const QByteArray& bytes) {
     quint32 crc = 0xFFFFFFFFu;
@@ -39,7 +28,7 @@ quint32 imageCacheCrc32(const QByteArray& bytes) {
 
 // A PNG whose header claims 65535 x 65535 pixels, with nothing behind it.
 QByteArray hugeHeaderPng() {
-    QByteArray png = imageCachePng(QSize(4, 4), Qt::red);
+    QByteArray png = Fixtures::pngBytes(QSize(4, 4), Qt::red);
     // Signature (8), IHDR length (4), "IHDR" (4), then width and height.
     qToBigEndian<quint32>(65535, png.data() + 16);
     qToBigEndian<quint32>(65535, png.data() + 20);
@@ -63,7 +52,7 @@ qsizetype requestsFor(const ScriptedHttpPeer& peer, const QByteArray& path) {
 }  // namespace
 
 TEST(RemoteImageCache, FiftyConcurrentCallersShareOneSlowRequest) {
-    const QByteArray png = imageCachePng(QSize(40, 30), Qt::blue);
+    const QByteArray png = Fixtures::pngBytes(QSize(40, 30), Qt::blue);
     ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request&) {
         ScriptedHttpPeer::Answer answer = ScriptedHttpPeer::reply(200, png, "image/png");
         answer.delayMs = 300;
@@ -91,7 +80,7 @@ TEST(RemoteImageCache, FiftyConcurrentCallersShareOneSlowRequest) {
 }
 
 TEST(RemoteImageCache, ADownloadOutlivesTheCallersThatStartedIt) {
-    const QByteArray png = imageCachePng(QSize(8, 8), Qt::green);
+    const QByteArray png = Fixtures::pngBytes(QSize(8, 8), Qt::green);
     ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request&) {
         ScriptedHttpPeer::Answer answer = ScriptedHttpPeer::reply(200, png, "image/png");
         answer.delayMs = 200;
@@ -107,7 +96,7 @@ TEST(RemoteImageCache, ADownloadOutlivesTheCallersThatStartedIt) {
 
 TEST(RemoteImageCache, AFailedTransferIsLoggedLeavesNothingAndIsTriedAgain) {
     bool serverDown = true;
-    const QByteArray png = imageCachePng(QSize(6, 6), Qt::red);
+    const QByteArray png = Fixtures::pngBytes(QSize(6, 6), Qt::red);
     ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request&) {
         if (serverDown) return ScriptedHttpPeer::Answer{ScriptedHttpPeer::Action::drop, {}};
         return ScriptedHttpPeer::reply(200, png, "image/png");
@@ -180,7 +169,7 @@ TEST(RemoteImageCache, BadAnswersAndAddressesGiveNothingQuietly) {
 }
 
 TEST(RemoteImageCache, PreloadingFetchesEachDistinctAddressOnceAndLeavesFailuresOut) {
-    const QByteArray png = imageCachePng(QSize(10, 20), Qt::yellow);
+    const QByteArray png = Fixtures::pngBytes(QSize(10, 20), Qt::yellow);
     ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
         if (request.target == "/good.png") return ScriptedHttpPeer::reply(200, png, "image/png");
         return ScriptedHttpPeer::reply(404, "<html>gone</html>", "text/html");
@@ -203,7 +192,7 @@ TEST(RemoteImageCache, PreloadingFetchesEachDistinctAddressOnceAndLeavesFailures
 TEST(RemoteImageCache, TheLeastRecentlyUsedPicturesGoWhenTheByteLimitIsPassed) {
     // Each picture is 100 x 100 x 4 = 40,000 bytes; the cache holds two.
     ScriptedHttpPeer peer([](const ScriptedHttpPeer::Request& request) {
-        return ScriptedHttpPeer::reply(200, imageCachePng(QSize(100, 100), Qt::gray), "image/png");
+        return ScriptedHttpPeer::reply(200, Fixtures::pngBytes(QSize(100, 100), Qt::gray), "image/png");
     });
     RemoteImageCache cache(RemoteImageCache::Options{.costLimit = 90'000});
     const QString a = peer.origin() + QStringLiteral("/a.png");
