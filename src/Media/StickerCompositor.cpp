@@ -32,9 +32,15 @@ QImage StickerCompositor::apply(const QList<Instance>& instances, const QImage& 
                 !std::isfinite(instance.position.x()) || !std::isfinite(instance.position.y()))
                 continue;
             const double side = std::abs(instance.scale * baseSide);
-            if (!(side > 0)) continue;
+            const QPointF centre(instance.position.x() * w, instance.position.y() * h);
+            // Nothing that far out could show, and the painter's fixed-point
+            // arithmetic is not safe there.
+            constexpr double stickerLimit = 1e7;
+            if (!(side > 0) || side > stickerLimit || std::abs(centre.x()) > stickerLimit ||
+                std::abs(centre.y()) > stickerLimit)
+                continue;
             painter.save();
-            painter.translate(instance.position.x() * w, instance.position.y() * h);
+            painter.translate(centre);
             painter.rotate(instance.rotation * 180.0 / std::numbers::pi);   // clockwise on the photo
             painter.drawImage(QRectF(-side / 2, -side / 2, side, side), instance.image);
             painter.restore();

@@ -29,9 +29,16 @@ std::optional<QDateTime> currentEventDate;
 // pixels and fractional sizes stay exact.
 constexpr int templateCanvasDotsPerMeter = 2835;
 
-bool templateBoxIsFinite(const RemoteTemplateElement& element) {
-    return std::isfinite(element.x) && std::isfinite(element.y) && std::isfinite(element.w) &&
-           std::isfinite(element.h) && std::isfinite(element.opacity);
+// Boxes beyond this many pixels from the canvas (or not numbers) draw
+// nothing: no canvas is that large, and the painter's fixed-point
+// arithmetic is not safe that far out.
+constexpr double drawableBoxLimit = 1e7;
+
+bool templateBoxIsDrawable(const QRectF& pixels, double opacity) {
+    for (double value : {pixels.left(), pixels.top(), pixels.right(), pixels.bottom()}) {
+        if (!std::isfinite(value) || std::abs(value) > drawableBoxLimit) return false;
+    }
+    return std::isfinite(opacity);
 }
 
 // The part of `image` that, scaled to cover `rect` and centred on it, falls
@@ -361,8 +368,8 @@ std::optional<QImage> TemplateCompositor::composeFull(const RemoteTemplate& desi
             shotForSlot.insert(slotList[i].slotIndex.value_or(0), capturedShots[i]);
 
         for (const RemoteTemplateElement& element : design.elements) {
-            if (!templateBoxIsFinite(element)) continue;
             const QRectF rect(element.x * scale, element.y * scale, element.w * scale, element.h * scale);
+            if (!templateBoxIsDrawable(rect, element.opacity)) continue;
             const double alpha = std::clamp(element.opacity / 100.0, 0.0, 1.0);
             if (element.kind == QLatin1String("photoSlot")) {
                 const QImage shot = shotForSlot.value(element.slotIndex.value_or(0));

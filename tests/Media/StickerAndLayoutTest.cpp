@@ -89,7 +89,8 @@ TEST(StickerCompositor, KeepsThePhotosSizesAndSkipsBadStickers) {
     const QImage red = ImageProbe::solid({10, 10}, stickerRed);
     const QImage out = StickerCompositor::apply(
         {placed(red, {0.5, 0.5}, std::nan("")), placed(QImage(), {0.5, 0.5}), placed(red, {std::nan(""), 0.5}),
-         placed(red, {0.5, 0.5}, 1, std::numeric_limits<double>::infinity())},
+         placed(red, {0.5, 0.5}, 1, std::numeric_limits<double>::infinity()), placed(red, {0.5, 0.5}, 1e12),
+         placed(red, {-1e12, 0.5})},
         photo);
     EXPECT_EQ(out.size(), QSize(2000, 1500));
     EXPECT_EQ(out.deviceIndependentSize(), QSizeF(1000, 750));

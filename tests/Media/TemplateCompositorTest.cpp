@@ -256,7 +256,11 @@ TEST(TemplateCompositor, ImagesOpacityAndWhatDrawsNothing) {
     missingPicture.src = QStringLiteral("https://example.test/not-loaded.png");
     RemoteTemplateElement nanOpacity = compositorSlot(0, 0, 50, 50, 0);
     nanOpacity.opacity = std::nan("");
-    for (const RemoteTemplateElement& element : {notANumber, noWidth, qr, unknown, missingPicture, nanOpacity}) {
+    RemoteTemplateElement vast = compositorSlot(-1e12, -1e12, 3e12, 3e12, 0);
+    vast.radius = 1e12;
+    RemoteTemplateElement vastText = compositorText(QStringLiteral("H"), 1e15, 0, 1e16, 50);
+    for (const RemoteTemplateElement& element :
+         {notANumber, noWidth, qr, unknown, missingPicture, nanOpacity, vast, vastText}) {
         const QImage blank =
             composed(compositorDesign(100, 50, {element}), {ImageProbe::solid({10, 10}, compositorBlue)}, images);
         EXPECT_EQ(ImageProbe::inkBounds(blank, compositorWhite), QRect()) << element.kind.toStdString();
