@@ -73,6 +73,20 @@ quint16 freeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
+// A connected socket to 127.0.0.1:port, or -1.
+int connectToLoopback(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 qint64 statusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
@@ -173,14 +187,11 @@ struct Fixture {
             return;
         }
         for (int tries = 0; tries < 200; ++tries) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(nginxPort);
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            ::close(fd);
-            if (up) return;
+            const int fd = connectToLoopback(nginxPort);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
             QThread::msleep(25);
         }
         problem = QStringLiteral("nginx did not listen on its port");
@@ -194,15 +205,8 @@ Fixture& fixture() {
 
 // One GET on a fresh connection; the bytes of the answer, or -1.
 qint64 fetchOnce(quint16 port, const QByteArray& request) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
+    const int fd = connectToLoopback(port);
+    if (fd < 0) return -1;
     ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
     static thread_local std::vector<char> buffer(64 * 1024);
     qint64 total = 0;

@@ -245,6 +245,22 @@ TEST_F(QRCodeFullScreenTest, WithoutTheServiceLinkTheLocalLinkShowsUntilTheServi
     EXPECT_EQ(newLogLines().size(), 1);
 }
 
+TEST_F(QRCodeFullScreenTest, OfflineWithoutAPayloadTheUploadQueueIsAwaited) {
+    const QByteArray video = captureBytes('v', 50 * 1024);
+    const QUuid id = pendingCapture(video);
+    Model model(id, std::nullopt, QStringLiteral("video"), dependencies(false));
+    model.appear();
+    runEventLoopFor(200);
+    EXPECT_FALSE(model.resolvedURL());   // the waiting face, no message
+    EXPECT_FALSE(localServer->port());
+
+    ASSERT_TRUE(KeychainStore::set(token, qrTokenKey));
+    awaitTask(queue->processQueue());
+    ASSERT_TRUE(waitUntil([&] { return model.showsQRCode(); }));
+    EXPECT_EQ(model.resolvedURL(), QUrl(*queue->shareURL(id)));
+    EXPECT_EQ(openedOnPhone(decodedQRText(model.qrImageValue())), video);
+}
+
 TEST_F(QRCodeFullScreenTest, LeavingEndsTheSearchAndLogsOnlyALinkThatWasShown) {
     // No payload and no upload: the online road waits; leaving logs nothing.
     {
