@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -28,16 +29,6 @@ constexpr QByteArrayView localMediaNotFound("HTTP/1.1 404 Not Found\r\nConnectio
 // Pieces of a body sent (or reads made) in one event at most, so that busy
 // connections take turns.
 constexpr int localMediaPiecesPerEvent = 16;
-
-// A listener that hands each accepted socket over as a bare descriptor.
-class LocalMediaListener : public QTcpServer {
-public:
-    using QTcpServer::QTcpServer;
-    std::function<void(qintptr)> onIncoming;
-
-protected:
-    void incomingConnection(qintptr socketDescriptor) override { onIncoming(socketDescriptor); }
-};
 
 void ignoreBrokenPipes() {
     struct sigaction current {};
@@ -204,13 +195,77 @@ private:
     qint64 m_bodySent = 0;
 };
 
+// The connection thread's side: the listener and the open connections, with
+// their count and the pause at the limit. Lives on the connection thread;
+// the server reaches it only through queued calls.
+class LocalMediaConnectionHost : public QObject {
+public:
+    LocalMediaConnectionHost(LocalMediaServer& server, const LocalMediaServerLimits& limits,
+                             std::atomic<int>& openConnections)
+        : m_server(server), m_limits(limits), m_openConnections(openConnections) {}
+
+    // Starts a listener on any address and a port the system picks; 0 when
+    // that fails. `onFailed` runs here when the listener later fails.
+    quint16 listen(std::function<void()> onFailed) {
+        auto* listener = new Listener(*this);
+        if (!listener->listen(QHostAddress::Any, 0)) {
+            delete listener;
+            return 0;
+        }
+        connect(listener, &QTcpServer::acceptError, this, [listener, onFailed = std::move(onFailed)] {
+            listener->close();   // the port is free again; the object goes with closeListener()
+            onFailed();
+        });
+        closeListener();
+        m_listener = listener;
+        if (m_openConnections >= m_limits.maxConnections) m_listener->pauseAccepting();
+        return listener->serverPort();
+    }
+
+    void closeListener() {
+        delete m_listener;
+        m_listener = nullptr;
+    }
+
+private:
+    // Hands each accepted socket over as a bare descriptor.
+    class Listener : public QTcpServer {
+    public:
+        explicit Listener(LocalMediaConnectionHost& host) : QTcpServer(&host), m_host(host) {}
+
+    protected:
+        void incomingConnection(qintptr socketDescriptor) override { m_host.accept(int(socketDescriptor)); }
+
+    private:
+        LocalMediaConnectionHost& m_host;
+    };
+
+    void accept(int descriptor) {
+        // The listener is paused at the limit; connections it had already
+        // taken in the same turn are closed at once.
+        if (m_openConnections >= m_limits.maxConnections) {
+            ::close(descriptor);
+            return;
+        }
+        if (++m_openConnections >= m_limits.maxConnections && m_listener) m_listener->pauseAccepting();
+        new LocalMediaConnection(descriptor, m_server, m_limits, this, [this] {
+            if (--m_openConnections < m_limits.maxConnections && m_listener) m_listener->resumeAccepting();
+        });
+    }
+
+    const LocalMediaServer& m_server;
+    const LocalMediaServerLimits& m_limits;
+    std::atomic<int>& m_openConnections;
+    Listener* m_listener = nullptr;
+};
+
 LocalMediaServer::LocalMediaServer(Limits limits, QObject* parent) : QObject(parent), m_limits(limits) {}
 
 LocalMediaServer::~LocalMediaServer() {
     if (!m_connectionThread) return;
-    // The connections go with their thread's owner object, on that thread.
-    QObject* owner = m_connectionOwner;
-    QMetaObject::invokeMethod(owner, [owner] { delete owner; }, Qt::BlockingQueuedConnection);
+    // The listener and the connections go with their host, on their thread.
+    LocalMediaConnectionHost* host = m_connectionHost;
+    QMetaObject::invokeMethod(host, [host] { delete host; }, Qt::BlockingQueuedConnection);
     m_connectionThread->quit();
     m_connectionThread->wait();
     delete m_connectionThread;
@@ -227,7 +282,7 @@ void LocalMediaServer::serve(const MediaPayload& payload) {
         m_current = payload;
         m_currentToken = makeToken();
     }
-    if (!m_listener) startListener();
+    if (!m_port) startListener();
 }
 
 void LocalMediaServer::registerFile(const QString& id, const QUrl& fileURL, const QString& contentType) {
@@ -240,7 +295,7 @@ void LocalMediaServer::registerFile(const QString& id, const QUrl& fileURL, cons
             m_fileIds.insert(token, id);
         }
     }
-    if (!m_listener) startListener();
+    if (!m_port) startListener();
 }
 
 std::optional<QUrl> LocalMediaServer::url(const QString& id) const {
@@ -262,12 +317,7 @@ std::optional<QUrl> LocalMediaServer::link(const QString& token) const {
 }
 
 void LocalMediaServer::stop() {
-    if (m_listener) {
-        m_listener->close();
-        m_listener->deleteLater();
-    }
-    m_listener = nullptr;
-    m_port.reset();
+    closeListener();
     const QMutexLocker lock(&m_stateMutex);
     m_current.reset();
     m_currentToken.clear();
@@ -277,59 +327,41 @@ std::optional<QString> LocalMediaServer::currentWiFiIPAddress() { return WiFiAdd
 
 void LocalMediaServer::startListener() {
     ignoreBrokenPipes();
-    auto* listener = new LocalMediaListener(this);
-    listener->onIncoming = [this](qintptr descriptor) { accept(descriptor); };
-    connect(listener, &QTcpServer::acceptError, this, [this, listener] {
-        if (m_listener == listener) dropListener();
-    });
-    if (!listener->listen(QHostAddress::Any, 0)) {
-        delete listener;   // tried again by the next serve() or registerFile()
-        return;
-    }
-    m_listener = listener;
-    m_port = listener->serverPort();
-    if (m_openConnections >= m_limits.maxConnections) listener->pauseAccepting();
-}
-
-void LocalMediaServer::dropListener() {
-    // Only the listener goes: what is served stays, under the same tokens.
-    m_listener->close();
-    m_listener->deleteLater();
-    m_listener = nullptr;
-    m_port.reset();
-    emit listenerDropped();
-}
-
-void LocalMediaServer::accept(qintptr socketDescriptor) {
-    // The listener is paused at the limit; connections it had already taken
-    // in the same turn are closed at once.
-    if (m_openConnections >= m_limits.maxConnections) {
-        ::close(int(socketDescriptor));
-        return;
-    }
-    ++m_openConnections;
-    if (m_openConnections >= m_limits.maxConnections && m_listener) m_listener->pauseAccepting();
     if (!m_connectionThread) {
         m_connectionThread = new QThread();
         m_connectionThread->setObjectName(QStringLiteral("LocalMediaServer"));
-        m_connectionOwner = new QObject();
-        m_connectionOwner->moveToThread(m_connectionThread);
+        m_connectionHost = new LocalMediaConnectionHost(*this, m_limits, m_openConnections);
+        m_connectionHost->moveToThread(m_connectionThread);
         m_connectionThread->start();
     }
-    // The connection is made and served on the connection thread; its end is
-    // reported back here.
-    const int descriptor = int(socketDescriptor);
-    QObject* owner = m_connectionOwner;
-    QMetaObject::invokeMethod(owner, [this, descriptor, owner] {
-        new LocalMediaConnection(descriptor, *this, m_limits, owner, [this] {
-            QMetaObject::invokeMethod(this, &LocalMediaServer::connectionClosed, Qt::QueuedConnection);
-        });
-    });
+    const quint64 generation = ++m_listenerGeneration;
+    quint16 port = 0;
+    LocalMediaConnectionHost* host = m_connectionHost;
+    QMetaObject::invokeMethod(
+        host,
+        [this, host, generation, &port] {
+            port = host->listen([this, generation] {
+                QMetaObject::invokeMethod(this, [this, generation] { dropListener(generation); }, Qt::QueuedConnection);
+            });
+        },
+        Qt::BlockingQueuedConnection);
+    // A failure leaves no port: the next serve() or registerFile() tries again.
+    if (port != 0) m_port = port;
 }
 
-void LocalMediaServer::connectionClosed() {
-    --m_openConnections;
-    if (m_listener && m_openConnections < m_limits.maxConnections) m_listener->resumeAccepting();
+void LocalMediaServer::closeListener() {
+    if (!m_port) return;
+    ++m_listenerGeneration;
+    m_port.reset();
+    LocalMediaConnectionHost* host = m_connectionHost;
+    QMetaObject::invokeMethod(host, [host] { host->closeListener(); }, Qt::BlockingQueuedConnection);
+}
+
+void LocalMediaServer::dropListener(quint64 generation) {
+    if (generation != m_listenerGeneration) return;   // already replaced or stopped
+    // Only the listener goes: what is served stays, under the same tokens.
+    closeListener();
+    emit listenerDropped();
 }
 
 LocalMediaServer::Answer LocalMediaServer::answer(const std::optional<QString>& token) const {

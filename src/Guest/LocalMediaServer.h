@@ -4,15 +4,15 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 
-class QTcpServer;
 class QThread;
+class LocalMediaConnectionHost;
 
 struct LocalMediaServerLimits {
     // A connection whose request head is not complete by then is closed
@@ -54,14 +54,15 @@ struct LocalMediaServerLimits {
 // that shrinks while it is sent ends the connection early: the body is then
 // short of its announced length, never of a wrong one.
 //
-// Threading: the interface, the listener and the count of connections belong
-// to the thread the server lives on (the GUI thread), which only accepts.
-// Each connection is read, answered and closed on the server's own
-// connection thread, so sending big files never holds up the GUI; what is
-// served is shared with it under a lock. Sockets are non-blocking and an
-// event sends at most 16 pieces of 256 KiB. Files go out with sendfile(), so
-// the server sets SIGPIPE to be ignored when it starts listening (unless a
-// handler is already installed); a closed peer then only fails that send.
+// Threading: the interface belongs to the thread the server lives on (the
+// GUI thread). The listener and every connection live on the server's own
+// connection thread, which accepts, reads, answers and closes, so serving
+// never holds up the GUI; what is served is shared with it under a lock, and
+// starting or closing the listener waits for that thread briefly. Sockets
+// are non-blocking and an event sends at most 16 pieces of 256 KiB. Files go
+// out with sendfile(), so the server sets SIGPIPE to be ignored when it
+// starts listening (unless a handler is already installed); a closed peer
+// then only fails that send.
 class LocalMediaServer : public QObject {
     Q_OBJECT
 public:
@@ -101,7 +102,7 @@ public:
 
     // The listener's port, when one is listening.
     std::optional<quint16> port() const { return m_port; }
-    int openConnectionCount() const { return m_openConnections; }
+    int openConnectionCount() const { return m_openConnections.load(); }
 
     // The booth's Wi-Fi IPv4 address, looked up afresh (WiFiAddress).
     static std::optional<QString> currentWiFiIPAddress();
@@ -127,18 +128,17 @@ private:
     };
 
     void startListener();
-    void dropListener();
-    void accept(qintptr socketDescriptor);
-    void connectionClosed();
+    void closeListener();
+    void dropListener(quint64 generation);
     std::optional<QUrl> link(const QString& token) const;
     static QString makeToken();
 
     const Limits m_limits;
-    QPointer<QTcpServer> m_listener;
-    std::optional<quint16> m_port;
-    int m_openConnections = 0;
+    std::optional<quint16> m_port;           // set while a listener listens
+    quint64 m_listenerGeneration = 0;        // tells a late failure report from a current one
+    std::atomic<int> m_openConnections = 0;  // kept by the connection thread
     QThread* m_connectionThread = nullptr;
-    QObject* m_connectionOwner = nullptr;   // lives on the connection thread
+    LocalMediaConnectionHost* m_connectionHost = nullptr;   // lives on the connection thread
 
     // What is served: written on this object's thread, read by connections
     // under the lock (this thread reads without it).
