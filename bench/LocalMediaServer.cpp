@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -45,6 +46,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -179,6 +181,8 @@ struct Fixture {
         configFile.write(config.toUtf8());
         configFile.close();
         nginx.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // nginx ends with this process, even when it is killed or crashes.
+        nginx.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         nginx.start(binary, {QStringLiteral("-p"), temp, QStringLiteral("-e"), temp + QStringLiteral("/startup.log"),
                              QStringLiteral("-c"), configFile.fileName()});
         if (!nginx.waitForStarted(5000)) {
