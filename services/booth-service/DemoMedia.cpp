@@ -1,12 +1,12 @@
 #include "DemoMedia.h"
 
+#include "EventDocument.h"
 #include "MediaFiles.h"
 #include "Router.h"
 #include "Store.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -77,27 +77,14 @@ QHash<QString, QString> addresses(ServiceContext& context, const QString& accoun
 
 QJsonValue pointedAtDemoFiles(const QJsonValue& value, const QString& origin,
                               const QHash<QString, QString>& addresses) {
-    if (value.isString()) {
-        const QString text = value.toString();
-        if (!isWebAddress(text) || text.startsWith(origin + QLatin1Char('/'))) return value;
+    return EventDocument::withStringsMapped(value, [&](const QString& text) {
+        if (!isWebAddress(text) || text.startsWith(origin + QLatin1Char('/'))) return text;
         const QString extension = QFileInfo(QUrl(text).path()).suffix().toLower();
         const auto found = addresses.constFind(extension);
         if (found != addresses.constEnd()) return *found;
         std::fprintf(stderr, "booth-service: no demo file for %s\n", qPrintable(text));
-        return value;
-    }
-    if (value.isArray()) {
-        QJsonArray array;
-        for (const QJsonValue& element : value.toArray()) array.append(pointedAtDemoFiles(element, origin, addresses));
-        return array;
-    }
-    if (value.isObject()) {
-        QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            it.value() = pointedAtDemoFiles(it.value(), origin, addresses);
-        return object;
-    }
-    return value;
+        return text;
+    });
 }
 
 }  // namespace DemoMedia
