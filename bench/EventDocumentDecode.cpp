@@ -1,8 +1,12 @@
 // The live poll's work on the main thread for one changed event document:
 // reading the full document from its bytes, and that plus applying it to the
 // live settings. The overlay pictures are already cached, as they are after
-// the first poll, so no refresh downloads anything.
+// the first poll, so no refresh downloads anything. The peer is Qt's JSON
+// parser reading the same bytes, the floor under any decoder. Target for
+// decode and apply: under one frame at 60 Hz (16.7 ms), as the poll runs on
+// the main thread.
 
+#include "BenchTable.h"
 #include "Core/Json.h"
 #include "Media/BoothSettingsWorkers.h"
 #include "Media/ModeOverlayCompositor.h"
@@ -12,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
@@ -41,6 +46,16 @@ void BM_DecodeEventDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeEventDocument)->Unit(benchmark::kMicrosecond);
 
+void BM_ParseEventDocumentJson(benchmark::State& state) {
+    const QByteArray bytes = documentBytes();
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseEventDocumentJson)->Unit(benchmark::kMicrosecond);
+
 void BM_DecodeAndApplyEventDocument(benchmark::State& state) {
     const QByteArray bytes = documentBytes();
     cacheOverlays(RemoteEvent::fromJson(Json::parseObject(bytes)));
@@ -62,9 +77,10 @@ BENCHMARK(BM_DecodeAndApplyEventDocument)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     installBoothSettingsWorkers();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const BenchTable::Figure parse{"BM_ParseEventDocumentJson"};
+    return BenchTable::run(
+        argc, argv,
+        {{"Event document decode", {"BM_DecodeEventDocument"}, parse, "Qt JSON parse", "ms", BenchTable::reportedOnly()},
+         {"Event document decode and apply", {"BM_DecodeAndApplyEventDocument"}, parse, "Qt JSON parse", "ms",
+          BenchTable::atMost(16.7)}});
 }
