@@ -10,7 +10,7 @@
 // ours and peer are plain numbers in `unit` ("-" when not measured: no peer,
 // or the benchmark failed); target is "<= N" or ">= N" on our figure,
 // "ratio <= N" or "ratio >= N" on ours / peer, or "-" when the figure is only
-// reported. A row's figure is a benchmark's real time per iteration
+// reported. A row's figure is a benchmark's real or CPU time per iteration
 // (converted to `unit`: "s", "ms" or "us") or one of its counters.
 
 #include <benchmark/benchmark.h>
@@ -27,8 +27,15 @@ namespace BenchTable {
 struct Figure {
     Figure(std::string benchmark, std::string counter = {})
         : benchmark(std::move(benchmark)), counter(std::move(counter)) {}
+    // The CPU time per iteration (of the benchmark's own thread) instead.
+    static Figure cpuTime(std::string benchmark) {
+        Figure figure(std::move(benchmark));
+        figure.cpu = true;
+        return figure;
+    }
     std::string benchmark;  // the function name given to BENCHMARK()
-    std::string counter;    // a user counter; empty: real time per iteration
+    std::string counter;    // a user counter; empty: time per iteration
+    bool cpu = false;       // CPU time rather than real time
 };
 
 inline std::string numberText(double value) {
@@ -72,7 +79,8 @@ public:
             if (counter == run.counters.end()) return std::nullopt;
             return double(counter->second.value);
         }
-        const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const double perIteration = figure.cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+        const double seconds = perIteration / benchmark::GetTimeUnitMultiplier(run.time_unit);
         if (unit == "us") return seconds * 1e6;
         if (unit == "ms") return seconds * 1e3;
         return seconds;

@@ -4,6 +4,7 @@
 
 #include "Core/AppPaths.h"
 #include "Media/BoothSettingsWorkers.h"
+#include "UI/Font.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));
     TestEnvironment::installWarningRecorder();
     installBoothSettingsWorkers();
+    // The embedded typefaces, as the application registers them.
+    const QStringList missingFaces = Font::registerApplicationFaces();
+    if (!missingFaces.isEmpty()) qFatal("typefaces not registered: %s", qPrintable(missingFaces.join(u' ')));
     const int result = RUN_ALL_TESTS();
     TestEnvironment::tearDown();
     return result;

@@ -47,7 +47,7 @@ ApplicationWindow {
     Component {
         id: splashScreen
         LaunchSplashView {
-            onFinished: window.app.onFinished()
+            finishAction: window.app.onFinished
         }
     }
     Component {

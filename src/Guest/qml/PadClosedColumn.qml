@@ -59,10 +59,7 @@ Item {
             width: parent.width
             topPadding: 40
             text: root.title
-            font.family: EventUI.lexendFamily
-            font.pixelSize: root.titleSize
-            font.weight: Font.Bold
-            font.letterSpacing: -1.7
+            font: Fonts.tracked(Fonts.lexend(root.titleSize, Font.Bold), -1.7)
             color: "white"
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap

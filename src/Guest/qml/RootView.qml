@@ -3,16 +3,27 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vorquillane
 
-// The booth of a launched event. Until the guest screens arrive it shows the
-// event's name and the two ways out of the admin menu.
+// The booth of a launched event. It owns the event's session controller
+// (made when the view first appears) and keeps the event's settings fresh
+// while it is shown. Until the guest screens arrive it shows the event's
+// name and the two ways out of the admin menu.
 Rectangle {
     id: root
     objectName: "rootView"
     color: "black"
 
     property BoothSettings settings
+    readonly property BoothViewModel viewModel: rootModel.viewModel
 
     signal exitRequested(bool ending)
+
+    RootViewModel {
+        id: rootModel
+        settings: root.settings
+    }
+
+    Component.onCompleted: rootModel.appear()
+    Component.onDestruction: rootModel.disappear()
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -21,6 +32,7 @@ Rectangle {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: root.settings ? root.settings.eventName : ""
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 40
             font.bold: true
