@@ -9,8 +9,8 @@
 //
 // ours and peer are plain numbers in `unit` ("-" when not measured: no peer,
 // or the benchmark failed); target is "<= N" or ">= N" on our figure,
-// "ratio <= N" or "ratio >= N" on ours / peer, or "-" when the figure is only
-// reported. A row's figure is a benchmark's real or CPU time per iteration
+// "ratio <= N" or "ratio >= N" on ours / peer, "diff <= N" or "diff >= N" on
+// ours - peer, or "-" when the figure is only reported. A row's figure is a benchmark's real or CPU time per iteration
 // (converted to `unit`: "s", "ms" or "us") or one of its counters.
 
 #include <benchmark/benchmark.h>
@@ -50,6 +50,8 @@ struct Target {
 inline Target atMost(double value) { return {"<= " + numberText(value)}; }
 inline Target atLeast(double value) { return {">= " + numberText(value)}; }
 inline Target ratioAtMost(double value) { return {"ratio <= " + numberText(value)}; }
+inline Target differenceAtMost(double value) { return {"diff <= " + numberText(value)}; }
+inline Target differenceAtLeast(double value) { return {"diff >= " + numberText(value)}; }
 inline Target reportedOnly() { return {}; }
 
 struct Row {
@@ -92,6 +94,15 @@ private:
 
 inline std::string figureText(const std::optional<double>& value) { return value ? numberText(*value) : "-"; }
 
+// One row line, for figures a binary works out itself after the run.
+inline void printRow(const std::string& name, const std::optional<double>& ours, const std::optional<double>& peer,
+                     const std::string& peerName, const std::string& unit, const Target& target) {
+    std::printf("bench-row\t%s\t%s\t%s\t%s\t%s\t%s\n", name.c_str(), figureText(ours).c_str(),
+                figureText(peer).c_str(), peerName.empty() ? "-" : peerName.c_str(), unit.c_str(),
+                target.text.c_str());
+    std::fflush(stdout);
+}
+
 // Runs the benchmarks given on the command line (all by default) and prints
 // the rows. Returns main()'s result.
 inline int run(int argc, char** argv, const std::vector<Row>& rows) {
@@ -100,14 +111,9 @@ inline int run(int argc, char** argv, const std::vector<Row>& rows) {
     RowReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const Row& row : rows) {
-        const std::optional<double> ours = reporter.value(row.ours, row.unit);
-        const std::optional<double> peer = row.peer ? reporter.value(*row.peer, row.unit) : std::nullopt;
-        std::printf("bench-row\t%s\t%s\t%s\t%s\t%s\t%s\n", row.name.c_str(), figureText(ours).c_str(),
-                    figureText(peer).c_str(), row.peer ? row.peerName.c_str() : "-", row.unit.c_str(),
-                    row.target.text.c_str());
-    }
-    std::fflush(stdout);
+    for (const Row& row : rows)
+        printRow(row.name, reporter.value(row.ours, row.unit), row.peer ? reporter.value(*row.peer, row.unit) : std::nullopt,
+                 row.peer ? row.peerName : std::string(), row.unit, row.target);
     return 0;
 }
 

@@ -160,7 +160,5 @@ int main(int argc, char** argv) {
     return BenchTable::run(argc, argv,
                            {{"Glass materials: CPU per frame, blurred", {glass, "blurred_cpu_ms_per_frame"},
                              BenchTable::Figure{glass, "filled_cpu_ms_per_frame"}, "same scene, blur off", "ms",
-                             BenchTable::reportedOnly()},
-                            {"Glass blur: extra CPU per frame", {glass, "blur_extra_ms"}, std::nullopt, {}, "ms",
-                             BenchTable::atMost(3)}});
+                             BenchTable::differenceAtMost(3)}});
 }
