@@ -10,6 +10,7 @@
 //
 //   build/bench/bench_compositetemplate
 
+#include "BenchTable.h"
 #include "Media/PhotoExporter.h"
 #include "Media/TemplateCompositor.h"
 
@@ -149,9 +150,15 @@ BENCHMARK(BM_JpegQImageWriter)->Iterations(12)->UseManualTime()->Unit(benchmark:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    using BenchTable::Figure;
+    const int result = BenchTable::run(
+        argc, argv,
+        {{"Template compose, warm", {"BM_TemplateCompose", "warm_ms"}, Figure{"BM_FillAndDrawPeer", "warm_ms"},
+          "fill and 4 drawImage", "ms", BenchTable::ratioAtMost(2.5)},
+         {"Template compose, cold", {"BM_TemplateCompose", "cold_ms"}, Figure{"BM_FillAndDrawPeer", "cold_ms"},
+          "fill and 4 drawImage", "ms", BenchTable::reportedOnly()},
+         {"Composite as JPEG q0.9, warm", {"BM_JpegTurbo", "warm_ms"}, Figure{"BM_JpegQImageWriter", "warm_ms"},
+          "QImageWriter", "ms", BenchTable::ratioAtMost(0.6)}});
     reportCompositeTargets();
-    return 0;
+    return result;
 }

@@ -8,6 +8,7 @@
 //
 //   build/bench/bench_gifencode
 
+#include "BenchTable.h"
 #include "Media/GIFEncoder.h"
 
 #include "../tests/support/GifProbe.h"
@@ -159,9 +160,13 @@ void reportGifTargets() {
                 ours.warmMs, (long long)ours.gif.size(), ourPsnr);
     if (peer.gif.isEmpty()) {
         std::printf("  ffmpeg: not measured (not installed)\n");
+        BenchTable::printRow("GIF quality, PSNR after a 3x3 blur", ourPsnr, std::nullopt, "ffmpeg", "dB",
+                             BenchTable::differenceAtLeast(-0.2));
         return;
     }
     const double peerPsnr = blurredPsnr(peer.gif, f.frames);
+    BenchTable::printRow("GIF quality, PSNR after a 3x3 blur", ourPsnr, peerPsnr, "ffmpeg", "dB",
+                         BenchTable::differenceAtLeast(-0.2));
     std::printf("  ffmpeg palettegen/paletteuse: cold %.0f ms, warm %.0f ms, %lld bytes, PSNR (3x3 blur) %.2f dB\n",
                 peer.coldMs, peer.warmMs, (long long)peer.gif.size(), peerPsnr);
     const double timeRatio = ours.warmMs / peer.warmMs;
@@ -180,9 +185,14 @@ BENCHMARK(BM_FFmpegPaletteUse)->Iterations(2)->UseManualTime()->Unit(benchmark::
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    using BenchTable::Figure;
+    const char* peerName = "ffmpeg palettegen/paletteuse";
+    const int result = BenchTable::run(
+        argc, argv,
+        {{"GIF encode, 10 frames 2560x1440, warm", {"BM_GIFEncoder", "warm_ms"}, Figure{"BM_FFmpegPaletteUse", "warm_ms"},
+          peerName, "ms", BenchTable::ratioAtMost(0.5)},
+         {"GIF size", {"BM_GIFEncoder", "bytes"}, Figure{"BM_FFmpegPaletteUse", "bytes"}, peerName, "bytes",
+          BenchTable::ratioAtMost(1.1)}});
     reportGifTargets();
-    return 0;
+    return result;
 }

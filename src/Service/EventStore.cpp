@@ -13,7 +13,9 @@
 
 namespace {
 
-const QString stationCodeKey = QStringLiteral("vorquillane.station.code");
+// Where earlier versions kept the station code, in the plain defaults file.
+const QString legacyStationCodeKey = QStringLiteral("vorquillane.station.code");
+const QString stationCodeItem = QStringLiteral("stationCode");
 const QString setAsideKey = QStringLiteral("com.vorquillane.events.unreadable");
 
 // The stored list, record by record: a record that no longer decodes is
@@ -151,7 +153,42 @@ void EventStore::setCoverImageUrl(const QString& serverID, const std::optional<Q
 
 std::optional<QString> EventStore::currentToken() { return KeychainStore::get(QStringLiteral("deviceToken")); }
 
-std::optional<QString> EventStore::stationCode() { return UserDefaults::standard().string(stationCodeKey); }
+namespace {
+
+// Moves a code left in the defaults file into the keychain. A code given as a
+// command-line argument is not taken (a secret on a command line is visible
+// to every local user) and shadows the file's value, so nothing moves then.
+void moveLegacyStationCode() {
+    UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.argumentValue(legacyStationCodeKey)) return;
+    const std::optional<QString> legacy = defaults.string(legacyStationCodeKey);
+    if (!legacy) return;
+    if (!legacy->isEmpty() && !KeychainStore::set(*legacy, stationCodeItem)) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            DebugLog::log(QStringLiteral("EventStore: the keychain cannot take the stored station code; it stays "
+                                         "in the user defaults, unused, until it can"));
+        }
+        return;
+    }
+    defaults.remove(legacyStationCodeKey);
+    defaults.sync();
+    DebugLog::log(QStringLiteral("EventStore: moved the station code from the user defaults to the keychain"));
+}
+
+}  // namespace
+
+std::optional<QString> EventStore::stationCode() {
+    moveLegacyStationCode();
+    std::optional<QString> code = KeychainStore::get(stationCodeItem);
+    if (code && code->isEmpty()) return std::nullopt;
+    return code;
+}
+
+bool EventStore::setStationCode(const QString& code) { return KeychainStore::set(code, stationCodeItem); }
+
+void EventStore::clearStationCode() { KeychainStore::remove(stationCodeItem); }
 
 QString EventStore::requireToken() const {
     const std::optional<QString> token = currentToken();

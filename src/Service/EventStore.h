@@ -183,8 +183,19 @@ public:
 
     // The device token ("deviceToken" in the keychain), read afresh.
     static std::optional<QString> currentToken();
-    // The sharing-station code, when the device runs as a station.
+    // The sharing-station code, when the device runs as a station: the item
+    // "stationCode" of the device's keychain service, beside the device token,
+    // read afresh. None when no code is stored or the keychain does not answer
+    // (locked or absent): there is no plain-file fallback. A code an earlier
+    // version kept in the user defaults moves to the keychain on the first
+    // read and leaves the defaults file; while the keychain cannot take it, it
+    // stays where it was and is not used. The code is never logged.
     static std::optional<QString> stationCode();
+    // Stores a normalised code; false (and nothing stored anywhere) when the
+    // keychain cannot keep it.
+    static bool setStationCode(const QString& code);
+    // Forgets the stored code, which ends station mode.
+    static void clearStationCode();
 
     APIClient& client() const { return *m_client; }
 
