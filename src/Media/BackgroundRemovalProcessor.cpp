@@ -1,0 +1,208 @@
+#include "BackgroundRemovalProcessor.h"
+
+#include "BiRefNetSegmenter.h"
+#include "Core/DebugLog.h"
+#include "EffectPixels.h"
+#include "PixelBufferPool.h"
+#include "Platform/PersonSegmentation.h"
+
+#include <QThread>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+using EffectPixels::PixelLayout;
+
+namespace {
+
+int backgroundThreads() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
+
+cv::Mat backgroundMatOf(const QImage& image, int type) {
+    return cv::Mat(image.height(), image.width(), type, const_cast<uchar*>(image.constBits()),
+                   size_t(image.bytesPerLine()));
+}
+
+// One pixel's colour in premultiplied linear light and its alpha.
+struct BlendPixel {
+    float r, g, b, a;
+};
+
+BlendPixel blendPixelOf(const std::uint8_t* pixel, const PixelLayout& layout, const float* linear) {
+    const std::uint8_t alpha = layout.hasAlpha ? pixel[layout.a] : 255;
+    std::uint8_t r = pixel[layout.r], g = pixel[layout.g], b = pixel[layout.b];
+    if (alpha != 255 && layout.premultiplied) {
+        r = EffectPixels::unpremultiplied(r, alpha);
+        g = EffectPixels::unpremultiplied(g, alpha);
+        b = EffectPixels::unpremultiplied(b, alpha);
+    }
+    const float a = float(alpha) / 255.0f;
+    return {linear[r] * a, linear[g] * a, linear[b] * a, a};
+}
+
+// weight × photo + (1 − weight) × background, pixel by pixel, in linear
+// light; the output has the photo's format.
+void blendThroughMask(const QImage& photo, const QImage& background, const QImage& mask, QImage& output) {
+    const PixelLayout photoLayout = *EffectPixels::layoutOf(photo.format());
+    const PixelLayout backLayout = *EffectPixels::layoutOf(background.format());
+    const PixelLayout outLayout = photoLayout;
+    const float* linear = EffectPixels::srgbToLinearTable();
+    const int width = photo.width();
+    std::uint8_t* outBits = output.bits();
+    const qsizetype outStride = output.bytesPerLine();
+    EffectPixels::forRowBands(photo.height(), backgroundThreads(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* front = photo.constScanLine(y);
+            const std::uint8_t* back = background.constScanLine(y);
+            const std::uint8_t* weights = mask.constScanLine(y);
+            std::uint8_t* out = outBits + y * outStride;
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = front + 4 * x;
+                const std::uint8_t* q = back + 4 * x;
+                std::uint8_t* o = out + 4 * x;
+                const std::uint8_t weightByte = weights[x];
+                const bool photoOpaque = !photoLayout.hasAlpha || p[photoLayout.a] == 255;
+                const bool backOpaque = !backLayout.hasAlpha || q[backLayout.a] == 255;
+                if (weightByte == 255 && photoOpaque) {
+                    o[outLayout.r] = p[photoLayout.r];
+                    o[outLayout.g] = p[photoLayout.g];
+                    o[outLayout.b] = p[photoLayout.b];
+                    o[outLayout.a] = 255;
+                    continue;
+                }
+                if (weightByte == 0 && backOpaque) {
+                    o[outLayout.r] = q[backLayout.r];
+                    o[outLayout.g] = q[backLayout.g];
+                    o[outLayout.b] = q[backLayout.b];
+                    o[outLayout.a] = 255;
+                    continue;
+                }
+                const float w = float(weightByte) / 255.0f;
+                const BlendPixel f = blendPixelOf(p, photoLayout, linear);
+                const BlendPixel k = blendPixelOf(q, backLayout, linear);
+                const float a = w * f.a + (1.0f - w) * k.a;
+                const std::uint8_t alpha = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+                if (a <= 0.0f) {
+                    o[outLayout.r] = o[outLayout.g] = o[outLayout.b] = o[outLayout.a] = 0;
+                    continue;
+                }
+                std::uint8_t r = EffectPixels::encodeLinear((w * f.r + (1.0f - w) * k.r) / a);
+                std::uint8_t g = EffectPixels::encodeLinear((w * f.g + (1.0f - w) * k.g) / a);
+                std::uint8_t b = EffectPixels::encodeLinear((w * f.b + (1.0f - w) * k.b) / a);
+                if (outLayout.premultiplied && alpha != 255) {
+                    r = EffectPixels::premultiplied(r, alpha);
+                    g = EffectPixels::premultiplied(g, alpha);
+                    b = EffectPixels::premultiplied(b, alpha);
+                }
+                o[outLayout.r] = r;
+                o[outLayout.g] = g;
+                o[outLayout.b] = b;
+                o[outLayout.a] = outLayout.hasAlpha ? alpha : 255;
+            }
+        }
+    });
+}
+
+}  // namespace
+
+std::optional<QImage> BackgroundRemovalProcessor::greenScreenMask(const QImage& photo, qint64 smoothness,
+                                                                   qint64 sensitivity) {
+    const QImage source = EffectPixels::workingImage(photo);
+    if (source.isNull()) return std::nullopt;
+    const PixelLayout layout = *EffectPixels::layoutOf(source.format());
+    const double s = double(std::clamp<qint64>(smoothness, 0, 20));
+    const double t = double(std::clamp<qint64>(sensitivity, 0, 20));
+    const float m = float(1.0 / (0.02 + 0.4 * s / 20.0));
+    const float th = float(0.5 - 0.45 * t / 20.0);
+
+    QImage mask = PixelBufferPool::image(source.size(), QImage::Format_Grayscale8);
+    if (mask.isNull()) return std::nullopt;
+    const float* linear = EffectPixels::srgbToLinearTable();
+    const int width = source.width();
+    std::uint8_t* maskBits = mask.bits();
+    const qsizetype maskStride = mask.bytesPerLine();
+    EffectPixels::forRowBands(source.height(), backgroundThreads(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* in = source.constScanLine(y);
+            std::uint8_t* out = maskBits + y * maskStride;
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = in + 4 * x;
+                std::uint8_t r = p[layout.r], g = p[layout.g], b = p[layout.b];
+                if (layout.premultiplied && p[layout.a] != 255) {
+                    r = EffectPixels::unpremultiplied(r, p[layout.a]);
+                    g = EffectPixels::unpremultiplied(g, p[layout.a]);
+                    b = EffectPixels::unpremultiplied(b, p[layout.a]);
+                }
+                const float weight = 1.0f + m * ((linear[r] + linear[b]) * 0.5f - linear[g] + th);
+                out[x] = std::uint8_t(std::lround(std::clamp(weight, 0.0f, 1.0f) * 255.0f));
+            }
+        }
+    });
+    const double sigma = 0.15 * s;
+    if (sigma > 0) {
+        cv::Mat plane(mask.height(), mask.width(), CV_8U, mask.bits(), size_t(mask.bytesPerLine()));
+        cv::GaussianBlur(plane, plane, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    }
+    return mask;
+}
+
+std::optional<QImage> BackgroundRemovalProcessor::personSegmentationMask(const QImage& photo) {
+    return PersonSegmentation::personMask(photo);
+}
+
+QImage BackgroundRemovalProcessor::aspectFilled(const QImage& background, QSize extent) {
+    if (extent.isEmpty()) return {};
+    if (background.isNull() || background.width() <= 0 || background.height() <= 0) {
+        QImage black = PixelBufferPool::image(extent, QImage::Format_RGB32);
+        if (!black.isNull()) black.fill(Qt::black);
+        return black;
+    }
+    const QImage source = EffectPixels::workingImage(background);
+    const double scale = std::max(double(extent.width()) / source.width(), double(extent.height()) / source.height());
+    // The part of the background that covers the frame, cropped equally on
+    // both sides.
+    const int cropX = int(std::lround((source.width() - extent.width() / scale) / 2.0));
+    const int cropY = int(std::lround((source.height() - extent.height() / scale) / 2.0));
+    const int keptWidth = std::max(1, source.width() - 2 * std::max(0, cropX));
+    const int keptHeight = std::max(1, source.height() - 2 * std::max(0, cropY));
+    const cv::Rect kept(std::max(0, cropX), std::max(0, cropY), keptWidth, keptHeight);
+
+    QImage result = PixelBufferPool::image(extent, source.format());
+    if (result.isNull()) return result;
+    const cv::Mat from = backgroundMatOf(source, CV_8UC4)(kept);
+    cv::Mat to(result.height(), result.width(), CV_8UC4, result.bits(), size_t(result.bytesPerLine()));
+    const bool shrinking = keptWidth > extent.width();
+    cv::resize(from, to, to.size(), 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+    return result;
+}
+
+QImage BackgroundRemovalProcessor::apply(const QImage& photo, const QString& mode,
+                                         const std::optional<QImage>& backgroundImage, qint64 smoothness,
+                                         qint64 sensitivity) {
+    if (!backgroundImage) return photo;
+    if (photo.isNull() || backgroundImage->isNull()) return photo;
+    const QImage source = EffectPixels::workingImage(photo);
+    const QSize extent = source.size();
+    const QImage background = aspectFilled(*backgroundImage, extent);
+    if (background.isNull()) return photo;
+
+    std::optional<QImage> mask;
+    if (mode == QLatin1String("greenScreen")) {
+        mask = greenScreenMask(source, smoothness, sensitivity);
+    } else {
+        mask = BiRefNetSegmenter::mask(source, extent);
+        if (!mask) mask = personSegmentationMask(source);
+    }
+    if (!mask || mask->size() != extent || mask->format() != QImage::Format_Grayscale8) {
+        DebugLog::log(QStringLiteral("DEBUG: background — NO MASK produced (mode=") + mode +
+                      QStringLiteral("), photo left unchanged"));
+        return photo;
+    }
+    DebugLog::log(QStringLiteral("DEBUG: background — mask produced (mode=") + mode + QStringLiteral(")"));
+
+    QImage output = PixelBufferPool::image(extent, source.format());
+    if (output.isNull()) return photo;
+    blendThroughMask(source, background, *mask, output);
+    return EffectPixels::withPointSizeOf(output, photo);
+}
