@@ -147,7 +147,17 @@ std::optional<CubeLUTParser::Cube> CubeLUTParser::parse(const QByteArray& text) 
     const CubeBytes textEnd = cursor + text.size();
 
     std::optional<std::int64_t> size;
-    std::vector<float> values;
+    // The values read so far; the buffer stays with the thread between calls
+    // (fresh memory is slow to touch), up to the size of a 65³ table.
+    thread_local std::vector<float> values;
+    struct ValuesRelease {
+        std::vector<float>& kept;
+        ~ValuesRelease() {
+            kept.clear();
+            if (kept.capacity() > std::size_t(3) * 65 * 65 * 65) kept.shrink_to_fit();
+        }
+    } release{values};
+    values.clear();
     values.reserve(1024);
 
     while (cursor < textEnd) {
@@ -155,6 +165,14 @@ std::optional<CubeLUTParser::Cube> CubeLUTParser::parse(const QByteArray& text) 
         const CubeBytes lineStart = cursor;
         CubeBytes lineEnd = textEnd;
         while (cursor < textEnd) {
+            if (*cursor < 0x80) {   // ASCII: most of every table
+                if (*cursor >= 0x0A && *cursor <= 0x0D) {
+                    lineEnd = cursor++;
+                    break;
+                }
+                ++cursor;
+                continue;
+            }
             const CubeCodePoint point = decodeCubeCodePoint(cursor, textEnd);
             if (point.length == 0) return std::nullopt;
             if (isCubeLineBreak(point.value)) {
@@ -168,11 +186,21 @@ std::optional<CubeLUTParser::Cube> CubeLUTParser::parse(const QByteArray& text) 
         CubeBytes begin = lineStart;
         CubeBytes end = lineEnd;
         while (begin < end) {
+            if (*begin == ' ' || *begin == '\t') {
+                ++begin;
+                continue;
+            }
+            if (*begin < 0x80) break;
             const CubeCodePoint point = decodeCubeCodePoint(begin, end);
             if (!isCubeBlank(point.value)) break;
             begin += point.length;
         }
         while (end > begin) {
+            if (end[-1] == ' ' || end[-1] == '\t') {
+                --end;
+                continue;
+            }
+            if (end[-1] < 0x80) break;
             const CubeBytes last = previousCubeCodePoint(begin, end);
             if (!isCubeBlank(decodeCubeCodePoint(last, end).value)) break;
             end = last;
@@ -190,9 +218,12 @@ std::optional<CubeLUTParser::Cube> CubeLUTParser::parse(const QByteArray& text) 
             continue;
         }
 
-        const CubeCodePoint first = decodeCubeCodePoint(begin, end);
-        const QChar::Category category = QChar::category(first.value);
-        if (QChar::isLetter(first.value) || category == QChar::Number_Letter) continue;
+        if (*begin < 0x80) {
+            if ((*begin | 0x20) >= 'a' && (*begin | 0x20) <= 'z') continue;
+        } else {
+            const char32_t first = decodeCubeCodePoint(begin, end).value;
+            if (QChar::isLetter(first) || QChar::category(first) == QChar::Number_Letter) continue;
+        }
 
         float numbers[3];
         int count = 0;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 // The frame flows through in rows: each input row is decoded to linear light
@@ -84,6 +85,26 @@ const EnhanceGaussian& enhanceGaussian() {
     return weights;
 }
 
+// Two neighbouring pixels (one 256-bit register where the processor has
+// them). They never cross a function boundary, so the ABI note is moot.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float EnhancePair __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline EnhancePair enhanceLoad(const EnhanceVector* at) {
+    EnhancePair pair;
+    std::memcpy(&pair, at, sizeof pair);
+    return pair;
+}
+
+[[gnu::always_inline]] inline void enhanceStore(EnhanceVector* at, EnhancePair pair) {
+    std::memcpy(at, &pair, sizeof pair);
+}
+
+[[gnu::always_inline]] inline EnhancePair enhanceSpread(float first, float second) {
+    const EnhanceVector zero = {0, 0, 0, 0};
+    return __builtin_shufflevector(zero + first, zero + second, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
 template <bool withAlpha>
 struct EnhancePass {
     const QImage& source;
@@ -94,13 +115,12 @@ struct EnhancePass {
     int outHeight;
     bool doubled;
     const float* linear;
-    // Rows, each padded by enhanceBlurRadius pixels on both sides.
-    EnhanceVector* decoded;    // one input row (padded by 3)
-    EnhanceVector* widened;    // enhanceWidenedRing rows of outWidth
+    EnhanceVector* decoded;       // one input row, padded by 3 pixels on both sides
+    EnhanceVector* widened;       // enhanceWidenedRing rows of outWidth
     EnhanceVector* doubledRows;   // enhanceDoubledRing rows of outWidth
-    EnhanceVector* column;     // one vertically blurred row, padded
-    int widenedReady = -1;     // last input row widened
-    int doubledReady = -1;     // last output row made
+    EnhanceVector* column;        // one vertically blurred row, padded by enhanceBlurRadius
+    int widenedReady = -1;        // last input row widened
+    int doubledReady = -1;        // last output row made
 
     EnhanceVector* widenedRow(int inputRow) { return widened + std::size_t(inputRow % enhanceWidenedRing) * outWidth; }
     EnhanceVector* doubledRow(int outputRow) {
@@ -108,22 +128,25 @@ struct EnhancePass {
     }
 
     // Input row `y` as premultiplied linear light, edges repeated 3 pixels out.
-    void decode(int y, EnhanceVector* out) {
+    [[gnu::always_inline]] void decode(int y, EnhanceVector* out) {
         const std::uint8_t* in = source.constScanLine(y);
+        const int r = layout.r, g = layout.g, b = layout.b, a = layout.a;
+        const bool premultiplied = layout.premultiplied;
+        const float* const table = linear;
         for (int x = 0; x < inWidth; ++x) {
             const std::uint8_t* p = in + 4 * x;
             if constexpr (withAlpha) {
-                const std::uint8_t alpha = p[layout.a];
-                std::uint8_t r = p[layout.r], g = p[layout.g], b = p[layout.b];
-                if (layout.premultiplied && alpha != 255) {
-                    r = EffectPixels::unpremultiplied(r, alpha);
-                    g = EffectPixels::unpremultiplied(g, alpha);
-                    b = EffectPixels::unpremultiplied(b, alpha);
+                const std::uint8_t alpha = p[a];
+                std::uint8_t red = p[r], green = p[g], blue = p[b];
+                if (premultiplied && alpha != 255) {
+                    red = EffectPixels::unpremultiplied(red, alpha);
+                    green = EffectPixels::unpremultiplied(green, alpha);
+                    blue = EffectPixels::unpremultiplied(blue, alpha);
                 }
-                const float a = float(alpha) / 255.0f;
-                out[x + 3] = EnhanceVector{linear[r] * a, linear[g] * a, linear[b] * a, a};
+                const float opacity = float(alpha) / 255.0f;
+                out[x + 3] = EnhanceVector{table[red] * opacity, table[green] * opacity, table[blue] * opacity, opacity};
             } else {
-                out[x + 3] = EnhanceVector{linear[p[layout.r]], linear[p[layout.g]], linear[p[layout.b]], 1.0f};
+                out[x + 3] = EnhanceVector{table[p[r]], table[p[g]], table[p[b]], 1.0f};
             }
         }
         for (int k = 0; k < 3; ++k) {
@@ -132,31 +155,31 @@ struct EnhancePass {
         }
     }
 
-    void widen(int y) {
+    // Input row `y` decoded and doubled across: output pixels 2i and 2i + 1
+    // come from one pass over the six taps, as a pair.
+    [[gnu::always_inline]] void widen(int y) {
         EnhanceVector* row = widenedRow(y);
         decode(y, decoded);
         const EnhanceLanczos& lanczos = enhanceLanczos();
+        EnhancePair weights[enhanceLanczosTaps];
+        for (int k = 0; k < enhanceLanczosTaps; ++k)
+            weights[k] = enhanceSpread(lanczos.even[std::size_t(k)], lanczos.odd[std::size_t(k)]);
         for (int i = 0; i < inWidth; ++i) {
-            const EnhanceVector* taps = decoded + i;   // padded: taps[k] is input i − 3 + k
-            EnhanceVector even = taps[0] * lanczos.even[0];
-            EnhanceVector odd = taps[1] * lanczos.odd[0];
-            for (int k = 1; k < enhanceLanczosTaps; ++k) {
-                even += taps[k] * lanczos.even[std::size_t(k)];
-                odd += taps[k + 1] * lanczos.odd[std::size_t(k)];
-            }
-            row[2 * i] = even;
-            row[2 * i + 1] = odd;
+            const EnhanceVector* taps = decoded + i;   // taps[k] is input i − 3 + k
+            EnhancePair sum = enhanceLoad(taps) * weights[0];
+            for (int k = 1; k < enhanceLanczosTaps; ++k) sum += enhanceLoad(taps + k) * weights[k];
+            enhanceStore(row + 2 * i, sum);
         }
     }
 
-    const EnhanceVector* widenedAt(int y) {
+    [[gnu::always_inline]] const EnhanceVector* widenedAt(int y) {
         y = std::clamp(y, 0, inHeight - 1);
         while (widenedReady < y) widen(++widenedReady);
         return widenedRow(y);
     }
 
     // Makes output rows up to `y` (clamped) and gives row `y`.
-    const EnhanceVector* doubledAt(int y) {
+    [[gnu::always_inline]] const EnhanceVector* doubledAt(int y) {
         y = std::clamp(y, 0, outHeight - 1);
         while (doubledReady < y) {
             const int target = ++doubledReady;
@@ -174,75 +197,121 @@ struct EnhancePass {
             const int firstTap = odd ? i - 2 : i - 3;
             const EnhanceVector* rows[enhanceLanczosTaps];
             for (int k = 0; k < enhanceLanczosTaps; ++k) rows[k] = widenedAt(firstTap + k);
-            for (int x = 0; x < outWidth; ++x) {
-                EnhanceVector sum = rows[0][x] * weights[0];
-                for (int k = 1; k < enhanceLanczosTaps; ++k) sum += rows[k][x] * weights[std::size_t(k)];
-                out[x] = sum;
+            for (int x = 0; x < outWidth; x += 2) {   // doubled rows are even in width
+                EnhancePair sum = enhanceLoad(rows[0] + x) * weights[0];
+                for (int k = 1; k < enhanceLanczosTaps; ++k) sum += enhanceLoad(rows[k] + x) * weights[std::size_t(k)];
+                enhanceStore(out + x, sum);
             }
         }
         return doubledRow(y);
     }
 
-    void sharpenRow(int y, std::uint8_t* target) {
+    // One finished pixel: the sharpened value encoded to sRGB bytes, as a
+    // word in RGBA byte order.
+    [[gnu::always_inline]] static std::uint32_t encodePixel(EnhanceVector value, const std::uint8_t* encode) {
+        const EnhanceVector zero = {0, 0, 0, 0};
+        const EnhanceVector top = zero + float(EffectPixels::encodeSteps - 1);
+        std::uint8_t bytes[4];
+        if constexpr (withAlpha) {
+            const float a = std::clamp(value[3], 0.0f, 1.0f);
+            if (a <= 0.0f) return 0;
+            value = value / a;
+            const std::uint8_t alpha = std::uint8_t(std::lround(a * 255.0f));
+            EnhanceVector scaled = value * float(EffectPixels::encodeSteps - 1) + 0.5f;
+            scaled = scaled > zero ? scaled : zero;
+            scaled = scaled < top ? scaled : top;
+            bytes[0] = EffectPixels::premultiplied(encode[int(scaled[0])], alpha);
+            bytes[1] = EffectPixels::premultiplied(encode[int(scaled[1])], alpha);
+            bytes[2] = EffectPixels::premultiplied(encode[int(scaled[2])], alpha);
+            bytes[3] = alpha;
+        } else {
+            EnhanceVector scaled = value * float(EffectPixels::encodeSteps - 1) + 0.5f;
+            scaled = scaled > zero ? scaled : zero;
+            scaled = scaled < top ? scaled : top;
+            bytes[0] = encode[int(scaled[0])];
+            bytes[1] = encode[int(scaled[1])];
+            bytes[2] = encode[int(scaled[2])];
+            bytes[3] = 255;
+        }
+        std::uint32_t word;
+        std::memcpy(&word, bytes, 4);
+        return word;
+    }
+
+    [[gnu::always_inline]] void sharpenRow(int y, std::uint8_t* target) {
         const EnhanceGaussian& gaussian = enhanceGaussian();
+        float weights[enhanceBlurRadius + 1];
+        for (int k = 0; k <= enhanceBlurRadius; ++k) weights[k] = gaussian.weights[std::size_t(k)];
         const EnhanceVector* rows[2 * enhanceBlurRadius + 1];
         // Rows below first, so the ring never drops a row still needed.
         for (int k = 2 * enhanceBlurRadius; k >= 0; --k) rows[k] = doubledAt(y + k - enhanceBlurRadius);
+        const int width = outWidth;
+        const int pairs = width / 2 * 2;
         EnhanceVector* blurred = column + enhanceBlurRadius;
-        for (int x = 0; x < outWidth; ++x) {
-            EnhanceVector sum = rows[enhanceBlurRadius][x] * gaussian.weights[0];
+        for (int x = 0; x < pairs; x += 2) {
+            EnhancePair sum = enhanceLoad(rows[enhanceBlurRadius] + x) * weights[0];
             for (int k = 1; k <= enhanceBlurRadius; ++k)
-                sum += (rows[enhanceBlurRadius - k][x] + rows[enhanceBlurRadius + k][x]) * gaussian.weights[std::size_t(k)];
+                sum += (enhanceLoad(rows[enhanceBlurRadius - k] + x) + enhanceLoad(rows[enhanceBlurRadius + k] + x)) *
+                       weights[k];
+            enhanceStore(blurred + x, sum);
+        }
+        for (int x = pairs; x < width; ++x) {
+            EnhanceVector sum = rows[enhanceBlurRadius][x] * weights[0];
+            for (int k = 1; k <= enhanceBlurRadius; ++k)
+                sum += (rows[enhanceBlurRadius - k][x] + rows[enhanceBlurRadius + k][x]) * weights[k];
             blurred[x] = sum;
         }
         for (int k = 1; k <= enhanceBlurRadius; ++k) {
             blurred[-k] = blurred[0];
-            blurred[outWidth - 1 + k] = blurred[outWidth - 1];
+            blurred[width - 1 + k] = blurred[width - 1];
         }
         const EnhanceVector* sharp = rows[enhanceBlurRadius];
         const std::uint8_t* encode = EffectPixels::linearToSrgbTable();
-        const EnhanceVector zero = {0, 0, 0, 0};
-        const EnhanceVector top = zero + float(EffectPixels::encodeSteps - 1);
-        for (int x = 0; x < outWidth; ++x) {
-            EnhanceVector blur = blurred[x] * gaussian.weights[0];
+        for (int x = 0; x < pairs; x += 2) {
+            EnhancePair blur = enhanceLoad(blurred + x) * weights[0];
             for (int k = 1; k <= enhanceBlurRadius; ++k)
-                blur += (blurred[x - k] + blurred[x + k]) * gaussian.weights[std::size_t(k)];
-            EnhanceVector value = sharp[x] + (sharp[x] - blur) * enhanceAmount;
-            std::uint8_t* out = target + 4 * x;
-            if constexpr (withAlpha) {
-                float a = std::clamp(value[3], 0.0f, 1.0f);
-                if (a <= 0.0f) {
-                    out[0] = out[1] = out[2] = out[3] = 0;
-                    continue;
-                }
-                value = value / a;
-                const std::uint8_t alpha = std::uint8_t(std::lround(a * 255.0f));
-                value[3] = 0;
-                EnhanceVector scaled = value * float(EffectPixels::encodeSteps - 1) + 0.5f;
-                scaled = scaled > zero ? scaled : zero;
-                scaled = scaled < top ? scaled : top;
-                out[0] = EffectPixels::premultiplied(encode[int(scaled[0])], alpha);
-                out[1] = EffectPixels::premultiplied(encode[int(scaled[1])], alpha);
-                out[2] = EffectPixels::premultiplied(encode[int(scaled[2])], alpha);
-                out[3] = alpha;
-            } else {
-                EnhanceVector scaled = value * float(EffectPixels::encodeSteps - 1) + 0.5f;
-                scaled = scaled > zero ? scaled : zero;
-                scaled = scaled < top ? scaled : top;
-                out[0] = encode[int(scaled[0])];
-                out[1] = encode[int(scaled[1])];
-                out[2] = encode[int(scaled[2])];
-                out[3] = 255;
-            }
+                blur += (enhanceLoad(blurred + x - k) + enhanceLoad(blurred + x + k)) * weights[k];
+            const EnhancePair original = enhanceLoad(sharp + x);
+            const EnhancePair value = original + (original - blur) * enhanceAmount;
+            const std::uint32_t words[2] = {
+                encodePixel(__builtin_shufflevector(value, value, 0, 1, 2, 3), encode),
+                encodePixel(__builtin_shufflevector(value, value, 4, 5, 6, 7), encode),
+            };
+            std::memcpy(target + 4 * x, words, 8);
+        }
+        for (int x = pairs; x < width; ++x) {
+            EnhanceVector blur = blurred[x] * weights[0];
+            for (int k = 1; k <= enhanceBlurRadius; ++k) blur += (blurred[x - k] + blurred[x + k]) * weights[k];
+            const std::uint32_t word = encodePixel(sharp[x] + (sharp[x] - blur) * enhanceAmount, encode);
+            std::memcpy(target + 4 * x, &word, 4);
         }
     }
 
-    void run(QImage& output) {
+    [[gnu::always_inline]] void run(QImage& output) {
         std::uint8_t* bits = output.bits();
         const qsizetype stride = output.bytesPerLine();
         for (int y = 0; y < outHeight; ++y) sharpenRow(y, bits + y * stride);
     }
 };
+
+template <bool withAlpha>
+void enhanceRun(EnhancePass<withAlpha>& pass, QImage& output) {
+    pass.run(output);
+}
+
+#if defined(__x86_64__)
+// The same pass for processors with AVX2 and FMA: pixel pairs fill 256-bit
+// registers and the multiply-adds fuse.
+template <bool withAlpha>
+[[gnu::target("avx2,fma")]] void enhanceRunAvx2(EnhancePass<withAlpha>& pass, QImage& output) {
+    pass.run(output);
+}
+
+bool enhanceHasAvx2() {
+    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return supported;
+}
+#endif
 
 template <bool withAlpha>
 QImage enhanceFrame(const QImage& source, const EffectPixels::PixelLayout& layout) {
@@ -271,7 +340,13 @@ QImage enhanceFrame(const QImage& source, const EffectPixels::PixelLayout& layou
                                 memory + decodedCount,
                                 memory + decodedCount + std::size_t(enhanceWidenedRing) * std::size_t(outWidth),
                                 memory + decodedCount + ringCount};
-    pass.run(output);
+#if defined(__x86_64__)
+    if (enhanceHasAvx2()) {
+        enhanceRunAvx2(pass, output);
+        return output;
+    }
+#endif
+    enhanceRun(pass, output);
     return output;
 }
 
