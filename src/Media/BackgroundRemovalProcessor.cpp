@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using EffectPixels::PixelLayout;
 
@@ -42,16 +43,18 @@ BlendPixel blendPixelOf(const std::uint8_t* pixel, const PixelLayout& layout, co
 }
 
 // weight × photo + (1 − weight) × background, pixel by pixel, in linear
-// light; the output has the photo's format.
+// light. The background has the photo's format, and so has the output.
 void blendThroughMask(const QImage& photo, const QImage& background, const QImage& mask, QImage& output) {
-    const PixelLayout photoLayout = *EffectPixels::layoutOf(photo.format());
-    const PixelLayout backLayout = *EffectPixels::layoutOf(background.format());
-    const PixelLayout outLayout = photoLayout;
+    const PixelLayout layout = *EffectPixels::layoutOf(photo.format());
     const float* linear = EffectPixels::srgbToLinearTable();
+    const std::uint8_t* encode = EffectPixels::linearToSrgbTable();
     const int width = photo.width();
     std::uint8_t* outBits = output.bits();
     const qsizetype outStride = output.bytesPerLine();
     EffectPixels::forRowBands(photo.height(), backgroundThreads(), [&](int begin, int end) {
+        const int r = layout.r, g = layout.g, b = layout.b, a = layout.a;
+        const bool hasAlpha = layout.hasAlpha;
+        const bool premultiplied = layout.premultiplied;
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* front = photo.constScanLine(y);
             const std::uint8_t* back = background.constScanLine(y);
@@ -60,45 +63,46 @@ void blendThroughMask(const QImage& photo, const QImage& background, const QImag
             for (int x = 0; x < width; ++x) {
                 const std::uint8_t* p = front + 4 * x;
                 const std::uint8_t* q = back + 4 * x;
-                std::uint8_t* o = out + 4 * x;
                 const std::uint8_t weightByte = weights[x];
-                const bool photoOpaque = !photoLayout.hasAlpha || p[photoLayout.a] == 255;
-                const bool backOpaque = !backLayout.hasAlpha || q[backLayout.a] == 255;
-                if (weightByte == 255 && photoOpaque) {
-                    o[outLayout.r] = p[photoLayout.r];
-                    o[outLayout.g] = p[photoLayout.g];
-                    o[outLayout.b] = p[photoLayout.b];
-                    o[outLayout.a] = 255;
+                // Whole subject or whole background: the pixel as it is.
+                if (weightByte == 255 && (!hasAlpha || p[a] == 255)) {
+                    std::memcpy(out + 4 * x, p, 4);
                     continue;
                 }
-                if (weightByte == 0 && backOpaque) {
-                    o[outLayout.r] = q[backLayout.r];
-                    o[outLayout.g] = q[backLayout.g];
-                    o[outLayout.b] = q[backLayout.b];
-                    o[outLayout.a] = 255;
+                if (weightByte == 0 && (!hasAlpha || q[a] == 255)) {
+                    std::memcpy(out + 4 * x, q, 4);
                     continue;
                 }
                 const float w = float(weightByte) / 255.0f;
-                const BlendPixel f = blendPixelOf(p, photoLayout, linear);
-                const BlendPixel k = blendPixelOf(q, backLayout, linear);
-                const float a = w * f.a + (1.0f - w) * k.a;
-                const std::uint8_t alpha = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-                if (a <= 0.0f) {
-                    o[outLayout.r] = o[outLayout.g] = o[outLayout.b] = o[outLayout.a] = 0;
+                if (!hasAlpha || (p[a] == 255 && q[a] == 255)) {
+                    std::uint8_t bytes[4];
+                    bytes[r] = encode[EffectPixels::encodeIndex(w * linear[p[r]] + (1.0f - w) * linear[q[r]])];
+                    bytes[g] = encode[EffectPixels::encodeIndex(w * linear[p[g]] + (1.0f - w) * linear[q[g]])];
+                    bytes[b] = encode[EffectPixels::encodeIndex(w * linear[p[b]] + (1.0f - w) * linear[q[b]])];
+                    bytes[a] = 255;
+                    std::memcpy(out + 4 * x, bytes, 4);
                     continue;
                 }
-                std::uint8_t r = EffectPixels::encodeLinear((w * f.r + (1.0f - w) * k.r) / a);
-                std::uint8_t g = EffectPixels::encodeLinear((w * f.g + (1.0f - w) * k.g) / a);
-                std::uint8_t b = EffectPixels::encodeLinear((w * f.b + (1.0f - w) * k.b) / a);
-                if (outLayout.premultiplied && alpha != 255) {
-                    r = EffectPixels::premultiplied(r, alpha);
-                    g = EffectPixels::premultiplied(g, alpha);
-                    b = EffectPixels::premultiplied(b, alpha);
+                const BlendPixel f = blendPixelOf(p, layout, linear);
+                const BlendPixel k = blendPixelOf(q, layout, linear);
+                const float alpha = w * f.a + (1.0f - w) * k.a;
+                std::uint8_t bytes[4] = {0, 0, 0, 0};
+                if (alpha > 0.0f) {
+                    const std::uint8_t alphaByte = std::uint8_t(std::min(alpha, 1.0f) * 255.0f + 0.5f);
+                    std::uint8_t red = encode[EffectPixels::encodeIndex((w * f.r + (1.0f - w) * k.r) / alpha)];
+                    std::uint8_t green = encode[EffectPixels::encodeIndex((w * f.g + (1.0f - w) * k.g) / alpha)];
+                    std::uint8_t blue = encode[EffectPixels::encodeIndex((w * f.b + (1.0f - w) * k.b) / alpha)];
+                    if (premultiplied && alphaByte != 255) {
+                        red = EffectPixels::premultiplied(red, alphaByte);
+                        green = EffectPixels::premultiplied(green, alphaByte);
+                        blue = EffectPixels::premultiplied(blue, alphaByte);
+                    }
+                    bytes[r] = red;
+                    bytes[g] = green;
+                    bytes[b] = blue;
+                    bytes[a] = hasAlpha ? alphaByte : 255;
                 }
-                o[outLayout.r] = r;
-                o[outLayout.g] = g;
-                o[outLayout.b] = b;
-                o[outLayout.a] = outLayout.hasAlpha ? alpha : 255;
+                std::memcpy(out + 4 * x, bytes, 4);
             }
         }
     });
@@ -123,28 +127,33 @@ std::optional<QImage> BackgroundRemovalProcessor::greenScreenMask(const QImage& 
     std::uint8_t* maskBits = mask.bits();
     const qsizetype maskStride = mask.bytesPerLine();
     EffectPixels::forRowBands(source.height(), backgroundThreads(), [&](int begin, int end) {
+        const int ri = layout.r, gi = layout.g, bi = layout.b, ai = layout.a;
+        const bool premultiplied = layout.premultiplied;
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* in = source.constScanLine(y);
             std::uint8_t* out = maskBits + y * maskStride;
             for (int x = 0; x < width; ++x) {
                 const std::uint8_t* p = in + 4 * x;
-                std::uint8_t r = p[layout.r], g = p[layout.g], b = p[layout.b];
-                if (layout.premultiplied && p[layout.a] != 255) {
-                    r = EffectPixels::unpremultiplied(r, p[layout.a]);
-                    g = EffectPixels::unpremultiplied(g, p[layout.a]);
-                    b = EffectPixels::unpremultiplied(b, p[layout.a]);
+                std::uint8_t r = p[ri], g = p[gi], b = p[bi];
+                if (premultiplied && p[ai] != 255) {
+                    r = EffectPixels::unpremultiplied(r, p[ai]);
+                    g = EffectPixels::unpremultiplied(g, p[ai]);
+                    b = EffectPixels::unpremultiplied(b, p[ai]);
                 }
                 const float weight = 1.0f + m * ((linear[r] + linear[b]) * 0.5f - linear[g] + th);
-                out[x] = std::uint8_t(std::lround(std::clamp(weight, 0.0f, 1.0f) * 255.0f));
+                out[x] = std::uint8_t(std::clamp(weight, 0.0f, 1.0f) * 255.0f + 0.5f);
             }
         }
     });
     const double sigma = 0.15 * s;
-    if (sigma > 0) {
-        cv::Mat plane(mask.height(), mask.width(), CV_8U, mask.bits(), size_t(mask.bytesPerLine()));
-        cv::GaussianBlur(plane, plane, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
-    }
-    return mask;
+    if (sigma <= 0) return mask;
+    // Blurred into a second buffer: OpenCV would copy a blur in place.
+    QImage blurred = PixelBufferPool::image(mask.size(), QImage::Format_Grayscale8);
+    if (blurred.isNull()) return std::nullopt;
+    const cv::Mat plane(mask.height(), mask.width(), CV_8U, mask.bits(), size_t(mask.bytesPerLine()));
+    cv::Mat soft(blurred.height(), blurred.width(), CV_8U, blurred.bits(), size_t(blurred.bytesPerLine()));
+    cv::GaussianBlur(plane, soft, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    return blurred;
 }
 
 std::optional<QImage> BackgroundRemovalProcessor::personSegmentationMask(const QImage& photo) {
@@ -184,8 +193,9 @@ QImage BackgroundRemovalProcessor::apply(const QImage& photo, const QString& mod
     if (photo.isNull() || backgroundImage->isNull()) return photo;
     const QImage source = EffectPixels::workingImage(photo);
     const QSize extent = source.size();
-    const QImage background = aspectFilled(*backgroundImage, extent);
+    QImage background = aspectFilled(*backgroundImage, extent);
     if (background.isNull()) return photo;
+    if (background.format() != source.format()) background = background.convertToFormat(source.format());
 
     std::optional<QImage> mask;
     if (mode == QLatin1String("greenScreen")) {
