@@ -4,6 +4,8 @@
 // of each benchmark's iterations, and the closing lines that set each
 // measurement beside its target (and its peer, measured in the same run).
 
+#include "Media/PixelBufferPool.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -62,10 +64,12 @@ inline double processCpuSeconds() {
 }
 
 // Runs `work` once per iteration, timing it by the wall clock (and noting
-// the process's CPU time, which other load on the machine disturbs less).
+// the process's CPU time, which other load on the machine disturbs less, and
+// the big buffers that had to be newly allocated instead of reused).
 inline void timed(benchmark::State& state, const QString& name, const std::function<void()>& work) {
     double cpu = 0;
     double leastCpu = 1e9;
+    const quint64 allocationsBefore = PixelBufferPool::allocationCount();
     for (auto _ : state) {
         const double cpuBefore = processCpuSeconds();
         QElapsedTimer timer;
@@ -81,6 +85,7 @@ inline void timed(benchmark::State& state, const QString& name, const std::funct
     state.counters["median_ms"] = medianMs(name);
     state.counters["cpu_ms"] = cpu * 1000.0 / double(state.iterations());
     state.counters["least_cpu_ms"] = leastCpu * 1000.0;
+    state.counters["new_buffers"] = double(PixelBufferPool::allocationCount() - allocationsBefore);
     state.counters["best_ms"] = *std::min_element(timings()[name].begin(), timings()[name].end());
 }
 

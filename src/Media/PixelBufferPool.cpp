@@ -25,11 +25,11 @@ public:
         if (bytes >= PixelBufferPool::minimumPooledBytes) {
             std::lock_guard lock(m_mutex);
             // The smallest idle block that holds `bytes` without wasting more
-            // than a quarter of itself.
+            // than a quarter of itself beyond the rounding to huge pages.
             auto best = m_idle.end();
             for (auto it = m_idle.begin(); it != m_idle.end(); ++it) {
                 const std::size_t capacity = header(*it)->capacity;
-                if (capacity < bytes || capacity - bytes > capacity / 4) continue;
+                if (capacity < bytes || capacity - bytes > capacity / 4 + pixelHugePageBytes) continue;
                 if (best == m_idle.end() || capacity < header(*best)->capacity) best = it;
             }
             if (best != m_idle.end()) {
@@ -40,6 +40,7 @@ public:
                 return data;
             }
         }
+        if (bytes >= PixelBufferPool::minimumPooledBytes) m_allocations.fetch_add(1, std::memory_order_relaxed);
         return allocate(bytes);
     }
 
@@ -65,6 +66,7 @@ public:
     }
 
     quint64 reuses() const { return m_reuses.load(std::memory_order_relaxed); }
+    quint64 allocations() const { return m_allocations.load(std::memory_order_relaxed); }
 
     static BlockHeader* header(void* data) {
         return reinterpret_cast<BlockHeader*>(static_cast<char*>(data) - pixelBlockHeaderBytes);
@@ -91,6 +93,7 @@ private:
     std::deque<void*> m_idle;   // oldest first
     std::size_t m_idleBytes = 0;
     std::atomic<quint64> m_reuses{0};
+    std::atomic<quint64> m_allocations{0};
 };
 
 PixelPoolState& pixelPool() {
@@ -139,3 +142,5 @@ QImage PixelBufferPool::image(QSize size, QImage::Format format) {
 }
 
 quint64 PixelBufferPool::reuseCount() { return pixelPool().reuses(); }
+
+quint64 PixelBufferPool::allocationCount() { return pixelPool().allocations(); }

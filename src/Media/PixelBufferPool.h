@@ -50,6 +50,8 @@ public:
     // size is empty or the memory cannot be had.
     static QImage image(QSize size, QImage::Format format);
 
-    // For tests: blocks handed out again instead of newly allocated.
+    // For tests and benchmarks: blocks handed out again, and blocks newly
+    // allocated, since the process started.
     static quint64 reuseCount();
+    static quint64 allocationCount();
 };
