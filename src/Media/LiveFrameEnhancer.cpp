@@ -364,7 +364,11 @@ QImage LiveFrameEnhancer::enhanceNow(const QImage& frame) {
 }
 
 QCoro::Task<QImage> LiveFrameEnhancer::enhance(QImage frame) {
-    co_return co_await QtConcurrent::run(QThreadPool::globalInstance(), [frame] { return enhanceNow(frame); });
+    // The future is a named local: g++ 12 destroys a lambda that is a
+    // temporary of a co_await expression twice, dropping the frame's share
+    // of its pixels once too often.
+    QFuture<QImage> enhanced = QtConcurrent::run(QThreadPool::globalInstance(), [frame] { return enhanceNow(frame); });
+    co_return co_await enhanced;
 }
 
 void LiveFrameEnhancer::logSizeIfChanged(const QImage& frame) {

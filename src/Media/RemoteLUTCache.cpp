@@ -57,7 +57,8 @@ QCoro::Task<std::optional<QByteArray>> RemoteLUTCache::cubeData(QString urlText)
     }(QPointer(this), urlText, promise);
 
     const QPointer<RemoteLUTCache> self(this);
-    const std::optional<QByteArray> result = co_await promise->future();
+    const QFuture<std::optional<QByteArray>> download = promise->future();
+    const std::optional<QByteArray> result = co_await download;
     if (!self) co_return result;
     m_inFlight.remove(urlText);
     if (result) m_cache.insert(urlText, *result);

@@ -68,3 +68,25 @@ TEST(FaceDetector, CountsFacesAndFindsNoneInABlankPicture) {
     EXPECT_EQ(FaceDetector::detectionCount(), before + 2);
     EXPECT_TRUE(FaceDetector::hasLandmarkModel());
 }
+
+TEST(FaceDetector, LargePicturesSearchedInPartsFindEachFaceOnce) {
+    // 2.9 megapixels: searched in three parts at once, the finds merged.
+    const QImage one = faceDetectorPortrait();
+    QImage two(2400, 1200, QImage::Format_RGB32);
+    QPainter painter(&two);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, 1200, 1200), one);
+    painter.drawImage(QRect(1200, 0, 1200, 1200), one);
+    painter.end();
+    const QList<QRectF> faces = FaceDetector::detectRectangles(two);
+    ASSERT_EQ(faces.size(), 2);
+    const QRectF left = faces[0].center().x() < 0.5 ? faces[0] : faces[1];
+    const QRectF right = faces[0].center().x() < 0.5 ? faces[1] : faces[0];
+    // The same place in both halves, and the size the small portrait shows.
+    EXPECT_NEAR(left.center().x() + 0.5, right.center().x(), 0.01);
+    EXPECT_NEAR(left.center().y(), right.center().y(), 0.01);
+    const QList<QRectF> small = FaceDetector::detectRectangles(one);
+    ASSERT_EQ(small.size(), 1);
+    EXPECT_NEAR(left.center().x() * 2, small.first().center().x(), 0.03);
+    EXPECT_NEAR(left.width() * 2, small.first().width(), 0.05);
+}
