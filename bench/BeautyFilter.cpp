@@ -4,7 +4,7 @@
 
 #include "EffectBench.h"
 #include "Media/BeautyFilterProcessor.h"
-#include "Media/PixelBufferPool.h"
+#include "Media/ImageBufferPool.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -17,7 +17,7 @@ const QImage& beautyPhoto() {
 
 void FullFrameGaussianBlur(benchmark::State& state) {
     const QImage& photo = beautyPhoto();
-    static QImage target = PixelBufferPool::image(photo.size(), photo.format());
+    static QImage target = ImageBufferPool::image(photo.size(), photo.format());
     const cv::Mat from(photo.height(), photo.width(), CV_8UC4, const_cast<uchar*>(photo.constBits()),
                        size_t(photo.bytesPerLine()));
     cv::Mat to(target.height(), target.width(), CV_8UC4, target.bits(), size_t(target.bytesPerLine()));

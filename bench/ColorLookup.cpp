@@ -5,7 +5,7 @@
 
 #include "EffectBench.h"
 #include "Media/ColorFilterProcessor.h"
-#include "Media/PixelBufferPool.h"
+#include "Media/ImageBufferPool.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,7 +34,7 @@ const QByteArray& lookupCube() {
 
 void CopyOf96MB(benchmark::State& state) {
     const QImage& photo = lookupPhoto();
-    static QImage target = PixelBufferPool::image(photo.size(), photo.format());
+    static QImage target = ImageBufferPool::image(photo.size(), photo.format());
     std::memset(target.bits(), 0, std::size_t(target.sizeInBytes()));   // paged in before timing
     EffectBench::timed(state, QStringLiteral("copy"), [&] {
         std::memcpy(target.bits(), photo.constBits(), std::size_t(photo.sizeInBytes()));

@@ -4,7 +4,7 @@
 // of each benchmark's iterations, and the closing lines that set each
 // measurement beside its target (and its peer, measured in the same run).
 
-#include "Media/PixelBufferPool.h"
+#include "Media/ImageBufferPool.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -69,7 +69,7 @@ inline double processCpuSeconds() {
 inline void timed(benchmark::State& state, const QString& name, const std::function<void()>& work) {
     double cpu = 0;
     double leastCpu = 1e9;
-    const quint64 allocationsBefore = PixelBufferPool::allocationCount();
+    const quint64 allocationsBefore = ImageBufferPool::freshAllocations();
     for (auto _ : state) {
         const double cpuBefore = processCpuSeconds();
         QElapsedTimer timer;
@@ -85,7 +85,7 @@ inline void timed(benchmark::State& state, const QString& name, const std::funct
     state.counters["median_ms"] = medianMs(name);
     state.counters["cpu_ms"] = cpu * 1000.0 / double(state.iterations());
     state.counters["least_cpu_ms"] = leastCpu * 1000.0;
-    state.counters["new_buffers"] = double(PixelBufferPool::allocationCount() - allocationsBefore);
+    state.counters["new_buffers"] = double(ImageBufferPool::freshAllocations() - allocationsBefore);
     state.counters["best_ms"] = *std::min_element(timings()[name].begin(), timings()[name].end());
 }
 

@@ -3,7 +3,7 @@
 #include "BiRefNetSegmenter.h"
 #include "Core/DebugLog.h"
 #include "EffectPixels.h"
-#include "PixelBufferPool.h"
+#include "ImageBufferPool.h"
 #include "Platform/PersonSegmentation.h"
 
 #include <QThread>
@@ -23,23 +23,6 @@ int backgroundThreads() { return std::clamp(QThread::idealThreadCount(), 1, 4); 
 cv::Mat backgroundMatOf(const QImage& image, int type) {
     return cv::Mat(image.height(), image.width(), type, const_cast<uchar*>(image.constBits()),
                    size_t(image.bytesPerLine()));
-}
-
-// One pixel's colour in premultiplied linear light and its alpha.
-struct BlendPixel {
-    float r, g, b, a;
-};
-
-BlendPixel blendPixelOf(const std::uint8_t* pixel, const PixelLayout& layout, const float* linear) {
-    const std::uint8_t alpha = layout.hasAlpha ? pixel[layout.a] : 255;
-    std::uint8_t r = pixel[layout.r], g = pixel[layout.g], b = pixel[layout.b];
-    if (alpha != 255 && layout.premultiplied) {
-        r = EffectPixels::unpremultiplied(r, alpha);
-        g = EffectPixels::unpremultiplied(g, alpha);
-        b = EffectPixels::unpremultiplied(b, alpha);
-    }
-    const float a = float(alpha) / 255.0f;
-    return {linear[r] * a, linear[g] * a, linear[b] * a, a};
 }
 
 // weight × photo + (1 − weight) × background, pixel by pixel, in linear
@@ -83,15 +66,18 @@ void blendThroughMask(const QImage& photo, const QImage& background, const QImag
                     std::memcpy(out + 4 * x, bytes, 4);
                     continue;
                 }
-                const BlendPixel f = blendPixelOf(p, layout, linear);
-                const BlendPixel k = blendPixelOf(q, layout, linear);
+                // Premultiplied in linear light, blended, then divided again.
+                const EffectPixels::LinearPixel f = EffectPixels::linearPixelOf(p, layout, linear);
+                const EffectPixels::LinearPixel k = EffectPixels::linearPixelOf(q, layout, linear);
                 const float alpha = w * f.a + (1.0f - w) * k.a;
                 std::uint8_t bytes[4] = {0, 0, 0, 0};
                 if (alpha > 0.0f) {
                     const std::uint8_t alphaByte = std::uint8_t(std::min(alpha, 1.0f) * 255.0f + 0.5f);
-                    std::uint8_t red = encode[EffectPixels::encodeIndex((w * f.r + (1.0f - w) * k.r) / alpha)];
-                    std::uint8_t green = encode[EffectPixels::encodeIndex((w * f.g + (1.0f - w) * k.g) / alpha)];
-                    std::uint8_t blue = encode[EffectPixels::encodeIndex((w * f.b + (1.0f - w) * k.b) / alpha)];
+                    const float wf = w * f.a;
+                    const float wk = (1.0f - w) * k.a;
+                    std::uint8_t red = encode[EffectPixels::encodeIndex((wf * f.r + wk * k.r) / alpha)];
+                    std::uint8_t green = encode[EffectPixels::encodeIndex((wf * f.g + wk * k.g) / alpha)];
+                    std::uint8_t blue = encode[EffectPixels::encodeIndex((wf * f.b + wk * k.b) / alpha)];
                     if (premultiplied && alphaByte != 255) {
                         red = EffectPixels::premultiplied(red, alphaByte);
                         green = EffectPixels::premultiplied(green, alphaByte);
@@ -120,27 +106,20 @@ std::optional<QImage> BackgroundRemovalProcessor::greenScreenMask(const QImage& 
     const float m = float(1.0 / (0.02 + 0.4 * s / 20.0));
     const float th = float(0.5 - 0.45 * t / 20.0);
 
-    QImage mask = PixelBufferPool::image(source.size(), QImage::Format_Grayscale8);
+    QImage mask = ImageBufferPool::image(source.size(), QImage::Format_Grayscale8);
     if (mask.isNull()) return std::nullopt;
     const float* linear = EffectPixels::srgbToLinearTable();
     const int width = source.width();
     std::uint8_t* maskBits = mask.bits();
     const qsizetype maskStride = mask.bytesPerLine();
     EffectPixels::forRowBands(source.height(), backgroundThreads(), [&](int begin, int end) {
-        const int ri = layout.r, gi = layout.g, bi = layout.b, ai = layout.a;
-        const bool premultiplied = layout.premultiplied;
+        const PixelLayout pixelLayout = layout;
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* in = source.constScanLine(y);
             std::uint8_t* out = maskBits + y * maskStride;
             for (int x = 0; x < width; ++x) {
-                const std::uint8_t* p = in + 4 * x;
-                std::uint8_t r = p[ri], g = p[gi], b = p[bi];
-                if (premultiplied && p[ai] != 255) {
-                    r = EffectPixels::unpremultiplied(r, p[ai]);
-                    g = EffectPixels::unpremultiplied(g, p[ai]);
-                    b = EffectPixels::unpremultiplied(b, p[ai]);
-                }
-                const float weight = 1.0f + m * ((linear[r] + linear[b]) * 0.5f - linear[g] + th);
+                const EffectPixels::LinearPixel c = EffectPixels::linearPixelOf(in + 4 * x, pixelLayout, linear);
+                const float weight = 1.0f + m * ((c.r + c.b) * 0.5f - c.g + th);
                 out[x] = std::uint8_t(std::clamp(weight, 0.0f, 1.0f) * 255.0f + 0.5f);
             }
         }
@@ -148,7 +127,7 @@ std::optional<QImage> BackgroundRemovalProcessor::greenScreenMask(const QImage& 
     const double sigma = 0.15 * s;
     if (sigma <= 0) return mask;
     // Blurred into a second buffer: OpenCV would copy a blur in place.
-    QImage blurred = PixelBufferPool::image(mask.size(), QImage::Format_Grayscale8);
+    QImage blurred = ImageBufferPool::image(mask.size(), QImage::Format_Grayscale8);
     if (blurred.isNull()) return std::nullopt;
     const cv::Mat plane(mask.height(), mask.width(), CV_8U, mask.bits(), size_t(mask.bytesPerLine()));
     cv::Mat soft(blurred.height(), blurred.width(), CV_8U, blurred.bits(), size_t(blurred.bytesPerLine()));
@@ -163,7 +142,7 @@ std::optional<QImage> BackgroundRemovalProcessor::personSegmentationMask(const Q
 QImage BackgroundRemovalProcessor::aspectFilled(const QImage& background, QSize extent) {
     if (extent.isEmpty()) return {};
     if (background.isNull() || background.width() <= 0 || background.height() <= 0) {
-        QImage black = PixelBufferPool::image(extent, QImage::Format_RGB32);
+        QImage black = ImageBufferPool::image(extent, QImage::Format_RGB32);
         if (!black.isNull()) black.fill(Qt::black);
         return black;
     }
@@ -177,7 +156,7 @@ QImage BackgroundRemovalProcessor::aspectFilled(const QImage& background, QSize 
     const int keptHeight = std::max(1, source.height() - 2 * std::max(0, cropY));
     const cv::Rect kept(std::max(0, cropX), std::max(0, cropY), keptWidth, keptHeight);
 
-    QImage result = PixelBufferPool::image(extent, source.format());
+    QImage result = ImageBufferPool::image(extent, source.format());
     if (result.isNull()) return result;
     const cv::Mat from = backgroundMatOf(source, CV_8UC4)(kept);
     cv::Mat to(result.height(), result.width(), CV_8UC4, result.bits(), size_t(result.bytesPerLine()));
@@ -211,7 +190,7 @@ QImage BackgroundRemovalProcessor::apply(const QImage& photo, const QString& mod
     }
     DebugLog::log(QStringLiteral("DEBUG: background — mask produced (mode=") + mode + QStringLiteral(")"));
 
-    QImage output = PixelBufferPool::image(extent, source.format());
+    QImage output = ImageBufferPool::image(extent, source.format());
     if (output.isNull()) return photo;
     blendThroughMask(source, background, *mask, output);
     return EffectPixels::withPointSizeOf(output, photo);

@@ -1,7 +1,7 @@
 #include "BeautyFilterProcessor.h"
 
 #include "EffectPixels.h"
-#include "PixelBufferPool.h"
+#include "ImageBufferPool.h"
 #include "Platform/FaceDetector.h"
 
 #include <QThread>
@@ -75,19 +75,11 @@ void beautyToLinear(const QImage& source, const PixelLayout& layout, const cv::R
         const std::uint8_t* in = source.constScanLine(area.y + y) + 4 * area.x;
         float* row = out.ptr<float>(y);
         for (int x = 0; x < area.width; ++x) {
-            const std::uint8_t* p = in + 4 * x;
-            const std::uint8_t alpha = layout.hasAlpha ? p[layout.a] : 255;
-            std::uint8_t r = p[layout.r], g = p[layout.g], b = p[layout.b];
-            if (alpha != 255 && layout.premultiplied) {
-                r = EffectPixels::unpremultiplied(r, alpha);
-                g = EffectPixels::unpremultiplied(g, alpha);
-                b = EffectPixels::unpremultiplied(b, alpha);
-            }
-            const float a = float(alpha) / 255.0f;
-            row[4 * x] = linear[r] * a;
-            row[4 * x + 1] = linear[g] * a;
-            row[4 * x + 2] = linear[b] * a;
-            row[4 * x + 3] = a;
+            const EffectPixels::LinearPixel c = EffectPixels::linearPixelOf(in + 4 * x, layout, linear);
+            row[4 * x] = c.r * c.a;
+            row[4 * x + 1] = c.g * c.a;
+            row[4 * x + 2] = c.b * c.a;
+            row[4 * x + 3] = c.a;
         }
     }
     });
@@ -114,7 +106,7 @@ QImage BeautyFilterProcessor::apply(const QImage& image, qint64 strength) {
         const double scale = double(detectionMaxSide) / std::max(width, height);
         if (scale < 1.0) {
             const QSize small(std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))));
-            QImage copy = PixelBufferPool::image(small, source.format());
+            QImage copy = ImageBufferPool::image(small, source.format());
             if (copy.isNull()) return image;
             const cv::Mat from(height, width, CV_8UC4, const_cast<uchar*>(source.constBits()), size_t(source.bytesPerLine()));
             cv::Mat to(copy.height(), copy.width(), CV_8UC4, copy.bits(), size_t(copy.bytesPerLine()));
@@ -134,7 +126,7 @@ QImage BeautyFilterProcessor::apply(const QImage& image, qint64 strength) {
         patches.append(BeautyPatch::of(face));
     }
 
-    QImage output = PixelBufferPool::image(source.size(), source.format());
+    QImage output = ImageBufferPool::image(source.size(), source.format());
     if (output.isNull()) return image;
     uchar* outBits = output.bits();
     const qsizetype outStride = output.bytesPerLine();
@@ -155,8 +147,8 @@ QImage BeautyFilterProcessor::apply(const QImage& image, qint64 strength) {
                                        square.height + 2 * margin) &
                               whole;
         const std::size_t bytes = std::size_t(area.area()) * 4 * sizeof(float);
-        const PixelBufferPool::Block blurBlock(bytes);
-        const PixelBufferPool::Block scratchBlock(bytes);
+        const ImageBufferPool::Block blurBlock(bytes);
+        const ImageBufferPool::Block scratchBlock(bytes);
         if (!blurBlock.data() || !scratchBlock.data()) return image;
         cv::Mat blurred(area.height, area.width, CV_32FC4, blurBlock.data());
         cv::Mat scratch(area.height, area.width, CV_32FC4, scratchBlock.data());
@@ -176,14 +168,8 @@ QImage BeautyFilterProcessor::apply(const QImage& image, qint64 strength) {
                 const std::uint8_t* p = in + 4 * x;
                 const float* k = blurRow + 4 * (x - area.x);
                 const float w = float(weight);
-                const std::uint8_t alpha = layout.hasAlpha ? p[layout.a] : 255;
-                const float a = float(alpha) / 255.0f;
-                std::uint8_t r = p[layout.r], g = p[layout.g], b = p[layout.b];
-                if (alpha != 255 && layout.premultiplied) {
-                    r = EffectPixels::unpremultiplied(r, alpha);
-                    g = EffectPixels::unpremultiplied(g, alpha);
-                    b = EffectPixels::unpremultiplied(b, alpha);
-                }
+                const EffectPixels::LinearPixel c = EffectPixels::linearPixelOf(p, layout, linear);
+                const float a = c.a;
                 const float outA = w * k[3] + (1.0f - w) * a;
                 std::uint8_t* o = out + 4 * x;
                 if (outA <= 0.0f) {
@@ -191,9 +177,9 @@ QImage BeautyFilterProcessor::apply(const QImage& image, qint64 strength) {
                     if (layout.hasAlpha) o[layout.a] = 0;
                     continue;
                 }
-                std::uint8_t outR = EffectPixels::encodeLinear((w * k[0] + (1.0f - w) * linear[r] * a) / outA);
-                std::uint8_t outG = EffectPixels::encodeLinear((w * k[1] + (1.0f - w) * linear[g] * a) / outA);
-                std::uint8_t outB = EffectPixels::encodeLinear((w * k[2] + (1.0f - w) * linear[b] * a) / outA);
+                std::uint8_t outR = EffectPixels::encodeLinear((w * k[0] + (1.0f - w) * c.r * a) / outA);
+                std::uint8_t outG = EffectPixels::encodeLinear((w * k[1] + (1.0f - w) * c.g * a) / outA);
+                std::uint8_t outB = EffectPixels::encodeLinear((w * k[2] + (1.0f - w) * c.b * a) / outA);
                 const std::uint8_t outAlpha =
                     layout.hasAlpha ? std::uint8_t(std::lround(std::clamp(outA, 0.0f, 1.0f) * 255.0f)) : 255;
                 if (layout.premultiplied && outAlpha != 255) {

@@ -3,7 +3,7 @@
 #include "Core/AppPaths.h"
 #include "Core/DebugLog.h"
 #include "EffectPixels.h"
-#include "PixelBufferPool.h"
+#include "ImageBufferPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,7 +174,7 @@ std::optional<QImage> BiRefNetSegmenter::mask(const QImage& photo, QSize extent)
         }
     }
 
-    QImage result = PixelBufferPool::image(extent, QImage::Format_Grayscale8);
+    QImage result = ImageBufferPool::image(extent, QImage::Format_Grayscale8);
     if (result.isNull()) return std::nullopt;
     cv::Mat to(result.height(), result.width(), CV_8U, result.bits(), size_t(result.bytesPerLine()));
     cv::resize(grey, to, to.size(), 0, 0, cv::INTER_LINEAR);

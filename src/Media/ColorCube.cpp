@@ -1,7 +1,7 @@
 #include "ColorCube.h"
 
 #include "EffectPixels.h"
-#include "PixelBufferPool.h"
+#include "ImageBufferPool.h"
 
 #include <cmath>
 #include <cstdint>
@@ -251,7 +251,7 @@ QImage ColorCube::applied(const QImage& image, std::optional<Vignette> vignette)
     const QImage source = EffectPixels::workingImage(image);
     if (source.isNull()) return source;
     const PixelLayout layout = *EffectPixels::layoutOf(source.format());
-    QImage result = PixelBufferPool::image(source.size(), source.format());
+    QImage result = ImageBufferPool::image(source.size(), source.format());
     if (result.isNull()) return image;
 
     CubeRowJob job{reinterpret_cast<const CubeVector*>(m_entries.get()),

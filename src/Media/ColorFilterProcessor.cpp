@@ -3,7 +3,7 @@
 #include "ColorCube.h"
 #include "CubeLUTParser.h"
 #include "EffectPixels.h"
-#include "PixelBufferPool.h"
+#include "ImageBufferPool.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -178,7 +178,7 @@ QImage ColorFilterProcessor::downscaled(const QImage& image, double maxDimension
     const QSize size(std::max(1, int(std::lround(image.width() * scale))),
                      std::max(1, int(std::lround(image.height() * scale))));
     const QImage source = EffectPixels::workingImage(image);
-    QImage result = PixelBufferPool::image(size, source.format());
+    QImage result = ImageBufferPool::image(size, source.format());
     if (result.isNull()) return image;
     const cv::Mat from(source.height(), source.width(), CV_8UC4, const_cast<uchar*>(source.constBits()),
                        size_t(source.bytesPerLine()));

@@ -62,6 +62,24 @@ inline std::uint8_t premultiplied(std::uint8_t value, std::uint8_t alpha) {
     return std::uint8_t((unsigned(value) * alpha + 127u) / 255u);
 }
 
+// One pixel's colour in linear light (not premultiplied) and its alpha 0…1.
+struct LinearPixel {
+    float r, g, b, a;
+};
+
+// The pixel at `pixel` (4 bytes laid out as `layout`); `toLinear` is
+// srgbToLinearTable().
+inline LinearPixel linearPixelOf(const std::uint8_t* pixel, const PixelLayout& layout, const float* toLinear) {
+    const std::uint8_t alpha = layout.hasAlpha ? pixel[layout.a] : 255;
+    std::uint8_t r = pixel[layout.r], g = pixel[layout.g], b = pixel[layout.b];
+    if (alpha != 255 && layout.premultiplied) {
+        r = unpremultiplied(r, alpha);
+        g = unpremultiplied(g, alpha);
+        b = unpremultiplied(b, alpha);
+    }
+    return {toLinear[r], toLinear[g], toLinear[b], float(alpha) / 255.0f};
+}
+
 // Runs `work(firstRow, endRow)` over [0, rows) split into `threads` bands,
 // the first band on the calling thread. Returns when all are done.
 void forRowBands(int rows, int threads, const std::function<void(int, int)>& work);

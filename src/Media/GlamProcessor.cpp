@@ -2,6 +2,7 @@
 
 #include "ColorFilterProcessor.h"
 #include "EffectPixels.h"
+#include "ImageBufferPool.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -62,7 +63,7 @@ QImage glamFullBuffer(const QImage& image) {
         source = &converted;
     }
     const EffectPixels::PixelLayout layout = *EffectPixels::layoutOf(source->format());
-    QImage full = PixelBufferPool::image(image.size(), QImage::Format_RGBA8888_Premultiplied);
+    QImage full = ImageBufferPool::image(image.size(), QImage::Format_RGBA8888_Premultiplied);
     if (full.isNull()) return full;
     const int width = image.width();
     uchar* bits = full.bits();
@@ -135,10 +136,15 @@ Plane glamPlaneOf(const QImage& grey) {
 
 }  // namespace
 
-GlamProcessor::Plane::Plane(int width, int height)
-    : m_width(std::max(0, width)), m_height(std::max(0, height)),
-      m_block(std::make_shared<PixelBufferPool::Block>(std::max<std::size_t>(1, count()) * sizeof(float))) {
-    if (data()) std::memset(data(), 0, std::max<std::size_t>(1, count()) * sizeof(float));
+GlamProcessor::Plane::Plane(int width, int height) : m_width(std::max(0, width)), m_height(std::max(0, height)) {
+    const std::size_t floats = std::max<std::size_t>(1, count());
+    if (floats * sizeof(float) >= ImageBufferPool::pooledMinimum) {
+        auto block = std::make_shared<ImageBufferPool::Block>(floats * sizeof(float));
+        m_data = std::shared_ptr<float[]>(block, reinterpret_cast<float*>(block->data()));
+        if (m_data) std::memset(m_data.get(), 0, floats * sizeof(float));
+    } else {
+        m_data = std::shared_ptr<float[]>(new float[floats]());
+    }
 }
 
 QPointF GlamProcessor::FaceGeometry::toWork(QPointF point) const {
@@ -434,7 +440,7 @@ bool GlamProcessor::retouch(const FaceDetector::Observation& face, const QImage&
     uchar* bits = full.bits();
     const qsizetype stride = full.bytesPerLine();
     const Plane* channels[3] = {&change.r, &change.g, &change.b};
-    const PixelBufferPool::Block upBlock(std::size_t(g.regionWidth) * std::size_t(g.regionHeight) * sizeof(float));
+    const ImageBufferPool::Block upBlock(std::size_t(g.regionWidth) * std::size_t(g.regionHeight) * sizeof(float));
     if (!upBlock.data()) return false;
     cv::Mat up(g.regionHeight, g.regionWidth, CV_32F, upBlock.data());
     for (int c = 0; c < 3; ++c) {

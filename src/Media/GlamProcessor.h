@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Media/PixelBufferPool.h"
 #include "Platform/FaceDetector.h"
 
 #include <QImage>
@@ -54,13 +53,13 @@ public:
         int width() const { return m_width; }
         int height() const { return m_height; }
         std::size_t count() const { return std::size_t(m_width) * std::size_t(m_height); }
-        float* data() const { return m_block ? m_block->as<float>() : nullptr; }
+        float* data() const { return m_data.get(); }
         float& at(int x, int y) const { return data()[std::size_t(y) * std::size_t(m_width) + std::size_t(x)]; }
 
     private:
         int m_width = 0;
         int m_height = 0;
-        std::shared_ptr<PixelBufferPool::Block> m_block;
+        std::shared_ptr<float[]> m_data;   // big planes live in ImageBufferPool blocks
     };
 
     struct RGB {

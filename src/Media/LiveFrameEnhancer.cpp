@@ -2,7 +2,7 @@
 
 #include "Core/DebugLog.h"
 #include "EffectPixels.h"
-#include "PixelBufferPool.h"
+#include "ImageBufferPool.h"
 
 #include <QSize>
 #include <QThreadPool>
@@ -318,15 +318,15 @@ QImage enhanceFrame(const QImage& source, const EffectPixels::PixelLayout& layou
     const bool doubled = source.width() < LiveFrameEnhancer::upscaleBelowWidth;
     const int outWidth = doubled ? 2 * source.width() : source.width();
     const int outHeight = doubled ? 2 * source.height() : source.height();
-    QImage output = PixelBufferPool::image(QSize(outWidth, outHeight), QImage::Format_RGBA8888_Premultiplied);
+    QImage output = ImageBufferPool::image(QSize(outWidth, outHeight), QImage::Format_RGBA8888_Premultiplied);
     if (output.isNull()) return output;
 
     const std::size_t decodedCount = std::size_t(source.width()) + 6;
     const std::size_t ringCount = std::size_t(enhanceWidenedRing + enhanceDoubledRing) * std::size_t(outWidth);
     const std::size_t columnCount = std::size_t(outWidth) + 2 * enhanceBlurRadius;
-    const PixelBufferPool::Block block((decodedCount + ringCount + columnCount) * sizeof(EnhanceVector));
+    const ImageBufferPool::Block block((decodedCount + ringCount + columnCount) * sizeof(EnhanceVector));
     if (!block.data()) return {};
-    EnhanceVector* memory = block.as<EnhanceVector>();
+    auto* memory = reinterpret_cast<EnhanceVector*>(block.data());
 
     EnhancePass<withAlpha> pass{source,
                                 layout,
