@@ -141,6 +141,10 @@ bool isCubeSizeLine(CubeBytes begin, CubeBytes end) {
 
 }  // namespace
 
+// The value buffer a thread keeps between tables: room for a 65³ table
+// after the vector's doubling (8 MiB); larger ones are given back.
+constexpr std::size_t cubeKeptValues = std::size_t(1) << 21;
+
 std::optional<CubeLUTParser::Cube> CubeLUTParser::parse(const QByteArray& text) {
     constexpr std::size_t mostValues = std::size_t(3) * maximumSize * maximumSize * maximumSize;
     const auto* cursor = reinterpret_cast<CubeBytes>(text.constData());
@@ -148,13 +152,13 @@ std::optional<CubeLUTParser::Cube> CubeLUTParser::parse(const QByteArray& text) 
 
     std::optional<std::int64_t> size;
     // The values read so far; the buffer stays with the thread between calls
-    // (fresh memory is slow to touch), up to the size of a 65³ table.
+    // (fresh memory is slow to touch), up to cubeKeptValues.
     thread_local std::vector<float> values;
     struct ValuesRelease {
         std::vector<float>& kept;
         ~ValuesRelease() {
             kept.clear();
-            if (kept.capacity() > std::size_t(3) * 65 * 65 * 65) kept.shrink_to_fit();
+            if (kept.capacity() > cubeKeptValues) kept.shrink_to_fit();
         }
     } release{values};
     values.clear();
