@@ -1,104 +1,136 @@
-// The network side of IPPClient: POSTs of IPP requests and the PPD GET, with
-// the 60 s time-out and the 16 MiB cap on what comes back.
+// The network side of IPPClient: POSTs of IPP requests and the PPD GET, each
+// on a connection of its own, with the 60 s time-out and the 16 MiB cap on
+// what comes back.
+//
+// Not the network access manager: it leaves Nagle's algorithm on and writes a
+// body in 16 KiB pieces, so a 2 MB Print-Job sat waiting for the printer's
+// delayed acknowledgements (seven times slower than libcups on loopback).
+// Here the head and the body go out at once with TCP_NODELAY set.
 
 #include "IPPClient.h"
 
+#include "Service/HttpAnswerParser.h"
 #include "Service/HttpTransfer.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QThreadStorage>
+#include <QFuture>
+#include <QPromise>
+#include <QTcpSocket>
 #include <QTimer>
 
-#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
 namespace {
-
-// One session per thread: a network access manager serves only its own thread.
-QNetworkAccessManager& ippSession() {
-    static QThreadStorage<QNetworkAccessManager*> sessions;
-    if (!sessions.hasLocalData()) sessions.setLocalData(new QNetworkAccessManager);
-    return *sessions.localData();
-}
-
-// Below HTTP: the connection, the proxy or the exchange itself failed.
-bool isTransportFailure(QNetworkReply::NetworkError error) {
-    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
-           error == QNetworkReply::ProtocolFailure;
-}
 
 struct IPPHttpAnswer {
     int status = -1;   // -1: the answer was not HTTP
     QByteArray body;
 };
 
-// Sends one request and gathers its answer up to the body cap. `timeout` is
-// the longest the exchange may go without sending or receiving anything.
-// Throws TransportError when no whole answer came, IPPError::badResponse
-// when the body outgrows the cap.
-QCoro::Task<IPPHttpAnswer> exchangeIPPHttp(QNetworkRequest request, QByteArray method, QByteArray body,
+QNetworkReply::NetworkError ippNetworkError(QAbstractSocket::SocketError error) {
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return QNetworkReply::ConnectionRefusedError;
+    case QAbstractSocket::RemoteHostClosedError: return QNetworkReply::RemoteHostClosedError;
+    case QAbstractSocket::HostNotFoundError: return QNetworkReply::HostNotFoundError;
+    case QAbstractSocket::SocketTimeoutError: return QNetworkReply::TimeoutError;
+    default: return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+QByteArray ippRequestHead(const QUrl& url, const QByteArray& method, qint64 bodySize) {
+    QByteArray target = url.path(QUrl::FullyEncoded).toUtf8();
+    if (target.isEmpty()) target = "/";
+    if (url.hasQuery()) target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
+    // The Host header names an IPv6 host in brackets, without its zone.
+    QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
+    if (const qsizetype zone = host.indexOf('%'); zone >= 0) host.truncate(zone);
+    if (host.contains(':')) host = '[' + host + ']';
+    if (url.port() != -1) host += ':' + QByteArray::number(url.port());
+    QByteArray head = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    if (method == "POST") {
+        head += "Content-Type: application/ipp\r\nContent-Length: " + QByteArray::number(bodySize) + "\r\n";
+    }
+    return head + "Connection: close\r\n\r\n";
+}
+
+// One request and its answer on a connection of its own. `timeout` is the
+// longest the exchange may go without sending or receiving anything. Throws
+// TransportError when no whole answer came, IPPError::badResponse when the
+// body outgrows the cap.
+QCoro::Task<IPPHttpAnswer> exchangeIPPHttp(QUrl url, QByteArray method, QByteArrayList body,
                                            std::chrono::milliseconds timeout) {
-    request.setTransferTimeout(0);
-    QNetworkAccessManager& session = ippSession();
-    QNetworkReply* reply = method == "GET" ? session.get(request) : session.post(request, body);
-    body = QByteArray();   // the reply holds the upload now
-
-    QPointer<QNetworkReply> guard(reply);
-    bool timedOut = false;
-    bool tooLarge = false;
-    QByteArray received;
-
+    enum class End { open, answered, notHttp, tooLarge, timedOut, failed };
+    End end = End::open;
+    QTcpSocket socket;
+    HttpAnswerParser parser(IPPClient::maximumBodySize);
+    QPromise<void> ended;
+    ended.start();
+    QFuture<void> endedFuture = ended.future();
     QTimer watchdog;
     watchdog.setSingleShot(true);
     watchdog.setInterval(timeout);
-    QObject::connect(&watchdog, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = true;
-        reply->abort();
-    });
-    const auto restart = [&watchdog] { watchdog.start(); };
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &watchdog, restart);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &watchdog, restart);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&tooLarge, reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > IPPClient::maximumBodySize) {
-            tooLarge = true;
-            reply->abort();
+
+    const auto finish = [&](End how) {
+        if (end != End::open) return;
+        end = how;
+        watchdog.stop();
+        QObject::disconnect(&socket, nullptr, nullptr, nullptr);
+        ended.finish();
+    };
+    const auto take = [&](HttpAnswerParser::Progress progress) {
+        switch (progress) {
+        case HttpAnswerParser::Progress::needMore: return;
+        case HttpAnswerParser::Progress::complete: finish(End::answered); return;
+        case HttpAnswerParser::Progress::notHttp: finish(End::notHttp); return;
+        case HttpAnswerParser::Progress::tooLarge: finish(End::tooLarge); return;
         }
+    };
+    const auto closed = [&] {
+        if (end != End::open) return;
+        if (socket.bytesAvailable() > 0) take(parser.feed(socket.readAll()));
+        if (end == End::open) finish(parser.closed() == HttpAnswerParser::Progress::complete ? End::answered : End::failed);
+    };
+    QObject::connect(&watchdog, &QTimer::timeout, [&] { finish(End::timedOut); });
+    QObject::connect(&socket, &QAbstractSocket::connected, [&] {
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        qint64 size = 0;
+        for (const QByteArray& part : std::as_const(body)) size += part.size();
+        socket.write(ippRequestHead(url, method, size));
+        // The socket keeps each part as it is, without copying it.
+        for (const QByteArray& part : std::as_const(body))
+            if (!part.isEmpty()) socket.write(part);
+        body.clear();
+        watchdog.start();
     });
-    QObject::connect(reply, &QIODevice::readyRead, reply, [&tooLarge, &received, reply] {
-        if (tooLarge) return;
-        if (received.size() + reply->bytesAvailable() > IPPClient::maximumBodySize) {
-            tooLarge = true;
-            reply->abort();
-            return;
-        }
-        received += reply->readAll();
+    QObject::connect(&socket, &QIODevice::bytesWritten, [&] { watchdog.start(); });
+    QObject::connect(&socket, &QIODevice::readyRead, [&] {
+        watchdog.start();
+        take(parser.feed(socket.readAll()));
     });
+    QObject::connect(&socket, &QAbstractSocket::disconnected, closed);
+    QObject::connect(&socket, &QAbstractSocket::errorOccurred, closed);
+    socket.connectToHost(url.host(), quint16(url.port(80)));
     watchdog.start();
 
-    co_await reply;
-    watchdog.stop();
-    if (!guard) throw TransportError({QNetworkReply::OperationCanceledError, QStringLiteral("The request was cancelled."), true});
-    reply->deleteLater();
+    co_await endedFuture;
+    const QAbstractSocket::SocketError socketError = socket.error();
+    const QString socketErrorText = socket.errorString();
+    socket.abort();
 
-    if (tooLarge) throw IPPError::badResponse();
-    if (timedOut) throw TransportError({QNetworkReply::TimeoutError, QStringLiteral("The request timed out."), false});
-    const QNetworkReply::NetworkError error = reply->error();
-    if (isTransportFailure(error)) throw TransportError({error, reply->errorString(), false});
-
-    IPPHttpAnswer answer;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) answer.status = status.toInt();
-    else if (error != QNetworkReply::NoError) throw TransportError({error, reply->errorString(), false});
-    if (reply->isOpen()) {
-        if (received.size() + reply->bytesAvailable() > IPPClient::maximumBodySize) throw IPPError::badResponse();
-        received += reply->readAll();
+    switch (end) {
+    case End::answered: co_return IPPHttpAnswer{parser.status(), parser.body()};
+    case End::notHttp: co_return IPPHttpAnswer{};
+    case End::tooLarge: throw IPPError::badResponse();
+    case End::timedOut:
+        throw TransportError({QNetworkReply::TimeoutError, QStringLiteral("The request timed out."), false});
+    case End::open:
+    case End::failed: break;
     }
-    answer.body = std::move(received);
-    co_return answer;
+    const bool noSocketError = socketError == QAbstractSocket::UnknownSocketError;
+    throw TransportError({noSocketError ? QNetworkReply::RemoteHostClosedError : ippNetworkError(socketError),
+                          noSocketError ? QStringLiteral("The connection closed before the whole answer came.")
+                                        : socketErrorText,
+                          false});
 }
 
 }  // namespace
@@ -114,12 +146,14 @@ std::optional<QUrl> httpURL(const QUrl& printerURL) {
     return url;
 }
 
-QCoro::Task<QByteArray> send(QByteArray request, QUrl printerURL, std::chrono::milliseconds timeout) {
+QCoro::Task<QByteArray> send(QByteArray request, QUrl printerURL, std::chrono::milliseconds timeout,
+                             QByteArray document) {
     const std::optional<QUrl> url = httpURL(printerURL);
     if (!url) throw IPPError::invalidPrinterURL();
-    QNetworkRequest httpRequest(*url);
-    httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/ipp"));
-    const IPPHttpAnswer answer = co_await exchangeIPPHttp(httpRequest, "POST", std::move(request), timeout);
+    QByteArrayList body;
+    body.append(std::move(request));
+    body.append(std::move(document));
+    const IPPHttpAnswer answer = co_await exchangeIPPHttp(*url, QByteArrayLiteral("POST"), std::move(body), timeout);
     if (answer.status < 0) throw IPPError::badResponse();
     if (answer.status < 200 || answer.status > 299) throw IPPError::httpError(answer.status);
     co_return answer.body;
@@ -128,10 +162,9 @@ QCoro::Task<QByteArray> send(QByteArray request, QUrl printerURL, std::chrono::m
 QCoro::Task<IPPJobResult> printJob(QUrl printerURL, QByteArray jpegData, std::optional<QString> media,
                                    std::optional<QString> printQuality, QString qualityJobAttribute,
                                    QString jobName) {
-    QByteArray request = printJobRequest(nextRequestID(), printerURL, jpegData, media, printQuality,
-                                         qualityJobAttribute, jobName);
-    jpegData = QByteArray();
-    const QByteArray reply = co_await send(std::move(request), printerURL);
+    QByteArray request =
+        printJobAttributes(nextRequestID(), printerURL, media, printQuality, qualityJobAttribute, jobName);
+    const QByteArray reply = co_await send(std::move(request), printerURL, requestTimeout, std::move(jpegData));
     const std::optional<ParsedResponse> parsed = parse(reply);
     if (!parsed) throw IPPError::badResponse();
     co_return IPPJobResult{parsed->statusCode <= 0x00FF, parsed->statusMessage, parsed->jobID};
@@ -156,7 +189,7 @@ QCoro::Task<QString> getPPD(QUrl printerURL) {
     if (path.isEmpty()) throw IPPError::invalidPrinterURL();
     url->setPath(path + QStringLiteral(".ppd"), QUrl::TolerantMode);
     const IPPHttpAnswer answer =
-        co_await exchangeIPPHttp(QNetworkRequest(*url), "GET", QByteArray(), requestTimeout);
+        co_await exchangeIPPHttp(*url, QByteArrayLiteral("GET"), QByteArrayList(), requestTimeout);
     if (answer.status < 200 || answer.status > 299) throw IPPError::httpError(answer.status);
     co_return ppdText(answer.body);
 }

@@ -26,8 +26,9 @@ template <typename T> class Task;
 // Platform/SystemPrinters) and to Bonjour-resolved printers.
 //
 // Threads: the operations may run from any thread's coroutines, several at
-// once; each thread uses its own network session. The only shared state is
-// the request-id counter, taken under a mutex.
+// once; each request goes over a connection of its own (HTTP/1.1, closed after
+// the answer; redirects are not followed). The only shared state is the
+// request-id counter, taken under a mutex.
 //
 // Failures: the operations throw IPPError, or TransportError
 // (Service/HttpTransfer.h) for a refused connection, a reset or the 60 s
@@ -147,6 +148,12 @@ const QStringList& statusAttributeNames();
 // bytes throws invalidPrinterURL, before anything is sent.
 QByteArray buildRequestHeader(quint16 operationID, qint32 requestID, const QUrl& printerURL,
                               const QList<ExtraOperationAttribute>& extraOperationAttributes);
+// The Print-Job request up to its end-of-attributes tag; the JPEG follows
+// unchanged (sent as it is, not copied behind the attributes).
+QByteArray printJobAttributes(qint32 requestID, const QUrl& printerURL, const std::optional<QString>& media,
+                              const std::optional<QString>& printQuality, const QString& qualityJobAttribute,
+                              const QString& jobName);
+// The whole Print-Job request as it goes on the wire.
 QByteArray printJobRequest(qint32 requestID, const QUrl& printerURL, const QByteArray& jpegData,
                            const std::optional<QString>& media, const std::optional<QString>& printQuality,
                            const QString& qualityJobAttribute, const QString& jobName);
@@ -158,9 +165,10 @@ QByteArray printerAttributesRequest(qint32 requestID, const QUrl& printerURL, co
 // zone. None when the URL has no host or cannot be rebuilt.
 std::optional<QUrl> httpURL(const QUrl& printerURL);
 
-// POSTs an IPP request as "application/ipp" and gives the reply body.
+// POSTs an IPP request as "application/ipp" and gives the reply body. A
+// `document` goes out right after the request bytes.
 QCoro::Task<QByteArray> send(QByteArray request, QUrl printerURL,
-                             std::chrono::milliseconds timeout = requestTimeout);
+                             std::chrono::milliseconds timeout = requestTimeout, QByteArray document = {});
 
 // The three reply parsers (see IPPClientCodec.cpp for their tag rules).
 std::optional<ParsedResponse> parse(QByteArrayView body);

@@ -262,9 +262,9 @@ QByteArray buildRequestHeader(quint16 operationID, qint32 requestID, const QUrl&
     return out;
 }
 
-QByteArray printJobRequest(qint32 requestID, const QUrl& printerURL, const QByteArray& jpegData,
-                           const std::optional<QString>& media, const std::optional<QString>& printQuality,
-                           const QString& qualityJobAttribute, const QString& jobName) {
+QByteArray printJobAttributes(qint32 requestID, const QUrl& printerURL, const std::optional<QString>& media,
+                              const std::optional<QString>& printQuality, const QString& qualityJobAttribute,
+                              const QString& jobName) {
     QByteArray out = buildRequestHeader(
         2, requestID, printerURL,
         {{QStringLiteral("job-name"), Tag::nameWithoutLanguage, jobName},
@@ -276,10 +276,13 @@ QByteArray printJobRequest(qint32 requestID, const QUrl& printerURL, const QByte
     if (qualityJobAttribute == QLatin1String("StpPrintSpeed"))
         appendIPPAttribute(out, Tag::keyword, "StpiShrinkOutput", QStringLiteral("Crop"));
     out.append(char(Tag::endOfAttributesTag));
-    // One allocation for the document: the header is small.
-    out.reserve(out.size() + jpegData.size());
-    out.append(jpegData);
     return out;
+}
+
+QByteArray printJobRequest(qint32 requestID, const QUrl& printerURL, const QByteArray& jpegData,
+                           const std::optional<QString>& media, const std::optional<QString>& printQuality,
+                           const QString& qualityJobAttribute, const QString& jobName) {
+    return printJobAttributes(requestID, printerURL, media, printQuality, qualityJobAttribute, jobName) + jpegData;
 }
 
 QByteArray printerStatusRequest(qint32 requestID, const QUrl& printerURL) {

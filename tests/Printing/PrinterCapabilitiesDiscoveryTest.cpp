@@ -106,7 +106,7 @@ TEST(PrinterCapabilitiesParsing, KeywordLabelAndPointsRules) {
     }
 
     const struct {
-        const char* keyword;
+        std::string keyword;
         std::optional<std::pair<double, double>> points;
     } keywords[] = {
         {"w288h432", std::pair{288.0, 432.0}},
@@ -120,10 +120,12 @@ TEST(PrinterCapabilitiesParsing, KeywordLabelAndPointsRules) {
         {"Letter", std::nullopt},
         {"4x6", std::nullopt},
         {"-w288h432", std::nullopt},
+        // Too large to hold in points: no size rather than an infinite one.
+        {"1" + std::string(310, '0') + "x1mm", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& k : keywords) {
-        const std::optional<PointSize> size = parsePointsFromKeyword(QString::fromUtf8(k.keyword));
+        const std::optional<PointSize> size = parsePointsFromKeyword(QString::fromStdString(k.keyword));
         ASSERT_EQ(size.has_value(), k.points.has_value()) << k.keyword;
         if (size) {
             EXPECT_DOUBLE_EQ(size->width, k.points->first) << k.keyword;
@@ -174,6 +176,9 @@ TEST(PrinterCapabilitiesParsing, PwgMediaNamesGetLabelsAndSizes) {
         EXPECT_NEAR(option.widthPoints, c.width, 1e-9) << c.keyword;
         EXPECT_NEAR(option.heightPoints, c.height, 1e-9) << c.keyword;
     }
+    const PrinterMediaOption huge = parsePWGMedia(QStringLiteral("oe_huge_1") + QString(310, '0') + QStringLiteral("x1mm"));
+    EXPECT_EQ(huge.label, "Huge");
+    EXPECT_EQ(huge.widthPoints, 0);
     EXPECT_NEAR(parsePWGMedia("iso_a4_210x297mm").widthPoints, 595.3, 0.05);
     EXPECT_NEAR(parsePWGMedia("iso_a4_210x297mm").heightPoints, 841.9, 0.05);
 }

@@ -6,6 +6,7 @@
 
 #include "AwaitTask.h"
 #include "PrintingTestSupport.h"
+#include "WaitUntil.h"
 
 #include <QBuffer>
 #include <QCoroTask>
@@ -55,7 +56,12 @@ TEST_F(PrinterLabTest, UnlistedMediaIsRefusedWithThePrintersSentence) {
 }
 
 TEST_F(PrinterLabTest, StatusComesFromThePrintersAttributes) {
-    const PrinterStatusInfo status = awaitTask(IPPClient::getPrinterStatus(lab().printerURL()));
+    // A job of another test may still be printing: read once it is done.
+    PrinterStatusInfo status;
+    EXPECT_TRUE(waitUntil([&] {
+        status = awaitTask(IPPClient::getPrinterStatus(lab().printerURL()));
+        return status.state != QLatin1String("printing");
+    }));
     EXPECT_EQ(status.makeAndModel, "Studio 70");
     EXPECT_EQ(status.state, "idle");
     EXPECT_EQ(status.stateText(), "Ready");
