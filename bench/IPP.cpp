@@ -1,7 +1,9 @@
 // The IPP client against libcups, in the same run:
 // - the three reply parsers on a recorded full CUPS Get-Printer-Attributes
 //   reply (tests/fixtures/printer-lab/replies/cups-printer-attributes.ipp)
-//   against libcups ippRead of the same bytes; target: at most 1.0x;
+//   against libcups ippRead of the same bytes; target: at most 1.0x. By
+//   their tag rules `parse` and `parseAttributeLists` stop at the reply's
+//   first dateTime attribute (the fourth), so they time that prefix;
 // - Print-Job of 2 MB to the lab printer (ippeveprinter on loopback) against
 //   libcups cupsSendRequest + cupsWriteRequestData + cupsGetResponse; target:
 //   at most 1.2x, and the client's extra peak memory at most 2x the document.

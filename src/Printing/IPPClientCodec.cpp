@@ -131,6 +131,28 @@ bool isReadValueTag(quint8 tag) {
 
 bool isDelimiterTag(quint8 tag) { return tag <= 0x0F; }
 
+// What a parser does with a tag byte.
+enum class IPPTagRule { stop, skip, skipAndForget, read };
+
+// Walks a reply's attributes from offset 8: `rule` decides for each tag,
+// `forget` runs for the skipped tags that forget the current name, and
+// `read(tag, name, value)` gets each attribute read. A length that runs past
+// the end stops the walk.
+template <typename Rule, typename Forget, typename Read>
+void walkIPPReply(IPPReplyReader& reader, Rule rule, Forget forget, Read read) {
+    while (const std::optional<quint8> tag = reader.nextTag()) {
+        switch (rule(*tag)) {
+        case IPPTagRule::stop: return;
+        case IPPTagRule::skip: continue;
+        case IPPTagRule::skipAndForget: forget(); continue;
+        case IPPTagRule::read: break;
+        }
+        QByteArrayView name, value;
+        if (!reader.readAttribute(name, value)) return;
+        read(*tag, name, value);
+    }
+}
+
 // Tracks the attribute that additional values belong to. A name gets its
 // entry with its first kept value, so names without kept values never show.
 class IPPValueCollector {
@@ -322,15 +344,15 @@ std::optional<ParsedResponse> parse(QByteArrayView body) {
     if (!reader.hasHeader()) return std::nullopt;
     ParsedResponse response;
     response.statusCode = reader.statusCode();
-    while (const std::optional<quint8> tag = reader.nextTag()) {
-        if (*tag == 0x03) break;
-        if (isDelimiterTag(*tag)) continue;
-        if (!isReadValueTag(*tag)) break;
-        QByteArrayView name, value;
-        if (!reader.readAttribute(name, value)) break;
-        if (*tag == 0x41 && name == QByteArrayView("status-message")) response.statusMessage = strictUtf8(value);
-        else if (*tag == 0x21 && name == QByteArrayView("job-id")) response.jobID = readBigEndianInt32(value);
-    }
+    const auto rule = [](quint8 tag) {
+        if (tag == 0x03) return IPPTagRule::stop;
+        if (isDelimiterTag(tag)) return IPPTagRule::skip;
+        return isReadValueTag(tag) ? IPPTagRule::read : IPPTagRule::stop;
+    };
+    walkIPPReply(reader, rule, [] {}, [&](quint8 tag, QByteArrayView name, QByteArrayView value) {
+        if (tag == 0x41 && name == QByteArrayView("status-message")) response.statusMessage = strictUtf8(value);
+        else if (tag == 0x21 && name == QByteArrayView("job-id")) response.jobID = readBigEndianInt32(value);
+    });
     return response;
 }
 
@@ -339,23 +361,21 @@ AttributeValues parseAllValues(QByteArrayView body) {
     IPPReplyReader reader(body);
     if (!reader.hasHeader()) return values;
     IPPValueCollector collector(values);
-    while (const std::optional<quint8> tag = reader.nextTag()) {
-        if (*tag == 0x03) break;
-        if (isDelimiterTag(*tag)) {
-            collector.forget();
-            continue;
-        }
-        QByteArrayView name, value;
-        if (!reader.readAttribute(name, value)) break;
-        collector.attributeRead(name);
-        if (!collector.hasCurrent()) continue;
-        if (*tag == 0x21 || *tag == 0x23) {
-            const std::optional<qint32> number = readBigEndianInt32(value);
-            collector.append(number ? QString::number(*number) : QString());
-        } else {
-            collector.append(utf8OrEmpty(value));
-        }
-    }
+    const auto rule = [](quint8 tag) {
+        if (tag == 0x03) return IPPTagRule::stop;
+        return isDelimiterTag(tag) ? IPPTagRule::skipAndForget : IPPTagRule::read;
+    };
+    walkIPPReply(reader, rule, [&] { collector.forget(); },
+                 [&](quint8 tag, QByteArrayView name, QByteArrayView value) {
+                     collector.attributeRead(name);
+                     if (!collector.hasCurrent()) return;
+                     if (tag == 0x21 || tag == 0x23) {
+                         const std::optional<qint32> number = readBigEndianInt32(value);
+                         collector.append(number ? QString::number(*number) : QString());
+                     } else {
+                         collector.append(utf8OrEmpty(value));
+                     }
+                 });
     return values;
 }
 
@@ -364,19 +384,17 @@ AttributeValues parseAttributeLists(QByteArrayView body) {
     IPPReplyReader reader(body);
     if (!reader.hasHeader()) return values;
     IPPValueCollector collector(values);
-    while (const std::optional<quint8> tag = reader.nextTag()) {
-        if (*tag == 0x03) break;
-        if (*tag == 0x01 || *tag == 0x02) {
-            collector.forget();
-            continue;
-        }
-        if (isDelimiterTag(*tag)) continue;
-        if (!isReadValueTag(*tag)) break;
-        QByteArrayView name, value;
-        if (!reader.readAttribute(name, value)) break;
-        collector.attributeRead(name);
-        if (*tag == 0x44 || *tag == 0x45 || *tag == 0x23) collector.append(utf8OrEmpty(value));
-    }
+    const auto rule = [](quint8 tag) {
+        if (tag == 0x03) return IPPTagRule::stop;
+        if (tag == 0x01 || tag == 0x02) return IPPTagRule::skipAndForget;
+        if (isDelimiterTag(tag)) return IPPTagRule::skip;
+        return isReadValueTag(tag) ? IPPTagRule::read : IPPTagRule::stop;
+    };
+    walkIPPReply(reader, rule, [&] { collector.forget(); },
+                 [&](quint8 tag, QByteArrayView name, QByteArrayView value) {
+                     collector.attributeRead(name);
+                     if (tag == 0x44 || tag == 0x45 || tag == 0x23) collector.append(utf8OrEmpty(value));
+                 });
     return values;
 }
 
