@@ -186,6 +186,23 @@ private:
     QStringList* m_list = nullptr;
 };
 
+// The attribute lists of a reply under `rule`: each attribute read names the
+// current attribute (when it has a name), then `keep(collector, tag, value)`
+// decides what of it is appended.
+template <typename Rule, typename Keep>
+IPPClient::AttributeValues collectIPPAttributes(QByteArrayView body, Rule rule, Keep keep) {
+    IPPClient::AttributeValues values;
+    IPPReplyReader reader(body);
+    if (!reader.hasHeader()) return values;
+    IPPValueCollector collector(values);
+    walkIPPReply(reader, rule, [&] { collector.forget(); },
+                 [&](quint8 tag, QByteArrayView name, QByteArrayView value) {
+                     collector.attributeRead(name);
+                     keep(collector, tag, value);
+                 });
+    return values;
+}
+
 std::optional<qint64> parseDecimalInt64(QStringView text) {
     qsizetype i = 0;
     bool negative = false;
@@ -357,45 +374,31 @@ std::optional<ParsedResponse> parse(QByteArrayView body) {
 }
 
 AttributeValues parseAllValues(QByteArrayView body) {
-    AttributeValues values;
-    IPPReplyReader reader(body);
-    if (!reader.hasHeader()) return values;
-    IPPValueCollector collector(values);
     const auto rule = [](quint8 tag) {
         if (tag == 0x03) return IPPTagRule::stop;
         return isDelimiterTag(tag) ? IPPTagRule::skipAndForget : IPPTagRule::read;
     };
-    walkIPPReply(reader, rule, [&] { collector.forget(); },
-                 [&](quint8 tag, QByteArrayView name, QByteArrayView value) {
-                     collector.attributeRead(name);
-                     if (!collector.hasCurrent()) return;
-                     if (tag == 0x21 || tag == 0x23) {
-                         const std::optional<qint32> number = readBigEndianInt32(value);
-                         collector.append(number ? QString::number(*number) : QString());
-                     } else {
-                         collector.append(utf8OrEmpty(value));
-                     }
-                 });
-    return values;
+    return collectIPPAttributes(body, rule, [](IPPValueCollector& collector, quint8 tag, QByteArrayView value) {
+        if (!collector.hasCurrent()) return;
+        if (tag == 0x21 || tag == 0x23) {
+            const std::optional<qint32> number = readBigEndianInt32(value);
+            collector.append(number ? QString::number(*number) : QString());
+        } else {
+            collector.append(utf8OrEmpty(value));
+        }
+    });
 }
 
 AttributeValues parseAttributeLists(QByteArrayView body) {
-    AttributeValues values;
-    IPPReplyReader reader(body);
-    if (!reader.hasHeader()) return values;
-    IPPValueCollector collector(values);
     const auto rule = [](quint8 tag) {
         if (tag == 0x03) return IPPTagRule::stop;
         if (tag == 0x01 || tag == 0x02) return IPPTagRule::skipAndForget;
         if (isDelimiterTag(tag)) return IPPTagRule::skip;
         return isReadValueTag(tag) ? IPPTagRule::read : IPPTagRule::stop;
     };
-    walkIPPReply(reader, rule, [&] { collector.forget(); },
-                 [&](quint8 tag, QByteArrayView name, QByteArrayView value) {
-                     collector.attributeRead(name);
-                     if (tag == 0x44 || tag == 0x45 || tag == 0x23) collector.append(utf8OrEmpty(value));
-                 });
-    return values;
+    return collectIPPAttributes(body, rule, [](IPPValueCollector& collector, quint8 tag, QByteArrayView value) {
+        if (tag == 0x44 || tag == 0x45 || tag == 0x23) collector.append(utf8OrEmpty(value));
+    });
 }
 
 QString ppdText(QByteArrayView body) {
