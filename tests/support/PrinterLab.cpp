@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cups/cups.h>
+
 #include <csignal>
 #include <unistd.h>
 #include <sys/prctl.h>
@@ -65,6 +67,13 @@ void endLabProcess(std::unique_ptr<QProcess>& process) {
         }
     }
     process.reset();
+}
+
+// A tool of the lab, also where PATH leaves out the administrators' folders.
+QString labTool(const char* name) {
+    const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (!found.isEmpty()) return found;
+    return QStandardPaths::findExecutable(QString::fromLatin1(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
 }
 
 // The socket claimed by claimSystemBusAddress(), if any.
@@ -157,21 +166,28 @@ bool PrinterLab::start() {
                                                QFileDevice::ReadOther | QFileDevice::ExeOther);
     QDir(m_folder->path()).mkpath(QStringLiteral("spool"));
 
-    for (const char* tool : {"dbus-daemon", "ippeveprinter"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty() &&
-            !QFileInfo::exists(QStringLiteral("/usr/sbin/") + QLatin1String(tool))) {
+    QList<const char*> tools{"dbus-daemon", "ippeveprinter"};
+    if (m_options.bonjour) tools << "unshare" << "avahi-daemon" << "ip";
+    if (m_options.cups) tools << "cupsd" << "lpadmin";
+    for (const char* tool : tools) {
+        if (labTool(tool).isEmpty()) {
             m_failure = QStringLiteral("%1 is not installed (scripts/setup)").arg(QLatin1String(tool));
             return false;
         }
     }
     if (!startBus()) return false;
-    // Avahi spends about a second probing its host name; cupsd starts meanwhile.
+    // Avahi spends about a second probing its host name, and the printer
+    // nearly as long announcing itself; cupsd and its queues are made meanwhile.
     if (m_options.bonjour && !startAvahi()) return false;
     if (m_options.cups && !startCups()) return false;
     if (m_options.bonjour && !waitForAvahi()) return false;
     if (!startPrinter()) return false;
-    if (m_options.cups && (!waitForCups() || !addQueues())) return false;
-    return true;
+    if (m_options.cups) {
+        if (!ensureCups()) return false;
+        startQueues();
+    }
+    if (m_options.bonjour && !waitForAdvertisement()) return false;
+    return !m_options.cups || finishQueues();
 }
 
 bool PrinterLab::startBus() {
@@ -204,7 +220,7 @@ bool PrinterLab::startBus() {
     }
     m_bus = makeProcess();
     m_bus->setProcessChannelMode(QProcess::SeparateChannels);
-    m_bus->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configPath,
+    m_bus->start(labTool("dbus-daemon"), {QStringLiteral("--config-file=") + configPath,
                                                   QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                                                   QStringLiteral("--print-address=1")});
     QByteArray seen;
@@ -230,11 +246,11 @@ bool PrinterLab::startAvahi() {
     }
     // Its own /run (pid file, socket) and its own loopback with multicast on.
     const QString script = QStringLiteral(
-                               "mount -t tmpfs tmpfs /run && ip link set lo up multicast on && "
-                               "exec avahi-daemon --no-drop-root --no-chroot --no-rlimits -f '%1'")
-                               .arg(configPath);
+                               "mount -t tmpfs tmpfs /run && '%3' link set lo up multicast on && "
+                               "exec '%1' --no-drop-root --no-chroot --no-rlimits -f '%2'")
+                               .arg(labTool("avahi-daemon"), configPath, labTool("ip"));
     m_avahi = makeProcess();
-    m_avahi->start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("-n"), QStringLiteral("--"),
+    m_avahi->start(labTool("unshare"), {QStringLiteral("-m"), QStringLiteral("-n"), QStringLiteral("--"),
                                                QStringLiteral("sh"), QStringLiteral("-c"), script});
     return true;
 }
@@ -295,7 +311,7 @@ bool PrinterLab::startCups() {
         return false;
     }
     m_cupsd = makeProcess();
-    m_cupsd->start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+    m_cupsd->start(labTool("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                                              QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
     return true;
 }
@@ -315,6 +331,16 @@ bool PrinterLab::waitForCups() {
     return true;
 }
 
+bool PrinterLab::ensureCups() {
+    // Another program may take the free port first: then once more on another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0 && !startCups()) return false;
+        if (waitForCups()) return true;
+        endLabProcess(m_cupsd);
+    }
+    return false;
+}
+
 bool PrinterLab::startPrinter() {
     QStringList arguments{QStringLiteral("-p"), QStringLiteral("0"), QStringLiteral("-c"), QStringLiteral("/bin/true"),
                           QStringLiteral("-d"), spoolDirectory(), QStringLiteral("-a"),
@@ -323,7 +349,7 @@ bool PrinterLab::startPrinter() {
     if (!m_options.bonjour) arguments << QStringLiteral("-r") << QStringLiteral("off");
     arguments << printerServiceName();
     m_printer = makeProcess();
-    m_printer->start(QStringLiteral("ippeveprinter"), arguments);
+    m_printer->start(labTool("ippeveprinter"), arguments);
     QByteArray seen;
     static const QRegularExpression listening(QStringLiteral("Listening on port (\\d+)\\."));
     if (!waitForLabOutput(*m_printer, "Listening on port", QDeadlineTimer(labStartLimitMs), seen) ||
@@ -336,8 +362,10 @@ bool PrinterLab::startPrinter() {
         m_failure = QStringLiteral("ippeveprinter gave no port: ") + QString::fromUtf8(seen);
         return false;
     }
-    if (!m_options.bonjour) return true;
+    return true;
+}
 
+bool PrinterLab::waitForAdvertisement() {
     // Ready once the printer's secure service can be browsed.
     BonjourBrowser browser;
     bool seenService = false;
@@ -352,35 +380,70 @@ bool PrinterLab::startPrinter() {
     }
     if (!seenService) {
         m_failure = QStringLiteral("the printer was not advertised over Bonjour: ") +
-                    QString::fromUtf8(seen + m_printer->readAll());
+                    QString::fromUtf8(m_printer->readAll());
         return false;
     }
     return true;
 }
 
-bool PrinterLab::addQueues() {
+void PrinterLab::startQueues() {
     const auto lpadmin = [this](const QStringList& arguments) {
         auto process = makeProcess();
-        process->start(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-h"), m_cupsServer} + arguments);
+        process->start(labTool("lpadmin"), QStringList{QStringLiteral("-h"), m_cupsServer} + arguments);
         return process;
     };
-    auto everywhere = lpadmin({QStringLiteral("-p"), everywhereQueue(), QStringLiteral("-E"), QStringLiteral("-v"),
-                               QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(m_printerPort), QStringLiteral("-m"),
-                               QStringLiteral("everywhere")});
-    auto fromPPD = lpadmin({QStringLiteral("-p"), ppdQueue(), QStringLiteral("-E"), QStringLiteral("-v"),
-                            QStringLiteral("usb://Maker/Model"), QStringLiteral("-P"),
-                            labFixture(QStringLiteral("dye-sub.ppd"))});
-    for (QProcess* process : {everywhere.get(), fromPPD.get()}) {
-        if (!process->waitForFinished(labStartLimitMs) || process->exitStatus() != QProcess::NormalExit ||
+    m_everywhereQueue = lpadmin({QStringLiteral("-p"), everywhereQueue(), QStringLiteral("-E"), QStringLiteral("-v"),
+                                 QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(m_printerPort),
+                                 QStringLiteral("-m"), QStringLiteral("everywhere")});
+    m_ppdQueue = lpadmin({QStringLiteral("-p"), ppdQueue(), QStringLiteral("-E"), QStringLiteral("-v"),
+                          QStringLiteral("usb://Maker/Model"), QStringLiteral("-P"),
+                          labFixture(QStringLiteral("dye-sub.ppd"))});
+}
+
+bool PrinterLab::finishQueues() {
+    for (QProcess* process : {m_everywhereQueue.get(), m_ppdQueue.get()}) {
+        // It may have ended already, while the Bonjour wait ran the event loop.
+        if (process->state() != QProcess::NotRunning) process->waitForFinished(labStartLimitMs);
+        if (process->state() != QProcess::NotRunning || process->exitStatus() != QProcess::NormalExit ||
             process->exitCode() != 0) {
             m_failure = QStringLiteral("lpadmin failed: ") + QString::fromUtf8(process->readAll());
             return false;
         }
     }
+    m_everywhereQueue.reset();
+    m_ppdQueue.reset();
+    // cupsd makes the IPP Everywhere driver from the printer's attributes in
+    // the background; until then the queue is a "Local Raw Printer".
+    const QDeadlineTimer deadline(labStartLimitMs);
+    while (!everywhereQueueHasItsDriver()) {
+        if (deadline.hasExpired()) {
+            m_failure = QStringLiteral("cupsd made no driver for the IPP Everywhere queue");
+            return false;
+        }
+        QThread::msleep(20);
+    }
     return true;
 }
 
+bool PrinterLab::everywhereQueueHasItsDriver() const {
+    std::unique_ptr<http_t, decltype(&httpClose)> http(
+        httpConnect2("127.0.0.1", m_cupsPort, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 2000, nullptr), &httpClose);
+    if (!http) return false;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    const QByteArray uri = queueURL(everywhereQueue()).toString().toUtf8();
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-make-and-model");
+    std::unique_ptr<ipp_t, decltype(&ippDelete)> response(cupsDoRequest(http.get(), request, "/"), &ippDelete);
+    const char* model =
+        ippGetString(ippFindAttribute(response.get(), "printer-make-and-model", IPP_TAG_TEXT), 0, nullptr);
+    return model && QByteArray(model).contains("IPP Everywhere") &&
+           QFileInfo(m_folder->path() + QStringLiteral("/cups/root/ppd/") + everywhereQueue() + ".ppd").size() > 0;
+}
+
 void PrinterLab::stop() {
+    endLabProcess(m_everywhereQueue);
+    endLabProcess(m_ppdQueue);
     endLabProcess(m_printer);
     endLabProcess(m_cupsd);
     endLabProcess(m_avahi);

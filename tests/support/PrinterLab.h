@@ -90,8 +90,12 @@ private:
     bool waitForAvahi();
     bool startCups();
     bool waitForCups();
+    bool ensureCups();
     bool startPrinter();
-    bool addQueues();
+    bool waitForAdvertisement();
+    void startQueues();
+    bool finishQueues();
+    bool everywhereQueueHasItsDriver() const;
     std::unique_ptr<QProcess> makeProcess() const;
     void stop();
 
@@ -101,6 +105,8 @@ private:
     std::unique_ptr<QProcess> m_avahi;
     std::unique_ptr<QProcess> m_cupsd;
     std::unique_ptr<QProcess> m_printer;
+    std::unique_ptr<QProcess> m_everywhereQueue;
+    std::unique_ptr<QProcess> m_ppdQueue;
     QString m_busAddress;
     QString m_cupsServer;
     int m_cupsPort = 0;
