@@ -60,6 +60,7 @@ EventStore::EventStore(Options options, QObject* parent)
     if (const std::optional<QByteArray> data = defaults.data(defaultsKey)) stored = readStoredEvents(*data, defaultsKey);
     if (stored.isEmpty()) stored.append(BoothEvent::make(QStringLiteral("My First Event")));
     m_events = stored;
+    m_eventList->setEvents(m_events);
     m_selectedEventID = m_events.first().id;
     const QVariant synced = defaults.value(lastSyncedKey);
     if (synced.metaType().id() == QMetaType::QDateTime && synced.toDateTime().isValid())
@@ -70,14 +71,8 @@ EventStore::~EventStore() = default;
 
 void EventStore::setEvents(const QList<BoothEvent>& value) {
     m_events = value;
+    m_eventList->setEvents(m_events);
     Q_EMIT eventsChanged();
-}
-
-QVariantList EventStore::eventList() const {
-    QVariantList list;
-    list.reserve(m_events.size());
-    for (const BoothEvent& event : m_events) list.append(event.toJson().toVariantMap());
-    return list;
 }
 
 QString EventStore::selectedEventIDText() const {

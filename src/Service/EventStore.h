@@ -7,6 +7,7 @@
 #include "Model/EventStoreRecords.h"
 #include "Service/APIClient.h"
 #include "Service/EventAnalytics.h"
+#include "Service/EventListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -65,9 +66,8 @@ public:
     VQ_PUBLISHED(std::optional<BoothEvent>, pendingOnboardingEvent, setPendingOnboardingEvent)
     VQ_PUBLISHED(std::optional<BoothEvent>, currentAssignedEvent, setCurrentAssignedEvent)
 
-    // The stored events for views: one plain map per event (its stored JSON
-    // form), in list order.
-    Q_PROPERTY(QVariantList eventList READ eventList NOTIFY eventsChanged)
+    // The stored events for views, as a list model in list order.
+    Q_PROPERTY(EventListModel* eventList READ eventList CONSTANT)
     // The selected event's id as text ("" when none), for views.
     Q_PROPERTY(QString selectedEventIDText READ selectedEventIDText NOTIFY selectedEventIDChanged)
 
@@ -80,7 +80,7 @@ public:
     explicit EventStore(Options options, QObject* parent = nullptr);
     ~EventStore() override;
 
-    QVariantList eventList() const;
+    EventListModel* eventList() const { return m_eventList; }
     QString selectedEventIDText() const;
 
     // Local lookups and edits.
@@ -209,6 +209,7 @@ private:
 
     Options m_options;
     APIClient* m_client;
+    EventListModel* m_eventList = new EventListModel(this);
     QTimer* autoSyncTimer = nullptr;
     bool m_syncInFlight = false;
 };

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include "Media/BoothSettingsWorkers.h"
+#include "UI/Font.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));
     TestEnvironment::installWarningRecorder();
     installBoothSettingsWorkers();
+    // The embedded typefaces, as the application registers them.
+    const QStringList missingFaces = Font::registerApplicationFaces();
+    if (!missingFaces.isEmpty()) qFatal("typefaces not registered: %s", qPrintable(missingFaces.join(u' ')));
     const int result = RUN_ALL_TESTS();
     TestEnvironment::tearDown();
     return result;
