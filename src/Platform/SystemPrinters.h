@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -29,5 +31,8 @@ bool hasPrinter(const QString& name);
 // "http://<cupsServer>/printers/<name>", the name percent-encoded as exactly
 // one path segment. None when the server text makes no URL.
 std::optional<QUrl> queueURL(const QString& name);
+
+// Job options as CUPS takes them ("media" = "Custom.288x432", ...), in order.
+using JobOptions = QList<QPair<QString, QString>>;
 
 }  // namespace SystemPrinters
