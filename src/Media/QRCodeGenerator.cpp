@@ -12,7 +12,7 @@
 namespace {
 
 QMutex cacheMutex;
-QCache<QString, QImage>& cache() {
+QCache<QString, QImage>& qrImageCache() {
     static QCache<QString, QImage> images(QRCodeGenerator::cacheCapacity);
     return images;
 }
@@ -57,7 +57,7 @@ std::optional<QImage> QRCodeGenerator::image(const QString& text, double pixelSi
     if (!key) return std::nullopt;
     {
         QMutexLocker lock(&cacheMutex);
-        if (const QImage* cached = cache().object(*key)) return *cached;
+        if (const QImage* cached = qrImageCache().object(*key)) return *cached;
     }
     const QImage modules = moduleImage(text.toUtf8());
     if (modules.isNull()) return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<QImage> QRCodeGenerator::image(const QString& text, double pixelSi
     if (scaled.isNull()) return std::nullopt;
     {
         QMutexLocker lock(&cacheMutex);
-        cache().insert(*key, new QImage(scaled));
+        qrImageCache().insert(*key, new QImage(scaled));
     }
     return scaled;
 }
@@ -78,10 +78,10 @@ void QRCodeGenerator::warmUp() {
 bool QRCodeGenerator::isCached(const QString& text, double pixelSize) {
     const std::optional<QString> key = cacheKey(text, pixelSize);
     QMutexLocker lock(&cacheMutex);
-    return key && cache().contains(*key);
+    return key && qrImageCache().contains(*key);
 }
 
 void QRCodeGenerator::clearCache() {
     QMutexLocker lock(&cacheMutex);
-    cache().clear();
+    qrImageCache().clear();
 }
