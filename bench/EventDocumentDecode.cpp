@@ -4,8 +4,10 @@
 // apply, camera settings, standby and access window, the forwarding of every
 // settings change and its one schedule run; target < 5 ms of GUI-thread time,
 // the CPU column). The overlay pictures are already cached, as they are after
-// the first poll, so no refresh downloads anything.
+// the first poll, so no refresh downloads anything. The peer is Qt's JSON
+// parser reading the same document, the floor under any decoder.
 
+#include "BenchTable.h"
 #include "Booth/BoothViewModel.h"
 #include "Booth/CameraController.h"
 #include "Core/Json.h"
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
@@ -49,6 +52,16 @@ void BM_DecodeEventDocument(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_DecodeEventDocument)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseEventDocumentJson(benchmark::State& state) {
+    const QByteArray bytes = documentBytes();
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseEventDocumentJson)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeAndApplyEventDocument(benchmark::State& state) {
     const QByteArray bytes = documentBytes();
@@ -98,9 +111,13 @@ BENCHMARK(BM_LiveRefreshPass)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     installBoothSettingsWorkers();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const BenchTable::Figure parse{"BM_ParseEventDocumentJson"};
+    const char* peer = "Qt JSON parse";
+    return BenchTable::run(
+        argc, argv,
+        {{"Event document decode", {"BM_DecodeEventDocument"}, parse, peer, "ms", BenchTable::reportedOnly()},
+         {"Event document decode and apply", {"BM_DecodeAndApplyEventDocument"}, parse, peer, "ms",
+          BenchTable::reportedOnly()},
+         {"Live refresh pass, GUI-thread time", BenchTable::Figure::cpuTime("BM_LiveRefreshPass"), parse, peer, "ms",
+          BenchTable::atMost(5)}});
 }

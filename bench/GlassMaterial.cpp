@@ -5,7 +5,10 @@
 // the materials blurred against the same scene with the blur off (the
 // translucent fill), in the same run. Target: the blur costs at most 3 ms a
 // frame more. Offscreen (the software renderer) there is no blur to measure.
+//
+// bench-needs: display (scripts/bench runs it under Xvfb)
 
+#include "BenchTable.h"
 #include "UI/UltraThinMaterialModel.h"
 
 #include <QElapsedTimer>
@@ -153,8 +156,9 @@ BENCHMARK(GlassShapesBlurredAgainstFilled)->Iterations(1)->UseManualTime()->Unit
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const std::string glass = "GlassShapesBlurredAgainstFilled";
+    return BenchTable::run(argc, argv,
+                           {{"Glass materials: CPU per frame, blurred", {glass, "blurred_cpu_ms_per_frame"},
+                             BenchTable::Figure{glass, "filled_cpu_ms_per_frame"}, "same scene, blur off", "ms",
+                             BenchTable::differenceAtMost(3)}});
 }

@@ -3,6 +3,7 @@
 // (reading included) against QSvgRenderer drawing the same paths from one
 // SVG document parsed beforehand, in the same run (target: ratio ≤ 1).
 
+#include "BenchTable.h"
 #include "UI/EventIcon.h"
 #include "UI/EventSVGShape.h"
 #include "UI/PathGeometry.h"
@@ -108,8 +109,10 @@ BENCHMARK(DrawFortyNineIconsAgainstSvgRenderer)->Unit(benchmark::kMicrosecond)->
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const std::string draw = "DrawFortyNineIconsAgainstSvgRenderer";
+    return BenchTable::run(argc, argv,
+                           {{"Line icons: read all 49", {"ReadAllCatalogueEntries"}, std::nullopt, {}, "us",
+                             BenchTable::atMost(100)},
+                            {"Line icons: draw 49 at 48 px", {draw, "ours_us"}, BenchTable::Figure{draw, "svg_renderer_us"},
+                             "QSvgRenderer, same paths", "us", BenchTable::ratioAtMost(1)}});
 }

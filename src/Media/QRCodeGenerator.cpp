@@ -11,16 +11,16 @@
 
 namespace {
 
-QMutex cacheMutex;
+QMutex qrCacheMutex;
 QCache<QString, QImage>& qrImageCache() {
     static QCache<QString, QImage> images(QRCodeGenerator::cacheCapacity);
     return images;
 }
 
 // libqrencode keeps shared tables; one encoding at a time.
-QMutex encodeMutex;
+QMutex qrEncodeMutex;
 
-std::optional<QString> cacheKey(const QString& text, double pixelSize) {
+std::optional<QString> qrCacheKey(const QString& text, double pixelSize) {
     if (!std::isfinite(pixelSize)) return std::nullopt;
     const double whole = std::trunc(pixelSize);
     if (whole < 1 || whole > QRCodeGenerator::maxPixelSize) return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<QString> cacheKey(const QString& text, double pixelSize) {
 QImage moduleImage(const QByteArray& bytes) {
     QRcode* code = nullptr;
     {
-        QMutexLocker lock(&encodeMutex);
+        QMutexLocker lock(&qrEncodeMutex);
         code = QRcode_encodeData(int(bytes.size()),
                                  reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
                                  QR_ECLEVEL_M);
@@ -53,10 +53,10 @@ QImage moduleImage(const QByteArray& bytes) {
 }  // namespace
 
 std::optional<QImage> QRCodeGenerator::image(const QString& text, double pixelSize) {
-    const std::optional<QString> key = cacheKey(text, pixelSize);
+    const std::optional<QString> key = qrCacheKey(text, pixelSize);
     if (!key) return std::nullopt;
     {
-        QMutexLocker lock(&cacheMutex);
+        QMutexLocker lock(&qrCacheMutex);
         if (const QImage* cached = qrImageCache().object(*key)) return *cached;
     }
     const QImage modules = moduleImage(text.toUtf8());
@@ -65,7 +65,7 @@ std::optional<QImage> QRCodeGenerator::image(const QString& text, double pixelSi
     const QImage scaled = modules.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (scaled.isNull()) return std::nullopt;
     {
-        QMutexLocker lock(&cacheMutex);
+        QMutexLocker lock(&qrCacheMutex);
         qrImageCache().insert(*key, new QImage(scaled));
     }
     return scaled;
@@ -76,12 +76,12 @@ void QRCodeGenerator::warmUp() {
 }
 
 bool QRCodeGenerator::isCached(const QString& text, double pixelSize) {
-    const std::optional<QString> key = cacheKey(text, pixelSize);
-    QMutexLocker lock(&cacheMutex);
+    const std::optional<QString> key = qrCacheKey(text, pixelSize);
+    QMutexLocker lock(&qrCacheMutex);
     return key && qrImageCache().contains(*key);
 }
 
 void QRCodeGenerator::clearCache() {
-    QMutexLocker lock(&cacheMutex);
+    QMutexLocker lock(&qrCacheMutex);
     qrImageCache().clear();
 }

@@ -2,6 +2,7 @@
 
 #include "TestEnvironment.h"
 
+#include "Core/AppPaths.h"
 #include "Media/BoothSettingsWorkers.h"
 #include "UI/Font.h"
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // Tests run with the app's own file-creation mask.
+    AppPaths::restrictNewFilesToOwner();
     // ctest's discovery runs the binary without ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The keyring, when a test needs one, is already unlocked on the session bus

@@ -10,7 +10,7 @@ import Vorquillane
 Rectangle {
     id: root
     objectName: "rootView"
-    color: "black"
+    color: Brand.black
 
     property BoothSettings settings
     readonly property BoothViewModel viewModel: rootModel.viewModel
@@ -31,23 +31,23 @@ Rectangle {
 
         Label {
             Layout.alignment: Qt.AlignHCenter
+            objectName: "rootEventName"
             text: root.settings ? root.settings.eventName : ""
             textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 40
-            font.bold: true
+            color: Brand.white
+            font: Fonts.vorquilDisplay(40, Font.Bold)
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 16
             Button {
                 objectName: "pauseEventButton"
-                text: "Pause Event"
+                text: qsTr("Pause Event")
                 onClicked: root.exitRequested(false)
             }
             Button {
                 objectName: "endEventButton"
-                text: "End Event"
+                text: qsTr("End Event")
                 onClicked: root.exitRequested(true)
             }
         }
