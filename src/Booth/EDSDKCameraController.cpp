@@ -8,6 +8,7 @@
 #include "Core/DebugLog.h"
 #include "Core/TaskCancellation.h"
 #include "Core/UserDefaults.h"
+#include "Media/LiveFrameEnhancer.h"
 #include "Platform/VendorSdkGPhoto.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,12 @@ struct EDSDKWorkBox {
 }  // namespace
 
 EDSDKCameraController& EDSDKCameraController::shared() {
-    static EDSDKCameraController* instance = new EDSDKCameraController(Options{}, QCoreApplication::instance());
+    static EDSDKCameraController* instance = [] {
+        Options options;
+        options.enhance = &LiveFrameEnhancer::enhance;
+        options.logFrameSize = &LiveFrameEnhancer::logSizeIfChanged;
+        return new EDSDKCameraController(std::move(options), QCoreApplication::instance());
+    }();
     return *instance;
 }
 
@@ -153,26 +159,33 @@ QCoro::Task<EdsError> EDSDKCameraController::withEDSDKRetry(int maxAttempts, std
     if (maxAttempts <= 0) co_return EdsResult::ok;
     QPointer<EDSDKCameraController> self(this);
     for (int attempt = 0;; ++attempt) {
-        const EdsError result = co_await onEDSDKQueue<EdsError>(call);
+        QCoro::Task<EdsError> answer = onEDSDKQueue<EdsError>(call);
+        const EdsError result = co_await std::move(answer);
         if (!self || !isBusyResult(result)) co_return result;
         co_await sleep(std::chrono::milliseconds(std::min(200 * (attempt + 1), 1000)));
         if (!self || attempt + 1 >= maxAttempts) co_return result;
     }
 }
 
+// The work and the tasks below are named locals, never temporaries of the
+// co_await expression (gcc 12 can destroy such a temporary twice).
 QCoro::Task<EdsError> EDSDKCameraController::onCamera(CameraHold hold, std::function<EdsError(EdsCameraRef)> call) {
-    co_return co_await onEDSDKQueue<EdsError>([this, hold, call = std::move(call)] {
+    std::function<EdsError()> work = [this, hold, call = std::move(call)] {
         if (!sessionIsLive(hold.generation)) return EdsResult::internalError;
         return call(hold.camera);
-    });
+    };
+    QCoro::Task<EdsError> answer = onEDSDKQueue<EdsError>(std::move(work));
+    co_return co_await std::move(answer);
 }
 
 QCoro::Task<EdsError> EDSDKCameraController::onCameraWithRetry(CameraHold hold, int maxAttempts,
                                                                 std::function<EdsError(EdsCameraRef)> call) {
-    co_return co_await withEDSDKRetry(maxAttempts, [this, hold, call = std::move(call)] {
+    std::function<EdsError()> work = [this, hold, call = std::move(call)] {
         if (!sessionIsLive(hold.generation)) return EdsResult::internalError;
         return call(hold.camera);
-    });
+    };
+    QCoro::Task<EdsError> answer = withEDSDKRetry(maxAttempts, std::move(work));
+    co_return co_await std::move(answer);
 }
 
 QCoro::Task<EdsError> EDSDKCameraController::setCameraProperty(CameraHold hold, EdsPropertyID property, quint32 value,

@@ -347,8 +347,7 @@ QString EDSDKCameraController::newDownloadPath(const QString& folder, const QStr
 QCoro::Task<void> EDSDKCameraController::downloadAndDeliver(EdsDirectoryItemRef item) {
     QPointer<EDSDKCameraController> self(this);
     const QString folder = downloadFolder();
-    const std::optional<Downloaded> result = co_await onEDSDKQueue<std::optional<Downloaded>>(
-        [this, item, folder]() -> std::optional<Downloaded> {
+    std::function<std::optional<Downloaded>()> work = [this, item, folder]() -> std::optional<Downloaded> {
             EdsDirectoryItemInfo info;
             std::memset(&info, 0, sizeof info);
             if (m_sdk->EdsGetDirectoryItemInfo(item, &info) != EdsResult::ok) {
@@ -376,7 +375,10 @@ QCoro::Task<void> EDSDKCameraController::downloadAndDeliver(EdsDirectoryItemRef 
             if (stream) m_sdk->EdsRelease(stream);
             m_sdk->EdsRelease(item);
             return Downloaded{false, filename, std::nullopt, false};
-        });
+        };
+    // A named task: gcc 12 can destroy a temporary of the co_await expression twice.
+    QCoro::Task<std::optional<Downloaded>> download = onEDSDKQueue<std::optional<Downloaded>>(std::move(work));
+    const std::optional<Downloaded> result = co_await std::move(download);
     if (!self || !result || result->isFolder) co_return;
 
     if (result->succeeded && result->destURL) {
@@ -401,7 +403,8 @@ QCoro::Task<void> EDSDKCameraController::deliverStill(QString path) {
         resolveCapture(std::nullopt, std::nullopt);
         co_return;
     }
-    const QImage image = co_await QtConcurrent::run(&decodeStillFile, path, m_rotationDegrees);
+    QFuture<QImage> decoding = QtConcurrent::run(&decodeStillFile, path, m_rotationDegrees);
+    const QImage image = co_await decoding;
     if (!self) co_return;
     // A file that is no image ends the capture with nothing and no sentence.
     resolveCapture(image.isNull() ? std::nullopt : std::optional<QImage>(image), std::nullopt);

@@ -42,7 +42,10 @@ private:
     std::optional<T> m_value;
 };
 
+// The awaiter is a named object of the coroutine, never a temporary of the
+// co_await expression (gcc 12 can destroy such a temporary's members twice).
 template <typename T>
 QCoro::Task<T> EDSDKCameraController::onEDSDKQueue(std::function<T()> work) {
-    co_return co_await EDSDKQueueAwaiter<T>(this, std::move(work), &EDSDKCameraController::handOver);
+    EDSDKQueueAwaiter<T> awaiter(this, std::move(work), &EDSDKCameraController::handOver);
+    co_return co_await awaiter;
 }

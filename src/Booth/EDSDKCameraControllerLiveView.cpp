@@ -124,7 +124,10 @@ QCoro::Task<void> EDSDKCameraController::runLiveViewLoop(CameraHold hold, std::s
 
         DecodedEvfFrame frame;
         if (poll.bytes) {
-            frame = co_await QtConcurrent::run(&decodeEvfFrame, *poll.bytes, m_rotationDegrees);
+            // Named futures and tasks: gcc 12 can destroy a temporary of
+            // the co_await expression twice.
+            QFuture<DecodedEvfFrame> decoding = QtConcurrent::run(&decodeEvfFrame, *poll.bytes, m_rotationDegrees);
+            frame = co_await decoding;
             if (!self) co_return;
         }
         if (!frame.decoded.isNull()) {
@@ -132,7 +135,8 @@ QCoro::Task<void> EDSDKCameraController::runLiveViewLoop(CameraHold hold, std::s
                 if (m_logFrameSize) m_logFrameSize(frame.decoded);
                 QImage published = frame.turned;
                 if (m_enhance) {
-                    published = co_await m_enhance(std::move(published));
+                    QCoro::Task<QImage> enhancing = m_enhance(std::move(published));
+                    published = co_await std::move(enhancing);
                     if (!self) co_return;
                 }
                 if (!task->isCancelled()) setLiveViewFrame(published);

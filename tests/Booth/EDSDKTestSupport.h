@@ -86,17 +86,19 @@ public:
 private:
     using Key = std::pair<std::chrono::milliseconds, quint64>;
 
+    // Holds no owning members: gcc 12 may destroy an awaiter temporary's
+    // members twice, so it is always a named object of the coroutine.
     struct Awaiter {
         VirtualSleepClock* clock;
         std::chrono::milliseconds deadline;
-        std::shared_ptr<TaskCancellation> cancel;
+        TaskCancellation* cancel;
         bool await_ready() const noexcept { return cancel && cancel->isCancelled(); }
         void await_suspend(std::coroutine_handle<> waiting) {
             const Key key{deadline, clock->m_next++};
             clock->m_sleepers.emplace(key, waiting);
             if (!cancel) return;
             VirtualSleepClock* owner = clock;
-            QObject::connect(cancel.get(), &TaskCancellation::cancelled, cancel.get(), [owner, key] {
+            QObject::connect(cancel, &TaskCancellation::cancelled, cancel, [owner, key] {
                 const auto it = owner->m_sleepers.find(key);
                 if (it == owner->m_sleepers.end()) return;
                 const std::coroutine_handle<> woken = it->second;
@@ -109,7 +111,8 @@ private:
 
     QCoro::Task<void> sleep(std::chrono::milliseconds duration, std::shared_ptr<TaskCancellation> cancel) {
         m_waits.append(duration);
-        co_await Awaiter{this, m_now + duration, cancel};
+        Awaiter awaiter{this, m_now + duration, cancel.get()};
+        co_await awaiter;
     }
 
     std::chrono::milliseconds m_now{0};

@@ -124,6 +124,11 @@ void ScriptedVendorSdk::clearCalls() {
     m_calls.clear();
 }
 
+QStringList ScriptedVendorSdk::fileStreamPaths() const {
+    std::lock_guard lock(m_mutex);
+    return m_fileStreamPaths;
+}
+
 int ScriptedVendorSdk::referencesHeld() const {
     std::lock_guard lock(m_mutex);
     int held = 0;
@@ -414,6 +419,7 @@ EdsError ScriptedVendorSdk::EdsCreateFileStream(const char* path, quint32 dispos
     if (result == EdsResult::ok) {
         auto file = std::make_unique<Object>(Object::Kind::fileStream);
         file->path = QFile::decodeName(path);
+        m_fileStreamPaths << file->path;
         QFile created(file->path);
         if (!created.open(QIODevice::WriteOnly | QIODevice::Truncate)) return EdsResult::internalError;
         *stream = hand(std::move(file));

@@ -76,6 +76,8 @@ public:
     QStringList calls() const;
     QStringList callsStartingWith(const QString& prefix) const;
     void clearCalls();
+    // The paths of every file stream made, in order.
+    QStringList fileStreamPaths() const;
     int referencesHeld() const;      // handed out and not yet released
     int usesAfterRelease() const;    // calls that passed a released reference
     bool hasCameraAddedHandler() const;
@@ -144,5 +146,6 @@ private:
     EdsStateEventHandler m_stateHandler = nullptr;
     void* m_stateContext = nullptr;
     std::set<Object*> m_objects;  // every object made, kept until the SDK goes
+    QStringList m_fileStreamPaths;
     int m_usesAfterRelease = 0;
 };
