@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 using namespace std::chrono_literals;
 
@@ -153,6 +154,12 @@ struct MovieReader::Impl {
 
     qint64 nextPresentation = 0;
 
+    // The decoders' output durations are not to be trusted (a variable frame
+    // rate gives 1 ns, or the average), so each compressed sample's own
+    // duration is noted on its way from the demuxer, by its time stamp.
+    std::mutex durationMutex;
+    std::map<guint64, qint64> sampleDurations;
+
     ~Impl() {
         if (converter) gst_video_converter_free(converter);
         watched.reset();
@@ -196,6 +203,41 @@ struct MovieReader::Impl {
         if (gst_pad_link(pad, target) != GST_PAD_LINK_OK)
             self->watched->fail(QStringLiteral("The movie's stream cannot be decoded."));
         gst_object_unref(target);
+    }
+
+    // Parsers may rewrite durations too, so the first video parser or
+    // decoder on the way notes them as the demuxer gave them.
+    static void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
+        GstElementFactory* factory = gst_element_get_factory(element);
+        const gchar* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+        if (!klass || !g_strrstr(klass, "Video") || (!g_strrstr(klass, "Decoder") && !g_strrstr(klass, "Parser")))
+            return;
+        GstPad* pad = gst_element_get_static_pad(element, "sink");
+        if (!pad) return;
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onCompressedSample, data, nullptr);
+        gst_object_unref(pad);
+    }
+
+    static GstPadProbeReturn onCompressedSample(GstPad*, GstPadProbeInfo* info, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (buffer && GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
+            std::lock_guard lock(self->durationMutex);
+            self->sampleDurations.emplace(GST_BUFFER_PTS(buffer), qint64(GST_BUFFER_DURATION(buffer)));
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    // The compressed sample's duration for a decoded frame (and the notes of
+    // earlier samples dropped), or 0 when none was noted.
+    qint64 sampleDuration(GstBuffer* buffer) {
+        if (!GST_BUFFER_PTS_IS_VALID(buffer)) return 0;
+        std::lock_guard lock(durationMutex);
+        const auto found = sampleDurations.find(GST_BUFFER_PTS(buffer));
+        const qint64 duration = found != sampleDurations.end() ? found->second : 0;
+        sampleDurations.erase(sampleDurations.begin(), found != sampleDurations.end() ? std::next(found)
+                                                                                  : sampleDurations.lower_bound(GST_BUFFER_PTS(buffer)));
+        return duration;
     }
 
     void failWith(const QString& description) {
@@ -248,7 +290,9 @@ struct MovieReader::Impl {
             }
             presentation = qint64(streamTime);
         }
-        qint64 duration = GST_BUFFER_DURATION_IS_VALID(buffer) ? qint64(GST_BUFFER_DURATION(buffer)) : 0;
+        qint64 duration = options.media == Media::video
+                              ? sampleDuration(buffer)
+                              : (GST_BUFFER_DURATION_IS_VALID(buffer) ? qint64(GST_BUFFER_DURATION(buffer)) : 0);
         if (duration <= 0) duration = defaultFrameDurationNs;
         return {presentation, duration};
     }
@@ -338,6 +382,8 @@ bool MovieReader::startReading() {
     gst_element_link(source, decode);
     d->watched = std::make_unique<MoviePipeline::Watched>(pipeline);
     g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::onPad), d.get());
+    if (d->options.media == Media::video)
+        g_signal_connect(decode, "deep-element-added", G_CALLBACK(&Impl::onElementAdded), d.get());
 
     if (!d->watched->changeState(GST_STATE_PAUSED, movie_reader_detail::prerollLimit) || d->watched->failed()) {
         d->status = Status::failed;

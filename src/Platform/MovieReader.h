@@ -25,8 +25,10 @@ struct MovieInfo {
 // Decodes one stream of a movie file with GStreamer (decodebin into an app
 // sink), in order, as fast as it decodes:
 // - video: the first video stream as 32-bit BGRA frames (PixelBuffer, from
-//   the pool), each with its presentation time and duration; a frame without
-//   a valid positive duration lasts 1/30 s. With `maxDimension`, frames larger
+//   the pool), each with its presentation time and the duration its
+//   compressed sample has in the file (decoders make up their own for a
+//   variable frame rate); a frame without a valid positive duration lasts
+//   1/30 s. With `maxDimension`, frames larger
 //   than that on their long side are scaled down to it (sides rounded, at
 //   least 1) while they are converted;
 // - audio: the first audio stream as interleaved 32-bit float stereo at

@@ -114,9 +114,9 @@ void releaseImageBlock(void* info) {
 
 }  // namespace pixel_buffer_pool_detail
 
-QImage PixelBuffer::image() const {
+QImage PixelBuffer::image(QImage::Format format) const {
     if (!m_block) return QImage();
-    return QImage(bits(), m_width, m_height, m_bytesPerRow, QImage::Format_ARGB32_Premultiplied,
+    return QImage(bits(), m_width, m_height, m_bytesPerRow, format,
                   &pixel_buffer_pool_detail::releaseImageBlock, new std::shared_ptr<Block>(m_block));
 }
 

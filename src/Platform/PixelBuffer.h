@@ -5,8 +5,10 @@
 
 #include <memory>
 
-// A 32-bit BGRA picture (byte order B, G, R, A; alpha premultiplied) in memory
-// taken from the process's pixel buffer pool. Copies share the same pixels;
+// A 32-bit BGRA picture (byte order B, G, R, A) in memory taken from the
+// process's pixel buffer pool. Pictures drawn here carry premultiplied alpha;
+// the movie reader delivers GStreamer's straight alpha (opaque for almost
+// every movie), so its makers' callers pick the image format that says so. Copies share the same pixels;
 // the memory goes back to the pool when the last copy (or image view) is gone.
 //
 // Fresh memory is costly here (every new page faults), so the pool keeps the
@@ -38,9 +40,10 @@ public:
     uchar* bits() const;
     uchar* scanLine(int y) const { return bits() + y * m_bytesPerRow; }
 
-    // A QImage (Format_ARGB32_Premultiplied) drawing straight into these
-    // pixels; it keeps them alive on its own. Null for a null buffer.
-    QImage image() const;
+    // A QImage of these pixels (no copy; drawing into it changes them) that
+    // keeps them alive on its own: Format_ARGB32_Premultiplied, or
+    // Format_ARGB32 for straight alpha. Null for a null buffer.
+    QImage image(QImage::Format format = QImage::Format_ARGB32_Premultiplied) const;
 
     // Copies `height` rows of `rowBytes` bytes from `source` (rows
     // `sourceBytesPerRow` apart) into this buffer.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -26,8 +27,7 @@ protected:
     static PixelBuffer indexFrame(QSize size, int index) {
         PixelBuffer buffer = PixelBuffer::make(size);
         QImage image = buffer.image();
-        const int level = TestMovies::indexLevel(index);
-        image.fill(QColor(level, level, level));
+        QPainter(&image).drawImage(0, 0, TestMovies::indexPicture(size, index));
         return buffer;
     }
 

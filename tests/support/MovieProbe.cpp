@@ -46,7 +46,7 @@ GstFlowReturn onVideo(GstAppSink* sink, gpointer data) {
         entry.seconds = GST_BUFFER_PTS_IS_VALID(buffer) ? double(GST_BUFFER_PTS(buffer)) / GST_SECOND : -1;
         entry.durationSeconds =
             GST_BUFFER_DURATION_IS_VALID(buffer) ? double(GST_BUFFER_DURATION(buffer)) / GST_SECOND : -1;
-        entry.thumbnail = view.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        entry.thumbnail = view.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         c->probe.frames.append(entry);
         gst_video_frame_unmap(&frame);
     }
@@ -157,6 +157,18 @@ MovieProbe MovieProbe::decode(const QString& path) {
     result.audioRate = collected.probe.audioRate;
     if (GST_CLOCK_TIME_IS_VALID(collected.firstVideo))
         result.videoSeconds = double(collected.endVideo - collected.firstVideo) / GST_SECOND;
+    // Decoders make up durations for a variable frame rate: a frame lasts
+    // until the next one, the last one until its track ends.
+    for (qsizetype i = 0; i + 1 < result.frames.size(); ++i)
+        result.frames[i].durationSeconds = result.frames[i + 1].seconds - result.frames[i].seconds;
+    if (!result.frames.isEmpty()) {
+        const std::optional<MovieBoxes> boxes = MovieBoxes::read(path);
+        const MovieBoxes::Track* video = boxes ? boxes->firstTrack("vide") : nullptr;
+        if (video && video->timescale > 0) {
+            result.frames.last().durationSeconds = double(video->duration) / video->timescale - result.frames.last().seconds;
+            result.videoSeconds = double(video->duration) / video->timescale - result.frames.first().seconds;
+        }
+    }
     result.audioSeconds = double(collected.audio) / GST_SECOND;
     return result;
 }

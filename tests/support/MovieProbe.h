@@ -10,7 +10,8 @@
 
 // What a movie file holds, found by decoding it whole with GStreamer.
 struct MovieProbe {
-    // One decoded frame: its timing and a 16 x 16 copy of the picture.
+    // One decoded frame: its timing and a 64 x 64 copy of the picture. A
+    // frame lasts until the next one; the last one until its track's end.
     struct Frame {
         double seconds = 0;
         double durationSeconds = 0;

@@ -16,9 +16,7 @@ QString runToEnd(GstElement* pipeline, GstElement* source, const TestMovies::Cli
     if (source && clip) {
         const GstClockTime frameDuration = GST_SECOND / guint64(clip->framesPerSecond);
         for (int i = 0; i < clip->frames; ++i) {
-            QImage frame(clip->size, QImage::Format_RGB32);
-            frame.fill(QColor(TestMovies::indexLevel(i), TestMovies::indexLevel(i), TestMovies::indexLevel(i)));
-            QPainter(&frame).fillRect(0, 0, clip->size.width() / 4, clip->size.height() / 4, Qt::red);
+            const QImage frame = TestMovies::indexPicture(clip->size, i);
             GstBuffer* buffer = gst_buffer_new_allocate(nullptr, gsize(frame.sizeInBytes()), nullptr);
             gst_buffer_fill(buffer, 0, frame.constBits(), gsize(frame.sizeInBytes()));
             GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(guint64(i), GST_SECOND, guint64(clip->framesPerSecond));
@@ -49,23 +47,36 @@ QString runToEnd(GstElement* pipeline, GstElement* source, const TestMovies::Cli
 
 namespace TestMovies {
 
-int indexLevel(int index) {
-    return 16 + (index % 12) * 20;
+QImage indexPicture(QSize size, int index) {
+    QImage frame(size, QImage::Format_RGB32);
+    frame.fill(QColor(40, 40, 40));
+    QPainter painter(&frame);
+    const int slot = index % indexSlots;
+    painter.fillRect(QRectF(0, size.height() * slot / double(indexSlots), size.width(),
+                            size.height() / double(indexSlots)),
+                     Qt::white);
+    painter.fillRect(0, 0, size.width() / 4, size.height() / 4, Qt::red);
+    return frame;
 }
 
 int frameIndex(const QImage& picture) {
     if (picture.isNull()) return -1;
-    const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
-    const int level = qGreen(centre);
+    // The brightest band along the middle column, when it stands out.
     int best = -1;
-    int distance = 9;   // levels are 20 apart: farther than this is no match
-    for (int i = 0; i < 12; ++i) {
-        if (std::abs(indexLevel(i) - level) < distance) {
-            distance = std::abs(indexLevel(i) - level);
-            best = i;
+    int brightest = 0;
+    int runnerUp = 0;
+    for (int slot = 0; slot < indexSlots; ++slot) {
+        const int y = int((slot + 0.5) * picture.height() / indexSlots);
+        const int level = qGray(picture.pixel(picture.width() / 2, y));
+        if (level > brightest) {
+            runnerUp = brightest;
+            brightest = level;
+            best = slot;
+        } else {
+            runnerUp = std::max(runnerUp, level);
         }
     }
-    return best;
+    return brightest > 150 && runnerUp < 110 ? best : -1;
 }
 
 int redCorner(const QImage& picture) {
@@ -91,7 +102,10 @@ bool make(const QString& path, const Clip& clip) {
                               .arg(clip.size.height())
                               .arg(clip.framesPerSecond)
                               .arg(clip.quickTime ? QStringLiteral("qtmux") : QStringLiteral("mp4mux"))
-                              .arg(clip.headersFirst ? QStringLiteral("faststart=true") : QString())
+                              // The muxer's own scratch file goes beside the clip: GLib keeps the first
+                              // temporary folder it saw, which a test may have removed since.
+                              .arg(clip.headersFirst ? QStringLiteral("faststart=true faststart-file=\"%1.scratch\"").arg(path)
+                                                     : QString())
                               .arg(path);
     if (clip.audioFrames > 0)
         description += QStringLiteral(

@@ -8,9 +8,12 @@
 // audiotestsrc → avenc_aac, → mp4mux or qtmux), so readers and encoders are
 // tested against real files.
 //
-// Frame i is filled with the grey level indexLevel(i), with a red block in
-// its top-left quarter, so a frame's index and orientation can be told from
-// the decoded picture (frameIndex, redCorner).
+// Frame i (see indexPicture) is dark grey with a white band across it at row
+// slot i of 12 and a red block in its top-left quarter, so a frame's index
+// and orientation can be told from the decoded picture (frameIndex,
+// redCorner) whatever colour drift the encoders add. The bands run the whole
+// width, so cutting the sides (a landscape frame filling a portrait one) keeps
+// them.
 namespace TestMovies {
 
 struct Clip {
@@ -31,9 +34,10 @@ bool make(const QString& path, const Clip& clip);
 // (PCM at 48 kHz, so 0.001 s is 48 samples).
 bool makeSound(const QString& path, double seconds, const QString& format);
 
-// Grey level of frame i (i modulo 12).
-int indexLevel(int index);
-// The index whose level is nearest to the picture's centre, -1 for none.
+inline constexpr int indexSlots = 12;
+// The picture of frame `index` (index modulo 12).
+QImage indexPicture(QSize size, int index);
+// The index of the band the picture shows (modulo 12), -1 for none.
 int frameIndex(const QImage& picture);
 // Which quarter holds the red block: 0 top-left, 1 top-right, 2 bottom-right,
 // 3 bottom-left; -1 when none is red.
