@@ -22,6 +22,7 @@ constexpr int queuedFrames = 3;
 constexpr guint64 queuedSoundBytes = 44100 * 2 * sizeof(float);
 // Timestamps of the video track: 1/30, 1/25, 1/18, 1/240 s… all whole.
 constexpr guint videoTimescale = 90000;
+constexpr guint encoderThreads = 4;
 
 void releasePixelBuffer(gpointer data) {
     delete static_cast<PixelBuffer*>(data);
@@ -115,6 +116,10 @@ struct MovieWriter::Impl {
         // given; with them it shifts the whole movie by its reorder delay,
         // and mp4mux writes no edit list to take that back.
         g_object_set(encoder, "bframes", 0u, nullptr);
+        // x264 keeps frames per thread: at 1080 x 1920 its automatic count
+        // (1.5 per core) held 440 MB here against 240 MB for four, which
+        // encoded as fast on this shared machine.
+        g_object_set(encoder, "threads", movie_writer_detail::encoderThreads, nullptr);
         if (settings.bitRate) {
             const qint64 bitRate = std::clamp(*settings.bitRate, minimumBitRate, maximumBitRate);
             // Average bit rate without a VBV cap, as other encoders mean it.

@@ -60,9 +60,12 @@ private:
 
 namespace PixelBufferPool {
 
-// Memory kept for reuse while no buffer uses it. Kept memory beyond this is
-// given back to the system, oldest first.
-inline constexpr qint64 idleLimitBytes = qint64(1) << 30;
+// Memory kept for reuse while no buffer uses it; beyond this it goes back to
+// the system, oldest first. Enough for the pictures a loop cycles through
+// (a frame being drawn, converted or encoded); a batch of frames held for a
+// whole clip goes back when it is let go, so it does not weigh on what comes
+// next. Fresh blocks are huge pages, so making them again stays cheap.
+inline constexpr qint64 idleLimitBytes = qint64(128) << 20;
 
 qint64 idleBytes();
 // Gives every unused block back to the system (tests, memory pressure).
