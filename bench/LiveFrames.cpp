@@ -1,8 +1,12 @@
 // Live frames from the demo camera (moving colour bars, as the app shows it) at 1280 x 720 and 30 frames a second into
 // the QML preview layer, offscreen: frames put on screen per second and the
 // process's CPU time per frame shown (camera, conversion, fan-out, texture
-// upload and rendering together).
+// upload and rendering together). Targets: 30 fps sustained (at least 29.5
+// counted over the run) and under 5 ms of CPU per frame. The peer is ffmpeg
+// making the same bars at the same size and rate in real time and converting
+// them to BGRA, with no window: the cost of the frames alone.
 
+#include "BenchTable.h"
 #include "Booth/CameraController.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/CameraPreviewLayer.h"
@@ -16,6 +20,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
@@ -23,9 +29,9 @@
 
 namespace {
 
-double processCpuSeconds() {
+double cpuSecondsOf(int who) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -72,12 +78,12 @@ void LiveFramesIntoPreviewLayer(benchmark::State& state) {
     double wall = 0;
     for (auto _ : state) {
         const int shownBefore = preview->framesShown();
-        const double cpuBefore = processCpuSeconds();
+        const double cpuBefore = cpuSecondsOf(RUSAGE_SELF);
         QElapsedTimer timer;
         timer.start();
         spin(seconds * 1000);
         wall += timer.nsecsElapsed() / 1e9;
-        cpu += processCpuSeconds() - cpuBefore;
+        cpu += cpuSecondsOf(RUSAGE_SELF) - cpuBefore;
         frames += preview->framesShown() - shownBefore;
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
@@ -87,15 +93,67 @@ void LiveFramesIntoPreviewLayer(benchmark::State& state) {
     spin(2000, [&] { return !camera.isRunning(); });
 }
 
+// ffmpeg's own test bars, paced in real time, converted to BGRA and dropped.
+void FfmpegBarsPeer(benchmark::State& state) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        state.SkipWithError("ffmpeg is not installed (scripts/bench installs it)");
+        return;
+    }
+    const int seconds = 5;
+    int frames = 0;
+    double cpu = 0;
+    double wall = 0;
+    double ffmpegSeconds = 0;
+    for (auto _ : state) {
+        const double cpuBefore = cpuSecondsOf(RUSAGE_CHILDREN);
+        QElapsedTimer timer;
+        timer.start();
+        QProcess process;
+        process.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                               QStringLiteral("-nostdin"), QStringLiteral("-re"), QStringLiteral("-f"),
+                               QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("smptebars=size=1280x720:rate=30"), QStringLiteral("-t"),
+                               QString::number(seconds), QStringLiteral("-vf"), QStringLiteral("format=bgra"),
+                               QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-progress"),
+                               QStringLiteral("pipe:1"), QStringLiteral("-")});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+        wall += timer.nsecsElapsed() / 1e9;
+        cpu += cpuSecondsOf(RUSAGE_CHILDREN) - cpuBefore;
+        // Its own account, without the process start: frames made, their
+        // running time, and how fast against the clock it made them.
+        int counted = 0;
+        double outSeconds = 0;
+        double speed = 0;
+        for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("frame=")) counted = line.mid(6).trimmed().toInt();
+            if (line.startsWith("out_time_us=")) outSeconds = line.mid(12).trimmed().toDouble() / 1e6;
+            if (line.startsWith("speed=")) speed = line.mid(6).trimmed().chopped(1).toDouble();
+        }
+        frames += counted;
+        if (outSeconds > 0 && speed > 0) ffmpegSeconds += outSeconds / speed;
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    state.counters["frames_per_second"] = frames / (ffmpegSeconds > 0 ? ffmpegSeconds : wall);
+    state.counters["cpu_ms_per_frame"] = frames ? cpu * 1000.0 / frames : 0;
+}
+
 }  // namespace
 
+BENCHMARK(FfmpegBarsPeer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LiveFramesIntoPreviewLayer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const char* peer = "ffmpeg, same bars";
+    return BenchTable::run(
+        argc, argv,
+        {{"Live frames 1280x720 at 30 fps into the preview", {"LiveFramesIntoPreviewLayer", "frames_per_second"},
+          BenchTable::Figure{"FfmpegBarsPeer", "frames_per_second"}, peer, "fps", BenchTable::atLeast(29.5)},
+         {"Live frames: CPU per frame", {"LiveFramesIntoPreviewLayer", "cpu_ms_per_frame"},
+          BenchTable::Figure{"FfmpegBarsPeer", "cpu_ms_per_frame"}, peer, "ms", BenchTable::atMost(5)}});
 }

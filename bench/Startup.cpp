@@ -1,11 +1,14 @@
-// Start-up of the app to its first rendered frame, offscreen.
+// Start-up of the app to its first rendered frame, offscreen, against the
+// floor of the toolkit: a bare Qt Quick window started the same way.
+// Target: the app's first frame within 1 s.
 //
-// Each iteration starts this binary again as a child that builds the app's
-// window exactly as the app does and exits on its first frame; the time is
-// measured from the spawn to the child's exit, so it includes process start,
-// library loading and QML compilation.
+// Each iteration starts this binary again as a child that builds its window
+// and exits on the first frame; the time is measured from the spawn to the
+// child's exit, so it includes process start, library loading and QML
+// compilation.
 
 #include "App/VorquillaneApp.h"
+#include "BenchTable.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -14,27 +17,42 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstring>
 
 namespace {
 
-const char* childFlag = "--startup-child";
+const char* appChildFlag = "--startup-child";
+const char* bareChildFlag = "--bare-window-child";
 QString selfPath;
 
-int runChild(int argc, char** argv) {
+void exitOnFirstFrame(QQuickWindow* window) {
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { QCoreApplication::exit(0); },
+                     Qt::QueuedConnection);
+}
+
+int runAppChild(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     VorquillaneApp app;   // outlives the window, as in the app
     QQmlApplicationEngine engine;
     QQuickWindow* window = app.createWindow(engine);
     if (!window) return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::exit(0); },
-                     Qt::QueuedConnection);
+    exitOnFirstFrame(window);
     return application.exec();
 }
 
-void BM_StartupToFirstFrame(benchmark::State& state) {
+int runBareChild(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 1200; height: 800; visible: true\n"
+                    "  Rectangle { anchors.fill: parent; color: \"#1f3a5f\" } }");
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) return 1;
+    exitOnFirstFrame(window);
+    return application.exec();
+}
+
+void startupToFirstFrame(benchmark::State& state, const char* childFlag) {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -56,15 +74,20 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
 }
+
+void BM_StartupToFirstFrame(benchmark::State& state) { startupToFirstFrame(state, appChildFlag); }
+void BM_BareQuickWindowToFirstFrame(benchmark::State& state) { startupToFirstFrame(state, bareChildFlag); }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareQuickWindowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], childFlag) == 0) return runChild(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], appChildFlag) == 0) return runAppChild(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], bareChildFlag) == 0) return runBareChild(argc, argv);
     selfPath = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchTable::run(argc, argv,
+                           {{"Start-up to the first frame", {"BM_StartupToFirstFrame"},
+                             BenchTable::Figure{"BM_BareQuickWindowToFirstFrame"}, "bare Qt Quick window", "ms",
+                             BenchTable::atMost(1000)}});
 }

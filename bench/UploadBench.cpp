@@ -2,12 +2,12 @@
 // HTTP: the upload queue (512 KiB chunks, one request after the other on one
 // connection) against curl sending the same bytes as the same chunks with the
 // same headers in one invocation (one connection, `--next` between chunks).
+// Target: within 1.5 times curl's time.
 //
-// The queue reads its token from the keyring, so run it like the tests:
-//   dbus-run-session -- bash -c "echo -n pw | gnome-keyring-daemon --unlock \
-//     --components=secrets >/dev/null && build/bench/bench_uploadbench"
-// (with HOME pointing at a temporary folder).
+// The queue reads its token from the keyring: scripts/bench runs this inside
+// a private D-Bus session with an unlocked keyring, as scripts/test does.
 
+#include "BenchTable.h"
 #include "Core/UuidText.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
@@ -46,6 +46,7 @@ struct Fixture {
     QString token;
     QByteArray capture;
     bool ready = false;
+    std::string failure;  // why the fixture is not ready
 
     Fixture() {
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
@@ -66,7 +67,10 @@ struct Fixture {
                 break;
             }
         }
-        if (origin.isEmpty()) return;
+        if (origin.isEmpty()) {
+            failure = "the booth service did not start";
+            return;
+        }
 
         QNetworkAccessManager manager;
         QNetworkRequest request(QUrl(origin + "/api/v1/device/login"));
@@ -79,7 +83,14 @@ struct Fixture {
         loop.exec();
         token = QJsonDocument::fromJson(reply->readAll()).object().value("token").toString();
         delete reply;
-        if (token.isEmpty() || !KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey))) return;
+        if (token.isEmpty()) {
+            failure = "the demo sign-in failed";
+            return;
+        }
+        if (!KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey))) {
+            failure = "no keyring for the device token (run it through scripts/bench)";
+            return;
+        }
 
         capture.resize(captureSize);
         QRandomGenerator generator(7);
@@ -106,7 +117,7 @@ Fixture& fixture() {
 void BM_UploadQueue50MB(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.ready) {
-        state.SkipWithError("booth service, sign-in or keyring not available");
+        state.SkipWithError(f.failure.c_str());
         return;
     }
     APIClient client(QUrl(f.origin + "/api/v1"));
@@ -131,7 +142,7 @@ void BM_UploadQueue50MB(benchmark::State& state) {
 void BM_Curl50MB(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.ready) {
-        state.SkipWithError("booth service or sign-in not available");
+        state.SkipWithError(f.failure.c_str());
         return;
     }
     const qsizetype count = (captureSize + chunk - 1) / chunk;
@@ -180,8 +191,7 @@ BENCHMARK(BM_Curl50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchTable::run(argc, argv,
+                           {{"Upload of a 50 MB capture", {"BM_UploadQueue50MB"}, BenchTable::Figure{"BM_Curl50MB"},
+                             "curl, same chunks", "ms", BenchTable::ratioAtMost(1.5)}});
 }

@@ -1,11 +1,14 @@
 #include "Demo.h"
 
 #include "Branding.h"
+#include "DemoMedia.h"
+#include "DemoSchedule.h"
 #include "EventDocument.h"
 #include "MediaFiles.h"
 #include "Router.h"
 #include "Store.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,51 +38,101 @@ QJsonObject eventTemplate() {
     return document.object();
 }
 
-}  // namespace
-
-void seed(ServiceContext& context, const QString& password, const QString& pairingCode) {
-    Store& store = context.store;
-    if (const std::optional<Store::Account> existing = store.accountByEmail(email)) {
-        store.setPassword(existing->id, password);
-        store.addPairingCode(existing->id, pairingCode);
-        return;
-    }
-    const QString accountId = store.createAccount(email, QStringLiteral("Demo Booth"), password);
-    store.addPairingCode(accountId, pairingCode);
-
-    const QString cover = MediaFiles::add(context, resource(QStringLiteral(":/demo/demo-cover.png")),
-                                          QStringLiteral("png"), QStringLiteral("image/png"), accountId);
-    const QString logo = MediaFiles::add(context, resource(QStringLiteral(":/demo/demo-logo.svg")),
-                                         QStringLiteral("svg"), QStringLiteral("image/svg+xml"));
-
-    const DemoEvent events[] = {
+// The demo events, in the account's order. "Demo: opens soon" opens a few
+// minutes after each start, for the start screen and the automatic opening.
+const QList<DemoEvent>& demoEvents() {
+    static const QList<DemoEvent> events = {
         {"demo-ipad", "Demo: tablet booth", "iPad", {"photo", "gif", "boomerang"}},
         {"demo-dslr", "Demo: DSLR booth", "DSLR", {"photo", "gif"}},
         {"demo-mirror", "Demo: mirror booth", "Mirror", {"photo", "boomerang"}},
         {"demo-360", "Demo: 360 booth", "360", {"slowmo"}},
         {"demo-virtual", "Demo: virtual booth", "Virtual", {"photo", "aiCards"}},
         {"demo-video", "Demo: video messages", "iPad", {"testimonial", "photo"}},
+        {"demo-opens-soon", "Demo: opens soon", "iPad", {"photo", "gif"}},
     };
-    const QJsonObject base = eventTemplate();
-    for (const DemoEvent& event : events) {
-        QJsonObject document = base;
-        document.insert(QStringLiteral("id"), QString::fromLatin1(event.id));
-        document.insert(QStringLiteral("name"), QString::fromLatin1(event.name));
-        document.insert(QStringLiteral("startTitle"), QString::fromLatin1(event.name));
-        document.insert(QStringLiteral("boothType"), QString::fromLatin1(event.boothType));
-        document.insert(QStringLiteral("captureModes"), QJsonArray::fromStringList(event.captureModes));
-        document.insert(QStringLiteral("coverImageUrl"), context.mediaUrl(cover));
-        document.insert(QStringLiteral("updatedAt"), EventDocument::nextUpdatedAt({}));
-        store.insertEvent(accountId, document);
-    }
+    return events;
+}
 
-    QJsonObject branding = Branding::current(store);
-    branding.insert(QStringLiteral("showImage"), true);
-    branding.insert(QStringLiteral("imageUrl"), context.mediaUrl(logo));
-    branding.insert(QStringLiteral("imageUrlLight"), context.mediaUrl(logo));
-    branding.insert(QStringLiteral("imageSizeLight"), 96);
-    branding.insert(QStringLiteral("cornerRadiusLight"), 20);
-    Branding::set(store, branding);
+// The demo cover, hosted once per data folder.
+QString demoCoverUrl(ServiceContext& context, const QString& accountId) {
+    static const QString key = QStringLiteral("demo-cover");
+    const std::optional<QString> known = context.store.setting(key);
+    if (known && context.store.mediaFile(*known)) return context.mediaUrl(*known);
+    const QString cover = MediaFiles::add(context, resource(QStringLiteral(":/demo/demo-cover.png")),
+                                          QStringLiteral("png"), QStringLiteral("image/png"), accountId);
+    context.store.setSetting(key, cover);
+    return context.mediaUrl(cover);
+}
+
+// Inserts the demo events this data folder has never had (an event deleted
+// since stays deleted).
+void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
+    static const QString key = QStringLiteral("demo-events-seeded");
+    Store& store = context.store;
+    QJsonArray seeded = QJsonDocument::fromJson(store.setting(key).value_or(QString()).toUtf8()).array();
+    // Data folders from before the list was kept hold the first six events.
+    if (seeded.isEmpty())
+        for (const QJsonObject& document : store.events(accountId)) seeded.append(document.value(QStringLiteral("id")));
+    QJsonObject base;
+    for (const DemoEvent& event : demoEvents()) {
+        const QString id = QString::fromLatin1(event.id);
+        if (seeded.contains(id)) continue;
+        if (!store.eventExists(id)) {
+            if (base.isEmpty()) base = eventTemplate();
+            QJsonObject document = base;
+            document.insert(QStringLiteral("id"), id);
+            document.insert(QStringLiteral("name"), QString::fromLatin1(event.name));
+            document.insert(QStringLiteral("startTitle"), QString::fromLatin1(event.name));
+            document.insert(QStringLiteral("boothType"), QString::fromLatin1(event.boothType));
+            document.insert(QStringLiteral("captureModes"), QJsonArray::fromStringList(event.captureModes));
+            document.insert(QStringLiteral("coverImageUrl"), demoCoverUrl(context, accountId));
+            document.insert(QStringLiteral("updatedAt"), EventDocument::nextUpdatedAt({}));
+            store.insertEvent(accountId, document);
+        }
+        seeded.append(id);
+    }
+    store.setSetting(key, QString::fromUtf8(QJsonDocument(seeded).toJson(QJsonDocument::Compact)));
+}
+
+// Dates every demo event from now and points its media at the demo files.
+void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QHash<QString, QString> media = DemoMedia::addresses(context, accountId);
+    for (const DemoEvent& event : demoEvents()) {
+        const std::optional<QJsonObject> stored = context.store.event(accountId, QString::fromLatin1(event.id));
+        if (!stored) continue;
+        const bool opensSoon = QLatin1String(event.id) == QLatin1String("demo-opens-soon");
+        const QJsonObject dated =
+            DemoSchedule::scheduled(*stored, opensSoon ? now.addSecs(DemoSchedule::opensSoonAfterSeconds) : now);
+        context.store.replaceEvent(accountId,
+                                   DemoMedia::pointedAtDemoFiles(dated, context.origin, media).toObject());
+    }
+}
+
+}  // namespace
+
+void seed(ServiceContext& context, const QString& password, const QString& pairingCode) {
+    Store& store = context.store;
+    QString accountId;
+    if (const std::optional<Store::Account> existing = store.accountByEmail(email)) {
+        accountId = existing->id;
+        store.setPassword(accountId, password);
+        store.addPairingCode(accountId, pairingCode);
+    } else {
+        accountId = store.createAccount(email, QStringLiteral("Demo Booth"), password);
+        store.addPairingCode(accountId, pairingCode);
+        const QString logo = MediaFiles::add(context, resource(QStringLiteral(":/demo/demo-logo.svg")),
+                                             QStringLiteral("svg"), QStringLiteral("image/svg+xml"));
+        QJsonObject branding = Branding::current(store);
+        branding.insert(QStringLiteral("showImage"), true);
+        branding.insert(QStringLiteral("imageUrl"), context.mediaUrl(logo));
+        branding.insert(QStringLiteral("imageUrlLight"), context.mediaUrl(logo));
+        branding.insert(QStringLiteral("imageSizeLight"), 96);
+        branding.insert(QStringLiteral("cornerRadiusLight"), 20);
+        Branding::set(store, branding);
+    }
+    insertNewDemoEvents(context, accountId);
+    refreshDemoEvents(context, accountId);
 }
 
 }  // namespace Demo

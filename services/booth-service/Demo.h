@@ -5,13 +5,17 @@
 struct ServiceContext;
 
 // The demo account, its events (one per booth type, together covering every
-// capture mode), a pairing code and the sign-in branding.
+// capture mode, and "Demo: opens soon"), a pairing code and the sign-in
+// branding.
 namespace Demo {
 
 inline const QString email = QStringLiteral("demo@vorquillane.test");
 
-// Creates the demo account on first use (later runs only set its password,
-// keeping its events as they were edited) and registers `pairingCode`.
+// Creates the demo account on first use (later runs only set its password)
+// and registers `pairingCode`. Demo events this data folder never had are
+// added; every demo event keeps its edits but is dated from now (open for
+// the next 12 hours; "Demo: opens soon" from 3 minutes on) and its media
+// addresses point at the demo files this service hosts.
 void seed(ServiceContext& context, const QString& password, const QString& pairingCode);
 
 }  // namespace Demo

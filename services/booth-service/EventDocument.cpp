@@ -96,22 +96,25 @@ bool unchangedSince(const QJsonObject& document, const QString& since) {
     return updated.isValid() && known.isValid() && updated <= known;
 }
 
-QJsonValue withPrefixReplaced(const QJsonValue& value, const QString& from, const QString& to) {
-    if (value.isString()) {
-        const QString text = value.toString();
-        return text.startsWith(from) ? QJsonValue(to + text.mid(from.size())) : value;
-    }
+QJsonValue withStringsMapped(const QJsonValue& value, const std::function<QString(const QString&)>& map) {
+    if (value.isString()) return map(value.toString());
     if (value.isArray()) {
         QJsonArray array;
-        for (const QJsonValue& element : value.toArray()) array.append(withPrefixReplaced(element, from, to));
+        for (const QJsonValue& element : value.toArray()) array.append(withStringsMapped(element, map));
         return array;
     }
     if (value.isObject()) {
         QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) it.value() = withPrefixReplaced(it.value(), from, to);
+        for (auto it = object.begin(); it != object.end(); ++it) it.value() = withStringsMapped(it.value(), map);
         return object;
     }
     return value;
+}
+
+QJsonValue withPrefixReplaced(const QJsonValue& value, const QString& from, const QString& to) {
+    return withStringsMapped(value, [&](const QString& text) {
+        return text.startsWith(from) ? to + text.mid(from.size()) : text;
+    });
 }
 
 }  // namespace EventDocument

@@ -4,6 +4,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
+
 // Rules for the stored event documents (one JSON object per event, the shape
 // the app decodes as its remote event record).
 namespace EventDocument {
@@ -24,6 +26,10 @@ QString nextUpdatedAt(const QString& previous);
 // Whether a poll that already holds the copy of time `since` may be told
 // "unchanged": the document's "updatedAt" is not later than `since`.
 bool unchangedSince(const QJsonObject& document, const QString& since);
+
+// The value with every string in it, nested ones included, passed through
+// `map`.
+QJsonValue withStringsMapped(const QJsonValue& value, const std::function<QString(const QString&)>& map);
 
 // Replaces the prefix `from` by `to` in every string of the value that starts
 // with `from` (used when the service's origin changed between runs).

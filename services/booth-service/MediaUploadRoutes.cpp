@@ -2,13 +2,14 @@
 // request, keyed by the X-Media-Id header and the chunk index. Chunks wait on
 // disk until the last one is there; the whole file then becomes a hosted
 // media file and a capture of the event, and the answer carries
-// {"media": {"id", "url"}}. A chunk sent again is taken again; any chunk of a
+// {"media": {"id", "url", "shareUrl"}}. A chunk sent again is taken again; any chunk of a
 // finished capture (a re-sent last one) gets the same answer again.
 
 #include "ContentStore.h"
 #include "MediaFiles.h"
 #include "Router.h"
 #include "ServiceHelpers.h"
+#include "ShareLinks.h"
 #include "Store.h"
 
 #include <QCryptographicHash>
@@ -120,7 +121,9 @@ const RouteFamily mediaUploadRoutes([](Router& router, ServiceContext& context) 
             ContentStore::of(context).put(QStringLiteral("capture"), accountId, capture, eventId);
 
             const QJsonObject answer{
-                {QStringLiteral("media"), QJsonObject{{QStringLiteral("id"), hosted}, {QStringLiteral("url"), url}}}};
+                {QStringLiteral("media"), QJsonObject{{QStringLiteral("id"), hosted},
+                                                     {QStringLiteral("url"), url},
+                                                     {QStringLiteral("shareUrl"), ShareLinks::create(context, hosted)}}}};
             store.setSetting(doneKey, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
             QDir(folder).removeRecursively();
             return Reply::json(answer);

@@ -14,6 +14,8 @@
 #include "Service/OfflineAssets.h"
 #include "Service/ServiceTrust.h"
 #include "Service/SharedURLCache.h"
+#include "UI/Font.h"
+#include "UI/SymbolImageProvider.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -58,6 +60,9 @@ VorquillaneApp::~VorquillaneApp() { contentHidden(); }
 
 int VorquillaneApp::run(QGuiApplication& application) {
     ServiceTrust::install();
+    // The typefaces are registered before the first window draws text.
+    for (const QString& face : Font::registerApplicationFaces())
+        DebugLog::log(QStringLiteral("DEBUG: typeface %1 could not be registered").arg(face));
     VorquillaneApp app;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &VorquillaneApp::applicationWillTerminate);
     QQmlApplicationEngine engine;
@@ -68,6 +73,7 @@ int VorquillaneApp::run(QGuiApplication& application) {
 QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
     // QML loads remote media through the offline-aware access manager.
     OfflineAssets::install(&engine);
+    SymbolImageProvider::installOn(engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
     engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
     if (engine.rootObjects().isEmpty()) return nullptr;

@@ -322,9 +322,16 @@ void CameraController::setOutputMirrored(bool mirrored) {
 
 void CameraController::setLiveFrameHandler(LiveFrameHandler handler) { m_liveFrameSource->setHandler(std::move(handler)); }
 
+void CameraController::setHandPoseSource(std::unique_ptr<HandPoseSource> source) {
+    std::lock_guard lock(m_lazyMutex);
+    if (!m_handWaveDetector) m_handPoseSource = std::move(source);
+}
+
 HandWaveDetector* CameraController::handWaveDetector() {
     std::lock_guard lock(m_lazyMutex);
     if (!m_handWaveDetector) {
+        std::unique_ptr<HandPoseSource> source =
+            m_handPoseSource ? std::move(m_handPoseSource) : std::make_unique<MotionHandPoseSource>();
         m_handWaveDetector = std::make_unique<HandWaveDetector>(
             [this] { return m_alive && m_handWaveDetectionArmed; },
             [this] {
@@ -332,7 +339,8 @@ HandWaveDetector* CameraController::handWaveDetector() {
                 post([this] {
                     if (m_onHandWaveDetected) m_onHandWaveDetected();
                 });
-            });
+            },
+            std::move(source));
     }
     return m_handWaveDetector.get();
 }

@@ -19,6 +19,7 @@ class CameraDeviceMonitor;
 class CameraSession;
 Q_MOC_INCLUDE("Platform/CameraSession.h")
 class FrameFanOut;
+class HandPoseSource;
 class HandWaveDetector;
 class LiveFrameSource;
 class SerialQueue;
@@ -104,6 +105,10 @@ public:
     // Made on first use, when the session is first configured.
     FrameFanOut* frameFanOut();
     HandWaveDetector* handWaveDetector();
+    // Replaces how the wave detector finds a hand in a frame (tests script a
+    // wrist track). Only before the detector is made, i.e. before the session
+    // is first configured; later calls change nothing.
+    void setHandPoseSource(std::unique_ptr<HandPoseSource> source);
 
     // Whether video recordings include the microphone (device setting).
     static bool micEnabled();
@@ -122,6 +127,7 @@ private:
     std::unique_ptr<CameraSession> m_session;
     std::unique_ptr<SerialQueue> m_sessionQueue;
     std::unique_ptr<LiveFrameSource> m_liveFrameSource;
+    std::unique_ptr<HandPoseSource> m_handPoseSource;  // taken by the detector when it is made
     std::unique_ptr<HandWaveDetector> m_handWaveDetector;
     std::unique_ptr<FrameFanOut> m_frameFanOut;
     std::mutex m_lazyMutex;  // guards the creation of the two above

@@ -64,7 +64,7 @@ private:
 
     bool open() {
         const QByteArray dir = QFile::encodeName(folder());
-        QDir().mkpath(QFile::decodeName(dir));
+        AppPaths::ensureDirectory(QFile::decodeName(dir));
         struct stat info {};
         // The folder must be a real folder of ours, not a link planted for us.
         if (lstat(dir.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())

@@ -1,5 +1,6 @@
 #include "Json.h"
 
+#include <QCborValue>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -24,6 +25,9 @@ namespace Json {
 
 namespace {
 
+// Largest double below which every integer is exact.
+constexpr double maxExactInteger = 9007199254740992.0;
+
 QString kindName(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::Null: return QStringLiteral("null");
@@ -36,9 +40,6 @@ QString kindName(const QJsonValue& value) {
     }
     return QStringLiteral("nothing");
 }
-
-// Largest double below which every integer is exact.
-constexpr double maxExactInteger = 9007199254740992.0;
 
 }  // namespace
 
@@ -100,6 +101,14 @@ QByteArray compact(const QJsonObject& object) {
 
 std::optional<qint64> exactInteger(const QJsonValue& value) {
     if (!value.isDouble()) return std::nullopt;
+    // The parser keeps a number written without fraction or exponent as a
+    // 64-bit integer when it fits: read exactly, over the whole range.
+    const QCborValue held = QCborValue::fromJsonValue(value);
+    if (held.isInteger()) return held.toInteger();
+    // Any other number is a double: whole ones count up to 2^53, where every
+    // integer is exact. Beyond that a double may be an integer rounded on
+    // the way in (9223372036854775809 reads as 2^63, one below -2^63 as
+    // -2^63), so it is refused rather than misread.
     const double number = value.toDouble();
     if (!std::isfinite(number) || std::trunc(number) != number) return std::nullopt;
     if (std::fabs(number) > maxExactInteger) return std::nullopt;

@@ -6,7 +6,12 @@
 // - a required key that is missing or null fails;
 // - an optional key that is missing or null is absent, but present with the
 //   wrong kind it fails;
-// - integers accept 3.0 but not 3.5 or "3"; Booleans are only true/false;
+// - integers are 64-bit and read exactly as written: 9223372036854775807
+//   and -9223372036854775808 read as themselves, anything outside that range
+//   fails (except that Qt's parser already turns the 1,024 integers just
+//   below -2^63 into -2^63); a number written with a fraction or exponent counts when whole
+//   and at most 2^53 (3.0 and 1e3, not 3.5 or 1e300), and "3" never does;
+//   Booleans are only true/false;
 //   nothing is converted from another JSON kind;
 // - a failure inside a nested record or list fails the whole record, and the
 //   error names the key path that failed ("event.templates[2].id").

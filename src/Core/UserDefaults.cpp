@@ -34,7 +34,7 @@ UserDefaults::UserDefaults(const QString& filePath, QObject* parent) : QObject(p
     const QString path = filePath.isEmpty()
                              ? AppPaths::configHome() + QStringLiteral("/Vorquillane/Vorquillane.ini")
                              : filePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    AppPaths::ensureDirectory(QFileInfo(path).absolutePath());
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

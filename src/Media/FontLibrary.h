@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QFont>
 #include <QObject>
 #include <QStringList>
+
+#include <optional>
 
 // The template fonts of the application, shared by every screen that draws
 // template texts.
@@ -22,6 +25,22 @@ public:
 
     // Families asked for that are not ready yet, in the order first asked.
     const QStringList& pendingFamilies() const { return m_pendingFamilies; }
+
+    // --- Least form for the template compositor; the font library proper
+    // --- (fetching and registering web and custom fonts) completes it.
+
+    // The family name under which the template font `family` was registered,
+    // or nothing: for an absent or empty name, for "system", and for a font
+    // not registered (yet). Safe from any thread.
+    static std::optional<QString> templateFamily(const std::optional<QString>& family);
+    // Records that the template font `family` is available under
+    // `registeredFamily` (the name the font database gave it).
+    static void registerTemplateFamily(const QString& family, const QString& registeredFamily);
+
+    // A numeric weight as a font weight: absent counts as 400; below 200
+    // extra-light, then light, regular, medium, demi-bold, bold and black by
+    // hundreds, 800 to 899 extra-bold, 900 and more black.
+    static QFont::Weight weight(std::optional<double> value);
 
 Q_SIGNALS:
     void pendingFamiliesChanged();

@@ -7,7 +7,7 @@ namespace {
 
 QMutex cacheLock;
 
-QHash<QString, QImage>& cache() {
+QHash<QString, QImage>& overlayImageCache() {
     static QHash<QString, QImage> images;
     return images;
 }
@@ -16,14 +16,14 @@ QHash<QString, QImage>& cache() {
 
 std::optional<QImage> ModeOverlayCompositor::cachedImage(const QString& key) {
     QMutexLocker lock(&cacheLock);
-    const auto it = cache().constFind(key);
-    if (it == cache().constEnd()) return std::nullopt;
+    const auto it = overlayImageCache().constFind(key);
+    if (it == overlayImageCache().constEnd()) return std::nullopt;
     return *it;
 }
 
 void ModeOverlayCompositor::cacheImage(const QString& key, const QImage& image) {
     QMutexLocker lock(&cacheLock);
-    cache().insert(key, image);
+    overlayImageCache().insert(key, image);
 }
 
 QCoro::Task<std::optional<QImage>> ModeOverlayCompositor::renderFrame(QString id) {

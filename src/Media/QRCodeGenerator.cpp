@@ -11,16 +11,16 @@
 
 namespace {
 
-QMutex cacheMutex;
-QCache<QString, QImage>& cache() {
+QMutex qrCacheMutex;
+QCache<QString, QImage>& qrImageCache() {
     static QCache<QString, QImage> images(QRCodeGenerator::cacheCapacity);
     return images;
 }
 
 // libqrencode keeps shared tables; one encoding at a time.
-QMutex encodeMutex;
+QMutex qrEncodeMutex;
 
-std::optional<QString> cacheKey(const QString& text, double pixelSize) {
+std::optional<QString> qrCacheKey(const QString& text, double pixelSize) {
     if (!std::isfinite(pixelSize)) return std::nullopt;
     const double whole = std::trunc(pixelSize);
     if (whole < 1 || whole > QRCodeGenerator::maxPixelSize) return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<QString> cacheKey(const QString& text, double pixelSize) {
 QImage moduleImage(const QByteArray& bytes) {
     QRcode* code = nullptr;
     {
-        QMutexLocker lock(&encodeMutex);
+        QMutexLocker lock(&qrEncodeMutex);
         code = QRcode_encodeData(int(bytes.size()),
                                  reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
                                  QR_ECLEVEL_M);
@@ -53,11 +53,11 @@ QImage moduleImage(const QByteArray& bytes) {
 }  // namespace
 
 std::optional<QImage> QRCodeGenerator::image(const QString& text, double pixelSize) {
-    const std::optional<QString> key = cacheKey(text, pixelSize);
+    const std::optional<QString> key = qrCacheKey(text, pixelSize);
     if (!key) return std::nullopt;
     {
-        QMutexLocker lock(&cacheMutex);
-        if (const QImage* cached = cache().object(*key)) return *cached;
+        QMutexLocker lock(&qrCacheMutex);
+        if (const QImage* cached = qrImageCache().object(*key)) return *cached;
     }
     const QImage modules = moduleImage(text.toUtf8());
     if (modules.isNull()) return std::nullopt;
@@ -65,8 +65,8 @@ std::optional<QImage> QRCodeGenerator::image(const QString& text, double pixelSi
     const QImage scaled = modules.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (scaled.isNull()) return std::nullopt;
     {
-        QMutexLocker lock(&cacheMutex);
-        cache().insert(*key, new QImage(scaled));
+        QMutexLocker lock(&qrCacheMutex);
+        qrImageCache().insert(*key, new QImage(scaled));
     }
     return scaled;
 }
@@ -76,12 +76,12 @@ void QRCodeGenerator::warmUp() {
 }
 
 bool QRCodeGenerator::isCached(const QString& text, double pixelSize) {
-    const std::optional<QString> key = cacheKey(text, pixelSize);
-    QMutexLocker lock(&cacheMutex);
-    return key && cache().contains(*key);
+    const std::optional<QString> key = qrCacheKey(text, pixelSize);
+    QMutexLocker lock(&qrCacheMutex);
+    return key && qrImageCache().contains(*key);
 }
 
 void QRCodeGenerator::clearCache() {
-    QMutexLocker lock(&cacheMutex);
-    cache().clear();
+    QMutexLocker lock(&qrCacheMutex);
+    qrImageCache().clear();
 }

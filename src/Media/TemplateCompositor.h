@@ -1,18 +1,77 @@
 #pragma once
 
+#include "Model/RemoteTemplate.h"
+
 #include <QDateTime>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QString>
 
 #include <optional>
 
-// The template compositor. For now it holds only the process-wide event name
-// and date that template texts fill their event placeholders from; the live
-// settings write them whenever their own event name or date is written.
+class QPainter;
+class QRectF;
+
+// Lays a guest's shots into a print template: background colour and picture,
+// the shots in the photo slots, the template's own pictures and its texts with
+// the event's name and date filled in. It also cuts shots to the shape of the
+// slot (or output size) that will show them.
+//
+// A composition at scale s draws trunc(width x s) x trunc(height x s) pixels
+// (premultiplied ARGB, starting transparent) and returns them with a device
+// pixel ratio of s, so the image's device-independent size is the template's
+// size in units. No I/O: every picture must be in `preloadedImages` (filled
+// from the remote image cache by the caller).
+//
+// Pure functions of their arguments and the event name and date, which the
+// live settings write on the GUI thread; any thread may compose. Canvases come
+// from the image buffer pool. Failures give nothing; nothing throws.
 class TemplateCompositor {
 public:
+    TemplateCompositor() = delete;
+
+    // A canvas larger than this many pixels on a side (or not a finite
+    // number) gives nothing, before anything is allocated.
+    static constexpr double maximumCanvasSide = 20000;
+
     static QString eventName();
     static void setEventName(const QString& name);
 
     static std::optional<QDateTime> eventDate();
     static void setEventDate(const std::optional<QDateTime>& date);
+
+    // The finished picture; of a two-up design (two identical strips side by
+    // side) only the left strip. Shots are in capture order and go to the
+    // photo slots in ascending slot order.
+    static std::optional<QImage> compose(const RemoteTemplate& design, const QList<QImage>& capturedShots,
+                                         const QHash<QString, QImage>& preloadedImages, double scale);
+
+    // Fills the event tokens "{event name}" and "{event date}" (any letter
+    // case, a space or an underscore between the words, blanks inside the
+    // braces) with the event's name and its date in the user's locale (long
+    // style, no weekday; empty without a date). Values go in literally.
+    static QString resolveEventText(const QString& text);
+
+    // The shot cut, centred, to the aspect (width / height) of the slot that
+    // shows shot `shotIndex`, or of an output size. One point per pixel;
+    // nothing for an index outside the slots, an empty slot or a bad aspect.
+    static std::optional<QImage> croppedToMatchTemplate(const QImage& shot, const RemoteTemplate& design,
+                                                        qint64 shotIndex);
+    static std::optional<QImage> croppedToAspect(const QImage& shot, double aspect);
+
+private:
+    static std::optional<QImage> composeFull(const RemoteTemplate& design, const QList<QImage>& capturedShots,
+                                             const QHash<QString, QImage>& preloadedImages, double scale);
+    static std::optional<QColor> hexColor(const QString& text);
+    static void drawAspectFill(QPainter& painter, const QImage& image, const QRectF& rect);
+    static QFont nsFont(const std::optional<QString>& family, bool bold, double pixelSize);
+    static void drawPhoto(QPainter& painter, const RemoteTemplateElement& element, const QImage& shot,
+                          const QRectF& rect, double scale);
+    static void drawText(QPainter& painter, const RemoteTemplateElement& element, const QRectF& rect, double scale);
 };
+
+// A copy of the template whose text elements holding "{" have their tokens
+// filled (TemplateCompositor::resolveEventText); everything else unchanged.
+RemoteTemplate resolvingEventText(const RemoteTemplate& design);

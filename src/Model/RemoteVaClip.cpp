@@ -2,6 +2,8 @@
 
 #include "Core/Json.h"
 
+#include <QRandomGenerator>
+
 RemoteVaClip RemoteVaClip::fromJson(const QJsonObject& object) {
     const Json::Reader r(object);
     RemoteVaClip c;
@@ -17,4 +19,17 @@ QJsonObject RemoteVaClip::toJson() const {
         .set(QStringLiteral("videoUrl"), videoUrl)
         .set(QStringLiteral("audioUrl"), audioUrl)
         .object();
+}
+
+std::optional<RemoteVaClip> selectVaClip(const QList<RemoteVaClip>& clips, bool randomize,
+                                         const QSet<QString>& excludingIds, QRandomGenerator* random) {
+    if (clips.isEmpty()) return std::nullopt;
+    if (!randomize || clips.size() == 1) return clips.first();
+    QList<RemoteVaClip> candidates;
+    for (const RemoteVaClip& clip : clips) {
+        if (!excludingIds.contains(clip.id)) candidates.append(clip);
+    }
+    if (candidates.isEmpty()) candidates = clips;
+    QRandomGenerator* generator = random ? random : QRandomGenerator::global();
+    return candidates.at(qsizetype(generator->bounded(quint64(candidates.size()))));
 }

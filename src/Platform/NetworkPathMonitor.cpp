@@ -9,11 +9,7 @@ namespace {
 constexpr int pollIntervalMs = 2000;
 
 bool isWireless(const QNetworkInterface& interface) {
-    if (interface.type() == QNetworkInterface::Wifi) return true;
-    // The kernel marks wireless devices with a "wireless" or "phy80211" entry.
-    const QString base = QStringLiteral("/sys/class/net/") + interface.name();
-    return QFileInfo::exists(base + QStringLiteral("/wireless")) ||
-           QFileInfo::exists(base + QStringLiteral("/phy80211"));
+    return interface.type() == QNetworkInterface::Wifi || NetworkPathMonitor::isWirelessInterface(interface.name());
 }
 
 bool hasRoutableAddress(const QNetworkInterface& interface) {
@@ -27,6 +23,14 @@ bool hasRoutableAddress(const QNetworkInterface& interface) {
 }  // namespace
 
 NetworkPathMonitor::NetworkPathMonitor(QObject* parent) : QObject(parent) {}
+
+bool NetworkPathMonitor::isWirelessInterface(const QString& name) {
+    if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.')) return false;
+    // The kernel marks wireless devices with a "wireless" or "phy80211" entry.
+    const QString base = QStringLiteral("/sys/class/net/") + name;
+    return QFileInfo::exists(base + QStringLiteral("/wireless")) ||
+           QFileInfo::exists(base + QStringLiteral("/phy80211"));
+}
 
 NetworkPath NetworkPathMonitor::currentPath() {
     NetworkPath path;
@@ -43,15 +47,25 @@ NetworkPath NetworkPathMonitor::currentPath() {
 }
 
 void NetworkPathMonitor::start() {
-    if (m_timer) return;
+    if (m_started) return;
+    m_started = true;
+    poll();
+    // A handler of the first report may have cancelled: then no timer is made,
+    // so a one-shot check can run on a thread without an event loop.
+    if (m_cancelled) return;
     m_timer = new QTimer(this);
     m_timer->setInterval(pollIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &NetworkPathMonitor::poll);
     m_timer->start();
-    poll();
+}
+
+void NetworkPathMonitor::cancel() {
+    m_cancelled = true;
+    if (m_timer) m_timer->stop();
 }
 
 void NetworkPathMonitor::poll() {
+    if (m_cancelled) return;
     const NetworkPath path = readPath();
     if (m_reportedOnce && path == m_last) return;
     m_reportedOnce = true;

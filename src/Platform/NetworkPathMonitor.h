@@ -22,9 +22,14 @@ public:
 
     // Starts watching; the current path is reported at once.
     virtual void start();
+    // Stops watching; nothing more is reported. A handler of the first report
+    // may call it, and the monitor then never polls again.
+    void cancel();
 
     // Reads the path from the interfaces now.
     static NetworkPath currentPath();
+    // Whether the kernel marks the named interface as wireless (sysfs).
+    static bool isWirelessInterface(const QString& name);
 
 signals:
     void pathUpdated(NetworkPath path);
@@ -36,6 +41,8 @@ private:
     void poll();
 
     QTimer* m_timer = nullptr;
+    bool m_started = false;
+    bool m_cancelled = false;
     NetworkPath m_last;
     bool m_reportedOnce = false;
 };

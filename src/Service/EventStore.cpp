@@ -13,7 +13,9 @@
 
 namespace {
 
-const QString stationCodeKey = QStringLiteral("vorquillane.station.code");
+// Where earlier versions kept the station code, in the plain defaults file.
+const QString legacyStationCodeKey = QStringLiteral("vorquillane.station.code");
+const QString stationCodeItem = QStringLiteral("stationCode");
 const QString setAsideKey = QStringLiteral("com.vorquillane.events.unreadable");
 
 // The stored list, record by record: a record that no longer decodes is
@@ -60,6 +62,7 @@ EventStore::EventStore(Options options, QObject* parent)
     if (const std::optional<QByteArray> data = defaults.data(defaultsKey)) stored = readStoredEvents(*data, defaultsKey);
     if (stored.isEmpty()) stored.append(BoothEvent::make(QStringLiteral("My First Event")));
     m_events = stored;
+    m_eventList->setEvents(m_events);
     m_selectedEventID = m_events.first().id;
     const QVariant synced = defaults.value(lastSyncedKey);
     if (synced.metaType().id() == QMetaType::QDateTime && synced.toDateTime().isValid())
@@ -70,14 +73,8 @@ EventStore::~EventStore() = default;
 
 void EventStore::setEvents(const QList<BoothEvent>& value) {
     m_events = value;
+    m_eventList->setEvents(m_events);
     Q_EMIT eventsChanged();
-}
-
-QVariantList EventStore::eventList() const {
-    QVariantList list;
-    list.reserve(m_events.size());
-    for (const BoothEvent& event : m_events) list.append(event.toJson().toVariantMap());
-    return list;
 }
 
 QString EventStore::selectedEventIDText() const {
@@ -156,7 +153,42 @@ void EventStore::setCoverImageUrl(const QString& serverID, const std::optional<Q
 
 std::optional<QString> EventStore::currentToken() { return KeychainStore::get(QStringLiteral("deviceToken")); }
 
-std::optional<QString> EventStore::stationCode() { return UserDefaults::standard().string(stationCodeKey); }
+namespace {
+
+// Moves a code left in the defaults file into the keychain. A code given as a
+// command-line argument is not taken (a secret on a command line is visible
+// to every local user) and shadows the file's value, so nothing moves then.
+void moveLegacyStationCode() {
+    UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.argumentValue(legacyStationCodeKey)) return;
+    const std::optional<QString> legacy = defaults.string(legacyStationCodeKey);
+    if (!legacy) return;
+    if (!legacy->isEmpty() && !KeychainStore::set(*legacy, stationCodeItem)) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            DebugLog::log(QStringLiteral("EventStore: the keychain cannot take the stored station code; it stays "
+                                         "in the user defaults, unused, until it can"));
+        }
+        return;
+    }
+    defaults.remove(legacyStationCodeKey);
+    defaults.sync();
+    DebugLog::log(QStringLiteral("EventStore: moved the station code from the user defaults to the keychain"));
+}
+
+}  // namespace
+
+std::optional<QString> EventStore::stationCode() {
+    moveLegacyStationCode();
+    std::optional<QString> code = KeychainStore::get(stationCodeItem);
+    if (code && code->isEmpty()) return std::nullopt;
+    return code;
+}
+
+bool EventStore::setStationCode(const QString& code) { return KeychainStore::set(code, stationCodeItem); }
+
+void EventStore::clearStationCode() { KeychainStore::remove(stationCodeItem); }
 
 QString EventStore::requireToken() const {
     const std::optional<QString> token = currentToken();

@@ -7,6 +7,7 @@
 #include "Model/EventStoreRecords.h"
 #include "Service/APIClient.h"
 #include "Service/EventAnalytics.h"
+#include "Service/EventListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -65,9 +66,8 @@ public:
     VQ_PUBLISHED(std::optional<BoothEvent>, pendingOnboardingEvent, setPendingOnboardingEvent)
     VQ_PUBLISHED(std::optional<BoothEvent>, currentAssignedEvent, setCurrentAssignedEvent)
 
-    // The stored events for views: one plain map per event (its stored JSON
-    // form), in list order.
-    Q_PROPERTY(QVariantList eventList READ eventList NOTIFY eventsChanged)
+    // The stored events for views, as a list model in list order.
+    Q_PROPERTY(EventListModel* eventList READ eventList CONSTANT)
     // The selected event's id as text ("" when none), for views.
     Q_PROPERTY(QString selectedEventIDText READ selectedEventIDText NOTIFY selectedEventIDChanged)
 
@@ -80,7 +80,7 @@ public:
     explicit EventStore(Options options, QObject* parent = nullptr);
     ~EventStore() override;
 
-    QVariantList eventList() const;
+    EventListModel* eventList() const { return m_eventList; }
     QString selectedEventIDText() const;
 
     // Local lookups and edits.
@@ -183,8 +183,19 @@ public:
 
     // The device token ("deviceToken" in the keychain), read afresh.
     static std::optional<QString> currentToken();
-    // The sharing-station code, when the device runs as a station.
+    // The sharing-station code, when the device runs as a station: the item
+    // "stationCode" of the device's keychain service, beside the device token,
+    // read afresh. None when no code is stored or the keychain does not answer
+    // (locked or absent): there is no plain-file fallback. A code an earlier
+    // version kept in the user defaults moves to the keychain on the first
+    // read and leaves the defaults file; while the keychain cannot take it, it
+    // stays where it was and is not used. The code is never logged.
     static std::optional<QString> stationCode();
+    // Stores a normalised code; false (and nothing stored anywhere) when the
+    // keychain cannot keep it.
+    static bool setStationCode(const QString& code);
+    // Forgets the stored code, which ends station mode.
+    static void clearStationCode();
 
     APIClient& client() const { return *m_client; }
 
@@ -209,6 +220,7 @@ private:
 
     Options m_options;
     APIClient* m_client;
+    EventListModel* m_eventList = new EventListModel(this);
     QTimer* autoSyncTimer = nullptr;
     bool m_syncInFlight = false;
 };

@@ -1,5 +1,6 @@
 #include "OfflineAssets.h"
 
+#include "Core/AppPaths.h"
 #include "Core/ServiceOrigin.h"
 #include "Core/UserDefaults.h"
 #include "Service/HttpTransfer.h"
@@ -122,7 +123,7 @@ std::optional<Saved> load(const QUrl& url) {
 
 void save(const QByteArray& data, const QString& mimeType, const QUrl& url) {
     if (data.size() > maximumSize) return;
-    QDir().mkpath(directory());
+    AppPaths::ensureDirectory(directory());
     OfflineCache::writeFileAtomically(bytesFilePath(url), data);
     QJsonObject description;
     description.insert(QStringLiteral("mime"), mimeType);

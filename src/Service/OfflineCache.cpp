@@ -65,7 +65,11 @@ QString fileURL(const QUrl& url) {
 
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    // QSaveFile gives the new file the mode of the one it replaces; ours are
+    // the user's alone whatever an earlier file had.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(data) != data.size() ||
+        !file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }
@@ -74,12 +78,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
 
 void save(const QByteArray& data, const QUrl& url) {
     setServedFromSavedCopy(std::nullopt);
-    QDir().mkpath(apiDirectory());
+    AppPaths::ensureDirectory(apiDirectory());
     writeFileAtomically(fileURL(url), data);
 }
 
 bool writeRaw(const QByteArray& data, const QUrl& url, QString* error) {
-    if (!QDir().mkpath(apiDirectory())) {
+    if (!AppPaths::ensureDirectory(apiDirectory())) {
         if (error) *error = QStringLiteral("Couldn't create the folder %1").arg(apiDirectory());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "OfflineOutbox.h"
 
+#include "Core/AppPaths.h"
 #include "Core/DebugLog.h"
 #include "Core/PathSegment.h"
 #include "Service/APIClient.h"
@@ -81,7 +82,7 @@ QHash<QString, QJsonObject>& load() {
 
 void store(const QHash<QString, QJsonObject>& changes) {
     cached() = changes;
-    QDir().mkpath(OfflineCache::root());
+    AppPaths::ensureDirectory(OfflineCache::root());
     if (changes.isEmpty()) {
         QFile::remove(changesFilePath());
         return;
@@ -117,7 +118,7 @@ QList<QJsonObject>& loadPosts() {
 
 void storePosts(const QList<QJsonObject>& posts) {
     cachedPosts() = posts;
-    QDir().mkpath(OfflineCache::root());
+    AppPaths::ensureDirectory(OfflineCache::root());
     if (posts.isEmpty()) {
         QFile::remove(activityFilePath());
         return;

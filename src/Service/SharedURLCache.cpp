@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
-#include <QStandardPaths>
 
 namespace {
 bool installed = false;
@@ -14,8 +13,7 @@ bool installed = false;
 namespace SharedURLCache {
 
 QString directory() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/Vorquillane/URLCache");
+    return AppPaths::cacheHome() + QStringLiteral("/Vorquillane/URLCache");
 }
 
 void install() {

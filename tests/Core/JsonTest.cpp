@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Inner {
@@ -44,6 +46,43 @@ TEST(Json, IntegersAcceptWholeNumbersOnly) {
     EXPECT_EQ(r.integer(QStringLiteral("b")), 3);
     for (const char* key : {"c", "d", "e", "f"})
         EXPECT_THROW(r.integer(QString::fromLatin1(key)), DecodingError) << key;
+}
+
+TEST(Json, IntegersAreExactOverTheWhole64BitRange) {
+    // Numbers above 2^53 that a double cannot hold exactly, and the first
+    // ones past each end of the range. (Qt's parser itself reads the 1,024
+    // integers just below -2^63 as -2^63, so "under" is the first it keeps
+    // apart.)
+    const auto r = Json::Reader(Fixtures::parseJson(
+        R"({"max":9223372036854775807,"min":-9223372036854775808,"odd":9007199254740993,)"
+        R"("over":9223372036854775808,"under":-9223372036854776833,"exp":1e3,"point":1000.0,"text":"1000",)"
+        R"("big":9.3e18,"half":1000.5})"));
+    EXPECT_EQ(r.integer(QStringLiteral("max")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(r.integer(QStringLiteral("min")), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(r.integer(QStringLiteral("odd")), Q_INT64_C(9007199254740993));
+    EXPECT_EQ(r.optInteger(QStringLiteral("odd")), Q_INT64_C(9007199254740993));
+    EXPECT_EQ(r.integer(QStringLiteral("exp")), 1000);
+    EXPECT_EQ(r.integer(QStringLiteral("point")), 1000);
+    for (const char* key : {"over", "under", "text", "big", "half"}) {
+        EXPECT_THROW(r.integer(QString::fromLatin1(key)), DecodingError) << key;
+        EXPECT_THROW(r.optInteger(QString::fromLatin1(key)), DecodingError) << key;
+    }
+    // List elements and nested records read the same way, and a failure
+    // names its key path.
+    EXPECT_EQ(Json::exactInteger(Fixtures::parseJson(R"({"v":9223372036854775807})").value(QStringLiteral("v"))),
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Json::exactInteger(Fixtures::parseJson(R"({"v":9223372036854775808})").value(QStringLiteral("v"))),
+              std::nullopt);
+    EXPECT_EQ(failurePath(Fixtures::parseJson(R"({"items":[{"id":"a","count":9223372036854775808}]})")),
+              QStringLiteral("items[0].count"));
+}
+
+TEST(Json, IntegersSurviveAWriteAndAReadBack) {
+    const qint64 value = Q_INT64_C(9007199254740993);
+    const QJsonObject written = Json::Writer().set(QStringLiteral("n"), value).object();
+    const QJsonObject read = Fixtures::parseJson(Json::compact(written));
+    EXPECT_EQ(Json::Reader(read).integer(QStringLiteral("n")), value);
+    EXPECT_EQ(Json::compact(written), QByteArray(R"({"n":9007199254740993})"));
 }
 
 TEST(Json, KindsAreNeverConverted) {

@@ -1,5 +1,6 @@
 #include "Guest/BoothGate.h"
 #include "Guest/EventNotStartedViewModel.h"
+#include "InlineQmlView.h"
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
 #include "UI/EventIcon.h"
@@ -20,30 +21,6 @@ QQuickItem* child(QObject* root, const char* name) {
     return root ? root->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
 }
 
-// Creates an item from QML text in a window of its own and renders a frame.
-struct InlineView {
-    QmlViewLoader loader;   // for its engine with the module
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QObject> object;
-
-    bool create(const QByteArray& qml, int width, int height) {
-        QQmlComponent component(&loader.engine());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/inline/Test.qml")));
-        object.reset(component.create());
-        if (!object) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return false;
-        }
-        window = std::make_unique<QQuickWindow>();
-        window->resize(width, height);
-        auto* item = qobject_cast<QQuickItem*>(object.get());
-        item->setParentItem(window->contentItem());
-        item->setSize(QSizeF(width, height));
-        QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
-        window->show();
-        return frames.wait(5000) || !frames.isEmpty();
-    }
-};
 
 }  // namespace
 
@@ -131,7 +108,7 @@ TEST(BoothGate, ScreensLayTheirColumnOut) {
 }
 
 TEST(BoothGate, ColumnWithoutSubtitleAndWithExtraContent) {
-    InlineView view;
+    InlineQmlView view;
     ASSERT_TRUE(view.create(R"(
         import QtQuick
         import Vorquillane
@@ -150,7 +127,7 @@ TEST(BoothGate, ColumnWithoutSubtitleAndWithExtraContent) {
 }
 
 TEST(GlassCapsule, WrapsItsContentAndLetsTapsThrough) {
-    InlineView view;
+    InlineQmlView view;
     ASSERT_TRUE(view.create(R"(
         import QtQuick
         import Vorquillane

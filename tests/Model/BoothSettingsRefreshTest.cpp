@@ -64,15 +64,7 @@ QStringList ids(const QList<RemoteSurveyField>& fields) {
     return out;
 }
 
-QByteArray pngBytes(QColor colour) {
-    QImage image(4, 3, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray pngBytes(QColor colour) { return Fixtures::pngBytes(QSize(4, 3), colour); }
 
 // A picture host on loopback that counts the requests of each path.
 class PictureHost {

@@ -1,3 +1,4 @@
+#include "Model/ContentStoreEnvelopes.h"
 #include "Model/RemoteAiPrompt.h"
 #include "Model/RemoteAttractScreen.h"
 #include "Model/RemoteCustomFont.h"
@@ -136,4 +137,30 @@ TEST(ContentRecords, FiltersAndPrompts) {
     QJsonObject fractional = Fixtures::parseJson(prompt);
     fractional["maxRerolls"] = 1.5;
     EXPECT_THROW(RemoteAiPrompt::fromJson(fractional), DecodingError);
+}
+
+TEST(ContentRecords, EnvelopesHoldTheirRecordUnderTheirOwnKey) {
+    const QJsonObject screen = Fixtures::parseJson(attractScreen);
+    const auto envelope = ContentStoreAttractScreenEnvelope::fromJson(QJsonObject{{"attractScreen", screen}});
+    EXPECT_EQ(envelope.attractScreen.id, "a");
+    EXPECT_EQ(envelope.attractScreen.elements.size(), 1);
+    EXPECT_THROW(ContentStoreAttractScreenEnvelope::fromJson(QJsonObject{{"screen", screen}}), DecodingError);
+    EXPECT_THROW(ContentStoreAttractScreenEnvelope::fromJson(QJsonObject{{"attractScreen", QJsonValue::Null}}),
+                 DecodingError);
+
+    const QJsonObject prompt = Fixtures::parseJson(R"({"id":"p","name":"Comic","promptText":"Draw","modelKey":"m",
+        "imageSize":"1024","aspectRatio":"1:1","guestWaitMode":"Wait","maxRerolls":0})");
+    const auto promptEnvelope = ContentStoreAiPromptEnvelope::fromJson(QJsonObject{{"prompt", prompt}});
+    EXPECT_EQ(promptEnvelope.prompt.guestWaitMode, "Wait");   // kept as sent
+    EXPECT_EQ(promptEnvelope.prompt.maxRerolls, 0);
+    EXPECT_THROW(ContentStoreAiPromptEnvelope::fromJson(QJsonObject{{"aiPrompt", prompt}}), DecodingError);
+    // One failing field inside fails the envelope, naming the path.
+    QJsonObject broken = prompt;
+    broken.remove("name");
+    try {
+        ContentStoreAiPromptEnvelope::fromJson(QJsonObject{{"prompt", broken}});
+        ADD_FAILURE() << "read a prompt without a name";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.keyPath(), "prompt.name");
+    }
 }

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // The key path of the failure, or "<decoded>".
@@ -214,6 +216,25 @@ TEST(RemoteEvent, NumberKinds) {
     const RemoteEvent e = RemoteEvent::fromJson(JsonEdit::set(Fixtures::eventDocument(), "printScale", 1));
     EXPECT_DOUBLE_EQ(e.printScale, 1.0);
     EXPECT_EQ(RemoteEvent::fromJson(JsonEdit::set(Fixtures::eventDocument(), "slowMoCountdownSeconds", 3.0)).slowMoCountdownSeconds, 3);
+}
+
+// Counts and sizes above 2^53 arrive as written, over the whole 64-bit range;
+// one past it fails the document at its key.
+TEST(RemoteEvent, LargeIntegersFromTheWireAreExact) {
+    const QByteArray fixture = TestEnvironment::readFixture(QStringLiteral("event-document.json"));
+    const auto withNumbers = [&](const char* mediaCount, const char* mediaBytes) {
+        QByteArray text = fixture;
+        text.replace("\"mediaCount\": 412,", QByteArray("\"mediaCount\": ") + mediaCount + ",");
+        text.replace("\"mediaBytes\": 1873526784,", QByteArray("\"mediaBytes\": ") + mediaBytes + ",");
+        return Json::parseObject(text);
+    };
+    const RemoteEvent e = RemoteEvent::fromJson(withNumbers("9007199254740993", "9223372036854775807"));
+    EXPECT_EQ(e.mediaCount, Q_INT64_C(9007199254740993));
+    EXPECT_EQ(e.mediaBytes, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(failurePath(withNumbers("412", "9223372036854775808")), "mediaBytes");
+    EXPECT_EQ(failurePath(withNumbers("-9223372036854776833", "0")), "mediaCount");
+    EXPECT_EQ(RemoteEvent::fromJson(withNumbers("-9223372036854775808", "0")).mediaCount,
+              std::numeric_limits<qint64>::min());
 }
 
 TEST(RemoteEvent, HoldsValuesAsSent) {

@@ -80,8 +80,17 @@ TEST(RemoteTemplate, StrictWhereItMatters) {
         {R"({"id":"t","gifPortraitLayout":{"backgroundColor":"#000000","width":1,"height":1,"elements":[]}})", true},
         {R"({"id":"t","backgrounds":[{"id":"b"}]})", false},
         {R"({"id":"t","backgrounds":null,"elements":null,"aiPortraitLayout":null})", true},
+        {R"({"id":"t","elements":[{"kind":"image","locked":"true"}]})", false},
+        {R"({"id":"t","elements":[{"kind":"text","text":3}]})", false},
+        {R"({"id":"t","elements":[{"kind":"photoSlot","slotIndex":1.5}]})", false},
     };
     for (const auto& c : cases) EXPECT_EQ(reads(c.json), c.reads) << c.json;
+
+    const RemoteTemplate variant = RemoteTemplate::fromJson(Fixtures::parseJson(
+        R"({"id":"t","gifPortraitLayout":{"backgroundColor":"#000000","width":720,"height":1280,"elements":[]}})"));
+    ASSERT_TRUE(variant.gifPortraitLayout);
+    EXPECT_FALSE(variant.gifPortraitLayout->backgroundImageUrl);
+    EXPECT_FALSE(variant.gifPortraitLayout->toJson().contains("backgroundImageUrl"));
 }
 
 TEST(RemoteTemplate, WritesListsAlwaysAndOptionalsOnlyWhenPresent) {

@@ -65,11 +65,11 @@ TEST_F(EventStoreContentTest, EventDetailFromTheDeviceOrTheStationPath) {
     // A station reads its own event with its code; the id passed plays no part.
     const StationCodeInfo code = finish(store->createStationCode(QStringLiteral("demo-mirror")));
     ASSERT_TRUE(code.code.has_value());
-    UserDefaults::standard().setValue(QStringLiteral("vorquillane.station.code"), *code.code);
+    ASSERT_TRUE(EventStore::setStationCode(*code.code));
     KeychainStore::remove(QStringLiteral("deviceToken"));
     EXPECT_EQ(finish(store->fetchEventDetail(QStringLiteral("demo-360"))).id, QStringLiteral("demo-mirror"));
 
-    UserDefaults::standard().remove(QStringLiteral("vorquillane.station.code"));
+    EventStore::clearStationCode();
     const std::optional<APIError> signedOut = apiErrorOf(store->fetchEventDetail(QStringLiteral("demo-360")));
     ASSERT_TRUE(signedOut);
     EXPECT_EQ(signedOut->kind(), APIError::Kind::unauthorized);
@@ -86,11 +86,11 @@ TEST_F(EventStoreContentTest, StationCodeRoundTrip) {
     EXPECT_NE(renewed.code, created.code) << "a new code replaces the old one";
 
     // The code signs a station in; once turned off it signs nothing in.
-    UserDefaults::standard().setValue(QStringLiteral("vorquillane.station.code"), *renewed.code);
+    ASSERT_TRUE(EventStore::setStationCode(*renewed.code));
     EXPECT_EQ(finish(store->fetchEventDetail(QString())).id, QStringLiteral("demo-ipad"));
-    UserDefaults::standard().remove(QStringLiteral("vorquillane.station.code"));
+    EventStore::clearStationCode();
     EXPECT_EQ(finish(store->removeStationCode(QStringLiteral("demo-ipad"))), StationCodeInfo());
-    UserDefaults::standard().setValue(QStringLiteral("vorquillane.station.code"), *renewed.code);
+    ASSERT_TRUE(EventStore::setStationCode(*renewed.code));
     const std::optional<APIError> refused = apiErrorOf(store->fetchEventDetail(QString()));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->kind(), APIError::Kind::unauthorized);

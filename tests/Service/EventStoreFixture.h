@@ -30,8 +30,9 @@ protected:
         // Everything that uses the configured service (the outbox, reports).
         UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service->origin());
         for (const char* key : {"com.vorquillane.events", "com.vorquillane.events.lastSyncedAt",
-                                "com.vorquillane.lastOnboardedAssignmentKey", "vorquillane.station.code"})
+                                "com.vorquillane.lastOnboardedAssignmentKey"})
             UserDefaults::standard().remove(QString::fromLatin1(key));
+        EventStore::clearStationCode();
         QDir(OfflineCache::root()).removeRecursively();
         OfflineOutbox::reloadFromDisk();
         OfflineCache::setServedFromSavedCopy(std::nullopt);
@@ -50,7 +51,7 @@ protected:
     void TearDown() override {
         store.reset();
         KeychainStore::remove(QStringLiteral("deviceToken"));
-        UserDefaults::standard().remove(QStringLiteral("vorquillane.station.code"));
+        EventStore::clearStationCode();
         QDir(OfflineCache::root()).removeRecursively();
         OfflineOutbox::reloadFromDisk();
     }

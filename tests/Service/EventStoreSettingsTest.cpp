@@ -69,7 +69,7 @@ TEST_F(EventStoreServiceTest, OfflineSaveWaitsInTheOutboxAndReachesTheServiceLat
 TEST_F(EventStoreServiceTest, AStationSavesToItsPrintingSettingsWithItsCode) {
     const QString code = stationCodeFor(*service, token, QStringLiteral("demo-dslr")).value(QStringLiteral("code")).toString();
     ASSERT_FALSE(code.isEmpty());
-    UserDefaults::standard().setValue(QStringLiteral("vorquillane.station.code"), code);
+    ASSERT_TRUE(EventStore::setStationCode(code));
     KeychainStore::remove(QStringLiteral("deviceToken"));
 
     // The event id given plays no part: the code names the event.
@@ -107,10 +107,10 @@ TEST_F(EventStoreServiceTest, ReportsCountInTheAnalyticsAndWaitWhileOffline) {
 
     // A station reports with its code, to its own event.
     const QString code = stationCodeFor(*service, token, QStringLiteral("demo-ipad")).value(QStringLiteral("code")).toString();
-    UserDefaults::standard().setValue(QStringLiteral("vorquillane.station.code"), code);
+    ASSERT_TRUE(EventStore::setStationCode(code));
     finish(ShareActivity::deliverPrint(2, QStringLiteral("any")));
     finish(ShareActivity::deliverActivity(QStringLiteral("digital_share"), QStringLiteral("qr"), std::nullopt, std::nullopt));
-    UserDefaults::standard().remove(QStringLiteral("vorquillane.station.code"));
+    EventStore::clearStationCode();
     counted = finish(store->fetchAnalytics(QStringLiteral("demo-ipad")));
     EXPECT_EQ(counted.copiesPrinted, 5);
     EXPECT_EQ(counted.digitalShares.qr, 2);

@@ -3,6 +3,7 @@
 
 #include "Core/DebugLog.h"
 #include "Core/UserDefaults.h"
+#include "Core/UuidText.h"
 #include "Service/EventStore.h"
 
 #include <QFile>
@@ -156,10 +157,10 @@ TEST_F(EventStoreStateTest, ListForViewsAndSyncTimeSurviveARestart) {
 
     EventStore store;
     EXPECT_EQ(store.lastSyncedAt(), synced);
-    const QVariantList list = store.eventList();
-    ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list.first().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("A"));
-    EXPECT_EQ(list.first().toMap().value(QStringLiteral("serverID")).toString(), QStringLiteral("evt-a"));
+    const EventListModel& list = *store.eventList();
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.index(0).data(EventListModel::NameRole).toString(), QStringLiteral("A"));
+    EXPECT_EQ(list.index(0).data(EventListModel::EventIDRole).toString(), uuidText(a.id));
     EXPECT_EQ(store.selectedEventIDText(), a.id.toString(QUuid::WithoutBraces).toUpper());
 }
 

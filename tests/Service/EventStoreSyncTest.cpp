@@ -40,12 +40,15 @@ TEST_F(EventStoreServiceTest, SyncReplacesTheListInTheServicesOrderAndKeepsTheSe
 
 TEST_F(EventStoreServiceTest, AnAssignedWindowAsksForOnboardingUntilMarked) {
     finish(store->syncFromServer());
-    // Every demo event carries the same assigned window; the first listed one counts.
+    // Every demo event carries an assigned window; the first listed one counts.
     ASSERT_TRUE(store->currentAssignedEvent().has_value());
     EXPECT_EQ(store->currentAssignedEvent()->serverID, store->events().first().serverID);
     ASSERT_TRUE(store->pendingOnboardingEvent().has_value());
     EXPECT_EQ(store->pendingOnboardingEvent()->serverID, store->events().first().serverID);
 
+    // The demo dates its windows from the service's start.
+    const std::optional<QString> firstStart = store->pendingOnboardingEvent()->assignedWindowAccessStartAt;
+    ASSERT_TRUE(firstStart.has_value());
     store->markOnboarded(*store->pendingOnboardingEvent());
     EXPECT_FALSE(store->pendingOnboardingEvent().has_value());
     finish(store->syncFromServer());
@@ -65,7 +68,7 @@ TEST_F(EventStoreServiceTest, AnAssignedWindowAsksForOnboardingUntilMarked) {
     store->markOnboarded(unassigned);
     EXPECT_FALSE(store->pendingOnboardingEvent().has_value());
     EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("com.vorquillane.lastOnboardedAssignmentKey")),
-              first + QStringLiteral("|2026-06-13T15:00:00Z"));
+              first + QLatin1Char('|') + *firstStart);
 }
 
 TEST_F(EventStoreServiceTest, AnAnswerFromTheSavedCopyIsNotAFreshSync) {

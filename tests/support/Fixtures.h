@@ -6,7 +6,10 @@
 #include "Core/Json.h"
 #include "TestEnvironment.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QFile>
 #include <QJsonObject>
 #include <QSet>
@@ -26,6 +29,17 @@ inline QJsonObject parseJson(const char* text) { return Json::parseObject(QByteA
 inline QSet<QString> keysOf(const QJsonObject& object) {
     const QStringList keys = object.keys();
     return QSet<QString>(keys.begin(), keys.end());
+}
+
+// A PNG of one colour.
+inline QByteArray pngBytes(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // The PNG the stand-in service shows as its demo cover.

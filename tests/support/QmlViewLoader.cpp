@@ -2,6 +2,8 @@
 
 #include "TestEnvironment.h"
 
+#include "UI/SymbolImageProvider.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,6 +18,7 @@
 
 QmlViewLoader::QmlViewLoader() : m_engine(std::make_unique<QQmlEngine>()) {
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    SymbolImageProvider::installOn(*m_engine);
 }
 
 QmlViewLoader::~QmlViewLoader() {
@@ -61,6 +64,17 @@ bool QmlViewLoader::load(const QString& view, const QVariantMap& properties, int
         m_window = new QQuickWindow();
         m_ownsWindow = true;
         m_window->resize(width, height);
+        if (!m_backdrop.isEmpty()) {
+            QQmlComponent backdrop(m_engine.get());
+            backdrop.setData("import QtQuick\nImage { fillMode: Image.PreserveAspectCrop }", QUrl());
+            auto* image = qobject_cast<QQuickItem*>(backdrop.createWithInitialProperties(
+                {{QStringLiteral("source"), QUrl::fromLocalFile(m_backdrop)}}, m_engine->rootContext()));
+            if (image) {
+                image->setParent(m_window);
+                image->setParentItem(m_window->contentItem());
+                image->setSize(QSizeF(width, height));
+            }
+        }
         item->setParentItem(m_window->contentItem());
         item->setSize(QSizeF(width, height));
     }

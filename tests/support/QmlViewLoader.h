@@ -25,6 +25,10 @@ public:
     // Initial properties for `view` from tests/fixtures/qml-views.json, if any.
     static QVariantMap fixtureProperties(const QString& view);
 
+    // An image file laid under the view (before load()), for views that show
+    // what lies behind them (glass, materials).
+    void setBackdrop(const QString& imageFile) { m_backdrop = imageFile; }
+
     // Creates `view` sized `width` × `height`, renders a frame; returns false and
     // sets `error` when the component cannot be created.
     bool load(const QString& view, const QVariantMap& properties, int width, int height, QString* error);
@@ -38,4 +42,5 @@ private:
     QQuickWindow* m_window = nullptr;
     QObject* m_object = nullptr;
     bool m_ownsWindow = false;
+    QString m_backdrop;
 };

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -13,7 +14,8 @@
 // reason to produce (a 5xx, an HTML refusal, a dropped connection, a redirect
 // to another origin, no answer at all). Each request is handed to `respond`,
 // which gives the raw answer, or nothing to drop the connection, or
-// `silent` to keep the connection open without answering.
+// `silent` to keep the connection open without answering. An answer with a
+// delay is written that many milliseconds later (a slow service).
 class ScriptedHttpPeer : public QObject {
 public:
     struct Request {
@@ -28,6 +30,7 @@ public:
     struct Answer {
         Action action = Action::answer;
         QByteArray raw;
+        int delayMs = 0;
     };
     using Responder = std::function<Answer(const Request&)>;
 
@@ -76,6 +79,16 @@ private:
         buffer.clear();
         m_requests.append(request);
         const Answer answer = m_respond(request);
+        if (answer.delayMs > 0 && (answer.action == Action::answer || answer.action == Action::keep)) {
+            Answer now = answer;
+            now.delayMs = 0;
+            QTimer::singleShot(answer.delayMs, socket, [socket, now] { deliver(socket, now); });
+            return;
+        }
+        deliver(socket, answer);
+    }
+
+    static void deliver(QTcpSocket* socket, const Answer& answer) {
         switch (answer.action) {
         case Action::answer:
             socket->write(answer.raw);

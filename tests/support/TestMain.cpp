@@ -2,12 +2,16 @@
 
 #include "TestEnvironment.h"
 
+#include "Core/AppPaths.h"
 #include "Media/BoothSettingsWorkers.h"
+#include "UI/Font.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // Tests run with the app's own file-creation mask.
+    AppPaths::restrictNewFilesToOwner();
     // ctest's discovery runs the binary without ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The keyring, when a test needs one, is already unlocked on the session bus
@@ -19,6 +23,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));
     TestEnvironment::installWarningRecorder();
     installBoothSettingsWorkers();
+    // The embedded typefaces, as the application registers them.
+    const QStringList missingFaces = Font::registerApplicationFaces();
+    if (!missingFaces.isEmpty()) qFatal("typefaces not registered: %s", qPrintable(missingFaces.join(u' ')));
     const int result = RUN_ALL_TESTS();
     TestEnvironment::tearDown();
     return result;

@@ -1,12 +1,14 @@
 // Renders one QML view of the module, with its fixture data, to a PNG so people
 // can look at a screen:
-//   render-view <View> <out.png> [--size WxH] [--props '{"title":"x"}']
+//   render-view <View> <out.png> [--size WxH] [--props '{"title":"x"}'] [--backdrop image]
+// --backdrop lays an image under the view (for glass and materials).
 // Offscreen by default; gtest is linked only because the support library is.
 
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
 
 #include "Media/BoothSettingsWorkers.h"
+#include "UI/Font.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -21,6 +23,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     TestEnvironment::installWarningRecorder();
     installBoothSettingsWorkers();
+    const QStringList missingFaces = Font::registerApplicationFaces();
+    if (!missingFaces.isEmpty())
+        std::fprintf(stderr, "render-view: typefaces not registered: %s\n", qPrintable(missingFaces.join(u' ')));
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("view"), QStringLiteral("view name, e.g. LaunchSplashView"));
@@ -29,7 +34,9 @@ int main(int argc, char* argv[]) {
                             QStringLiteral("1200x800"));
     QCommandLineOption props(QStringLiteral("props"), QStringLiteral("JSON object of initial properties"),
                              QStringLiteral("json"));
-    parser.addOptions({size, props});
+    QCommandLineOption backdrop(QStringLiteral("backdrop"), QStringLiteral("image file laid under the view"),
+                                QStringLiteral("image"));
+    parser.addOptions({size, props, backdrop});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2) parser.showHelp(2);
@@ -45,6 +52,7 @@ int main(int argc, char* argv[]) {
     }
 
     QmlViewLoader loader;
+    if (parser.isSet(backdrop)) loader.setBackdrop(parser.value(backdrop));
     QString error;
     if (!loader.load(args.at(0), properties, width, height, &error)) {
         std::fprintf(stderr, "render-view: %s\n", qPrintable(error));

@@ -15,19 +15,19 @@ ApplicationWindow {
     minimumHeight: 640
     visible: true
     title: ""
-    color: "black"
+    color: Brand.black
 
     menuBar: MenuBar {
         Menu {
             title: qsTr("View")
             MenuItem {
-                text: "Touch Keyboard"
+                text: qsTr("Touch Keyboard")
                 checkable: true
                 checked: window.app.touchKeyboard
                 onToggled: window.app.touchKeyboard = checked
             }
             MenuItem {
-                text: "Hide Mouse Pointer in Event"
+                text: qsTr("Hide Mouse Pointer in Event")
                 checkable: true
                 checked: window.app.hidePointer
                 onToggled: window.app.hidePointer = checked
@@ -47,7 +47,7 @@ ApplicationWindow {
     Component {
         id: splashScreen
         LaunchSplashView {
-            onFinished: window.app.onFinished()
+            finishAction: window.app.onFinished
         }
     }
     Component {

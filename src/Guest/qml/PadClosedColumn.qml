@@ -33,7 +33,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                color: "white"
+                color: Brand.white
             }
             EventIconView {
                 anchors.centerIn: parent
@@ -59,11 +59,9 @@ Item {
             width: parent.width
             topPadding: 40
             text: root.title
-            font.family: EventUI.lexendFamily
-            font.pixelSize: root.titleSize
-            font.weight: Font.Bold
-            font.letterSpacing: -1.7
-            color: "white"
+            textFormat: Text.PlainText
+            font: Fonts.tracked(Fonts.lexend(root.titleSize, Font.Bold), -1.7)
+            color: Brand.white
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             fontSizeMode: Text.HorizontalFit
@@ -76,6 +74,7 @@ Item {
             width: parent.width
             topPadding: 16
             text: visible ? root.subtitle : ""
+            textFormat: Text.PlainText
             font.pixelSize: 22
             font.weight: Font.Medium
             color: Qt.rgba(1, 1, 1, 0.8)

@@ -3,16 +3,27 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vorquillane
 
-// The booth of a launched event. Until the guest screens arrive it shows the
-// event's name and the two ways out of the admin menu.
+// The booth of a launched event. It owns the event's session controller
+// (made when the view first appears) and keeps the event's settings fresh
+// while it is shown. Until the guest screens arrive it shows the event's
+// name and the two ways out of the admin menu.
 Rectangle {
     id: root
     objectName: "rootView"
-    color: "black"
+    color: Brand.black
 
     property BoothSettings settings
+    readonly property BoothViewModel viewModel: rootModel.viewModel
 
     signal exitRequested(bool ending)
+
+    RootViewModel {
+        id: rootModel
+        settings: root.settings
+    }
+
+    Component.onCompleted: rootModel.appear()
+    Component.onDestruction: rootModel.disappear()
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -20,22 +31,23 @@ Rectangle {
 
         Label {
             Layout.alignment: Qt.AlignHCenter
+            objectName: "rootEventName"
             text: root.settings ? root.settings.eventName : ""
-            color: "white"
-            font.pixelSize: 40
-            font.bold: true
+            textFormat: Text.PlainText
+            color: Brand.white
+            font: Fonts.vorquilDisplay(40, Font.Bold)
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 16
             Button {
                 objectName: "pauseEventButton"
-                text: "Pause Event"
+                text: qsTr("Pause Event")
                 onClicked: root.exitRequested(false)
             }
             Button {
                 objectName: "endEventButton"
-                text: "End Event"
+                text: qsTr("End Event")
                 onClicked: root.exitRequested(true)
             }
         }

@@ -10,7 +10,7 @@ import Vorquillane
 Rectangle {
     id: shell
     objectName: "appShell"
-    color: "black"
+    color: Brand.black
 
     property VorquillaneApp app
 
@@ -26,10 +26,9 @@ Rectangle {
         spacing: 16
 
         Label {
-            text: "Events"
-            color: "white"
-            font.pixelSize: 28
-            font.bold: true
+            text: qsTr("Events")
+            color: Brand.white
+            font: Fonts.brandTitle
         }
         ListView {
             objectName: "eventsList"
@@ -37,20 +36,23 @@ Rectangle {
             Layout.fillHeight: true
             spacing: 8
             clip: true
-            model: shell.app && shell.app.eventStore ? shell.app.eventStore.eventList : []
+            model: shell.app && shell.app.eventStore ? shell.app.eventStore.eventList : null
             delegate: RowLayout {
                 id: row
-                required property var modelData
+                required property string name
                 required property int index
                 width: ListView.view.width
                 Label {
+                    objectName: "eventName"
                     Layout.fillWidth: true
-                    text: row.modelData.name
-                    color: "white"
-                    font.pixelSize: 18
+                    text: row.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Brand.white
+                    font: Fonts.brandHeadline
                 }
                 Button {
-                    text: "Launch"
+                    text: qsTr("Launch")
                     onClicked: shellModel.launch(row.index)
                 }
             }

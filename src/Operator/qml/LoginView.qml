@@ -8,7 +8,7 @@ import Vorquillane
 Rectangle {
     id: login
     objectName: "loginView"
-    color: "#0A0A0B"
+    color: AppTheme.background
 
     signal signedIn()
 
@@ -24,22 +24,21 @@ Rectangle {
 
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "Sign in"
-            color: "white"
-            font.pixelSize: 28
-            font.bold: true
+            text: qsTr("Sign in")
+            color: Brand.white
+            font: Fonts.brandTitle
         }
         TextField {
             objectName: "emailField"
             Layout.fillWidth: true
-            placeholderText: "E-mail"
+            placeholderText: qsTr("E-mail")
             text: form.email
             onTextEdited: form.email = text
         }
         TextField {
             objectName: "passwordField"
             Layout.fillWidth: true
-            placeholderText: "Password"
+            placeholderText: qsTr("Password")
             echoMode: TextInput.Password
             text: form.password
             onTextEdited: form.password = text
@@ -48,14 +47,16 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             visible: form.errorMessage.length > 0
+            objectName: "signInError"
             text: form.errorMessage
-            color: "#FF6B6B"
+            textFormat: Text.PlainText
+            color: AppTheme.danger
             wrapMode: Text.WordWrap
         }
         Button {
             objectName: "signInButton"
             Layout.fillWidth: true
-            text: form.isSigningIn ? "Signing in…" : "Sign In"
+            text: form.isSigningIn ? qsTr("Signing in…") : qsTr("Sign In")
             enabled: form.canSignIn
             onClicked: form.signIn()
         }

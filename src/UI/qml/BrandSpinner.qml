@@ -1,7 +1,12 @@
 import QtQuick
 import QtQuick.Shapes
 
-// A rotating open ring.
+// BrandSpinner(color:size:lineWidth:): the rotating-arc activity indicator.
+// A circle in a `size` × `size` frame trimmed to 70 % of its length (from
+// 3 o'clock, clockwise), stroked in `color` at `lineWidth` with round caps
+// (the stroke straddles the circle, as a stroked circle does), turning one
+// full turn every 0.85 s, linearly, for as long as it exists. Each new
+// spinner starts at angle 0.
 Item {
     id: spinner
     property color color: "white"
@@ -12,28 +17,36 @@ Item {
     implicitHeight: size
 
     Shape {
-        anchors.fill: parent
-        layer.enabled: true
+        objectName: "spinnerArc"
+        // Room for the half of the stroke that lies outside the circle.
+        width: spinner.size + spinner.lineWidth
+        height: spinner.size + spinner.lineWidth
+        anchors.centerIn: parent
+        antialiasing: true
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.samples: 4
         ShapePath {
             strokeColor: spinner.color
             strokeWidth: spinner.lineWidth
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
+            joinStyle: ShapePath.MiterJoin
+            miterLimit: 10
             PathAngleArc {
-                centerX: spinner.size / 2
-                centerY: spinner.size / 2
-                radiusX: (spinner.size - spinner.lineWidth) / 2
-                radiusY: (spinner.size - spinner.lineWidth) / 2
+                centerX: (spinner.size + spinner.lineWidth) / 2
+                centerY: (spinner.size + spinner.lineWidth) / 2
+                radiusX: spinner.size / 2
+                radiusY: spinner.size / 2
                 startAngle: 0
-                sweepAngle: 270
+                sweepAngle: 0.7 * 360
             }
         }
         RotationAnimation on rotation {
             from: 0
             to: 360
-            duration: 900
+            duration: 850
             loops: Animation.Infinite
+            easing.type: Easing.Linear
         }
     }
 }

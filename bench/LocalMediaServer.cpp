@@ -1,0 +1,434 @@
+// The local media server against nginx serving the same bytes on loopback in
+// the same run: a 3 MiB payload held in memory and a 50 MiB registered file,
+// a fresh connection per GET, 1 and 8 phones at once, the median of 5 runs.
+//
+// Both servers answer on one event loop: ours on this process's GUI thread,
+// nginx with one worker process (sendfile on, as Debian ships it), from a
+// temporary configuration with `daemon off` (never a system service).
+//
+// Targets, printed with the figures at the end:
+//   - requests per second at least 0.8 x nginx's, for both bodies, c1 and c8;
+//   - growth of this process's peak RSS while serving: at most 32 MiB for
+//     the file at c8, at most 1.2 x payload + 16 MiB for the payload;
+//   - the GUI thread stalled at most 5 ms: the longest single event it
+//     handles while serving, in the thread's own CPU time (every event of
+//     the GUI thread is timed).
+// Printed beside it, because on a busy machine a thread also waits for a CPU:
+// the same events in wall time and the longest gap between 1 ms timer ticks,
+// while ours serves and, as a baseline under the same load, while nginx
+// serves and the GUI thread has nothing to do.
+
+#include "Core/UserDefaults.h"
+#include "Guest/LocalMediaServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 payloadSize = 3 * 1024 * 1024;
+constexpr qint64 fileSize = 50 * 1024 * 1024;
+constexpr int repetitions = 5;
+
+QByteArray randomBytes(qint64 size, quint32 seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
+
+quint16 freeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// A connected socket to 127.0.0.1:port, or -1.
+int connectToLoopback(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+qint64 statusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) return line.mid(qsizetype(strlen(field))).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// Resets the peak RSS to the current RSS (Linux 4.0 and later).
+void resetPeakRss() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+struct Fixture {
+    QTemporaryDir folder;
+    QByteArray payload;
+    QString filePath;
+    std::unique_ptr<LocalMediaServer> server;
+    quint16 serverPort = 0;
+    QByteArray payloadPath;
+    QByteArray filePathOnServer;
+    QProcess nginx;
+    quint16 nginxPort = 0;
+    QString problem;
+
+    Fixture() {
+        UserDefaults::standard().setArguments(
+            {QStringLiteral("bench"), QStringLiteral("-localMediaInterface"), QStringLiteral("lo")});
+        payload = randomBytes(payloadSize, 3);
+        filePath = folder.filePath(QStringLiteral("clip.mov"));
+        QFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(randomBytes(fileSize, 5)) != fileSize) {
+            problem = QStringLiteral("cannot write the 50 MiB file");
+            return;
+        }
+        file.close();
+
+        server = std::make_unique<LocalMediaServer>();
+        server->serve({payload, QStringLiteral("image/jpeg")});
+        server->registerFile(QStringLiteral("clip"), QUrl::fromLocalFile(filePath), QStringLiteral("video/quicktime"));
+        if (!server->port() || !server->currentURL() || !server->url(QStringLiteral("clip"))) {
+            problem = QStringLiteral("the local media server did not start on lo");
+            return;
+        }
+        serverPort = *server->port();
+        payloadPath = server->currentURL()->path().toUtf8();
+        filePathOnServer = server->url(QStringLiteral("clip"))->path().toUtf8();
+        startNginx();
+    }
+
+    ~Fixture() {
+        if (nginx.state() != QProcess::NotRunning) {
+            nginx.terminate();
+            nginx.waitForFinished(5000);
+        }
+    }
+
+    // nginx serves the same bytes under the same paths.
+    void startNginx() {
+        const QString binary = QStandardPaths::findExecutable(QStringLiteral("nginx"), {"/usr/sbin", "/usr/bin"});
+        if (binary.isEmpty()) {
+            problem = QStringLiteral("nginx is not installed (scripts/setup)");
+            return;
+        }
+        const QDir root(folder.filePath(QStringLiteral("www")));
+        QDir().mkpath(root.filePath(QStringLiteral("media")));
+        QDir().mkpath(folder.filePath(QStringLiteral("nginx-temp")));
+        QFile copy(root.path() + QString::fromUtf8(payloadPath));
+        copy.open(QIODevice::WriteOnly);
+        copy.write(payload);
+        copy.close();
+        QFile::link(filePath, root.path() + QString::fromUtf8(filePathOnServer));
+
+        nginxPort = freeLoopbackPort();
+        const QString temp = folder.filePath(QStringLiteral("nginx-temp"));
+        const QString config =
+            QStringLiteral("%1daemon off;\nworker_processes 1;\npid %2/nginx.pid;\nerror_log %2/error.log warn;\n"
+                           "events { worker_connections 1024; }\n"
+                           "http {\n  access_log off;\n  sendfile on;\n  tcp_nopush on;\n  keepalive_timeout 0;\n"
+                           "  default_type application/octet-stream;\n"
+                           "  client_body_temp_path %2/body;\n  proxy_temp_path %2/proxy;\n"
+                           "  fastcgi_temp_path %2/fastcgi;\n  uwsgi_temp_path %2/uwsgi;\n  scgi_temp_path %2/scgi;\n"
+                           "  server { listen 127.0.0.1:%3; root %4; disable_symlinks off; }\n}\n")
+                .arg(geteuid() == 0 ? QStringLiteral("user root;\n") : QString(), temp)
+                .arg(nginxPort)
+                .arg(root.path());
+        QFile configFile(folder.filePath(QStringLiteral("nginx.conf")));
+        configFile.open(QIODevice::WriteOnly);
+        configFile.write(config.toUtf8());
+        configFile.close();
+        nginx.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // nginx ends with this process, even when it is killed or crashes.
+        nginx.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        nginx.start(binary, {QStringLiteral("-p"), temp, QStringLiteral("-e"), temp + QStringLiteral("/startup.log"),
+                             QStringLiteral("-c"), configFile.fileName()});
+        if (!nginx.waitForStarted(5000)) {
+            problem = QStringLiteral("nginx did not start");
+            return;
+        }
+        for (int tries = 0; tries < 200; ++tries) {
+            const int fd = connectToLoopback(nginxPort);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            QThread::msleep(25);
+        }
+        problem = QStringLiteral("nginx did not listen on its port");
+    }
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+// One GET on a fresh connection; the bytes of the answer, or -1.
+qint64 fetchOnce(quint16 port, const QByteArray& request) {
+    const int fd = connectToLoopback(port);
+    if (fd < 0) return -1;
+    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    static thread_local std::vector<char> buffer(64 * 1024);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t count = ::recv(fd, buffer.data(), buffer.size(), 0);
+        if (count > 0) total += count;
+        else if (count < 0 && errno == EINTR) continue;
+        else break;
+    }
+    ::close(fd);
+    return total;
+}
+
+// The GUI thread's event loop: every event it handles is timed.
+class StallProbeApplication : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (QThread::currentThread() != thread()) return QCoreApplication::notify(receiver, event);
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuBefore = threadCpuMs();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        longestEventMs = std::max(longestEventMs, clock.nsecsElapsed() / 1e6);
+        longestEventCpuMs = std::max(longestEventCpuMs, threadCpuMs() - cpuBefore);
+        return handled;
+    }
+    static double threadCpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+    double longestEventMs = 0;      // wall time, preemption included
+    double longestEventCpuMs = 0;   // the GUI thread's own CPU time
+};
+
+StallProbeApplication& probe() { return *static_cast<StallProbeApplication*>(QCoreApplication::instance()); }
+
+double loadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0;
+}
+
+struct LoadOutcome {
+    double seconds = 0;
+    bool complete = true;
+    double longestTickGapMs = 0;   // wall time between two 1 ms ticks, less the 1 ms
+    double longestEventMs = 0;     // the longest single event of the GUI thread
+    double longestEventCpuMs = 0;  // its own CPU time (the rest: waiting for a CPU)
+};
+
+// Phones fetching `requests` answers over `clients` connections at a time,
+// while the GUI thread runs its event loop.
+LoadOutcome runLoad(quint16 port, const QByteArray& path, qint64 bodySize, int clients, int requests) {
+    const QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::atomic<int> next{0};
+    std::atomic<int> running{clients};
+    std::atomic<bool> complete{true};
+    QEventLoop loop;
+    LoadOutcome outcome;
+    QElapsedTimer sinceTick;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        outcome.longestTickGapMs = std::max(outcome.longestTickGapMs, sinceTick.nsecsElapsed() / 1e6 - 1.0);
+        sinceTick.restart();
+    });
+    probe().longestEventMs = 0;
+    probe().longestEventCpuMs = 0;
+    QElapsedTimer clock;
+    clock.start();
+    sinceTick.start();
+    tick.start(1);
+    std::vector<std::thread> phones;
+    for (int i = 0; i < clients; ++i) {
+        phones.emplace_back([&] {
+            while (next.fetch_add(1) < requests) {
+                if (fetchOnce(port, request) < bodySize) complete = false;
+            }
+            if (--running == 0) QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+    }
+    loop.exec();
+    for (std::thread& phone : phones) phone.join();
+    outcome.seconds = clock.nsecsElapsed() / 1e9;
+    outcome.complete = complete;
+    outcome.longestEventMs = probe().longestEventMs;
+    outcome.longestEventCpuMs = probe().longestEventCpuMs;
+    return outcome;
+}
+
+enum class Peer { localMediaServer, nginx };
+enum class Body { payload, file };
+
+void serveBenchmark(benchmark::State& state, Peer peer, Body body, int clients) {
+    Fixture& f = fixture();
+    if (!f.problem.isEmpty()) {
+        state.SkipWithError(f.problem.toUtf8().constData());
+        return;
+    }
+    const bool ours = peer == Peer::localMediaServer;
+    const qint64 size = body == Body::payload ? payloadSize : fileSize;
+    const QByteArray& path = body == Body::payload ? f.payloadPath : f.filePathOnServer;
+    const int requests = body == Body::payload ? 240 : 32;
+    LoadOutcome outcome;
+    double rssGrowthMiB = 0;
+    for (auto _ : state) {
+        const qint64 rssBefore = statusKiB("VmRSS:");
+        resetPeakRss();
+        outcome = runLoad(ours ? f.serverPort : f.nginxPort, path, size, clients, requests);
+        if (!outcome.complete) state.SkipWithError("an answer came short");
+        rssGrowthMiB = std::max(0.0, (statusKiB("VmHWM:") - rssBefore) / 1024.0);
+        state.SetIterationTime(outcome.seconds);
+    }
+    state.counters["req_per_s"] = requests / outcome.seconds;
+    state.counters["gui_event_ms"] = outcome.longestEventMs;
+    state.counters["gui_event_cpu_ms"] = outcome.longestEventCpuMs;
+    state.counters["gui_tick_gap_ms"] = outcome.longestTickGapMs;
+    if (ours) state.counters["rss_growth_MiB"] = rssGrowthMiB;
+}
+
+// Keeps the medians of the runs for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median") {
+                for (const auto& [name, counter] : run.counters) medians[run.run_name.function_name][name] = counter.value;
+            }
+            if (run.aggregate_name == "max") {
+                for (const auto& [name, counter] : run.counters) worstOf[run.run_name.function_name][name] = counter.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::map<std::string, double>> medians;
+    std::map<std::string, std::map<std::string, double>> worstOf;
+};
+
+std::string benchmarkName(Peer peer, Body body, int clients) {
+    return std::string(peer == Peer::localMediaServer ? "LocalMediaServer" : "Nginx") +
+           (body == Body::payload ? "/payload_3MiB" : "/file_50MiB") + "/c" + std::to_string(clients);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    StallProbeApplication application(argc, argv);
+    // The runs of both servers take turns, so that a change of load on the
+    // machine falls on both alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    for (const Body body : {Body::payload, Body::file}) {
+        for (const int clients : {1, 8}) {
+            for (const Peer peer : {Peer::localMediaServer, Peer::nginx}) {
+                benchmark::RegisterBenchmark(benchmarkName(peer, body, clients).c_str(),
+                                             [=](benchmark::State& state) { serveBenchmark(state, peer, body, clients); })
+                    ->Iterations(1)
+                    ->Repetitions(repetitions)
+                    ->ReportAggregatesOnly(true)
+                    ->ComputeStatistics("max",
+                                        [](const std::vector<double>& values) {
+                                            return *std::max_element(values.begin(), values.end());
+                                        })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nLocal media server vs nginx (median of %d runs; fresh connection per GET)\n", repetitions);
+    std::printf("%-22s %12s %12s %7s  %s\n", "case", "ours req/s", "nginx req/s", "ratio", "target");
+    bool allMet = true;
+    for (const Body body : {Body::payload, Body::file}) {
+        for (const int clients : {1, 8}) {
+            const double ours = reporter.medians[benchmarkName(Peer::localMediaServer, body, clients)]["req_per_s"];
+            const double theirs = reporter.medians[benchmarkName(Peer::nginx, body, clients)]["req_per_s"];
+            const double ratio = theirs > 0 ? ours / theirs : 0;
+            allMet = allMet && ratio >= 0.8;
+            std::printf("%-22s %12.1f %12.1f %7.2f  >= 0.80 %s\n",
+                        (std::string(body == Body::payload ? "payload 3 MiB" : "file 50 MiB") + " c" +
+                         std::to_string(clients))
+                            .c_str(),
+                        ours, theirs, ratio, ratio >= 0.8 ? "met" : "MISSED");
+        }
+    }
+    const double payloadMiB = payloadSize / 1048576.0;
+    const double payloadGrowth =
+        reporter.worstOf[benchmarkName(Peer::localMediaServer, Body::payload, 8)]["rss_growth_MiB"];
+    const double fileGrowth = reporter.worstOf[benchmarkName(Peer::localMediaServer, Body::file, 8)]["rss_growth_MiB"];
+    // The worst run of each kind, over every case.
+    const auto worstCounter = [&](const char* server, const char* counter) {
+        double worst = 0;
+        for (const auto& [name, counters] : reporter.worstOf) {
+            if (name.rfind(server, 0) != 0) continue;
+            if (const auto found = counters.find(counter); found != counters.end()) worst = std::max(worst, found->second);
+        }
+        return worst;
+    };
+    const double longestEventCpu = worstCounter("LocalMediaServer", "gui_event_cpu_ms");
+    const bool eventMet = longestEventCpu <= 5;
+    const bool payloadMet = payloadGrowth <= 1.2 * payloadMiB + 16;
+    const bool fileMet = fileGrowth <= 32;
+    std::printf("RSS growth, payload c8 (worst run):  %6.1f MiB   target <= %.1f MiB %s\n", payloadGrowth,
+                1.2 * payloadMiB + 16, payloadMet ? "met" : "MISSED");
+    std::printf("RSS growth, file c8 (worst run):     %6.1f MiB   target <= 32.0 MiB %s\n", fileGrowth,
+                fileMet ? "met" : "MISSED");
+    std::printf("GUI thread busy in one event (worst): %5.2f ms    target <= 5.00 ms %s\n", longestEventCpu,
+                eventMet ? "met" : "MISSED");
+    std::printf("  in wall time, preemption included: %.2f ms while ours serves, %.2f ms idle while nginx serves\n",
+                worstCounter("LocalMediaServer", "gui_event_ms"), worstCounter("Nginx", "gui_event_ms"));
+    std::printf("  gaps between 1 ms timer ticks:     %.2f ms while ours serves, %.2f ms idle while nginx serves\n",
+                worstCounter("LocalMediaServer", "gui_tick_gap_ms"), worstCounter("Nginx", "gui_tick_gap_ms"));
+    std::printf("  (load average %.1f on %d CPUs)\n", loadAverage(), QThread::idealThreadCount());
+    benchmark::Shutdown();
+    return 0;
+}

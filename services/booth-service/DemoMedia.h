@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonValue>
+#include <QString>
+
+struct ServiceContext;
+
+// The demo's media: real files built into the service (a JPEG photo, a PNG
+// frame with a transparent middle, an H.264 clip, an AAC tone, a colour look
+// and a web page), hosted at "<origin>/media/…" like any other file, so no
+// demo address points at a host that cannot be reached.
+namespace DemoMedia {
+
+// The hosted address for each file extension the demo documents use ("jpg",
+// "png", "mp4", "mov", "m4a", "cube", "html"). The files are added to the
+// data folder once, as the demo account's (they go when it goes); later
+// starts reuse them.
+QHash<QString, QString> addresses(ServiceContext& context, const QString& accountId);
+
+// `value` with every http(s) address that is not on `origin` replaced by the
+// hosted demo file of the same extension. An address whose extension has no
+// demo file is left as it is (and reported on stderr).
+QJsonValue pointedAtDemoFiles(const QJsonValue& value, const QString& origin,
+                              const QHash<QString, QString>& addresses);
+
+}  // namespace DemoMedia

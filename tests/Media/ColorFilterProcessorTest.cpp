@@ -1,0 +1,166 @@
+#include "EffectTests.h"
+#include "Media/ColorFilterProcessor.h"
+
+#include <gtest/gtest.h>
+
+using EffectTests::largestChannelDifference;
+
+namespace {
+
+RemoteFilter colourFilter(std::optional<QString> key) {
+    RemoteFilter filter;
+    filter.id = QStringLiteral("flt");
+    filter.name = QStringLiteral("Filter");
+    filter.builtinKey = std::move(key);
+    return filter;
+}
+
+bool isGreyEverywhere(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qRed(line[x]) != qGreen(line[x]) || qGreen(line[x]) != qBlue(line[x])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(ColorFilterProcessor, AnIdentityCubeChangesNoChannelByMoreThanOne) {
+    const QImage colours = EffectTests::everyColour();
+    for (int size : {2, 17, 33}) {
+        const std::optional<QImage> result = ColorFilterProcessor::applyCube(EffectTests::identityCube(size), colours);
+        ASSERT_TRUE(result.has_value()) << size;
+        EXPECT_EQ(result->format(), colours.format());
+        EXPECT_LE(largestChannelDifference(*result, colours), 1) << size;
+    }
+}
+
+TEST(ColorFilterProcessor, ACubeSwappingRedAndBlueProvesTheEntryOrder) {
+    const QByteArray swap =
+        EffectTests::cubeText(5, [](double r, double g, double b) { return std::array<double, 3>{b, g, r}; });
+    const QColor samples[] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(10, 200, 90), QColor(250, 128, 3)};
+    for (const QColor& colour : samples) {
+        for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGBA8888, QImage::Format_RGB888}) {
+            const QImage image = EffectTests::filled(QSize(3, 2), colour, format);
+            const std::optional<QImage> result = ColorFilterProcessor::applyCube(swap, image);
+            ASSERT_TRUE(result.has_value());
+            const QColor out = result->pixelColor(1, 1);
+            EXPECT_NEAR(out.red(), colour.blue(), 1) << colour.name().toStdString() << " format " << format;
+            EXPECT_NEAR(out.green(), colour.green(), 1) << colour.name().toStdString();
+            EXPECT_NEAR(out.blue(), colour.red(), 1) << colour.name().toStdString();
+        }
+    }
+}
+
+TEST(ColorFilterProcessor, BlackAndWhiteLooksGiveEqualChannels) {
+    const QImage photo = EffectTests::astronaut();
+    for (const char* key : {"mono", "noir", "blackAndWhite", "bwGlam"}) {
+        const QImage result = ColorFilterProcessor::applyBuiltin(QString::fromLatin1(key), photo);
+        EXPECT_NE(result.cacheKey(), photo.cacheKey()) << key;
+        EXPECT_TRUE(isGreyEverywhere(result)) << key;
+    }
+}
+
+TEST(ColorFilterProcessor, KeysAreComparedExactly) {
+    const QImage photo = EffectTests::astronaut();
+    EXPECT_EQ(ColorFilterProcessor::builtinKeys().size(), 16);
+    for (const char* key : {"Mono", "warm", "", "MONO", "mono "}) {
+        EXPECT_EQ(ColorFilterProcessor::applyBuiltin(QString::fromLatin1(key), photo).cacheKey(), photo.cacheKey()) << key;
+    }
+    EXPECT_EQ(ColorFilterProcessor::applyBuiltin(QStringLiteral("original"), photo), photo);
+    // Every other key is a look of its own.
+    QList<QImage> results;
+    for (const QString& key : ColorFilterProcessor::builtinKeys()) {
+        if (key == QLatin1String("original")) continue;
+        const QImage result = ColorFilterProcessor::applyBuiltin(key, photo);
+        EXPECT_EQ(result.size(), photo.size()) << key.toStdString();
+        EXPECT_GT(largestChannelDifference(result, photo), 8) << key.toStdString();
+        results.append(result);
+    }
+    // "blackAndWhite" is "noir"; the other looks differ from each other.
+    const QStringList keys = ColorFilterProcessor::builtinKeys().mid(1);
+    for (int i = 0; i < results.size(); ++i) {
+        for (int j = i + 1; j < results.size(); ++j) {
+            const bool same = keys[i] == QLatin1String("noir") && keys[j] == QLatin1String("blackAndWhite");
+            if (same) EXPECT_EQ(results[i], results[j]);
+            else EXPECT_GT(largestChannelDifference(results[i], results[j]), 2) << keys[i].toStdString() << " " << keys[j].toStdString();
+        }
+    }
+}
+
+TEST(ColorFilterProcessor, XProIIDarkensTheCornersMoreThanTheCentre) {
+    const QImage grey = EffectTests::filled(QSize(300, 200), QColor(128, 128, 128));
+    const QImage result = ColorFilterProcessor::applyBuiltin(QStringLiteral("xProII"), grey);
+    const int centre = qRed(result.pixel(150, 100));
+    EXPECT_LT(qRed(result.pixel(0, 0)) + 20, centre);
+    EXPECT_EQ(qRed(result.pixel(0, 0)), qRed(result.pixel(299, 199)));
+    EXPECT_EQ(qRed(result.pixel(299, 0)), qRed(result.pixel(0, 199)));
+}
+
+TEST(ColorFilterProcessor, ACubeWinsOverTheKeyAndABrokenCubeFallsBackToIt) {
+    const QImage photo = EffectTests::astronaut();
+    const QByteArray swap =
+        EffectTests::cubeText(9, [](double r, double g, double b) { return std::array<double, 3>{b, g, r}; });
+    const QImage withCube = ColorFilterProcessor::apply(colourFilter(QStringLiteral("mono")), photo, swap);
+    EXPECT_FALSE(isGreyEverywhere(withCube));
+    EXPECT_EQ(withCube, *ColorFilterProcessor::applyCube(swap, photo));
+
+    const QImage broken = ColorFilterProcessor::apply(colourFilter(QStringLiteral("mono")), photo,
+                                                      QByteArray("<html>Service Unavailable</html>"));
+    EXPECT_EQ(broken, ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), photo));
+
+    EXPECT_EQ(ColorFilterProcessor::apply(colourFilter(std::nullopt), photo, QByteArray("LUT_3D_SIZE 1\n0 0 0\n")).cacheKey(),
+              photo.cacheKey());
+    EXPECT_EQ(ColorFilterProcessor::apply(colourFilter(std::nullopt), photo).cacheKey(), photo.cacheKey());
+}
+
+TEST(ColorFilterProcessor, OddImagesKeepTheirShapeAlphaAndPointSize) {
+    EXPECT_TRUE(ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), QImage()).isNull());
+    EXPECT_TRUE(ColorFilterProcessor::apply(colourFilter(QStringLiteral("mono")), QImage()).isNull());
+
+    const QImage one = EffectTests::filled(QSize(1, 1), QColor(200, 40, 40));
+    const QImage oneResult = ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), one);
+    ASSERT_EQ(oneResult.size(), QSize(1, 1));
+    EXPECT_TRUE(isGreyEverywhere(oneResult));
+
+    // Half-transparent red stays half transparent, turned grey.
+    QImage translucent(4, 4, QImage::Format_ARGB32_Premultiplied);
+    translucent.fill(QColor(255, 0, 0, 128));
+    translucent.setPixelColor(0, 0, QColor(0, 0, 0, 0));
+    const QImage greyed = ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), translucent);
+    EXPECT_EQ(greyed.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(greyed.pixelColor(2, 2).alpha(), 128);
+    EXPECT_EQ(greyed.pixelColor(0, 0).alpha(), 0);
+    const QColor mid = greyed.pixelColor(2, 2);
+    EXPECT_EQ(mid.red(), mid.green());
+    EXPECT_EQ(mid.green(), mid.blue());
+    EXPECT_GT(mid.red(), 0);
+
+    // A picture of two points per pixel keeps its point size.
+    QImage retina = EffectTests::filled(QSize(40, 20), QColor(30, 90, 200));
+    retina.setDevicePixelRatio(2.0);
+    const QImage look = ColorFilterProcessor::applyBuiltin(QStringLiteral("hefe"), retina);
+    EXPECT_EQ(look.size(), QSize(40, 20));
+    EXPECT_EQ(look.devicePixelRatio(), 2.0);
+
+    // Grey and indexed pictures are worked on as colour ones.
+    const QImage greyscale = EffectTests::filled(QSize(8, 8), QColor(90, 90, 90), QImage::Format_Grayscale8);
+    EXPECT_EQ(ColorFilterProcessor::applyBuiltin(QStringLiteral("lordKelvin"), greyscale).size(), QSize(8, 8));
+}
+
+TEST(ColorFilterProcessor, DownscalingShrinksOnlyAndGivesOnePointPerPixel) {
+    const QImage photo = EffectTests::astronaut();
+    EXPECT_EQ(ColorFilterProcessor::downscaled(photo, 512).cacheKey(), photo.cacheKey());
+    EXPECT_EQ(ColorFilterProcessor::downscaled(photo, 4000).cacheKey(), photo.cacheKey());
+    EXPECT_EQ(ColorFilterProcessor::downscaled(photo, 0).cacheKey(), photo.cacheKey());
+
+    QImage wide = EffectTests::filled(QSize(400, 300), QColor(12, 200, 100));
+    wide.setDevicePixelRatio(2.0);
+    const QImage small = ColorFilterProcessor::downscaled(wide, 100);
+    EXPECT_EQ(small.size(), QSize(100, 75));
+    EXPECT_EQ(small.devicePixelRatio(), 1.0);
+    EXPECT_EQ(small.pixelColor(50, 40), QColor(12, 200, 100));
+    EXPECT_TRUE(ColorFilterProcessor::downscaled(QImage(), 100).isNull());
+}
