@@ -7,14 +7,19 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
 
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 namespace BenchMovies {
@@ -77,6 +82,30 @@ inline void spinUntil(const std::function<bool()>& done) {
     });
     check.start(5);
     if (!done()) loop.exec();
+}
+
+// One run of a movie encoder that completes on the GUI thread: `start`
+// begins it with the completion to call; the wall time until that call is
+// the benchmark's iteration time.
+struct TimedRun {
+    std::optional<QUrl> url;
+    double seconds = 0;
+};
+
+inline TimedRun timeMovieRun(benchmark::State& state,
+                             const std::function<void(std::function<void(std::optional<QUrl>)>)>& start) {
+    TimedRun run;
+    bool done = false;
+    QElapsedTimer timer;
+    timer.start();
+    start([&](std::optional<QUrl> url) {
+        run.url = std::move(url);
+        done = true;
+    });
+    spinUntil([&] { return done; });
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(run.seconds);
+    return run;
 }
 
 // Answers GET <path> with the bytes registered for it, on loopback.

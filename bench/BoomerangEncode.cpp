@@ -11,6 +11,7 @@
 #include "Platform/MovieWriter.h"
 
 #include "BenchMovies.h"
+#include "BenchTable.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,33 +53,20 @@ void BoomerangOf3sAt1080p(benchmark::State& state) {
     double total = 0;
     int runs = 0;
     for (auto _ : state) {
-        std::optional<QUrl> result;
-        bool done = false;
-        QElapsedTimer timer;
-        timer.start();
-        BoomerangEncoder::encode(QUrl::fromLocalFile(b.recording), 1.0, 8, [&](std::optional<QUrl> url) {
-            result = url;
-            done = true;
+        const BenchMovies::TimedRun run = BenchMovies::timeMovieRun(state, [&](auto completion) {
+            BoomerangEncoder::encode(QUrl::fromLocalFile(b.recording), 1.0, 8, completion);
         });
-        BenchMovies::spinUntil([&] { return done; });
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        if (!result) {
+        if (!run.url) {
             state.SkipWithError("the boomerang failed");
             return;
         }
-        QFile::remove(result->toLocalFile());
-        total += seconds;
+        QFile::remove(run.url->toLocalFile());
+        total += run.seconds;
         ++runs;
     }
     b.boomerangSeconds = total / runs;
     b.peakMegabytes = BenchMovies::peakResidentMegabytes();
-    const double frameMegabytes = 1920.0 * 1080 * 4 / (1024 * 1024);
-    state.counters["seconds"] = b.boomerangSeconds;
-    state.counters["real_time_target_s"] = loopSeconds;
     state.counters["peak_rss_MB"] = b.peakMegabytes;
-    state.counters["rss_target_MB"] = loopFrames * frameMegabytes + 150;
-    state.counters["rss_target_90_frames_MB"] = 90 * frameMegabytes + 150;
 }
 
 void FfmpegLibx264OnTheSameFrames(benchmark::State& state) {
@@ -124,9 +112,7 @@ void FfmpegLibx264OnTheSameFrames(benchmark::State& state) {
         ++runs;
     }
     const double ffmpegSeconds = total / runs;
-    state.counters["seconds"] = ffmpegSeconds;
     state.counters["boomerang_over_ffmpeg"] = b.boomerangSeconds / ffmpegSeconds;
-    state.counters["target_ratio"] = 1.3;
 }
 
 }  // namespace
@@ -137,8 +123,14 @@ BENCHMARK(FfmpegLibx264OnTheSameFrames)->Iterations(3)->UseManualTime()->Unit(be
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    using BenchTable::Figure;
+    const double frameMegabytes = 1920.0 * 1080 * 4 / (1024 * 1024);
+    return BenchTable::run(
+        argc, argv,
+        {{"Boomerang, 3 s 1080p30 to 178 frames at 8 Mb/s", {"BoomerangOf3sAt1080p"},
+          Figure{"FfmpegLibx264OnTheSameFrames"}, "ffmpeg libx264", "s", BenchTable::ratioAtMost(1.3)},
+         {"Boomerang time against its playing time", {"BoomerangOf3sAt1080p"}, std::nullopt, "", "s",
+          BenchTable::atMost(loopSeconds)},
+         {"Boomerang peak memory", {"BoomerangOf3sAt1080p", "peak_rss_MB"}, std::nullopt, "", "MB",
+          BenchTable::atMost(loopFrames * frameMegabytes + 150)}});
 }

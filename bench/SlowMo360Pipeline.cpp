@@ -8,8 +8,8 @@
 #include "Platform/MovieReader.h"
 
 #include "BenchMovies.h"
+#include "BenchTable.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int recordedFrames = 6 * 30;
+double slowMoSeconds = 0;     // mean of the runs
+double finishedSeconds = 0;   // how long the finished clip plays
 
 void SlowMo360Of6sAt1080p(benchmark::State& state) {
     QTemporaryDir folder;
@@ -41,34 +43,24 @@ void SlowMo360Of6sAt1080p(benchmark::State& state) {
     options.qualityMbps = 4;
 
     double total = 0;
-    double finishedSeconds = 0;
     int runs = 0;
     for (auto _ : state) {
-        std::optional<QUrl> result;
-        bool done = false;
-        QElapsedTimer timer;
-        timer.start();
-        SlowMo360Processor::process(QUrl::fromLocalFile(recording), options, [&](std::optional<QUrl> url) {
-            result = url;
-            done = true;
+        const BenchMovies::TimedRun run = BenchMovies::timeMovieRun(state, [&](auto completion) {
+            SlowMo360Processor::process(QUrl::fromLocalFile(recording), options, completion);
         });
-        BenchMovies::spinUntil([&] { return done; });
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        if (!result) {
+        if (!run.url) {
             state.SkipWithError("the pipeline failed");
             return;
         }
-        if (const std::optional<MovieInfo> info = MovieReader::inspect(result->toLocalFile()))
+        if (const std::optional<MovieInfo> info = MovieReader::inspect(run.url->toLocalFile()))
             finishedSeconds = double(info->durationNs) / 1e9;
-        QFile::remove(result->toLocalFile());
-        total += seconds;
+        QFile::remove(run.url->toLocalFile());
+        total += run.seconds;
         ++runs;
     }
-    state.counters["seconds"] = total / runs;
-    state.counters["finished_clip_s"] = finishedSeconds;   // the wall-time target
+    slowMoSeconds = total / runs;
+    state.counters["finished_clip_s"] = finishedSeconds;
     state.counters["peak_rss_MB"] = BenchMovies::peakResidentMegabytes();
-    state.counters["rss_target_MB"] = 2.1 * recordedFrames + 200;
 }
 
 }  // namespace
@@ -78,8 +70,14 @@ BENCHMARK(SlowMo360Of6sAt1080p)->Iterations(2)->UseManualTime()->Unit(benchmark:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int result = BenchTable::run(
+        argc, argv,
+        {{"Slow-motion 360 peak memory, 6 s 1080p30 recording", {"SlowMo360Of6sAt1080p", "peak_rss_MB"}, std::nullopt,
+          "", "MB", BenchTable::atMost(2.1 * recordedFrames + 200)}});
+    // The time target is the finished clip's own length, known after the run.
+    BenchTable::printRow("Slow-motion 360, 6 s 1080p30 to 1080x1920 at 4 Mb/s, time",
+                         slowMoSeconds > 0 ? std::optional<double>(slowMoSeconds) : std::nullopt, std::nullopt, "", "s",
+                         BenchTable::atMost(finishedSeconds));
+    std::printf("  the finished clip plays %.2f s\n", finishedSeconds);
+    return result;
 }
