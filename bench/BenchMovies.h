@@ -66,11 +66,23 @@ inline bool makeSoundtrack(const QString& path, int seconds) {
                            .arg(path));
 }
 
-// The most memory the process has held so far, in MB.
+// The most memory the process has held since the last
+// resetPeakResident() (or its start), in MB.
 inline double peakResidentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Starts the peak over from what the process holds now, so that making the
+// clips (a 1080p encoder of its own) does not count.
+inline void resetPeakResident() {
+    QFile references(QStringLiteral("/proc/self/clear_refs"));
+    if (references.open(QIODevice::WriteOnly)) references.write("5");
 }
 
 // Runs the event loop until `done()` holds.

@@ -50,6 +50,7 @@ void BoomerangOf3sAt1080p(benchmark::State& state) {
         state.SkipWithError("the recording cannot be made");
         return;
     }
+    BenchMovies::resetPeakResident();
     double total = 0;
     int runs = 0;
     for (auto _ : state) {

@@ -33,6 +33,7 @@ void SlowMo360Of6sAt1080p(benchmark::State& state) {
         return;
     }
     BenchMovies::FileServer server;
+    BenchMovies::resetPeakResident();
     SlowMo360Processor::Options options;
     options.timelineClips = {{5, 1.0}, {5, 0.25}};
     options.introVideoURL = server.serve("/intro.mp4", intro);
