@@ -5,6 +5,8 @@
 // private state for the few fields that later steps of a session write.
 
 #include "Booth/BoothViewModel.h"
+#include "BoothViewModelTestAccess.h"
+#include "DebugLogLines.h"
 #include "Booth/CameraController.h"
 #include "Booth/DSLRCameraControlling.h"
 #include "Core/DebugLog.h"
@@ -72,40 +74,10 @@ private:
     }
 };
 
-// The model's fields that only later steps of a session write, and its
-// private timers' work, reached the way those steps would.
-struct BoothViewModelTestAccess {
-    static void setCapturedShots(BoothViewModel& model, QList<QImage> shots) { model.m_capturedShots = std::move(shots); }
-    static void setOriginalVideoURL(BoothViewModel& model, QUrl url) { model.m_originalVideoURL = std::move(url); }
-    static void setAiGeneratedImage(BoothViewModel& model, QImage image) { model.m_aiGeneratedImage = std::move(image); }
-    static void setCapturedIsBoomerang(BoothViewModel& model, bool on) { model.m_capturedIsBoomerang = on; }
-    static void setChosenBackgroundImage(BoothViewModel& model, QImage image) {
-        model.m_chosenBackgroundImage = std::move(image);
-    }
-    static void setPendingSkipBackgroundPicker(BoothViewModel& model, bool on) {
-        model.m_pendingSkipBackgroundPicker = on;
-    }
-    static void beginProcessingIndicator(BoothViewModel& model) { model.beginProcessingIndicator(); }
-    static void clearProcessingToken(BoothViewModel& model) { model.m_processingToken.reset(); }
-};
-
 // Runs what a timer would run when it fires, without waiting for it.
 inline void fireTimer(const QTimer* timer) {
     ASSERT_NE(timer, nullptr);
     QMetaObject::invokeMethod(const_cast<QTimer*>(timer), "timeout", Qt::DirectConnection);
-}
-
-// Lines of the debug log that start (after the time stamp) with `prefix`.
-inline QStringList boothDebugLines(const QString& prefix) {
-    DebugLog::flush();
-    QFile file(DebugLog::filePath());
-    QStringList found;
-    if (!file.open(QIODevice::ReadOnly)) return found;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const qsizetype at = line.indexOf(QStringLiteral(": ") + prefix);
-        if (at >= 0) found << line.mid(at + 2);
-    }
-    return found;
 }
 
 // Settings, a webcam controller on the demo camera (not started), a scripted

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 class QObject;
 
@@ -34,6 +35,9 @@ public:
     bool load(const QString& view, const QVariantMap& properties, int width, int height, QString* error);
 
     QObject* object() const { return m_object; }
+    // The first item named `objectName` in the view's item tree, depth first;
+    // unlike findChild it also finds what a Repeater made.
+    QQuickItem* item(const QString& objectName) const;
     QQuickWindow* window() const { return m_window; }
     QImage grab();
 
