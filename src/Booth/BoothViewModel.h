@@ -161,6 +161,8 @@ public:
     void submitPreSessionSurvey(const SurveyAnswers& answers);
     // Starts the countdown, from any stage.
     Q_INVOKABLE void confirmReadyToStart();
+    // The countdown of the next shot (also after a shot display ends).
+    void beginCountdown();
     // The digital host's next clip of `slot`, never repeating one within a
     // cycle of the slot's clips when `randomize` is on.
     std::optional<RemoteVaClip> pickVaClip(const QString& slot, const QList<RemoteVaClip>& clips, bool randomize);
@@ -274,8 +276,6 @@ private:
     QCoro::Task<void> fetchChosenBackgroundImage(QString url);
     void beginProcessingIndicator();
     void clearSessionSubscriptions();
-    // The countdown and the shots that follow it.
-    void beginCountdown();
     // After the post-capture survey: the sharing survey or the share screen.
     void proceedToShareOrSurvey();
 
