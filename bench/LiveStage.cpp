@@ -15,6 +15,7 @@
 
 #include "../tests/support/ScriptedDSLRCamera.h"
 #include "BenchTable.h"
+#include "EventLoopTiming.h"
 
 #include "Booth/BoothViewModel.h"
 #include "Booth/CameraController.h"
@@ -24,8 +25,6 @@
 #include "Platform/StillImageLayer.h"
 
 #include <benchmark/benchmark.h>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -33,8 +32,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <sys/resource.h>
-#include <time.h>
 
 #include <cstdio>
 #include <functional>
@@ -47,33 +44,6 @@ constexpr int stageHeight = 900;
 constexpr QSize liveFrameSize(1920, 1280);
 constexpr int liveFramesPerSecond = 15;
 constexpr int measuredSeconds = 6;
-
-double stageThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double stageProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs the event loop (sleeping while idle) for `ms`, or until `until` holds.
-void stageSpin(int ms, const std::function<bool()>& until = {}) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    QTimer check;
-    if (until) {
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (until()) loop.quit();
-        });
-        check.start(10);
-    }
-    loop.exec();
-}
 
 // A frame like a camera's live view: smooth colour with detail, different
 // for each `seed`.
@@ -155,25 +125,13 @@ void DSLRFramesIntoStage(benchmark::State& state) {
     publisher.setInterval(1000 / liveFramesPerSecond);
     QObject::connect(&publisher, &QTimer::timeout, [&] { stage.dslr.publishFrame(frames[next++ % 3]); });
     publisher.start();
-    stageSpin(1500);  // warm up: textures, caches, the first page faults
+    EventLoopTiming::spin(1500);  // warm up: textures, caches, the first page faults
 
-    int shown = 0;
-    double cpu = 0;
-    double wall = 0;
-    for (auto _ : state) {
-        const int before = frameItem->uploads();
-        const double cpuBefore = stageThreadCpuSeconds();
-        QElapsedTimer timer;
-        timer.start();
-        stageSpin(measuredSeconds * 1000);
-        wall += timer.nsecsElapsed() / 1e9;
-        cpu += stageThreadCpuSeconds() - cpuBefore;
-        shown += frameItem->uploads() - before;
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    }
+    const EventLoopTiming::Window window = EventLoopTiming::measure(
+        state, measuredSeconds, EventLoopTiming::threadCpuSeconds, [&] { return frameItem->uploads(); });
     publisher.stop();
-    figures.dslrFramesPerSecond = shown / wall;
-    figures.dslrMsPerFrame = shown ? cpu * 1000.0 / shown : -1;
+    figures.dslrFramesPerSecond = window.count / window.wall;
+    figures.dslrMsPerFrame = window.count ? window.cpu * 1000.0 / window.count : -1;
     state.counters["frames_per_second"] = figures.dslrFramesPerSecond;
     state.counters["main_ms_per_frame"] = figures.dslrMsPerFrame;
 }
@@ -183,7 +141,7 @@ void WebcamPreviewLayerPeer(benchmark::State& state) {
         CameraDeviceMonitor::demoVideoDevice(liveFrameSize, liveFramesPerSecond, QStringLiteral("smpte"), 2)});
     CameraController camera(monitor);
     camera.requestAccessAndConfigure();
-    stageSpin(10000, [&] { return camera.isRunning(); });
+    EventLoopTiming::spin(10000, [&] { return camera.isRunning(); });
 
     QQmlEngine engine;
     QQmlComponent component(&engine);
@@ -200,29 +158,17 @@ void WebcamPreviewLayerPeer(benchmark::State& state) {
     }
     auto* preview = root->findChild<CameraPreviewLayer*>(QStringLiteral("preview"));
     preview->setProperty("session", QVariant::fromValue(camera.session()));
-    stageSpin(1500);
+    EventLoopTiming::spin(1500);
 
-    int shown = 0;
-    double cpu = 0;
-    double wall = 0;
-    for (auto _ : state) {
-        const int before = preview->framesShown();
-        const double cpuBefore = stageThreadCpuSeconds();
-        QElapsedTimer timer;
-        timer.start();
-        stageSpin(measuredSeconds * 1000);
-        wall += timer.nsecsElapsed() / 1e9;
-        cpu += stageThreadCpuSeconds() - cpuBefore;
-        shown += preview->framesShown() - before;
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    }
-    figures.webcamFramesPerSecond = shown / wall;
-    figures.webcamMsPerFrame = shown ? cpu * 1000.0 / shown : -1;
+    const EventLoopTiming::Window window = EventLoopTiming::measure(
+        state, measuredSeconds, EventLoopTiming::threadCpuSeconds, [&] { return preview->framesShown(); });
+    figures.webcamFramesPerSecond = window.count / window.wall;
+    figures.webcamMsPerFrame = window.count ? window.cpu * 1000.0 / window.count : -1;
     state.counters["frames_per_second"] = figures.webcamFramesPerSecond;
     state.counters["main_ms_per_frame"] = figures.webcamMsPerFrame;
     preview->setProperty("session", QVariant::fromValue<CameraSession*>(nullptr));
     camera.stop();
-    stageSpin(2000, [&] { return !camera.isRunning(); });
+    EventLoopTiming::spin(2000, [&] { return !camera.isRunning(); });
 }
 
 void IdleWelcomeWithMarker(benchmark::State& state) {
@@ -231,19 +177,10 @@ void IdleWelcomeWithMarker(benchmark::State& state) {
         state.SkipWithError(stage.error.toUtf8().constData());
         return;
     }
-    stageSpin(1500);
-    double cpu = 0;
-    double wall = 0;
-    for (auto _ : state) {
-        const double cpuBefore = stageProcessCpuSeconds();
-        QElapsedTimer timer;
-        timer.start();
-        stageSpin(measuredSeconds * 1000);
-        wall += timer.nsecsElapsed() / 1e9;
-        cpu += stageProcessCpuSeconds() - cpuBefore;
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    }
-    figures.idleCorePercent = 100.0 * cpu / wall;
+    EventLoopTiming::spin(1500);
+    const EventLoopTiming::Window window =
+        EventLoopTiming::measure(state, measuredSeconds, [] { return EventLoopTiming::cpuSecondsOf(RUSAGE_SELF); });
+    figures.idleCorePercent = 100.0 * window.cpu / window.wall;
     state.counters["core_percent"] = figures.idleCorePercent;
 }
 
