@@ -53,6 +53,10 @@ void expectRect(const QRectF& actual, const QRectF& expected, const std::string&
 class LiveCameraStageTest : public BoothModelTest {
 protected:
     void TearDown() override {
+        // A webcam the stage asked to start is let finish starting: the
+        // controller must not go while its session queue configures it.
+        if (stage && stage->showsWebcamPreview())
+            waitUntil([&] { return camera->isRunning() || !camera->errorMessage().isEmpty(); }, 3000);
         stage.reset();
         BoothModelTest::TearDown();
     }
@@ -447,6 +451,7 @@ TEST_F(LiveCameraStageTest, AnUntouchedStartScreenBecomesTheAttractScreenAfterTh
 }
 
 TEST_F(LiveCameraStageTest, WithoutAnIdleScreenTheTimerNeverStartsUntilOneArrives) {
+    useDSLRBooth();  // no webcam starting up under the test's end
     settings->setAttractScreenDelaySeconds(-5);
     LiveCameraStageModel& s = makeStage();
     s.appear();
@@ -561,6 +566,7 @@ TEST_F(LiveCameraStageTest, LeavingTheEventShutsTheMenuAndPassesTheChoiceOn) {
 }
 
 TEST_F(LiveCameraStageTest, AppearingStartsThePrinterChecksOnTheNextTurn) {
+    useDSLRBooth();  // no webcam starting up under the test's end
     LiveCameraStageModel& s = makeStage();
     s.appear();
     ASSERT_TRUE(waitUntil([] { return PrinterHealthMonitor::shared().isRunning(); }, 2000));
@@ -648,6 +654,7 @@ TEST_F(LiveCameraStageTest, WithoutASessionControllerTheStageIsBlackAndInert) {
     EXPECT_TRUE(dslr.liveViewCalls().isEmpty());
 
     // A controller that goes away while the stage shows leaves it black too.
+    useDSLRBooth();  // no webcam starting up while the controller goes
     BoothViewModel& vm = makeModel();
     s.setViewModel(&vm);
     s.appear();
