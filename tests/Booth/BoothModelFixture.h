@@ -1,6 +1,6 @@
 #pragma once
 
-// What the session-model tests share: a scripted DSLR back end, a settable
+// What the session-model tests share: the scripted DSLR back end, a settable
 // clock, a webcam controller on the demo camera, and reach into the model's
 // private state for the few fields that later steps of a session write.
 
@@ -12,6 +12,7 @@
 #include "Core/DebugLog.h"
 #include "Model/BoothSettings.h"
 #include "Platform/CameraDeviceMonitor.h"
+#include "ScriptedDSLRCamera.h"
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 
@@ -22,57 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// A tethered camera that never talks to hardware: readiness is set by the
-// test, and every call is written down in order ("startBrowsing",
-// "setISOSpeed 0x58", …).
-class ScriptedDSLRCamera : public DSLRCameraControlling {
-public:
-    bool ready = false;
-    QStringList calls;
-
-    std::optional<QString> connectedCameraName() const override { return std::nullopt; }
-    bool isReadyForCapture() const override { return ready; }
-    std::optional<QString> lastError() const override { return std::nullopt; }
-    std::optional<QImage> liveViewFrame() const override { return std::nullopt; }
-    bool isLiveViewActive() const override { return false; }
-    bool isRecordingMovie() const override { return false; }
-    std::optional<quint16> currentAperture() const override { return std::nullopt; }
-    std::optional<quint16> currentShutterSpeed() const override { return std::nullopt; }
-    std::optional<quint16> currentISOSpeed() const override { return std::nullopt; }
-    std::optional<quint8> currentWhiteBalance() const override { return std::nullopt; }
-
-    void startBrowsing() override { calls << QStringLiteral("startBrowsing"); }
-    void stopBrowsing() override { calls << QStringLiteral("stopBrowsing"); }
-    void clearLastError() override {}
-    void capturePhoto(PhotoCompletion completion) override {
-        if (completion) completion(std::nullopt);
-    }
-    void startRecording(std::function<void()>, MovieCompletion completion) override {
-        if (completion) completion(std::nullopt);
-    }
-    void stopRecording() override {}
-    void startLiveView() override {}
-    void stopLiveView(bool) override {}
-    void refreshCameraSettings() override {}
-    void setAperture(quint16 code) override { record("setAperture", code); }
-    void setShutterSpeed(quint16 code) override { record("setShutterSpeed", code); }
-    void setISOSpeed(quint16 code) override { record("setISOSpeed", code); }
-    void setWhiteBalance(quint8 code) override { record("setWhiteBalance", code); }
-
-    // The exposure calls only.
-    QStringList settingCalls() const {
-        QStringList out;
-        for (const QString& call : calls)
-            if (call.startsWith(QLatin1String("set"))) out << call;
-        return out;
-    }
-
-private:
-    void record(const char* name, unsigned code) {
-        calls << QStringLiteral("%1 0x%2").arg(QLatin1String(name)).arg(code, 0, 16);
-    }
-};
 
 // Runs what a timer would run when it fires, without waiting for it.
 inline void fireTimer(const QTimer* timer) {
