@@ -120,12 +120,13 @@ TEST(QRCodeFullScreenView, TheCodeOnScreenOpensThePayloadOnAPhone) {
         const QRectF cardArea = sceneRect(card);
         const QRectF headArea = sceneRect(head);
         if (c.width > c.height) {
-            // The card, 90 apart, then the 540-wide column; the row centred.
-            const QRectF column = sceneRect(shareScreenItem(view, "qrTextColumn"));
-            EXPECT_DOUBLE_EQ(column.width(), 540);
-            EXPECT_NEAR(column.left() - cardArea.right(), 90, 0.5);
-            EXPECT_NEAR(cardArea.left() + column.right(), c.width, 1);
+            // The card, 90 apart, then the 540-wide column of head over pill; the row centred.
+            EXPECT_DOUBLE_EQ(headArea.width(), 540);
+            EXPECT_NEAR(headArea.left() - cardArea.right(), 90, 0.5);
+            EXPECT_NEAR(cardArea.left() + headArea.right(), c.width, 1);
             EXPECT_NEAR(cardArea.center().y(), c.height / 2.0, 1);
+            EXPECT_NEAR(sceneRect(pill).top() - headArea.bottom(), 48, 0.5);
+            EXPECT_DOUBLE_EQ(sceneRect(pill).left(), headArea.left());
         } else {
             // The head 60 in from each side above the card, the pill below it, 44 apart.
             EXPECT_NEAR(headArea.left(), 60, 0.5);
@@ -289,8 +290,10 @@ TEST(DeliveryEntryView, PhoneModeTypesAndSendsAnInternationalNumber) {
         ASSERT_TRUE(list);
         EXPECT_EQ(list->property("count").toInt(), 72);
         QQuickItem* unitedStates = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, unitedStates), Q_ARG(int, 1));
-        ASSERT_TRUE(unitedStates);
+        ASSERT_TRUE(waitUntil([&] {
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, unitedStates), Q_ARG(int, 1));
+            return unitedStates && unitedStates->width() > 0;
+        }));
         EXPECT_EQ(unitedStates->property("text").toString(), QStringLiteral("🇺🇸  United States  +1"));
         tapItem(loader.window(), unitedStates);
         EXPECT_EQ(model.countryDialLabel(), QStringLiteral("+1"));

@@ -135,7 +135,6 @@ Item {
                         height: Math.min(480, view.height - 40)
                         padding: 4
                         contentItem: ListView {
-                            id: countryList
                             clip: true
                             model: view.model.countries
                             currentIndex: view.model.countryIndex
@@ -143,9 +142,9 @@ Item {
                             delegate: ItemDelegate {
                                 required property int index
                                 required property string title
-                                width: countryList.width
+                                width: ListView.view.width
                                 text: title
-                                highlighted: index === countryList.currentIndex
+                                highlighted: index === ListView.view.currentIndex
                                 onClicked: {
                                     view.model.chooseCountry(index)
                                     countryMenu.close()

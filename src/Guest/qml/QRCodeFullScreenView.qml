@@ -6,7 +6,8 @@ import Vorquillane
 // finds the link (the service's, or the booth's own local server's) and says
 // what shows; a caller that has the capture builds the model in C++ and
 // passes it as `model`, else the view makes one from `mediaWord`.
-// Landscape (wider than high): the card beside the texts; portrait above.
+// Landscape (wider than high): the card beside the texts; portrait: the
+// title above the card and "Done" below it.
 Item {
     id: view
     property string mediaWord: "photo"
@@ -32,9 +33,43 @@ Item {
         anchors.fill: parent
     }
 
-    Loader {
+    // One set of card, head and pill, placed by orientation. Landscape: the
+    // card, 90 apart, beside a 540-wide column of the head over the pill (48
+    // apart), the row centred. Portrait: head (60 in from each side), card and
+    // pill in a centred column, 44 apart.
+    Item {
+        id: arrangement
         anchors.fill: parent
-        sourceComponent: view.model.isLandscape ? landscapeLayout : portraitLayout
+        readonly property bool landscape: view.model.isLandscape
+        readonly property real landscapeTextTop: (height - (head.height + 48 + pill.height)) / 2
+        readonly property real portraitTop: (height - (head.height + 44 + card.height + 44 + pill.height)) / 2
+
+        QRCard {
+            id: card
+            model: view.model
+            x: arrangement.landscape ? (arrangement.width - (width + 90 + 540)) / 2 : (arrangement.width - width) / 2
+            y: arrangement.landscape ? (arrangement.height - height) / 2 : arrangement.portraitTop + head.height + 44
+        }
+        PadHead {
+            id: head
+            objectName: "qrHead"
+            x: arrangement.landscape ? card.x + card.width + 90 : 60
+            y: arrangement.landscape ? arrangement.landscapeTextTop : arrangement.portraitTop
+            width: arrangement.landscape ? 540 : arrangement.width - 120
+            title: view.model.padQRTitle
+            subtitle: view.model.padQRHint
+            size: view.model.headSize
+            alignment: arrangement.landscape ? Qt.AlignLeft : Qt.AlignHCenter
+        }
+        PadWhitePill {
+            id: pill
+            objectName: "donePill"
+            x: arrangement.landscape ? head.x : (arrangement.width - width) / 2
+            y: arrangement.landscape ? head.y + head.height + 48 : card.y + card.height + 44
+            width: view.model.pillWidth
+            label: view.model.doneLabel
+            onAction: view.model.done()
+        }
     }
 
     PadBackButton {
@@ -44,9 +79,9 @@ Item {
 
     // The code on a white card, or the waiting face until it is ready.
     component QRCard: Item {
-        id: card
+        id: cardFace
         required property QRCodeFullScreenViewModel model
-        readonly property real side: card.model.cardSide
+        readonly property real side: cardFace.model.cardSide
         objectName: "qrCard"
         width: side + 64
         height: side + 64
@@ -63,15 +98,15 @@ Item {
             objectName: "qrImage"
             x: 32
             y: 32
-            width: card.side
-            height: card.side
-            visible: card.model.showsQRCode
-            image: card.model.qrImage
+            width: cardFace.side
+            height: cardFace.side
+            visible: cardFace.model.showsQRCode
+            image: cardFace.model.qrImage
         }
         Column {
             objectName: "qrWaitingFace"
             anchors.centerIn: parent
-            visible: !card.model.showsQRCode
+            visible: !cardFace.model.showsQRCode
             spacing: 16
             BrandSpinner {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -81,7 +116,7 @@ Item {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: card.model.waitingText
+                text: cardFace.model.waitingText
                 textFormat: Text.PlainText
                 font.pixelSize: 15
                 color: EventUI.mute
@@ -102,71 +137,6 @@ Item {
                 height: parent.height + 2 * spread
                 radius: 36 + spread
                 color: Qt.rgba(0, 0, 0, 0.05)
-            }
-        }
-    }
-
-    Component {
-        id: landscapeLayout
-        Item {
-            Row {
-                anchors.centerIn: parent
-                spacing: 90
-                QRCard {
-                    model: view.model
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Column {
-                    objectName: "qrTextColumn"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 540
-                    spacing: 48
-                    PadHead {
-                        objectName: "qrHead"
-                        width: parent.width
-                        title: view.model.padQRTitle
-                        subtitle: view.model.padQRHint
-                        size: view.model.headSize
-                        alignment: Qt.AlignLeft
-                    }
-                    PadWhitePill {
-                        objectName: "donePill"
-                        width: view.model.pillWidth
-                        label: view.model.doneLabel
-                        onAction: view.model.done()
-                    }
-                }
-            }
-        }
-    }
-
-    Component {
-        id: portraitLayout
-        Item {
-            Column {
-                anchors.centerIn: parent
-                width: parent.width
-                spacing: 44
-                PadHead {
-                    objectName: "qrHead"
-                    x: 60
-                    width: parent.width - 120
-                    title: view.model.padQRTitle
-                    subtitle: view.model.padQRHint
-                    size: view.model.headSize
-                    alignment: Qt.AlignHCenter
-                }
-                QRCard {
-                    model: view.model
-                    anchors.horizontalCenter: parent.horizontalCenter
-                }
-                PadWhitePill {
-                    objectName: "donePill"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: view.model.pillWidth
-                    label: view.model.doneLabel
-                    onAction: view.model.done()
-                }
             }
         }
     }
