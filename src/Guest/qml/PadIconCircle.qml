@@ -1,26 +1,10 @@
 import QtQuick
 import Vorquillane
 
-// PadIconCircle(name:): the round white badge, 88 points across, of the
-// booth's dark screens, showing the named line icon in EventUI.ink.
-Item {
-    id: badge
-    property string name
-
-    implicitWidth: 88
-    implicitHeight: 88
-
-    Rectangle {
-        objectName: "iconCircleFill"
-        anchors.fill: parent
-        radius: width / 2
-        color: "white"
-    }
-    EventIconView {
-        anchors.centerIn: parent
-        name: badge.name
-        size: 40
-        color: EventUI.ink
-        weight: 1.8
-    }
+// PadIconCircle(name:): the 88-point icon disc of the pad sub-screens (icon
+// 38, ring 8 wide, 104 across the ring).
+ShareKitIconCircle {
+    diameter: 88
+    iconSize: 38
+    ringWidth: 8
 }
