@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace BoothSettingsFixture {
+class Objects;
+}
+
 class QQmlEngine;
 class QQuickWindow;
 class QObject;
@@ -29,7 +33,9 @@ public:
     // what lies behind them (glass, materials).
     void setBackdrop(const QString& imageFile) { m_backdrop = imageFile; }
 
-    // Creates `view` sized `width` × `height`, renders a frame; returns false and
+    // Creates `view` sized `width` × `height` (a "settings" or "viewModel"
+    // property given as a JSON object becomes live settings or a session
+    // controller, see BoothSettingsFixture.h), renders a frame; returns false and
     // sets `error` when the component cannot be created.
     bool load(const QString& view, const QVariantMap& properties, int width, int height, QString* error);
 
@@ -38,6 +44,7 @@ public:
     QImage grab();
 
 private:
+    std::unique_ptr<BoothSettingsFixture::Objects> m_fixtureObjects;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickWindow* m_window = nullptr;
     QObject* m_object = nullptr;

@@ -1,0 +1,86 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Vorquillane
+
+// The gallery button's round face, `size` across: the event's own image, the
+// newest capture (ringed in white), or the gallery icon on frosted glass.
+// Images are decoded off the GUI thread at the face's size; while one loads,
+// or when it fails, the face is black at 15 % opacity.
+Item {
+    id: face
+    // "custom", "capture" or "icon".
+    property string kind: "icon"
+    property url source
+    property real size: 68
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Rectangle {
+        objectName: "faceShade"
+        anchors.fill: parent
+        visible: face.kind !== "icon"
+        radius: width / 2
+        color: Qt.rgba(0, 0, 0, 0.15)
+    }
+    Item {
+        id: imageFrame
+        readonly property bool masks: GraphicsInfo.api !== GraphicsInfo.Software
+        anchors.centerIn: parent
+        width: masks ? parent.width : parent.width * Math.SQRT1_2
+        height: width
+        clip: !masks
+        visible: face.kind !== "icon" && picture.status === Image.Ready
+        layer.enabled: masks && visible
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: imageFrame.width
+                height: imageFrame.height
+                radius: width / 2
+            }
+        }
+        Image {
+            id: picture
+            objectName: "faceImage"
+            anchors.fill: parent
+            source: face.kind !== "icon" ? face.source : ""
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize.width: Math.ceil(face.size)
+            sourceSize.height: Math.ceil(face.size)
+        }
+    }
+    Rectangle {
+        objectName: "faceCaptureRim"
+        anchors.fill: parent
+        visible: face.kind === "capture"
+        radius: width / 2
+        color: "transparent"
+        border.color: Qt.rgba(1, 1, 1, 0.6)
+        border.width: 1.5
+    }
+
+    Item {
+        objectName: "faceIcon"
+        anchors.fill: parent
+        visible: face.kind === "icon"
+        UltraThinMaterial {
+            anchors.fill: parent
+            radius: width / 2
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: Qt.rgba(1, 1, 1, 0.1)
+            border.color: Qt.rgba(1, 1, 1, 0.28)
+            border.width: 1
+        }
+        SolarLinearIcon {
+            anchors.centerIn: parent
+            width: face.size * 0.42
+            height: face.size * 0.42
+            paths: SolarIconLibrary.galleryWideLinear
+            color: Brand.white
+        }
+    }
+}
