@@ -47,7 +47,10 @@ CameraController::~CameraController() {
     // Queued blocks see the controller gone and do nothing; then the session
     // closes, after which no GStreamer thread calls back into this object.
     m_alive = false;
-    m_sessionQueue.reset();
+    // The queue is joined while m_sessionQueue still names it: a block that is
+    // running then may still queue another (which never runs).
+    delete m_sessionQueue.get();
+    (void)m_sessionQueue.release();
     m_session.reset();
 }
 

@@ -27,6 +27,7 @@ class OperatingHoursContentModel : public QObject {
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(bool showsBackdrop READ showsBackdrop NOTIFY changed)
     Q_PROPERTY(QUrl mediaSource READ mediaSource NOTIFY changed)
+    Q_PROPERTY(bool hasMedia READ hasMedia NOTIFY changed)
     Q_PROPERTY(bool mediaIsVideo READ mediaIsVideo NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString icon READ icon CONSTANT)
@@ -41,6 +42,7 @@ public:
     QString dateText() const;
     bool showsBackdrop() const;
     QUrl mediaSource() const;
+    bool hasMedia() const { return !mediaSource().isEmpty(); }
     bool mediaIsVideo() const;
     QString title() const { return QStringLiteral("Operating hours"); }
     QString icon() const { return QStringLiteral("clock"); }

@@ -4,6 +4,7 @@
 #include "Booth/CameraController.h"
 #include "Booth/DSLRCameraControlling.h"
 #include "Model/BoothSettings.h"
+#include "Platform/CameraDeviceMonitor.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -134,7 +135,9 @@ BoothSettings* Objects::settings(const QVariantMap& values) {
 
 BoothViewModel* Objects::viewModel(const QVariantMap& description) {
     BoothSettings* live = settings(description.value(QStringLiteral("settings")).toMap());
-    auto* camera = new CameraController;
+    // The demo camera, never a device of the machine.
+    const CameraDevice demo = CameraDeviceMonitor::demoVideoDevice(QSize(320, 240), 30, QStringLiteral("smpte"));
+    auto* camera = new CameraController(std::make_shared<FixedCameraDeviceMonitor>(QList<CameraDevice>{demo}));
     m_owned.append(camera);
     auto* model = new BoothViewModel(live, camera, BoothViewModelOptions{.dslr = &absentDSLRCamera()});
     m_owned.append(model);

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vorquillane
 
 // One capture-mode button of the start screen: a round disc (a custom image,
@@ -71,34 +70,12 @@ Item {
                     font: button.textGlyphFont
                     color: button.glyphColor
                 }
-                // The custom image fills the disc; round where the renderer
-                // can mask, else the square inside the circle.
-                Item {
-                    id: imageFrame
-                    readonly property bool masks: GraphicsInfo.api !== GraphicsInfo.Software
-                    anchors.centerIn: parent
-                    width: masks ? parent.width : parent.width * Math.SQRT1_2
-                    height: width
-                    clip: !masks
-                    visible: custom.status === Image.Ready
-                    layer.enabled: masks && visible
-                    layer.effect: OpacityMask {
-                        maskSource: Rectangle {
-                            width: imageFrame.width
-                            height: imageFrame.height
-                            radius: width / 2
-                        }
-                    }
-                    Image {
-                        id: custom
-                        objectName: "buttonImage"
-                        anchors.fill: parent
-                        source: button.imageSource
-                        asynchronous: true
-                        fillMode: Image.PreserveAspectCrop
-                        sourceSize.width: Math.ceil(button.discSize)
-                        sourceSize.height: Math.ceil(button.discSize)
-                    }
+                // The custom image fills the disc.
+                CircleImage {
+                    id: custom
+                    objectName: "buttonImage"
+                    anchors.fill: parent
+                    source: button.imageSource
                 }
             }
 

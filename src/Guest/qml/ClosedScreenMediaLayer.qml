@@ -1,25 +1,28 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vorquillane
 
 // The background media of the closed screens: a looping video or a filling
-// image, clipped to the window. Nothing for an empty source.
+// image, clipped to the window, while `hasMedia`.
 Item {
-    id: layer
+    id: mediaLayer
     property url source
     property bool isVideo: false
+    property bool hasMedia: false
     clip: true
 
     Loader {
         anchors.fill: parent
-        active: layer.source.toString() !== ""
-        sourceComponent: layer.isVideo ? videoLayer : imageLayer
+        active: mediaLayer.hasMedia
+        sourceComponent: mediaLayer.isVideo ? videoLayer : imageLayer
     }
     Component {
         id: videoLayer
-        LoopingVideoBackground { url: layer.source }
+        LoopingVideoBackground { url: mediaLayer.source }
     }
     Component {
         id: imageLayer
-        FullScreenRemoteImage { url: layer.source; contain: false }
+        FullScreenRemoteImage { url: mediaLayer.source; contain: false }
     }
 }

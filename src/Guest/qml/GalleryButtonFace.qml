@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vorquillane
 
 // The gallery button's round face, `size` across: the event's own image, the
@@ -23,32 +22,12 @@ Item {
         radius: width / 2
         color: Qt.rgba(0, 0, 0, 0.15)
     }
-    Item {
-        id: imageFrame
-        readonly property bool masks: GraphicsInfo.api !== GraphicsInfo.Software
-        anchors.centerIn: parent
-        width: masks ? parent.width : parent.width * Math.SQRT1_2
-        height: width
-        clip: !masks
-        visible: face.kind !== "icon" && picture.status === Image.Ready
-        layer.enabled: masks && visible
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: imageFrame.width
-                height: imageFrame.height
-                radius: width / 2
-            }
-        }
-        Image {
-            id: picture
-            objectName: "faceImage"
-            anchors.fill: parent
-            source: face.kind !== "icon" ? face.source : ""
-            asynchronous: true
-            fillMode: Image.PreserveAspectCrop
-            sourceSize.width: Math.ceil(face.size)
-            sourceSize.height: Math.ceil(face.size)
-        }
+    CircleImage {
+        id: picture
+        objectName: "faceImage"
+        anchors.fill: parent
+        visible: face.kind !== "icon"
+        source: face.kind !== "icon" ? face.source : ""
     }
     Rectangle {
         objectName: "faceCaptureRim"

@@ -12,8 +12,8 @@ Item {
         source: view.url
         loops: MediaPlayer.Infinite
         videoOutput: output
-        onSourceChanged: if (source.toString() !== "") play()
-        Component.onCompleted: if (source.toString() !== "") play()
+        onSourceChanged: player.play()
+        Component.onCompleted: player.play()
     }
 
     VideoOutput {

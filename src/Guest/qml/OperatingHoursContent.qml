@@ -27,12 +27,13 @@ Item {
         anchors.fill: parent
         source: model.mediaSource
         isVideo: model.mediaIsVideo
+        hasMedia: model.hasMedia
     }
     Rectangle {
         objectName: "hoursShade"
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.45)
-        visible: model.mediaSource.toString() !== ""
+        visible: model.hasMedia
     }
 
     PadClosedColumn {

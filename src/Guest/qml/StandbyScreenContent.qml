@@ -24,6 +24,7 @@ Item {
         anchors.fill: parent
         source: model.mediaSource
         isVideo: model.mediaIsVideo
+        hasMedia: model.mediaValid
     }
     Rectangle {
         objectName: "standbyShade"

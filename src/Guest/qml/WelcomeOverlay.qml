@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vorquillane
 
@@ -15,50 +17,44 @@ Item {
         viewModel: overlay.viewModel
     }
 
-    Loader {
-        id: screenLoader
-        objectName: "welcomeScreen"
+    AccessWindowExpiredView {
+        objectName: "welcomeExpired"
         anchors.fill: parent
-        sourceComponent: {
-            switch (welcome.screen) {
-            case "accessWindowExpired": return expiredScreen
-            case "eventNotStarted": return notStartedScreen
-            case "operatingHours": return hoursScreen
-            case "standby": return standbyScreen
-            default: return openScreen
-            }
-        }
+        visible: welcome.screen === "accessWindowExpired"
     }
-
-    Component {
-        id: expiredScreen
-        AccessWindowExpiredView {}
+    EventNotStartedView {
+        objectName: "welcomeNotStarted"
+        anchors.fill: parent
+        visible: welcome.screen === "eventNotStarted"
+        startAt: welcome.assignedWindowStart
     }
-    Component {
-        id: notStartedScreen
-        EventNotStartedView { startAt: welcome.assignedWindowStart }
+    OperatingHoursContent {
+        objectName: "welcomeHours"
+        anchors.fill: parent
+        visible: welcome.screen === "operatingHours"
+        settings: visible ? welcome.settings : null
     }
-    Component {
-        id: hoursScreen
-        OperatingHoursContent { settings: welcome.settings }
+    StandbyScreenContent {
+        objectName: "welcomeStandby"
+        anchors.fill: parent
+        visible: welcome.screen === "standby"
+        settings: visible ? welcome.settings : null
     }
-    Component {
-        id: standbyScreen
-        StandbyScreenContent { settings: welcome.settings }
-    }
-
-    Component {
-        id: openScreen
 
         Item {
             id: open
             objectName: "welcomeOpen"
+            anchors.fill: parent
+            visible: welcome.screen === "open"
             property bool isPulsing: false
 
-            Component.onCompleted: {
+            function appeared() {
+                if (!open.visible) return
                 welcome.appear()
                 open.isPulsing = true
             }
+            Component.onCompleted: open.appeared()
+            onVisibleChanged: open.appeared()
 
             // 1. Background.
             FullScreenRemoteImage {
@@ -107,7 +103,6 @@ Item {
                     color: welcome.titleColor
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    opacity: 0.6
 
                     SequentialAnimation on opacity {
                         running: open.isPulsing
@@ -156,33 +151,23 @@ Item {
                     Repeater {
                         id: rowRepeater
                         model: welcome.customLayout ? null : welcome.buttons
-                        delegate: Item {
-                            id: rowEntry
+                        delegate: WelcomeCaptureButton {
                             required property string key
                             required property string label
                             required property string iconName
                             required property string glyphText
                             required property url imageSource
-                            readonly property real iconX: x + inner.iconX
-                            readonly property real iconY: y + inner.iconY
-                            width: inner.width
-                            height: inner.height
-
-                            CaptureButtonForModel {
-                                id: inner
-                                entryKey: rowEntry.key
-                                entryLabel: rowEntry.label
-                                entryIconName: rowEntry.iconName
-                                entryGlyphText: rowEntry.glyphText
-                                entryImageSource: rowEntry.imageSource
-                            }
+                            look: welcome
                         }
                     }
                 }
 
-                SelectionRing {
-                    repeater: rowRepeater
-                    container: rowButtons
+                CaptureSelectionRing {
+                    objectName: "selectionRing"
+                    side: welcome.iconSquare
+                    offset: Qt.point(rowButtons.x, rowButtons.y)
+                    target: welcome.rowHasMultipleButtons && rowRepeater.count > 0 && welcome.ringIndex >= 0
+                            ? rowRepeater.itemAt(welcome.ringIndex) : null
                 }
             }
 
@@ -225,7 +210,7 @@ Item {
                 Repeater {
                     id: freeRepeater
                     model: welcome.customLayout ? welcome.buttons : null
-                    delegate: Item {
+                    delegate: WelcomeCaptureButton {
                         id: placed
                         required property string key
                         required property string label
@@ -234,27 +219,17 @@ Item {
                         required property url imageSource
                         required property int entryIndex
                         readonly property point center: welcome.placedCenter(key, entryIndex, freeLayer.width,
-                                                                           freeLayer.height)
-                        readonly property real iconX: x + inner.iconX
-                        readonly property real iconY: y + inner.iconY
-                        width: inner.width
-                        height: inner.height
+                                                                             freeLayer.height)
+                        look: welcome
                         x: center.x - width / 2
                         y: center.y - height / 2
-
-                        CaptureButtonForModel {
-                            id: inner
-                            entryKey: placed.key
-                            entryLabel: placed.label
-                            entryIconName: placed.iconName
-                            entryGlyphText: placed.glyphText
-                            entryImageSource: placed.imageSource
-                        }
                     }
                 }
 
-                SelectionRing {
-                    repeater: freeRepeater
+                CaptureSelectionRing {
+                    side: welcome.iconSquare
+                    target: welcome.rowHasMultipleButtons && freeRepeater.count > 0 && welcome.ringIndex >= 0
+                            ? freeRepeater.itemAt(welcome.ringIndex) : null
                 }
 
                 GalleryLaunchButton {
@@ -305,59 +280,6 @@ Item {
                 }
             }
         }
-    }
-
-    // One button with the screen's shared look.
-    component CaptureButtonForModel: CaptureModeButton {
-        property string entryKey
-        property string entryLabel
-        property string entryIconName
-        property string entryGlyphText
-        property url entryImageSource
-        objectName: "captureButton_" + entryKey
-        label: entryLabel
-        iconName: entryIconName
-        glyphText: entryGlyphText
-        imageSource: entryImageSource
-        columnWidth: welcome.columnWidth
-        iconSquare: welcome.iconSquare
-        discSize: welcome.discSize
-        lineGlyphSize: welcome.lineGlyphSize
-        discColor: welcome.discColor
-        glyphColor: welcome.glyphColor
-        labelColor: welcome.labelColor
-        labelFont: welcome.labelFont
-        textGlyphFont: welcome.textGlyphFont
-        selected: welcome.ringKey === entryKey
-        ownRing: !welcome.rowHasMultipleButtons
-        onTapped: welcome.tap(entryKey)
-    }
-
-    // The one ring of a row of several buttons: it glides to the selected
-    // button in 0.25 s.
-    component SelectionRing: Rectangle {
-        id: ring
-        property Repeater repeater
-        property Item container
-        readonly property Item target: repeater && repeater.count > 0 && welcome.ringIndex >= 0
-                                       ? repeater.itemAt(welcome.ringIndex) : null
-        objectName: "selectionRing"
-        visible: welcome.rowHasMultipleButtons && target !== null
-        width: welcome.iconSquare
-        height: welcome.iconSquare
-        radius: width / 2
-        color: "transparent"
-        border.color: Qt.rgba(1, 1, 1, 0.6)
-        border.width: 6
-        // The target's icon square, in the ring's parent.
-        x: target ? (container ? container.x : 0) + target.iconX : 0
-        y: target ? (container ? container.y : 0) + target.iconY : 0
-        // The first placement is not animated; later moves glide.
-        property bool placed: false
-        onTargetChanged: if (target !== null) Qt.callLater(() => { ring.placed = true })
-        Behavior on x { enabled: ring.placed; NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
-        Behavior on y { enabled: ring.placed; NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
-    }
 
     DisclaimerOverlayCard {
         objectName: "disclaimerOverlay"
