@@ -152,11 +152,11 @@ Item {
                         id: rowRepeater
                         model: welcome.customLayout ? null : welcome.buttons
                         delegate: WelcomeCaptureButton {
-                            required property string key
-                            required property string label
-                            required property string iconName
-                            required property string glyphText
-                            required property url imageSource
+                            required key
+                            required label
+                            required iconName
+                            required glyphText
+                            required imageSource
                             look: welcome
                         }
                     }
@@ -212,11 +212,11 @@ Item {
                     model: welcome.customLayout ? welcome.buttons : null
                     delegate: WelcomeCaptureButton {
                         id: placed
-                        required property string key
-                        required property string label
-                        required property string iconName
-                        required property string glyphText
-                        required property url imageSource
+                        required key
+                        required label
+                        required iconName
+                        required glyphText
+                        required imageSource
                         required property int entryIndex
                         readonly property point center: welcome.placedCenter(key, entryIndex, freeLayer.width,
                                                                              freeLayer.height)
