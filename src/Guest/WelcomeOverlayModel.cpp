@@ -19,19 +19,6 @@
 
 namespace {
 
-// Label and glyph of each mode's button when nothing is customised.
-QString defaultButtonLabel(CaptureMode mode) {
-    switch (mode) {
-    case CaptureMode::photo: return QStringLiteral("Photo");
-    case CaptureMode::gif: return QStringLiteral("GIF");
-    case CaptureMode::slowMo360: return QStringLiteral("360");
-    case CaptureMode::boomerang: return QStringLiteral("Boomerang");
-    case CaptureMode::video: return QStringLiteral("Video");
-    case CaptureMode::aiCards: return QStringLiteral("AI Cards");
-    }
-    return {};
-}
-
 // (line icon, text glyph) of a mode's disc.
 std::pair<QString, QString> modeGlyph(CaptureMode mode) {
     switch (mode) {
@@ -114,7 +101,7 @@ void WelcomeOverlayModel::refresh() {
     for (CaptureMode mode : modes) {
         CaptureRowEntry entry;
         entry.key = rawValue(mode);
-        QString label = defaultButtonLabel(mode);
+        QString label = title(mode);   // the default label is the mode's title
         const std::optional<RemoteCaptureButtonCustomization> custom = customization(entry.key);
         if (custom && custom->label && !custom->label->isEmpty()) label = *custom->label;
         entry.label = label.toUpper();
