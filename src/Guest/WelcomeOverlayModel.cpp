@@ -101,7 +101,7 @@ void WelcomeOverlayModel::refresh() {
     for (CaptureMode mode : modes) {
         CaptureRowEntry entry;
         entry.key = rawValue(mode);
-        QString label = title(mode);   // the default label is the mode's title
+        QString label = ::title(mode);   // the default label is the mode's title
         const std::optional<RemoteCaptureButtonCustomization> custom = customization(entry.key);
         if (custom && custom->label && !custom->label->isEmpty()) label = *custom->label;
         entry.label = label.toUpper();
