@@ -161,6 +161,13 @@ public:
     void submitPreSessionSurvey(const SurveyAnswers& answers);
     // Starts the countdown, from any stage.
     Q_INVOKABLE void confirmReadyToStart();
+    // Starts the countdown of the next shot, stopping one still running.
+    void beginCountdown();
+    // Abandons the guest session and returns to the start screen.
+    Q_INVOKABLE void cancel();
+    // After a failed AI photo: sends the session's first shot again (back to
+    // the start screen when there is none).
+    Q_INVOKABLE void retryAiGeneration();
     // The digital host's next clip of `slot`, never repeating one within a
     // cycle of the slot's clips when `randomize` is on.
     std::optional<RemoteVaClip> pickVaClip(const QString& slot, const QList<RemoteVaClip>& clips, bool randomize);
@@ -240,6 +247,9 @@ public:
     const VaClipIds& lastVaClipIds() const { return m_lastVaClipIds; }
     bool capturedIsBoomerang() const { return m_capturedIsBoomerang; }
     bool pendingAiCardsCapture() const { return m_pendingAiCardsCapture; }
+    // Whether the AI capture about to start makes AI cards (the start screen
+    // clears it before an AI photo).
+    void setPendingAiCardsCapture(bool pending) { m_pendingAiCardsCapture = pending; }
     bool pendingSkipBackgroundPicker() const { return m_pendingSkipBackgroundPicker; }
     const std::optional<QImage>& aiGeneratedImage() const { return m_aiGeneratedImage; }
     const QList<QImage>& capturedShots() const { return m_capturedShots; }
@@ -274,8 +284,10 @@ private:
     QCoro::Task<void> fetchChosenBackgroundImage(QString url);
     void beginProcessingIndicator();
     void clearSessionSubscriptions();
-    // The countdown and the shots that follow it.
-    void beginCountdown();
+    // The AI step (BoothViewModelAiPhoto.cpp): the shot to the service and
+    // its answer made the session's result.
+    QCoro::Task<void> generateAiPhoto(QImage image);
+    void finishAiPhoto(const QImage& image);
     // After the post-capture survey: the sharing survey or the share screen.
     void proceedToShareOrSurvey();
 
