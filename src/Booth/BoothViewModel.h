@@ -284,6 +284,7 @@ private:
     QCoro::Task<void> fetchChosenBackgroundImage(QString url);
     void beginProcessingIndicator();
     void clearSessionSubscriptions();
+    void clearAiGeneration();
     // The AI step (BoothViewModelAiPhoto.cpp): the shot to the service and
     // its answer made the session's result.
     QCoro::Task<void> generateAiPhoto(QImage image);
