@@ -8,7 +8,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
+
+class BoothSettings;
 
 // Turns one finished picture (a composed photo, a strip, a test page) into
 // prints. The three print forms return at once and never fail towards their
@@ -56,5 +59,35 @@ std::optional<QSizeF> airPrintPaperSize(PrinterRole role, const std::optional<QS
 // has a media keyword; options are left alone otherwise.
 void applyPrintOptions(SystemPrinters::JobOptions& options, PrinterRole role,
                        const std::optional<QString>& templateID, const std::optional<QString>& eventID);
+
+// ---- Printing (GUI thread) ----
+
+void print(const PrintPicture& picture, const BoothSettings& settings, const std::optional<QString>& templateID,
+           bool inferTemplate);
+void print(const PrintPicture& picture, const std::optional<QUrl>& galleryURL, const QString& qrPosition,
+           double printScale, qint64 printHorizontalOffset, qint64 printVerticalOffset,
+           const std::optional<QString>& eventID, const std::optional<QString>& templateID);
+// One role only, no template or event, failover allowed, no toast.
+void print(const PrintPicture& picture, PrinterRole to, const std::optional<QUrl>& galleryURL,
+           const QString& qrPosition, double printScale, qint64 printHorizontalOffset, qint64 printVerticalOffset);
+
+// The template id the settings form prints with.
+std::optional<QString> resolvedTemplateID(QSizeF pictureSize, const BoothSettings& settings,
+                                          const std::optional<QString>& templateID, bool inferTemplate);
+
+inline constexpr const char* jobName = "Vorquillane Photo";
+
+struct Timing {
+    double airPrintResolveTimeout = 4.0;               // seconds
+    std::chrono::milliseconds ippTimeout{60000};
+    int systemPrintTimeoutMs = 30000;
+};
+// Tests shorten them.
+void setTiming(Timing timing);
+Timing timing();
+
+// Print requests and the role jobs they started that have not ended yet
+// (GUI thread; for tests and the shutdown path).
+int printsInFlight();
 
 }  // namespace PrintService
