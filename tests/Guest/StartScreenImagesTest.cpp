@@ -79,6 +79,8 @@ TEST(StartScreenImages, TheGalleryFaceComesFromTheCaptureFileAtFaceSize) {
     ASSERT_FALSE(source.isEmpty());
     GalleryFace::clearFaceCache();
 
+    // The face at its own size, as the start screen places it (a larger
+    // window would stretch it and ask for a second decode at that size).
     QmlViewLoader loader;
     GalleryFace::installOn(loader.engine());
     QString error;
@@ -86,7 +88,7 @@ TEST(StartScreenImages, TheGalleryFaceComesFromTheCaptureFileAtFaceSize) {
                             {{QStringLiteral("kind"), QStringLiteral("capture")},
                              {QStringLiteral("source"), source},
                              {QStringLiteral("size"), 68.0}},
-                            200, 200, &error))
+                            68, 68, &error))
         << error.toStdString();
     QQuickItem* face = startScreenChild(loader.object(), "faceImage");
     ASSERT_NE(face, nullptr);
