@@ -28,6 +28,8 @@ class ScriptedDSLRCamera : public DSLRCameraControlling {
 public:
     bool ready = false;
     QStringList calls;
+    // Pictures a ready camera hands out, one per shot, on a later turn.
+    QList<QImage> photosToDeliver;
 
     std::optional<QString> connectedCameraName() const override { return std::nullopt; }
     bool isReadyForCapture() const override { return ready; }
@@ -44,7 +46,13 @@ public:
     void stopBrowsing() override { calls << QStringLiteral("stopBrowsing"); }
     void clearLastError() override {}
     void capturePhoto(PhotoCompletion completion) override {
-        if (completion) completion(std::nullopt);
+        calls << QStringLiteral("capturePhoto");
+        if (!completion) return;
+        if (!ready || photosToDeliver.isEmpty()) {
+            completion(std::nullopt);
+            return;
+        }
+        QTimer::singleShot(0, [completion, photo = photosToDeliver.takeFirst()] { completion(photo); });
     }
     void startRecording(std::function<void()>, MovieCompletion completion) override {
         if (completion) completion(std::nullopt);
@@ -87,6 +95,7 @@ struct BoothViewModelTestAccess {
     }
     static void beginProcessingIndicator(BoothViewModel& model) { model.beginProcessingIndicator(); }
     static void clearProcessingToken(BoothViewModel& model) { model.m_processingToken.reset(); }
+    static QTimer* countdownTimer(BoothViewModel& model) { return model.m_countdownTimer; }
 };
 
 // Runs what a timer would run when it fires, without waiting for it.
