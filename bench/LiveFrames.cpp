@@ -7,6 +7,7 @@
 // them to BGRA, with no window: the cost of the frames alone.
 
 #include "BenchTable.h"
+#include "EventLoopTiming.h"
 #include "Booth/CameraController.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/CameraPreviewLayer.h"
@@ -29,26 +30,8 @@
 
 namespace {
 
-double cpuSecondsOf(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs the event loop (sleeping while idle) for `ms`, or until `until` holds.
-void spin(int ms, const std::function<bool()>& until = {}) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    QTimer check;
-    if (until) {
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (until()) loop.quit();
-        });
-        check.start(10);
-    }
-    loop.exec();
-}
+using EventLoopTiming::cpuSecondsOf;
+using EventLoopTiming::spin;
 
 void LiveFramesIntoPreviewLayer(benchmark::State& state) {
     auto monitor = std::make_shared<FixedCameraDeviceMonitor>(
@@ -73,22 +56,10 @@ void LiveFramesIntoPreviewLayer(benchmark::State& state) {
     spin(1000);  // warm up
 
     const int seconds = 5;
-    int frames = 0;
-    double cpu = 0;
-    double wall = 0;
-    for (auto _ : state) {
-        const int shownBefore = preview->framesShown();
-        const double cpuBefore = cpuSecondsOf(RUSAGE_SELF);
-        QElapsedTimer timer;
-        timer.start();
-        spin(seconds * 1000);
-        wall += timer.nsecsElapsed() / 1e9;
-        cpu += cpuSecondsOf(RUSAGE_SELF) - cpuBefore;
-        frames += preview->framesShown() - shownBefore;
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    }
-    state.counters["frames_per_second"] = frames / wall;
-    state.counters["cpu_ms_per_frame"] = frames ? cpu * 1000.0 / frames : 0;
+    const EventLoopTiming::Window window = EventLoopTiming::measure(
+        state, seconds, [] { return cpuSecondsOf(RUSAGE_SELF); }, [&] { return preview->framesShown(); });
+    state.counters["frames_per_second"] = window.count / window.wall;
+    state.counters["cpu_ms_per_frame"] = window.count ? window.cpu * 1000.0 / window.count : 0;
     camera.stop();
     spin(2000, [&] { return !camera.isRunning(); });
 }

@@ -4,6 +4,7 @@
 #include "DemoMedia.h"
 #include "DemoSchedule.h"
 #include "EventDocument.h"
+#include "GuestDemo.h"
 #include "MediaFiles.h"
 #include "Router.h"
 #include "Store.h"
@@ -49,6 +50,8 @@ const QList<DemoEvent>& demoEvents() {
         {"demo-virtual", "Demo: virtual booth", "Virtual", {"photo", "aiCards"}},
         {"demo-video", "Demo: video messages", "iPad", {"testimonial", "photo"}},
         {"demo-opens-soon", "Demo: opens soon", "iPad", {"photo", "gif"}},
+        {"demo-hands-free", "Demo: hands-free", "iPad", {"photo", "gif"}},
+        {"demo-host", "Demo: digital host", "iPad", {"photo", "gif"}},
     };
     return events;
 }
@@ -87,6 +90,7 @@ void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
             document.insert(QStringLiteral("captureModes"), QJsonArray::fromStringList(event.captureModes));
             document.insert(QStringLiteral("coverImageUrl"), demoCoverUrl(context, accountId));
             document.insert(QStringLiteral("updatedAt"), EventDocument::nextUpdatedAt({}));
+            GuestDemo::dress(context, accountId, document);
             store.insertEvent(accountId, document);
         }
         seeded.append(id);
@@ -102,8 +106,9 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
         const std::optional<QJsonObject> stored = context.store.event(accountId, QString::fromLatin1(event.id));
         if (!stored) continue;
         const bool opensSoon = QLatin1String(event.id) == QLatin1String("demo-opens-soon");
-        const QJsonObject dated =
-            DemoSchedule::scheduled(*stored, opensSoon ? now.addSecs(DemoSchedule::opensSoonAfterSeconds) : now);
+        const QJsonObject dated = GuestDemo::withHostClipsOnOrigin(
+            context, accountId,
+            DemoSchedule::scheduled(*stored, opensSoon ? now.addSecs(DemoSchedule::opensSoonAfterSeconds) : now));
         context.store.replaceEvent(accountId,
                                    DemoMedia::pointedAtDemoFiles(dated, context.origin, media).toObject());
     }

@@ -10,6 +10,7 @@
 #include "Core/DebugLog.h"
 #include "Core/UuidText.h"
 #include "Core/WebURL.h"
+#include "Media/GlamProcessor.h"
 #include "Media/RemoteImageCache.h"
 #include "Model/BoothSettings.h"
 #include "Service/APIClient.h"
@@ -157,6 +158,10 @@ void BoothViewModel::clearSessionSubscriptions() {
 // --- start -------------------------------------------------------------------------
 
 void BoothViewModel::start(CaptureMode mode, bool skipBackgroundPicker) {
+    // The glam retouch loads its face model for seconds; a session that will
+    // use it starts that now, on a worker, so the first shot does not wait.
+    const std::optional<RemoteTemplate> printTemplate = m_settings->remoteTemplate();
+    if (printTemplate && printTemplate->glamEnabled && m_settings->glamFilterEnabled()) GlamProcessor::prewarm();
     if (!m_isBoothOpen) {
         DebugLog::log(QStringLiteral("DEBUG: start(mode:) ignored — booth is closed"));
         return;

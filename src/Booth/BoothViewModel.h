@@ -169,6 +169,13 @@ public:
     void submitPreSessionSurvey(const SurveyAnswers& answers);
     // Starts the countdown, from any stage.
     Q_INVOKABLE void confirmReadyToStart();
+    // Starts the countdown of the next shot, stopping one still running.
+    void beginCountdown();
+    // Abandons the guest session and returns to the start screen.
+    Q_INVOKABLE void cancel();
+    // After a failed AI photo: sends the session's first shot again (back to
+    // the start screen when there is none).
+    Q_INVOKABLE void retryAiGeneration();
     // The digital host's next clip of `slot`, never repeating one within a
     // cycle of the slot's clips when `randomize` is on.
     std::optional<RemoteVaClip> pickVaClip(const QString& slot, const QList<RemoteVaClip>& clips, bool randomize);
@@ -273,7 +280,6 @@ public:
     // start screen.
     Q_INVOKABLE void retake();
     Q_INVOKABLE void reshootShot(qint64 index);
-    Q_INVOKABLE void cancel();
     // The review screen's accept; acts once, in the `review` stage only.
     Q_INVOKABLE void acceptPhoto();
     // The filter screen's choice; each acts once, in `chooseFilter` only.
@@ -321,8 +327,10 @@ private:
     QCoro::Task<void> fetchChosenBackgroundImage(QString url);
     void beginProcessingIndicator();
     void clearSessionSubscriptions();
-    // The countdown and the shots that follow it.
-    void beginCountdown();
+    // The AI step (BoothViewModelAiPhoto.cpp): the shot to the service and
+    // its answer made the session's result.
+    QCoro::Task<void> generateAiPhoto(QImage image);
+    void finishAiPhoto(const QImage& image);
     // After the post-capture survey: the sharing survey or the share screen.
     void proceedToShareOrSurvey();
 

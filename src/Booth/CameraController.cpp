@@ -44,9 +44,12 @@ CameraController::CameraController(std::shared_ptr<CameraDeviceMonitor> monitor,
 }
 
 CameraController::~CameraController() {
-    // Queued blocks see the controller gone and do nothing; then the session
-    // closes, after which no GStreamer thread calls back into this object.
+    // Queued blocks see the controller gone and do nothing. A block running
+    // now may still queue another, so the queue stays reachable until it has
+    // finished. Then the session closes, after which no GStreamer thread
+    // calls back into this object.
     m_alive = false;
+    m_sessionQueue->finish();
     m_sessionQueue.reset();
     m_session.reset();
 }

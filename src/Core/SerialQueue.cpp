@@ -9,7 +9,9 @@ SerialQueue::SerialQueue(QString label) : m_label(std::move(label)) {
     pthread_setname_np(m_thread.native_handle(), name.constData());
 }
 
-SerialQueue::~SerialQueue() {
+SerialQueue::~SerialQueue() { finish(); }
+
+void SerialQueue::finish() {
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;

@@ -11,6 +11,10 @@
 // A serial queue of work on one thread of its own: blocks run one after the
 // other, in the order they were queued. A block queued from a running block
 // runs after it. Destruction runs what is still queued, then joins.
+//
+// An owner whose blocks queue more work through a pointer to the queue
+// calls finish() before it lets the queue go: a block still running then
+// reaches a queue that is there, rather than a pointer already cleared.
 class SerialQueue {
 public:
     explicit SerialQueue(QString label);
@@ -20,6 +24,9 @@ public:
 
     const QString& label() const { return m_label; }
     void async(std::function<void()> block);
+    // Runs what is queued (and whatever those blocks queue), then joins the
+    // thread. Blocks queued afterwards never run. Not from the queue's own thread.
+    void finish();
     // Whether the caller runs on this queue's thread.
     bool isCurrent() const;
 

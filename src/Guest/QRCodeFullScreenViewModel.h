@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 #include <QUuid>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -74,7 +75,8 @@ class QRCodeFullScreenViewModel : public QObject {
     Q_PROPERTY(QUrl resolvedURL READ resolvedURLValue NOTIFY resolvedURLChanged)
     Q_PROPERTY(bool hasFinishedOpening READ hasFinishedOpening NOTIFY hasFinishedOpeningChanged)
     Q_PROPERTY(bool showsQRCode READ showsQRCode NOTIFY qrImageChanged)
-    Q_PROPERTY(QImage qrImage READ qrImageValue NOTIFY qrImageChanged)
+    // A variant holding the QImage (QML has no type of its own for one).
+    Q_PROPERTY(QVariant qrImage READ qrImageVariant NOTIFY qrImageChanged)
     Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY viewSizeChanged)
     Q_PROPERTY(bool isLandscape READ isLandscape NOTIFY viewSizeChanged)
     Q_PROPERTY(double cardSide READ cardSide NOTIFY viewSizeChanged)
@@ -116,6 +118,7 @@ public:
     // The code of resolvedURL at 640 pixels, once the opening delay is over.
     std::optional<QImage> qrImage() const;
     QImage qrImageValue() const { return qrImage().value_or(QImage()); }
+    QVariant qrImageVariant() const { return qrImageValue(); }
     bool showsQRCode() const { return qrImage().has_value(); }
     // Whether the search is still looking (tests).
     bool isSearching() const { return m_searching; }

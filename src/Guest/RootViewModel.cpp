@@ -7,7 +7,9 @@
 
 #include <QCoro/QCoroTask>
 
-RootViewModel::RootViewModel(QObject* parent) : QObject(parent) {}
+RootViewModel::RootViewModel(QObject* parent) : QObject(parent) {
+    connect(this, &RootViewModel::viewModelChanged, this, &RootViewModel::showsLiveCameraStageChanged);
+}
 
 RootViewModel::~RootViewModel() {
     stopLiveRefresh();
@@ -45,6 +47,7 @@ void RootViewModel::appear() {
         auto* camera = new CameraController();
         m_viewModel = std::make_unique<BoothViewModel>(m_settings.data(), camera);
         camera->setParent(m_viewModel.get());  // the camera belongs to the session controller
+        connect(m_viewModel.get(), &BoothViewModel::stageChanged, this, &RootViewModel::showsLiveCameraStageChanged);
         Q_EMIT viewModelChanged();
     }
     m_viewModel->setMotionAutoStartAllowed(true);
@@ -64,4 +67,23 @@ void RootViewModel::stopLiveRefresh() {
     if (!m_liveRefresh) return;
     m_liveRefresh->cancel();
     m_liveRefresh.reset();
+}
+
+bool RootViewModel::showsLiveCameraStage() const { return m_viewModel && showsLiveCameraStage(m_viewModel->stage()); }
+
+bool RootViewModel::showsLiveCameraStage(BoothStage stage) {
+    switch (stage) {
+    case BoothStage::preSessionSurvey:
+    case BoothStage::composing:
+    case BoothStage::review:
+    case BoothStage::chooseFilter:
+    case BoothStage::generatingAiPhoto:
+    case BoothStage::addStickers:
+    case BoothStage::postCaptureSurvey:
+    case BoothStage::sharingSurvey:
+    case BoothStage::share:
+        return false;
+    default:
+        return true;
+    }
 }

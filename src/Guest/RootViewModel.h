@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Booth/BoothStage.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -21,6 +23,9 @@ class RootViewModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(BoothSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(BoothViewModel* viewModel READ viewModel NOTIFY viewModelChanged)
+    // The session's stage shows the live camera stage (every stage but the
+    // nine with screens of their own).
+    Q_PROPERTY(bool showsLiveCameraStage READ showsLiveCameraStage NOTIFY showsLiveCameraStageChanged)
 
 public:
     explicit RootViewModel(QObject* parent = nullptr);
@@ -29,6 +34,8 @@ public:
     BoothSettings* settings() const { return m_settings; }
     void setSettings(BoothSettings* settings);
     BoothViewModel* viewModel() const { return m_viewModel.get(); }
+    bool showsLiveCameraStage() const;
+    static bool showsLiveCameraStage(BoothStage stage);
 
     // The view came into the window: on the first appearance (with settings)
     // the camera and session controllers are made; the motion auto start is
@@ -41,6 +48,7 @@ public:
 Q_SIGNALS:
     void settingsChanged();
     void viewModelChanged();
+    void showsLiveCameraStageChanged();
 
 private:
     void stopLiveRefresh();

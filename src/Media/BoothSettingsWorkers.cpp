@@ -32,7 +32,10 @@ QCoro::Task<std::optional<QImage>> download(QNetworkAccessManager* network, QStr
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) co_return std::nullopt;
     const QByteArray bytes = reply->readAll();
-    const QImage image = co_await QtConcurrent::run([bytes] { return QImage::fromData(bytes); });
+    // The future is a named local: g++ 12 destroys a lambda that is a
+    // temporary of a co_await expression twice, freeing the bytes twice.
+    QFuture<QImage> decoded = QtConcurrent::run([bytes] { return QImage::fromData(bytes); });
+    const QImage image = co_await decoded;
     if (image.isNull()) co_return std::nullopt;
     co_return image;
 }

@@ -127,7 +127,13 @@ void ToneGenerator::playSequence(const QList<Tone>& tones, float volume) {
         DebugLog::log(QStringLiteral("DEBUG: ToneGenerator failed to play: no audio output device"));
         return;
     }
-    if (m_player) m_player->deleteLater();
+    // Stopped before it goes: a sink deleted while still active or idle
+    // left its feed timer reading a stream already closed, which aborted in
+    // PulseAudio.
+    if (m_player) {
+        m_player->stop();
+        m_player->deleteLater();
+    }
     if (m_playerBuffer) m_playerBuffer->deleteLater();
     m_player = sink;
     m_playerBuffer = buffer;

@@ -561,3 +561,30 @@ TEST_F(BoothModelTest, ClearingTheResultClearsItsBoomerangFlag) {
     m.setCapturedMedia(std::nullopt);
     EXPECT_FALSE(m.capturedIsBoomerang());
 }
+
+TEST_F(BoothModelTest, DigitalHostSlotSequences) {
+    BoothViewModel& m = makeModel();
+    const QString slot = QStringLiteral("vaBeforeCountdownClips");
+    for (int run = 0; run < 20; ++run) {
+        // Two clips: a random first pick, then strict alternation.
+        m.start(CaptureMode::photo, true);
+        const QList<RemoteVaClip> two{{"a", {}, {}}, {"b", {}, {}}};
+        QString previous = m.pickVaClip(slot, two, true)->id;
+        for (int i = 0; i < 6; ++i) {
+            const QString next = m.pickVaClip(slot, two, true)->id;
+            EXPECT_NE(next, previous) << run << " pick " << i + 2;
+            previous = next;
+        }
+
+        // Three clips: a permutation, then a fourth pick that avoids only the
+        // third, then a fifth that avoids the fourth and the carried-over third.
+        m.start(CaptureMode::photo, true);
+        const QList<RemoteVaClip> three{{"a", {}, {}}, {"b", {}, {}}, {"c", {}, {}}};
+        QStringList picks;
+        for (int i = 0; i < 5; ++i) picks << m.pickVaClip(slot, three, true)->id;
+        EXPECT_EQ(QSet<QString>(picks.begin(), picks.begin() + 3), (QSet<QString>{"a", "b", "c"})) << run;
+        EXPECT_NE(picks[3], picks[2]) << run;
+        EXPECT_NE(picks[4], picks[3]) << run;
+        EXPECT_NE(picks[4], picks[2]) << run;
+    }
+}

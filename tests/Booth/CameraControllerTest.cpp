@@ -15,6 +15,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const QSize frameSize(640, 480);
@@ -152,6 +155,19 @@ TEST_F(CameraControllerTest, TwoSecondRecordingIsAPlayableQuickTimeMovieWithSoun
     EXPECT_NEAR(movie.audioSeconds, movie.videoSeconds, 0.3);
     EXPECT_TRUE(looksGrey(leftEdge(movie.firstFrame)));
     QFile::remove(file.absoluteFilePath());
+}
+
+TEST_F(CameraControllerTest, AControllerLetGoWhileItsSessionIsBeingConfiguredGoesQuietly) {
+    // The configuring block is often still running when the controller goes,
+    // and queues more work as it ends.
+    for (int round = 0; round < 8; ++round) {
+        auto camera = std::make_unique<CameraController>(monitorWith({demo(QStringLiteral("smpte"))}));
+        camera->requestAccessAndConfigure();
+        std::this_thread::sleep_for(std::chrono::milliseconds(round * 3));
+        camera.reset();
+    }
+    QCoreApplication::processEvents();
+    SUCCEED() << "no crash";
 }
 
 TEST_F(CameraControllerTest, MirroredRecordingWithoutMicrophone) {

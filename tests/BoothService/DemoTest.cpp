@@ -83,7 +83,7 @@ void forEachDemoText(const QJsonValue& value, const QString& path,
 
 TEST_F(DemoTest, EveryEventIsOpenFromTheStartForTwelveHoursAndOneOpensSoon) {
     const QList<QJsonObject> events = demoEvents();
-    ASSERT_EQ(events.size(), 7);
+    ASSERT_EQ(events.size(), 9);
     int opensSoon = 0;
     for (const QJsonObject& document : events) {
         const QString id = document.value(QStringLiteral("id")).toString();
@@ -248,7 +248,7 @@ TEST(DemoRestart, ARestartDatesTheEventsAgainAndKeepsTheirEdits) {
     token = service.signInDemoDevice();
     const QJsonArray events =
         service.send("GET", QStringLiteral("device/events"), {}, token).json().value(QStringLiteral("events")).toArray();
-    EXPECT_EQ(events.size(), 7);
+    EXPECT_EQ(events.size(), 9);
     for (const QJsonValue& value : events) {
         const QJsonObject document = value.toObject();
         const QDateTime opens = QDateTime::fromString(document.value(QStringLiteral("eventDate")).toString(), Qt::ISODateWithMs);

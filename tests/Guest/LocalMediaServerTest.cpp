@@ -39,26 +39,6 @@ QByteArray okHead(const QByteArray& contentType, qint64 length) {
            "\r\nConnection: close\r\n\r\n";
 }
 
-// curl as a phone: the body it saved and its exit code.
-struct CurlFetch {
-    int exitCode = -1;
-    QByteArray body;
-};
-
-CurlFetch curlFetch(const QUrl& url) {
-    QTemporaryDir folder;
-    QProcess curl;
-    curl.start(QStringLiteral("curl"), {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--max-time"),
-                                         QStringLiteral("20"), QStringLiteral("--output"), folder.filePath("body"),
-                                         url.toString(QUrl::FullyEncoded)});
-    waitUntil([&] { return curl.state() == QProcess::NotRunning; }, 30000);
-    CurlFetch fetch;
-    fetch.exitCode = curl.exitStatus() == QProcess::NormalExit ? curl.exitCode() : -1;
-    QFile body(folder.filePath("body"));
-    if (body.open(QIODevice::ReadOnly)) fetch.body = body.readAll();
-    return fetch;
-}
-
 // The descriptor of the listening socket on `port`, found among this
 // process's open descriptors (tests only).
 int listeningDescriptor(quint16 port) {

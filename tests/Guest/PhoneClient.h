@@ -1,13 +1,20 @@
 #pragma once
 
-// A guest's phone for the local media server's tests: a raw TCP client on
-// loopback that runs on a thread of its own while the test's event loop (and
-// so the server) keeps running.
+// A guest's phone for the local media server's and the QR code's tests: a raw
+// TCP client on loopback that runs on a thread of its own while the test's
+// event loop (and so the server) keeps running; curl opening a link; and the
+// camera that reads a QR code.
 
 #include "WaitUntil.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QImage>
 #include <QList>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <ZXing/ReadBarcode.h>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
@@ -112,3 +119,35 @@ inline Outcome exchange(quint16 port, const QList<QByteArray>& pieces, Options o
 inline QByteArray get(const QString& path) { return "GET " + path.toUtf8() + " HTTP/1.1\r\nHost: booth\r\n\r\n"; }
 
 }  // namespace PhoneClient
+
+// curl as a phone: the body it saved and its exit code.
+struct CurlFetch {
+    int exitCode = -1;
+    QByteArray body;
+};
+
+inline CurlFetch curlFetch(const QUrl& url) {
+    QTemporaryDir folder;
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--max-time"),
+                                         QStringLiteral("20"), QStringLiteral("--output"), folder.filePath("body"),
+                                         url.toString(QUrl::FullyEncoded)});
+    waitUntil([&] { return curl.state() == QProcess::NotRunning; }, 30000);
+    CurlFetch fetch;
+    fetch.exitCode = curl.exitStatus() == QProcess::NormalExit ? curl.exitCode() : -1;
+    QFile body(folder.filePath("body"));
+    if (body.open(QIODevice::ReadOnly)) fetch.body = body.readAll();
+    return fetch;
+}
+
+
+// The text of the code, read back as a phone's camera would.
+inline QString decodedQRText(const QImage& image) {
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                int(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+}

@@ -4,6 +4,7 @@
 // answers. Codes are read back with zxing and opened with curl.
 
 #include "AwaitTask.h"
+#include "PhoneClient.h"
 #include "ScriptedHttpPeer.h"
 #include "ServiceFixture.h"
 #include "TestEnvironment.h"
@@ -23,7 +24,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
@@ -46,17 +46,6 @@ QRCodeFullScreenTiming quickQRTiming() {
 
 Model::PathCheck answeredPath(bool online) {
     return [online]() -> QCoro::Task<bool> { co_return online; };
-}
-
-// The text of the code, read back as a phone's camera would.
-QString decodedQRText(const QImage& image) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                int(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
 }
 
 // What a phone gets when it opens the link (curl trusts the stand-in's CA).

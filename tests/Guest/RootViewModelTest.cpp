@@ -7,7 +7,10 @@
 #include "Model/BoothSettings.h"
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
+#include "WaitUntil.h"
 
+#include <QQuickItem>
+#include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -53,5 +56,39 @@ TEST(RootViewModel, TheRootViewLoadsWithAndWithoutAnEvent) {
             EXPECT_EQ(controller->stage(), BoothStage::welcome);
         }
     }
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+TEST(RootViewModel, TheLiveCameraStageShowsForEveryStageWithoutAScreenOfItsOwn) {
+    const QSet<BoothStage> ownScreens = {BoothStage::preSessionSurvey, BoothStage::composing, BoothStage::review,
+                                         BoothStage::chooseFilter,     BoothStage::generatingAiPhoto,
+                                         BoothStage::addStickers,      BoothStage::postCaptureSurvey,
+                                         BoothStage::sharingSurvey,    BoothStage::share};
+    for (int i = 0; i <= int(BoothStage::share); ++i) {
+        const auto stage = BoothStage(i);
+        EXPECT_EQ(RootViewModel::showsLiveCameraStage(stage), !ownScreens.contains(stage))
+            << BoothStageType::name(stage).toStdString();
+    }
+
+    BoothSettings settings;
+    settings.setBoothType(QStringLiteral("DSLR"));  // no webcam to start
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("RootView"), {{"settings", QVariant::fromValue(&settings)}}, 800, 600,
+                            &error))
+        << error.toStdString();
+    auto* controller = loader.object()->property("viewModel").value<BoothViewModel*>();
+    ASSERT_TRUE(controller);
+    auto* stageLoader = loader.object()->findChild<QQuickItem*>(QStringLiteral("liveCameraStageLoader"));
+    ASSERT_TRUE(stageLoader);
+    auto stageShown = [&] {
+        auto* shown = stageLoader->property("item").value<QObject*>();
+        return shown && shown->objectName() == QStringLiteral("liveCameraStage");
+    };
+    EXPECT_TRUE(stageShown());
+    controller->setStage(BoothStage::composing);
+    EXPECT_TRUE(waitUntil([&] { return !stageShown(); }, 2000));
+    controller->setStage(BoothStage::readyToStart);
+    EXPECT_TRUE(waitUntil(stageShown, 2000));
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }

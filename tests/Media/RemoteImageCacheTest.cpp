@@ -164,7 +164,9 @@ TEST(RemoteImageCache, BadAnswersAndAddressesGiveNothingQuietly) {
     // None of these is a transfer failure, so none is logged.
     const QByteArray log = imageCacheLog();
     for (const Case& c : cases) {
-        if (!c.url.isEmpty()) EXPECT_FALSE(log.contains(("failed to load " + c.url).toUtf8())) << c.url.toStdString();
+        if (!c.url.isEmpty()) {
+            EXPECT_FALSE(log.contains(("failed to load " + c.url).toUtf8())) << c.url.toStdString();
+        }
     }
 }
 

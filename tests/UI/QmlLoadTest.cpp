@@ -1,11 +1,13 @@
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
+#include "ViewFixtures.h"
 
 #include <gtest/gtest.h>
 
 // Every view of the module loads with its fixture data and renders without a
-// single warning. Views that need a C++ model build it themselves or take it
-// from tests/fixtures/qml-views.json.
+// single warning. Views that need a C++ model build it themselves, take it
+// from tests/fixtures/qml-views.json or load with a session state of
+// ViewFixtures.
 TEST(QmlLoad, EveryViewLoadsWithoutWarnings) {
     const QStringList views = QmlViewLoader::moduleViews();
     ASSERT_FALSE(views.isEmpty());
@@ -15,8 +17,12 @@ TEST(QmlLoad, EveryViewLoadsWithoutWarnings) {
         TestEnvironment::takeWarnings();
         QString error;
         {
+            const QString state = ViewFixtures::defaultFor(view);
+            const std::unique_ptr<ViewFixture> fixture = state.isEmpty() ? nullptr : ViewFixtures::make(state);
+            EXPECT_TRUE(state.isEmpty() || fixture) << view.toStdString() << ": no session state " << state.toStdString();
             QmlViewLoader loader;
-            EXPECT_TRUE(loader.load(view, QmlViewLoader::fixtureProperties(view), 1200, 800, &error))
+            EXPECT_TRUE(loader.load(view, fixture ? fixture->properties : QmlViewLoader::fixtureProperties(view), 1200,
+                                    800, &error))
                 << view.toStdString() << ": " << error.toStdString();
         }
         const QStringList warnings = TestEnvironment::takeWarnings();

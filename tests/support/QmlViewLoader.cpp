@@ -1,6 +1,9 @@
 #include "QmlViewLoader.h"
 
+#include "BoothSessionFixture.h"
 #include "TestEnvironment.h"
+
+#include "Booth/BoothViewModel.h"
 
 #include "UI/SymbolImageProvider.h"
 
@@ -43,8 +46,31 @@ QVariantMap QmlViewLoader::fixtureProperties(const QString& view) {
     return all.value(view).toObject().toVariantMap();
 }
 
-bool QmlViewLoader::load(const QString& view, const QVariantMap& properties, int width, int height,
+BoothSessionFixture* QmlViewLoader::session(size_t index) const {
+    return index < m_sessions.size() ? m_sessions[index].get() : nullptr;
+}
+
+bool QmlViewLoader::makeSessions(QVariantMap& properties, QString* error) {
+    static const QString sessionKey = QStringLiteral("$boothSession");
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        const QVariantMap value = it.value().toMap();
+        if (!value.contains(sessionKey)) continue;
+        auto session = std::make_unique<BoothSessionFixture>();
+        QString why;
+        if (!session->apply(QJsonObject::fromVariantMap(value.value(sessionKey).toMap()), &why)) {
+            if (error) *error = it.key() + QStringLiteral(": ") + why;
+            return false;
+        }
+        it.value() = QVariant::fromValue(&session->viewModel());
+        m_sessions.push_back(std::move(session));
+    }
+    return true;
+}
+
+bool QmlViewLoader::load(const QString& view, const QVariantMap& givenProperties, int width, int height,
                          QString* error) {
+    QVariantMap properties = givenProperties;
+    if (!makeSessions(properties, error)) return false;
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vorquillane/%1.qml").arg(view)));
     if (component.isError()) {
         if (error) *error = component.errorString();
@@ -87,6 +113,20 @@ bool QmlViewLoader::load(const QString& view, const QVariantMap& properties, int
         }
     }
     return true;
+}
+
+namespace {
+QQuickItem* viewItemNamed(QQuickItem* item, const QString& objectName) {
+    if (!item) return nullptr;
+    if (item->objectName() == objectName) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = viewItemNamed(child, objectName)) return found;
+    return nullptr;
+}
+}  // namespace
+
+QQuickItem* QmlViewLoader::item(const QString& objectName) const {
+    return viewItemNamed(qobject_cast<QQuickItem*>(m_object), objectName);
 }
 
 QImage QmlViewLoader::grab() { return m_window ? m_window->grabWindow() : QImage(); }

@@ -5,8 +5,11 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
+class BoothSessionFixture;
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 class QObject;
 
@@ -30,14 +33,24 @@ public:
     void setBackdrop(const QString& imageFile) { m_backdrop = imageFile; }
 
     // Creates `view` sized `width` × `height`, renders a frame; returns false and
-    // sets `error` when the component cannot be created.
+    // sets `error` when the component cannot be created. A property given as
+    // {"$boothSession": {...}} becomes the session controller of a
+    // BoothSessionFixture built from that description, kept by the loader.
     bool load(const QString& view, const QVariantMap& properties, int width, int height, QString* error);
 
     QObject* object() const { return m_object; }
+    // The first item named `objectName` in the view's item tree, depth first;
+    // unlike findChild it also finds what a Repeater made.
+    QQuickItem* item(const QString& objectName) const;
+    // The sessions built for the properties, in the order of the properties.
+    BoothSessionFixture* session(size_t index) const;
     QQuickWindow* window() const { return m_window; }
     QImage grab();
 
 private:
+    bool makeSessions(QVariantMap& properties, QString* error);
+
+    std::vector<std::unique_ptr<BoothSessionFixture>> m_sessions;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickWindow* m_window = nullptr;
     QObject* m_object = nullptr;

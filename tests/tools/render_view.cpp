@@ -1,11 +1,19 @@
 // Renders one QML view of the module, with its fixture data, to a PNG so people
 // can look at a screen:
 //   render-view <View> <out.png> [--size WxH] [--props '{"title":"x"}'] [--backdrop image]
+//   render-view --fixture NAME <out.png> [--size WxH] [--wait MS]
+//   render-view --list-fixtures
 // --backdrop lays an image under the view (for glass and materials).
-// Offscreen by default; gtest is linked only because the support library is.
+// --fixture builds a session in a named state (tests/support/ViewFixtures.cpp)
+// and renders the view that state names with it. --wait lets the view run
+// that long before the picture is taken (clips, timed phases).
+// Offscreen by default (video needs a display: run under xvfb-run); gtest is
+// linked only because the support library is.
 
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
+#include "ViewFixtures.h"
+#include "WaitUntil.h"
 
 #include "Media/BoothSettingsWorkers.h"
 #include "UI/Font.h"
@@ -36,16 +44,40 @@ int main(int argc, char* argv[]) {
                              QStringLiteral("json"));
     QCommandLineOption backdrop(QStringLiteral("backdrop"), QStringLiteral("image file laid under the view"),
                                 QStringLiteral("image"));
-    parser.addOptions({size, props, backdrop});
+    QCommandLineOption fixtureOption(QStringLiteral("fixture"), QStringLiteral("session state to render (see --list-fixtures)"),
+                                     QStringLiteral("name"));
+    QCommandLineOption listFixtures(QStringLiteral("list-fixtures"), QStringLiteral("print the session states"));
+    QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("milliseconds to run the view before the picture"),
+                            QStringLiteral("ms"), QStringLiteral("0"));
+    parser.addOptions({size, props, backdrop, fixtureOption, listFixtures, wait});
     parser.process(app);
-    const QStringList args = parser.positionalArguments();
+    if (parser.isSet(listFixtures)) {
+        for (const QString& line : ViewFixtures::descriptions()) std::printf("%s\n", qPrintable(line));
+        return 0;
+    }
+    std::unique_ptr<ViewFixture> fixture;
+    QStringList args = parser.positionalArguments();
+    if (parser.isSet(fixtureOption)) {
+        fixture = ViewFixtures::make(parser.value(fixtureOption));
+        if (!fixture) {
+            std::fprintf(stderr, "render-view: no session state \"%s\" could be made\n",
+                         qPrintable(parser.value(fixtureOption)));
+            return 1;
+        }
+        if (args.size() == 1) args.prepend(fixture->view);
+        if (args.size() == 2 && args.at(0) != fixture->view) {
+            std::fprintf(stderr, "render-view: the state shows %s, not %s\n", qPrintable(fixture->view),
+                         qPrintable(args.at(0)));
+            return 2;
+        }
+    }
     if (args.size() != 2) parser.showHelp(2);
 
     const QStringList dims = parser.value(size).split(u'x');
     const int width = dims.value(0).toInt() > 0 ? dims.value(0).toInt() : 1200;
     const int height = dims.value(1).toInt() > 0 ? dims.value(1).toInt() : 800;
 
-    QVariantMap properties = QmlViewLoader::fixtureProperties(args.at(0));
+    QVariantMap properties = fixture ? fixture->properties : QmlViewLoader::fixtureProperties(args.at(0));
     if (parser.isSet(props)) {
         const QVariantMap given = QJsonDocument::fromJson(parser.value(props).toUtf8()).object().toVariantMap();
         for (auto it = given.begin(); it != given.end(); ++it) properties.insert(it.key(), it.value());
@@ -58,6 +90,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "render-view: %s\n", qPrintable(error));
         return 1;
     }
+    if (const int ms = parser.value(wait).toInt(); ms > 0) runEventLoopFor(ms);
     if (!loader.grab().save(args.at(1))) {
         std::fprintf(stderr, "render-view: cannot write %s\n", qPrintable(args.at(1)));
         return 1;

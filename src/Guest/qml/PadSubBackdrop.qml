@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Shapes
 
-// The full-screen dim backdrop of the start screen's closed states: a radial
+// The full-screen dim backdrop of the start screen's closed states and the
+// guest sub-screens (QR code, print copies, delivery entry): a radial
 // grey gradient under black at half opacity.
 Item {
     id: backdrop

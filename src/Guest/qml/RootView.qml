@@ -5,8 +5,9 @@ import Vorquillane
 
 // The booth of a launched event. It owns the event's session controller
 // (made when the view first appears) and keeps the event's settings fresh
-// while it is shown. Until the guest screens arrive it shows the event's
-// name and the two ways out of the admin menu.
+// while it is shown. Every stage without a screen of its own shows the live
+// camera stage; until the other screens arrive, those stages show the
+// event's name and the two ways out of the admin menu.
 Rectangle {
     id: root
     objectName: "rootView"
@@ -25,7 +26,20 @@ Rectangle {
     Component.onCompleted: rootModel.appear()
     Component.onDestruction: rootModel.disappear()
 
+    Loader {
+        objectName: "liveCameraStageLoader"
+        anchors.fill: parent
+        active: rootModel.showsLiveCameraStage
+        // qmllint disable unqualified
+        sourceComponent: LiveCameraStageView {
+            viewModel: root.viewModel
+            onExitRequested: function(ending) { root.exitRequested(ending) }
+        }
+        // qmllint enable unqualified
+    }
+
     ColumnLayout {
+        visible: !rootModel.showsLiveCameraStage
         anchors.centerIn: parent
         spacing: 24
 

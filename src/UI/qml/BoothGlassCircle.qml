@@ -6,10 +6,13 @@ import Vorquillane
 // circle, the catalogue icon at 24 points in white (weight 2), a white sheen
 // at opacity 0.16 over the whole disc, and a 1-point rim inside the edge,
 // white at opacity 0.28. It has no action: callers put it inside their own
-// button; the sheen and rim take no taps.
+// button; the sheen and rim take no taps. Other glass circles of the guest
+// screens (phone-sized back buttons, steppers) give it their own frame and
+// `iconSize`.
 Item {
     id: disc
     property string icon
+    property real iconSize: 24
 
     implicitWidth: 56
     implicitHeight: 56
@@ -22,7 +25,7 @@ Item {
     EventIconView {
         anchors.centerIn: parent
         name: disc.icon
-        size: 24
+        size: disc.iconSize
         color: "white"
         weight: 2
     }

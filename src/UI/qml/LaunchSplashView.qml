@@ -2,7 +2,7 @@ import QtQuick
 import Vorquillane
 
 // LaunchSplashView(onFinished:): the badge logo with a white spinner under
-// it, 32 points apart, centred on "#0A0A0B". Each time it comes on screen it
+// it, 32 points apart, centred on MaterialM.dark. Each time it comes on screen it
 // starts one 1.3 s wait and then calls `finishAction` (give it a method of an
 // object that outlives the splash, e.g. the application's onFinished): the
 // wait is not tied to the view and calls it even after the splash is gone.
@@ -12,7 +12,7 @@ Rectangle {
     property var finishAction: null
     signal finished()
 
-    color: "#0A0A0B"
+    color: MaterialM.dark
 
     LaunchSplashModel {
         id: splashModel

@@ -1,0 +1,168 @@
+// The tethered camera's live picture: the viewfinder primed for this
+// computer, then one frame polled at a time with a 65 ms pause between polls.
+// A frame is decoded and turned by the rotation setting off the GUI thread
+// (with the enhancement), so the GUI thread only publishes it.
+
+#include "Booth/EDSDKCameraControllerInternal.h"
+
+#include "Core/DebugLog.h"
+#include "Core/TaskCancellation.h"
+#include "Media/ImageRotation.h"
+#include "Platform/JpegDecoder.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+using EDSDKText::hexCode;
+using EDSDKText::yesNo;
+
+namespace {
+
+constexpr quint64 evfStreamSize = 0x200000;
+// Frames larger than this are not taken from the stream.
+constexpr quint64 largestEvfFrame = 16 * 1024 * 1024;
+constexpr std::chrono::milliseconds evfPollPause(65);
+
+struct EvfPoll {
+    std::optional<QByteArray> bytes;
+    EdsError result = EdsResult::ok;
+};
+
+// One viewfinder download on the SDK thread; every reference made here is
+// released before it answers.
+EvfPoll pollEvfFrame(VendorSdk& sdk, EdsCameraRef camera) {
+    EdsStreamRef stream = nullptr;
+    if (sdk.EdsCreateMemoryStream(evfStreamSize, &stream) != EdsResult::ok || !stream) {
+        if (stream) sdk.EdsRelease(stream);
+        return {std::nullopt, EdsResult::internalError};
+    }
+    EdsEvfImageRef image = nullptr;
+    if (sdk.EdsCreateEvfImageRef(stream, &image) != EdsResult::ok || !image) {
+        if (image) sdk.EdsRelease(image);
+        sdk.EdsRelease(stream);
+        return {std::nullopt, EdsResult::internalError};
+    }
+    EvfPoll poll;
+    poll.result = sdk.EdsDownloadEvfImage(camera, image);
+    if (poll.result == EdsResult::ok) {
+        void* pointer = nullptr;
+        quint64 length = 0;
+        sdk.EdsGetPointer(stream, &pointer);
+        sdk.EdsGetLength(stream, &length);
+        if (pointer && length > 0 && length <= largestEvfFrame)
+            poll.bytes = QByteArray(static_cast<const char*>(pointer), qsizetype(length));
+    }
+    sdk.EdsRelease(image);
+    sdk.EdsRelease(stream);
+    return poll;
+}
+
+struct DecodedEvfFrame {
+    QImage decoded;  // as the camera sent it
+    QImage turned;   // turned by the rotation setting
+};
+
+DecodedEvfFrame decodeEvfFrame(const QByteArray& bytes, int degrees) {
+    DecodedEvfFrame frame;
+    frame.decoded = JpegDecoder::decode(bytes);
+    if (!frame.decoded.isNull()) frame.turned = ImageRotation::rotated(frame.decoded, degrees);
+    return frame;
+}
+
+}  // namespace
+
+void EDSDKCameraController::startLiveView() {
+    if (!m_camera || m_liveViewTask) return;
+    setIsLiveViewActive(true);
+    const CameraHold current = hold();
+    // Both start at once; their SDK work is queued in the order it is made.
+    primeLiveView(current);
+    m_liveViewTask = TaskCancellation::make();
+    runLiveViewLoop(current, m_liveViewTask);
+}
+
+void EDSDKCameraController::stopLiveView(bool clearFrame) {
+    if (m_liveViewTask) {
+        m_liveViewTask->cancel();
+        m_liveViewTask.reset();
+    }
+    setIsLiveViewActive(false);
+    if (clearFrame) setLiveViewFrame(std::nullopt);
+}
+
+QCoro::Task<void> EDSDKCameraController::primeLiveView(CameraHold hold) {
+    QPointer<EDSDKCameraController> self(this);
+    co_await setCameraProperty(hold, EdsProperty::evfMode, 1, 10);
+    if (!self) co_return;
+    // A failed read leaves 0, so only this computer is added.
+    const quint32 outputs = co_await onEDSDKQueue<quint32>([this, hold] {
+        quint32 value = 0;
+        if (sessionIsLive(hold.generation))
+            m_sdk->EdsGetPropertyData(hold.camera, EdsProperty::evfOutputDevice, 0, sizeof value, &value);
+        return value;
+    });
+    if (!self) co_return;
+    co_await setCameraProperty(hold, EdsProperty::evfOutputDevice, outputs | EdsEvfOutput::pc, 10);
+}
+
+QCoro::Task<void> EDSDKCameraController::runLiveViewLoop(CameraHold hold, std::shared_ptr<TaskCancellation> task) {
+    QPointer<EDSDKCameraController> self(this);
+    while (!task->isCancelled()) {
+        if (m_isLiveViewPollingSuspended) {
+            co_await sleep(evfPollPause, task);
+            if (!self) co_return;
+            continue;
+        }
+        const EvfPoll poll = co_await onEDSDKQueue<EvfPoll>([this, hold] {
+            if (!sessionIsLive(hold.generation)) return EvfPoll{std::nullopt, EdsResult::internalError};
+            return pollEvfFrame(*m_sdk, hold.camera);
+        });
+        if (!self) co_return;
+        // A poll refused because the session closed ends the loop quietly.
+        if (task->isCancelled() && !poll.bytes) co_return;
+
+        DecodedEvfFrame frame;
+        if (poll.bytes) {
+            // Named futures and tasks: gcc 12 can destroy a temporary of
+            // the co_await expression twice.
+            QFuture<DecodedEvfFrame> decoding = QtConcurrent::run(&decodeEvfFrame, *poll.bytes, m_rotationDegrees);
+            frame = co_await decoding;
+            if (!self) co_return;
+        }
+        if (!frame.decoded.isNull()) {
+            if (!task->isCancelled()) {
+                if (m_logFrameSize) m_logFrameSize(frame.decoded);
+                QImage published = frame.turned;
+                if (m_enhance) {
+                    QCoro::Task<QImage> enhancing = m_enhance(std::move(published));
+                    published = co_await std::move(enhancing);
+                    if (!self) co_return;
+                }
+                if (!task->isCancelled()) setLiveViewFrame(published);
+            }
+            if (m_evfDownloadWasFailing) {
+                DebugLog::log(QStringLiteral("DEBUG: EVF download recovered, isRecordingMovie=") + yesNo(m_isRecordingMovie));
+                m_evfDownloadWasFailing = false;
+            }
+        } else if (!m_evfDownloadWasFailing) {
+            DebugLog::log(QStringLiteral("DEBUG: EVF download started failing, code=%1, isRecordingMovie=%2")
+                              .arg(hexCode(poll.result), yesNo(m_isRecordingMovie)));
+            m_evfDownloadWasFailing = true;
+        }
+        co_await sleep(evfPollPause, task);
+        if (!self) co_return;
+    }
+}
+
+void EDSDKCameraController::setLiveViewFrame(std::optional<QImage> frame) {
+    if (!frame && !m_liveViewFrame) return;
+    m_liveViewFrame = std::move(frame);
+    Q_EMIT liveViewFrameChanged();
+}
+
+void EDSDKCameraController::setIsLiveViewActive(bool active) {
+    if (m_isLiveViewActive == active) return;
+    m_isLiveViewActive = active;
+    Q_EMIT isLiveViewActiveChanged();
+}

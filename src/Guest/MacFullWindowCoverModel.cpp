@@ -1,0 +1,65 @@
+#include "MacFullWindowCoverModel.h"
+
+MacFullWindowCoverModel::MacFullWindowCoverModel(QObject* parent) : QObject(parent) {
+    m_slideIn.setSingleShot(true);
+    m_slideIn.setInterval(0);
+    connect(&m_slideIn, &QTimer::timeout, this, [this] {
+        if (m_isPresented) setShown(true);
+    });
+    m_slideOut.setSingleShot(true);
+    m_slideOut.setInterval(slide);
+    connect(&m_slideOut, &QTimer::timeout, this, [this] {
+        if (!m_isPresented) setMounted(false);
+    });
+}
+
+void MacFullWindowCoverModel::setIsPresented(bool presented) {
+    if (m_isPresented == presented) return;
+    m_isPresented = presented;
+    emit isPresentedChanged();
+    // Before the cover is on screen, appear() looks at the value it finds.
+    if (!m_appeared) return;
+    if (presented) {
+        present();
+    } else {
+        dismiss();
+    }
+}
+
+void MacFullWindowCoverModel::setLayerHeight(double height) {
+    if (m_layerHeight == height) return;
+    m_layerHeight = height;
+    emit offsetChanged();
+}
+
+void MacFullWindowCoverModel::appear() {
+    if (m_appeared) return;
+    m_appeared = true;
+    if (m_isPresented) present();
+}
+
+void MacFullWindowCoverModel::present() {
+    // Laid out below the window first, then slid up on the next turn.
+    setMounted(true);
+    setShown(false);
+    m_slideIn.start();
+}
+
+void MacFullWindowCoverModel::dismiss() {
+    m_slideIn.stop();
+    setShown(false);
+    m_slideOut.start();
+}
+
+void MacFullWindowCoverModel::setMounted(bool mounted) {
+    if (m_mounted == mounted) return;
+    m_mounted = mounted;
+    emit mountedChanged();
+}
+
+void MacFullWindowCoverModel::setShown(bool shown) {
+    if (m_shown == shown) return;
+    m_shown = shown;
+    emit shownChanged();
+    emit offsetChanged();
+}

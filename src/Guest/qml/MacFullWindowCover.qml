@@ -1,0 +1,68 @@
+import QtQuick
+import Vorquillane
+
+// Lays a guest sub-screen over the whole window: put it last in the
+// presenting screen, filling it, with the sub-screen as `overlay`. While
+// `isPresented` it builds the overlay on a black backing below the window's
+// bottom edge and slides it up (ease-in-out, 0.38 s); when cleared it slides
+// it down and lets it go (MacFullWindowCoverModel keeps the states). The
+// layer clips to itself, so nothing of the moved view shows outside it. It
+// takes clicks and touches only while the overlay is mounted, and the overlay
+// itself only while it rests in place.
+Item {
+    id: cover
+    property alias isPresented: coverModel.isPresented
+    property Component overlay
+    readonly property bool mounted: coverModel.mounted
+    readonly property bool shown: coverModel.shown
+
+    clip: true
+
+    MacFullWindowCoverModel {
+        id: coverModel
+        layerHeight: cover.height
+    }
+    Component.onCompleted: coverModel.appear()
+
+    // Keeps clicks, touches and the wheel from the content below while mounted.
+    MouseArea {
+        objectName: "coverInputShield"
+        anchors.fill: parent
+        visible: coverModel.mounted
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        preventStealing: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Item {
+        id: layer
+        objectName: "coverLayer"
+        width: cover.width
+        height: cover.height
+        y: coverModel.offset
+        visible: coverModel.mounted
+        enabled: coverModel.shown
+
+        Behavior on y {
+            enabled: coverModel.mounted
+            NumberAnimation {
+                duration: coverModel.slideMilliseconds
+                // The ease-in-out curve.
+                easing.type: Easing.Bezier
+                easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+        }
+        Loader {
+            objectName: "coverOverlay"
+            anchors.fill: parent
+            active: coverModel.mounted
+            sourceComponent: cover.overlay
+        }
+    }
+}

@@ -1,0 +1,102 @@
+#include "Platform/JpegDecoder.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <sys/mman.h>
+#include <turbojpeg.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr size_t hugePageSize = 2 * 1024 * 1024;
+
+void freeDecodedPixels(void* pixels) { std::free(pixels); }
+
+// A 32-bit image whose buffer, when large, is asked to be backed by huge pages.
+QImage newDecodeTarget(int width, int height) {
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(height);
+    if (bytes >= 2 * hugePageSize) {
+        const size_t rounded = (bytes + hugePageSize - 1) / hugePageSize * hugePageSize;
+        void* pixels = nullptr;
+        if (posix_memalign(&pixels, hugePageSize, rounded) == 0) {
+            madvise(pixels, rounded, MADV_HUGEPAGE);
+            return QImage(static_cast<uchar*>(pixels), width, height, bytesPerLine, QImage::Format_RGB32,
+                          &freeDecodedPixels, pixels);
+        }
+    }
+    return QImage(width, height, QImage::Format_RGB32);
+}
+
+// One decompressor per thread, made on first use.
+tjhandle threadDecompressor() {
+    struct Handle {
+        tjhandle value = tjInitDecompress();
+        ~Handle() {
+            if (value) tjDestroy(value);
+        }
+    };
+    thread_local Handle handle;
+    return handle.value;
+}
+
+bool looksLikeJpeg(const uchar* data, qsizetype size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+QImage decodeJpeg(const uchar* data, qsizetype size) {
+    tjhandle decompressor = threadDecompressor();
+    if (!decompressor) return {};
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(decompressor, data, static_cast<unsigned long>(size), &width, &height, &subsampling,
+                            &colorspace) != 0)
+        return {};
+    if (width <= 0 || height <= 0 || qint64(width) * height > JpegDecoder::largestPixelCount) return {};
+    QImage image = newDecodeTarget(width, height);
+    if (image.isNull()) return {};
+    // BGRX in memory is Qt's RGB32 on a little-endian machine.
+    if (tjDecompress2(decompressor, data, static_cast<unsigned long>(size), image.bits(), width,
+                      int(image.bytesPerLine()), height, TJPF_BGRX, TJFLAG_FASTDCT) != 0 &&
+        tjGetErrorCode(decompressor) == TJERR_FATAL)
+        return {};
+    return image;
+}
+
+QImage decodeOther(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > JpegDecoder::largestPixelCount) return {};
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+}  // namespace
+
+namespace JpegDecoder {
+
+QImage decode(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    if (looksLikeJpeg(data, bytes.size())) return decodeJpeg(data, bytes.size());
+    return decodeOther(bytes);
+}
+
+QImage decodeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return {};
+    if (uchar* mapped = file.map(0, file.size())) {
+        QImage image = looksLikeJpeg(mapped, file.size())
+                           ? decodeJpeg(mapped, file.size())
+                           : decodeOther(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()));
+        file.unmap(mapped);
+        return image;
+    }
+    return decode(file.readAll());
+}
+
+}  // namespace JpegDecoder

@@ -1,0 +1,24 @@
+#include "UI/AspectFillImage.h"
+
+#include <QPainter>
+
+AspectFillImage::AspectFillImage(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+void AspectFillImage::setImage(const QImage& image) {
+    m_image = image;
+    update();
+    Q_EMIT imageChanged();
+}
+
+QRectF AspectFillImage::sourceRect(QSizeF imageSize, QSizeF itemSize) {
+    if (imageSize.isEmpty() || itemSize.isEmpty()) return {};
+    const QSizeF shown = itemSize.scaled(imageSize, Qt::KeepAspectRatio);
+    return QRectF(QPointF((imageSize.width() - shown.width()) / 2, (imageSize.height() - shown.height()) / 2), shown);
+}
+
+void AspectFillImage::paint(QPainter* painter) {
+    const QRectF source = sourceRect(m_image.size(), size());
+    if (source.isEmpty()) return;
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(QPointF(0, 0), size()), m_image, source);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Only the QML registration and AspectFillImage.cpp include this header.
+
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+// An in-memory picture (a shot the session holds) drawn to fill the item with
+// its proportions kept, cut at the edges that overflow, centred. A null
+// image draws nothing.
+class AspectFillImage : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // A QImage (held in a variant for QML, which has no image type).
+    Q_PROPERTY(QVariant image READ imageVariant WRITE setImageVariant NOTIFY imageChanged)
+
+public:
+    explicit AspectFillImage(QQuickItem* parent = nullptr);
+
+    QImage image() const { return m_image; }
+    void setImage(const QImage& image);
+    QVariant imageVariant() const { return QVariant::fromValue(m_image); }
+    void setImageVariant(const QVariant& image) { setImage(image.value<QImage>()); }
+
+    // The part of an image of `imageSize` shown in an item of `itemSize`.
+    static QRectF sourceRect(QSizeF imageSize, QSizeF itemSize);
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void imageChanged();
+
+private:
+    QImage m_image;
+};

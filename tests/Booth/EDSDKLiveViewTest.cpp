@@ -1,0 +1,163 @@
+// The tethered camera's live picture on the scripted SDK: priming, polling,
+// turning, failures and their two log lines, suspension and stopping.
+
+#include "EDSDKTestSupport.h"
+
+namespace {
+
+int evfDownloads(const ScriptedVendorSdk& sdk) {
+    return int(sdk.callsStartingWith(QStringLiteral("EdsDownloadEvfImage")).size());
+}
+
+}  // namespace
+
+TEST_F(EDSDKControllerTest, LiveViewPrimesTheViewfinderForThisComputerKeepingItsOtherOutputs) {
+    struct Case {
+        std::optional<quint32> outputs;  // none: the read fails
+        quint32 written;
+    };
+    for (const Case& test : {Case{1, 3}, Case{2, 2}, Case{std::nullopt, 2}}) {
+        prepare = [&test](ScriptedVendorSdk& s) {
+            s.setEvfFrames({edsdkTestJpeg(96, 64)});
+            if (test.outputs) s.setProperty(EdsProperty::evfOutputDevice, *test.outputs);
+        };
+        EDSDKCameraController& c = openSession();
+        c.startLiveView();
+        EXPECT_TRUE(c.isLiveViewActive());
+        runFor(1ms);
+        const QStringList calls = sdk->calls();
+        // The first poll is queued before the priming's second step.
+        EXPECT_EQ(calls.at(0), QStringLiteral("EdsSetPropertyData 0x501 0x1"));
+        EXPECT_EQ(calls.at(1), QStringLiteral("EdsCreateMemoryStream 0x200000"));
+        EXPECT_EQ(sdk->callsStartingWith(QStringLiteral("EdsSetPropertyData 0x500")),
+                  QStringList{QStringLiteral("EdsSetPropertyData 0x500 0x%1").arg(test.written, 0, 16)});
+        c.stopLiveView(true);
+    }
+}
+
+TEST_F(EDSDKControllerTest, FramesArePublishedTurnedAndEnhancedOneAtATime) {
+    prepare = [](ScriptedVendorSdk& s) { s.setEvfFrames({edsdkTestJpeg(960, 640)}); };
+    QList<QSize> logged, enhanced;
+    EDSDKCameraController& c = openSession(
+        {.sdk = {},
+         .sleeper = {},
+         .defaults = nullptr,
+         .enhance = [&enhanced](QImage frame) -> QCoro::Task<QImage> {
+             enhanced << frame.size();
+             co_return frame.scaled(frame.width() * 2, frame.height() * 2);
+         },
+         .logFrameSize = [&logged](const QImage& frame) { logged << frame.size(); }});
+    c.setRotationDegrees(90);
+    c.startLiveView();
+    runFor(200ms);
+
+    ASSERT_TRUE(c.liveViewFrame().has_value());
+    EXPECT_EQ(c.liveViewFrame()->size(), QSize(1280, 1920));
+    ASSERT_FALSE(logged.isEmpty());
+    EXPECT_EQ(logged.first(), QSize(960, 640));
+    EXPECT_EQ(enhanced.first(), QSize(640, 960));
+    // The red corner of the camera's picture ends up bottom-left after a
+    // quarter turn counterclockwise.
+    const QImage frame = *c.liveViewFrame();
+    EXPECT_GT(qRed(frame.pixel(20, frame.height() - 20)), 200);
+    EXPECT_LT(qRed(frame.pixel(20, 20)), 100);
+    // One poll at a time, 65 ms apart: about three frames in 200 ms.
+    EXPECT_GE(evfDownloads(*sdk), 3);
+    EXPECT_LE(evfDownloads(*sdk), 4);
+    EXPECT_TRUE(clock.waits().contains(65ms));
+
+    // A second start runs no second loop.
+    const int before = evfDownloads(*sdk);
+    c.startLiveView();
+    runFor(130ms);
+    EXPECT_LE(evfDownloads(*sdk) - before, 3);
+}
+
+TEST_F(EDSDKControllerTest, ARunOfFailedPollsLogsOnceAtItsStartAndOnceAtItsEnd) {
+    QList<QByteArray> frames(10, QByteArrayLiteral("not a picture"));
+    frames << edsdkTestJpeg(96, 64);
+    prepare = [&frames](ScriptedVendorSdk& s) { s.setEvfFrames(frames); };
+    EDSDKCameraController& c = openSession();
+    c.startLiveView();
+    runFor(1500ms, [&c] { return c.liveViewFrame().has_value(); });
+    ASSERT_TRUE(c.liveViewFrame().has_value());
+    EXPECT_EQ(newLogLines(QStringLiteral("DEBUG: EVF download")),
+              (QStringList{QStringLiteral("DEBUG: EVF download started failing, code=0x0, isRecordingMovie=false"),
+                           QStringLiteral("DEBUG: EVF download recovered, isRecordingMovie=false")}));
+    EXPECT_FALSE(c.lastError().has_value());
+}
+
+TEST_F(EDSDKControllerTest, BadViewfinderDataIsAFailedPollAndNeverAFrame) {
+    struct Case {
+        const char* name;
+        QByteArray data;
+        std::optional<EdsError> downloadResult;
+        QString logged;
+    };
+    QByteArray huge(17 * 1024 * 1024, '\0');
+    huge.replace(0, 3, QByteArray::fromHex("ffd8ff"));
+    const Case cases[] = {
+        {"empty", QByteArray(), std::nullopt, QStringLiteral("code=0x0")},
+        {"not a JPEG", QByteArrayLiteral("<html>no picture</html>"), std::nullopt, QStringLiteral("code=0x0")},
+        {"a broken JPEG", QByteArray::fromHex("ffd8ffe000104a464946"), std::nullopt, QStringLiteral("code=0x0")},
+        {"over 16 MiB", huge, std::nullopt, QStringLiteral("code=0x0")},
+        {"camera busy", edsdkTestJpeg(96, 64), EdsResult::deviceBusy, QStringLiteral("code=0x81")},
+    };
+    for (const Case& test : cases) {
+        prepare = [&test](ScriptedVendorSdk& s) {
+            s.setEvfFrames({test.data});
+            if (test.downloadResult) s.always(QStringLiteral("EdsDownloadEvfImage"), *test.downloadResult);
+        };
+        logStart = edsdkLogLength();
+        EDSDKCameraController& c = openSession();
+        c.startLiveView();
+        runFor(300ms);
+        EXPECT_FALSE(c.liveViewFrame().has_value()) << test.name;
+        EXPECT_TRUE(c.isLiveViewActive()) << test.name;
+        const QStringList lines = newLogLines(QStringLiteral("DEBUG: EVF download started failing"));
+        ASSERT_EQ(lines.size(), 1) << test.name;
+        EXPECT_TRUE(lines.first().contains(test.logged)) << test.name << " " << lines.first().toStdString();
+        EXPECT_GE(evfDownloads(*sdk), 3) << test.name;  // it keeps polling
+        c.stopLiveView(true);
+        runFor(1ms);
+        EXPECT_EQ(sdk->referencesHeld(), 1) << test.name;  // streams and images all given back
+    }
+}
+
+TEST_F(EDSDKControllerTest, SuspendedPollingAndStoppingLeaveTheLastFrame) {
+    prepare = [](ScriptedVendorSdk& s) { s.setEvfFrames({edsdkTestJpeg(96, 64)}); };
+    EDSDKCameraController& c = openSession();
+    c.startLiveView();
+    runFor(100ms, [&c] { return c.liveViewFrame().has_value(); });
+    ASSERT_TRUE(c.liveViewFrame().has_value());
+
+    // A movie start suspends the polls for its whole sequence.
+    c.startRecording(nullptr, [](std::optional<QUrl>) {});
+    runFor(1ms);
+    ASSERT_TRUE(c.isLiveViewPollingSuspended());
+    sdk->clearCalls();
+    runFor(1800ms, [&c] { return !c.isLiveViewPollingSuspended(); });
+    const QStringList during = sdk->calls();
+    EXPECT_TRUE(std::none_of(during.begin(), during.end(),
+                             [](const QString& call) { return call.startsWith(QLatin1String("EdsDownloadEvfImage")); }));
+    EXPECT_TRUE(c.liveViewFrame().has_value());
+    runFor(200ms);
+    EXPECT_GE(evfDownloads(*sdk), 1);  // polling again
+
+    c.stopLiveView(false);
+    EXPECT_FALSE(c.isLiveViewActive());
+    EXPECT_TRUE(c.liveViewFrame().has_value());
+    sdk->clearCalls();
+    runFor(500ms);
+    EXPECT_EQ(evfDownloads(*sdk), 0);
+    c.startLiveView();
+    EXPECT_TRUE(c.liveViewFrame().has_value());  // shown until the first new frame
+    c.stopLiveView(true);
+    EXPECT_FALSE(c.liveViewFrame().has_value());
+
+    // Without a session nothing starts.
+    c.stopBrowsing();
+    runFor(1ms);
+    c.startLiveView();
+    EXPECT_FALSE(c.isLiveViewActive());
+}

@@ -1,0 +1,119 @@
+// The digital host's clips played for real: clips made with GStreamer, served
+// over loopback HTTP, played by Qt Multimedia in the clip view.
+
+#include "GuestScreenFixture.h"
+
+#include "QmlViewLoader.h"
+#include "TestClips.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// One-second and three-second clips, with and without sound, shared by the tests.
+struct HostClips {
+    QTemporaryDir folder;
+    ClipServer server;
+    bool ready = false;
+
+    HostClips() {
+        const auto path = [this](const char* name) { return QDir(folder.path()).filePath(QString::fromLatin1(name)); };
+        TestClips::VideoSpec shortClip;
+        shortClip.seconds = 1;
+        shortClip.size = QSize(320, 180);
+        TestClips::VideoSpec voiced = shortClip;
+        voiced.withAudio = true;
+        ready = TestClips::makeVideo(path("short.mp4"), shortClip) && TestClips::makeVideo(path("voiced.mp4"), voiced) &&
+                TestClips::makeAudio(path("voice.m4a"), 3) && server.addFile(path("short.mp4"), "video/mp4") &&
+                server.addFile(path("voiced.mp4"), "video/mp4") && server.addFile(path("voice.m4a"), "audio/mp4");
+    }
+    QUrl url(const char* name) const { return QUrl(server.url(QString::fromLatin1(name))); }
+};
+
+HostClips& hostClips() {
+    static HostClips clips;
+    return clips;
+}
+
+class ClipPlaybackTest : public GuestScreenTest {
+protected:
+    void SetUp() override {
+        GuestScreenTest::SetUp();
+        ASSERT_TRUE(hostClips().ready);
+    }
+    // The clip view with `properties`, and a count of its `finished` emissions.
+    struct ShownClip {
+        std::unique_ptr<QmlViewLoader> loader = std::make_unique<QmlViewLoader>();
+        std::unique_ptr<QSignalSpy> finished;
+    };
+    static ShownClip clipView(const QVariantMap& properties) {
+        ShownClip shown;
+        QString error;
+        EXPECT_TRUE(shown.loader->load(QStringLiteral("VirtualAttendantClipView"), properties, 640, 360, &error))
+            << error.toStdString();
+        if (shown.loader->object())
+            shown.finished = std::make_unique<QSignalSpy>(shown.loader->object(), SIGNAL(finished()));
+        return shown;
+    }
+};
+
+}  // namespace
+
+TEST_F(ClipPlaybackTest, APlayedOnceVideoFinishesOnceAtItsEndEvenWithALongerVoice) {
+    {
+        ShownClip view = clipView({{QStringLiteral("videoURL"), hostClips().url("short.mp4")},
+                                   {QStringLiteral("audioURL"), hostClips().url("voice.m4a")},
+                                   {QStringLiteral("loop"), false}});
+        ASSERT_TRUE(view.finished);
+        ASSERT_TRUE(waitUntil([&] { return !view.finished->isEmpty(); }, 15000));
+        runEventLoopFor(600);
+        EXPECT_EQ(view.finished->size(), 1);
+    }
+    // A movie with its own sound finishes the same way.
+    ShownClip voiced =
+        clipView({{QStringLiteral("videoURL"), hostClips().url("voiced.mp4")}, {QStringLiteral("loop"), false}});
+    ASSERT_TRUE(voiced.finished);
+    EXPECT_TRUE(waitUntil([&] { return voiced.finished->size() == 1; }, 15000));
+}
+
+TEST_F(ClipPlaybackTest, LoopsAudioOnlyAndUnplayableClipsNeverFinish) {
+    const QList<QVariantMap> views = {
+        {{QStringLiteral("videoURL"), hostClips().url("short.mp4")}, {QStringLiteral("loop"), true}},
+        {{QStringLiteral("audioURL"), hostClips().url("voice.m4a")}, {QStringLiteral("loop"), false}},
+        {{QStringLiteral("videoURL"), hostClips().url("missing.mp4")}, {QStringLiteral("loop"), false}},
+        {{QStringLiteral("videoURL"), QUrl::fromLocalFile(QDir(hostClips().folder.path()).filePath("short.mp4"))},
+         {QStringLiteral("loop"), false}},
+        {{QStringLiteral("loop"), false}},
+    };
+    std::vector<ShownClip> shown;
+    for (const QVariantMap& properties : views) shown.push_back(clipView(properties));
+    runEventLoopFor(3000);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_TRUE(shown[i].finished) << i;
+        EXPECT_TRUE(shown[i].finished->isEmpty()) << i;
+    }
+
+    // Nothing is made for the local file or for no address at all.
+    for (size_t i : {size_t(3), size_t(4)}) {
+        auto* video = shown[i].loader->object()->findChild<QObject*>(QStringLiteral("clipVideo"));
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->property("count").toInt(), 0) << i;
+    }
+}
+
+TEST_F(ClipPlaybackTest, TheClipsEndStartsTheCountdownBeforeTheTimeOut) {
+    settings->setVirtualAttendantEnabled(true);
+    settings->setVaBeforeCountdownClips({{QStringLiteral("short"), hostClips().url("short.mp4").toString(), std::nullopt}});
+    enterStage(BoothStage::readyToStart);
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("VirtualAttendantBeforeCountdownOverlay"),
+                            {{QStringLiteral("viewModel"), QVariant::fromValue(viewModel.get())}}, 640, 360, &error))
+        << error.toStdString();
+    // A one-second clip, well before the 12 s time-out.
+    ASSERT_TRUE(waitUntil([&] { return viewModel->stage() == BoothStage::countdown; }, 9000));
+    EXPECT_EQ(newLogLines(QStringLiteral("DEBUG: confirmReadyToStart()")).size(), 1);
+}

@@ -1,0 +1,218 @@
+#include "ViewFixtures.h"
+
+#include "BoothViewModelTestAccess.h"
+#include "TestClips.h"
+
+#include "Booth/BoothViewModel.h"
+#include "Booth/CameraController.h"
+#include "Model/BoothSettings.h"
+#include "Model/CaptureMode.h"
+#include "Platform/CameraDeviceMonitor.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <functional>
+
+ViewFixture::ViewFixture() = default;
+
+ViewFixture::~ViewFixture() {
+    viewModel.reset();
+    camera.reset();
+    settings.reset();
+}
+
+namespace ViewFixtures {
+
+namespace {
+
+using Builder = std::function<bool(ViewFixture&)>;
+
+struct Entry {
+    const char* name;
+    const char* view;
+    const char* description;
+    Builder build;
+    bool loadTestDefault = false;
+};
+
+// A stand-in shot: a warm gradient with a frame and a disc, 1600 × 1200.
+QImage fixtureShot() {
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 1600, 1200);
+    gradient.setColorAt(0, QColor(0xE8, 0x9F, 0x71));
+    gradient.setColorAt(1, QColor(0x3D, 0x5A, 0x80));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QPen(Qt::white, 24));
+    painter.drawRect(image.rect().adjusted(60, 60, -60, -60));
+    painter.setBrush(QColor(0xF4, 0xD3, 0x5E));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(800, 600), 260, 260);
+    return image;
+}
+
+void makeSession(ViewFixture& f, CaptureMode mode, BoothStage stage) {
+    BoothViewModelTestAccess::setActiveCaptureMode(*f.viewModel, mode);
+    f.viewModel->setStage(stage);
+}
+
+// Serves a clip (and its separate sound when asked) for the digital host.
+bool serveClips(ViewFixture& f, const TestClips::VideoSpec& spec, bool separateAudio) {
+    f.files = std::make_unique<QTemporaryDir>();
+    f.clips = std::make_unique<ClipServer>();
+    const QString video = QDir(f.files->path()).filePath(QStringLiteral("host.mp4"));
+    if (!TestClips::makeVideo(video, spec) || !f.clips->addFile(video, "video/mp4")) return false;
+    if (separateAudio) {
+        const QString audio = QDir(f.files->path()).filePath(QStringLiteral("host.m4a"));
+        if (!TestClips::makeAudio(audio, spec.seconds) || !f.clips->addFile(audio, "audio/mp4")) return false;
+    }
+    return true;
+}
+
+RemoteVaClip servedClip(const ViewFixture& f, const QString& id, bool separateAudio) {
+    RemoteVaClip clip{id, f.clips->url(QStringLiteral("host.mp4")), std::nullopt};
+    if (separateAudio) clip.audioUrl = f.clips->url(QStringLiteral("host.m4a"));
+    return clip;
+}
+
+TestClips::VideoSpec hostClipSpec(double seconds) {
+    TestClips::VideoSpec spec;
+    spec.seconds = seconds;
+    spec.size = QSize(1280, 720);
+    spec.pattern = QStringLiteral("pinwheel");
+    return spec;
+}
+
+const QList<Entry>& entries() {
+    static const QList<Entry> table = {
+        {"ready-tap", "ReadyToStartOverlay", "the tap gate of a first take", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::readyToStart);
+             return true;
+         }, true},
+        {"ready-hands-free", "ReadyToStartOverlay", "the hands-free gate", [](ViewFixture& f) {
+             f.settings->setHandsFreeModeEnabled(true);
+             makeSession(f, CaptureMode::photo, BoothStage::readyToStart);
+             return true;
+         }},
+        {"ready-reshoot", "ReadyToStartOverlay", "the tap gate re-taking shot 1 of a four-shot session",
+         [](ViewFixture& f) {
+             f.settings->setPhotoLayout(PhotoLayoutID::grid2x2);
+             makeSession(f, CaptureMode::photo, BoothStage::readyToStart);
+             f.viewModel->setIsReshoot(true);
+             f.viewModel->setReshootTargetIndex(0);
+             return true;
+         }},
+        {"composing-photo", "ComposingView", "composing a photo session", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::composing);
+             return true;
+         }, true},
+        {"composing-gif", "ComposingView", "composing a GIF", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::gif, BoothStage::composing);
+             return true;
+         }},
+        {"composing-video", "ComposingView", "composing a boomerang (every video mode)", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::boomerang, BoothStage::composing);
+             return true;
+         }},
+        {"composing-ai-card", "ComposingView", "composing an AI card", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::aiCards, BoothStage::composing);
+             return true;
+         }},
+        {"composing-host", "ComposingView", "composing a photo with the digital host's processing clip (Xvfb)",
+         [](ViewFixture& f) {
+             if (!serveClips(f, hostClipSpec(3), false)) return false;
+             f.settings->setVirtualAttendantEnabled(true);
+             f.settings->setVaProcessingClips({servedClip(f, QStringLiteral("processing"), false)});
+             makeSession(f, CaptureMode::photo, BoothStage::composing);
+             return true;
+         }},
+        {"ai-progress", "AiGeneratingView", "the AI photo being made", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::generatingAiPhoto);
+             return true;
+         }},
+        {"ai-failure", "AiGeneratingView", "the AI photo failed with the service's message", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::generatingAiPhoto);
+             BoothViewModelTestAccess::setCapturedShots(*f.viewModel, {fixtureShot()});
+             f.viewModel->setAiGenerationError(
+                 QStringLiteral("The AI studio is busy right now. Please try again in a minute."));
+             return true;
+         }, true},
+        {"va-start-screen", "VirtualAttendantStartScreenOverlay", "the digital host's start screen (Xvfb)",
+         [](ViewFixture& f) {
+             if (!serveClips(f, hostClipSpec(3), false)) return false;
+             f.properties.insert(QStringLiteral("videoURL"), QUrl(f.clips->url(QStringLiteral("host.mp4"))));
+             makeSession(f, CaptureMode::photo, BoothStage::attractScreen);
+             return true;
+         }},
+        {"va-before-countdown", "VirtualAttendantBeforeCountdownOverlay",
+         "the digital host's clip before the countdown, with its own sound track (Xvfb)", [](ViewFixture& f) {
+             if (!serveClips(f, hostClipSpec(10), true)) return false;
+             f.settings->setVirtualAttendantEnabled(true);
+             f.settings->setVaBeforeCountdownClips({servedClip(f, QStringLiteral("before"), true)});
+             makeSession(f, CaptureMode::photo, BoothStage::readyToStart);
+             return true;
+         }},
+        {"va-before-countdown-reshoot", "VirtualAttendantBeforeCountdownOverlay",
+         "the digital host's clip before a reshoot's countdown, no clip to play", [](ViewFixture& f) {
+             f.settings->setVirtualAttendantEnabled(true);
+             makeSession(f, CaptureMode::photo, BoothStage::readyToStart);
+             f.viewModel->setIsReshoot(true);
+             return true;
+         }, true},
+        {"va-after-shot", "VirtualAttendantAfterShotOverlay",
+         "the shot just taken (2 s), then the digital host's after-shot clip (Xvfb; --wait 3000 for the clip)",
+         [](ViewFixture& f) {
+             if (!serveClips(f, hostClipSpec(10), false)) return false;
+             f.settings->setVirtualAttendantEnabled(true);
+             f.settings->setVaAfterCaptureClips({servedClip(f, QStringLiteral("after"), false)});
+             makeSession(f, CaptureMode::photo, BoothStage::countdown);
+             f.viewModel->setJustCapturedPreview(fixtureShot());
+             return true;
+         }},
+        {"va-after-shot-photo", "VirtualAttendantAfterShotOverlay", "the shot just taken, no clip to follow",
+         [](ViewFixture& f) {
+             f.settings->setVirtualAttendantEnabled(true);
+             makeSession(f, CaptureMode::photo, BoothStage::countdown);
+             f.viewModel->setJustCapturedPreview(fixtureShot());
+             return true;
+         }, true},
+    };
+    return table;
+}
+
+}  // namespace
+
+QStringList descriptions() {
+    QStringList out;
+    for (const Entry& entry : entries())
+        out << QStringLiteral("%1 (%2): %3").arg(QLatin1String(entry.name), QLatin1String(entry.view),
+                                                 QLatin1String(entry.description));
+    return out;
+}
+
+std::unique_ptr<ViewFixture> make(const QString& name) {
+    for (const Entry& entry : entries()) {
+        if (name != QLatin1String(entry.name)) continue;
+        auto fixture = std::make_unique<ViewFixture>();
+        fixture->view = QString::fromLatin1(entry.view);
+        fixture->settings = std::make_unique<BoothSettings>();
+        fixture->camera = std::make_unique<CameraController>(std::make_shared<FixedCameraDeviceMonitor>(
+            QList<CameraDevice>{CameraDeviceMonitor::demoVideoDevice()}, CameraDeviceMonitor::demoAudioDevice()));
+        fixture->viewModel = std::make_unique<BoothViewModel>(fixture->settings.get(), fixture->camera.get());
+        if (!entry.build(*fixture)) return nullptr;
+        fixture->properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(fixture->viewModel.get()));
+        return fixture;
+    }
+    return nullptr;
+}
+
+QString defaultFor(const QString& view) {
+    for (const Entry& entry : entries())
+        if (entry.loadTestDefault && view == QLatin1String(entry.view)) return QString::fromLatin1(entry.name);
+    return {};
+}
+
+}  // namespace ViewFixtures
