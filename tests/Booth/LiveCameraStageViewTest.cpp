@@ -162,7 +162,12 @@ TEST(LiveCameraStageView, TheOverlayFollowsTheStageAndTheStartClipIsDismissedByA
     ASSERT_TRUE(loader);
     auto shownOverlay = [&] {
         auto* overlay = loader->property("item").value<QObject*>();
-        return overlay ? overlay->property("name").toString() : QString();
+        if (!overlay) return QString();
+        // A placeholder names the overlay it stands for; a built overlay is
+        // known by its QML type.
+        const QVariant placeholderName = overlay->property("name");
+        if (placeholderName.isValid()) return placeholderName.toString();
+        return QString::fromLatin1(overlay->metaObject()->className()).section(QStringLiteral("_QMLTYPE_"), 0, 0);
     };
     EXPECT_EQ(shownOverlay(), QStringLiteral("VirtualAttendantStartScreenOverlay"));
     EXPECT_EQ(loader->property("item").value<QObject*>()->property("videoURL").toUrl(),
