@@ -118,6 +118,11 @@ const RouteFamily mediaUploadRoutes([](Router& router, ServiceContext& context) 
                 capture.insert(QStringLiteral("isBoomerang"), true);
             if (const QString templateId = headerText(request, "X-Template-Id"); !templateId.isEmpty())
                 capture.insert(QStringLiteral("templateId"), templateId);
+            // The session a capture belongs to and when it was taken, as the booth sent them.
+            if (const QString sessionId = headerText(request, "X-Session-Id"); !sessionId.isEmpty())
+                capture.insert(QStringLiteral("sessionId"), sessionId);
+            if (const QString capturedAt = headerText(request, "X-Captured-At"); !capturedAt.isEmpty())
+                capture.insert(QStringLiteral("capturedAt"), capturedAt);
             ContentStore::of(context).put(QStringLiteral("capture"), accountId, capture, eventId);
 
             const QJsonObject answer{

@@ -50,7 +50,9 @@ BoothViewModel::BoothViewModel(BoothSettings* settings, CameraController* camera
       m_motionAutoStart(std::make_unique<SlowMoAutoStartDetector>()),
       m_dslr(options.dslr ? options.dslr : &EDSDKCameraController::shared()),
       m_clock(options.clock ? std::move(options.clock) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
-      m_client(options.client ? options.client : &APIClient::shared()) {
+      m_client(options.client ? options.client : &APIClient::shared()),
+      m_uploadQueue(options.uploadQueue),
+      m_playCue(std::move(options.playCue)) {
     // Derived values follow their inputs.
     connect(this, &BoothViewModel::isAiCaptureChanged, this, &BoothViewModel::totalShotCountChanged);
     connect(this, &BoothViewModel::retakesUsedThisSessionChanged, this, &BoothViewModel::canRetakeChanged);
@@ -178,6 +180,7 @@ void BoothViewModel::start(CaptureMode mode, bool skipBackgroundPicker) {
     DebugLog::log(QStringLiteral("DEBUG: start(mode: ") + rawValue(mode) +
                   QStringLiteral("), totalShotCount will be based on this mode"));
 
+    bumpCaptureGeneration();
     setActiveCaptureMode(mode);
     setIsReshoot(false);
     setRetakesUsedThisSession(0);
@@ -345,16 +348,6 @@ void BoothViewModel::confirmReadyToStart() {
     DebugLog::log(QStringLiteral("DEBUG: confirmReadyToStart() called, mode=") + rawValue(m_activeCaptureMode));
     setStage(BoothStage::countdown);
     beginCountdown();
-}
-
-void BoothViewModel::beginCountdown() {
-    // The countdown, the shots and what follows them belong to the capture
-    // step, which takes over from here.
-}
-
-void BoothViewModel::proceedToShareOrSurvey() {
-    // The surveys after the capture and the share screen belong to the share
-    // step, which takes over from here.
 }
 
 void BoothViewModel::beginProcessingIndicator() {

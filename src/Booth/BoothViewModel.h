@@ -5,7 +5,9 @@
 #include "Model/AppliedSticker.h"
 #include "Model/CaptureMode.h"
 #include "Model/CapturedMedia.h"
+#include "Model/BoothMedia.h"
 #include "Model/RemoteAiPrompt.h"
+#include "Model/RemoteFilter.h"
 #include "Model/RemoteTemplate.h"
 #include "Model/RemoteVaClip.h"
 
@@ -18,6 +20,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
@@ -35,6 +38,8 @@ class DSLRCameraControlling;
 class QTimer;
 class SlowMoAutoStartDetector;
 class TaskCancellation;
+class UploadQueue;
+enum class SoundCue;
 struct RemoteEvent;
 struct SharingSurveyAnswer;
 Q_MOC_INCLUDE("Model/BoothSettings.h")
@@ -57,6 +62,9 @@ struct BoothViewModelOptions {
     DSLRCameraControlling* dslr = nullptr;  // null: EDSDKCameraController::shared()
     Clock clock;                            // empty: the system clock
     APIClient* client = nullptr;            // null: APIClient::shared()
+    UploadQueue* uploadQueue = nullptr;     // null: UploadQueue::shared()
+    // Plays a countdown or shutter cue; empty: the tone generator.
+    std::function<void(SoundCue)> playCue = {};
 };
 
 // The session controller of a launched event: the state of the guest session
@@ -261,6 +269,44 @@ public:
     // A failed service call as the debug log writes it.
     static QString describeFailure(const std::exception& error);
 
+    // --- countdown, shots and what follows them (BoothViewModelCapture.cpp,
+    // BoothViewModelCompose.cpp, BoothViewModelReshoot.cpp,
+    // BoothViewModelFilters.cpp, BoothViewModelUpload.cpp) ----------------------
+
+    // Ends the display of the shot just taken and starts the next countdown.
+    Q_INVOKABLE void continueAfterShotDisplay();
+    // Seconds per GIF frame and the boomerang's speed factor, from the
+    // event's playback speed.
+    double gifFrameDelay() const;
+    double boomerangSpeedMultiplier() const;
+    // Every shot again from the ready screen, one shot again, or back to the
+    // start screen.
+    Q_INVOKABLE void retake();
+    Q_INVOKABLE void reshootShot(qint64 index);
+    // The review screen's accept; acts once, in the `review` stage only.
+    Q_INVOKABLE void acceptPhoto();
+    // The filter screen's choice; each acts once, in `chooseFilter` only.
+    void chooseFilter(const RemoteFilter& filter);
+    Q_INVOKABLE void keepOriginalPhoto();
+    // The capture with `filter`, for the result and the filter screen's preview.
+    QCoro::Task<std::optional<QImage>> filteredComposite(RemoteFilter filter, std::optional<QByteArray> cubeData,
+                                                         std::optional<double> maxDimension);
+    // The sticker screen: add or remove, move or turn, done (once, in `addStickers`).
+    Q_INVOKABLE void toggleSticker(const QString& id);
+    void updateSticker(const QString& id, std::optional<QPointF> position, std::optional<double> scale,
+                       std::optional<double> rotation);
+    Q_INVOKABLE void finishStickers();
+    void continuePastSharingSurvey(const QList<SharingSurveyAnswer>& answers);
+    // The share screen's "Done".
+    Q_INVOKABLE void finishAndReturnToWelcome();
+    // The upload state of the session's main capture in the queue.
+    std::optional<BoothMedia::Status> uploadStatus() const;
+    // Bumped by start, retake, reshoot, cancel and "Done"; delayed and
+    // background steps of an older capture are dropped.
+    quint64 captureGeneration() const { return m_captureGeneration; }
+    // Filters cycled automatically since the process started.
+    static qint64 cycleCounter() { return s_cycleCounter; }
+
 Q_SIGNALS:
     // Sent for every change notification of the live settings.
     void settingsChangeForwarded();
@@ -291,6 +337,45 @@ private:
     void finishAiPhoto(const QImage& image);
     // After the post-capture survey: the sharing survey or the share screen.
     void proceedToShareOrSurvey();
+
+    // The capture (BoothViewModelCapture.cpp).
+    struct ShotEffectPlan;
+    void performCapture();
+    void beginModeRecording();
+    void performShutterCapture(bool endAutoFlash);
+    void receiveCapturedImage(std::optional<QImage> image, quint64 generation);
+    QCoro::Task<void> runShotEffects(QImage image, std::shared_ptr<const ShotEffectPlan> plan, quint64 generation);
+    void completeCapturedShot(QImage image);
+    void showCapturedPhotoThenContinue(const QImage& image);
+    void finishCapturing();
+    QCoro::Task<void> composeLocalLayout();
+    void playCue(SoundCue cue);
+    // False, with a debug line naming `step`, when a newer capture began.
+    bool isCurrentCapture(quint64 generation, const char* step) const;
+    void bumpCaptureGeneration();
+
+    // Composing (BoothViewModelCompose.cpp).
+    // The pictures a template draws: its background picture, then every
+    // "image" element's source, in element order.
+    static QStringList templateImageURLs(const RemoteTemplate& design);
+    QCoro::Task<void> composeWithRemoteTemplate(RemoteTemplate design, QList<QImage> shots, bool skipReview);
+    QCoro::Task<void> computeGifVariantIfNeeded();
+    QCoro::Task<void> finishGifCapture(QList<QImage> frames);
+    QCoro::Task<std::optional<QImage>> applyGifOverlayImage(QSize outputSize);
+
+    // Review, filter and stickers (BoothViewModelFilters.cpp).
+    void acceptCapture();
+    bool shouldShowFilterPicker() const;
+    bool shouldAutoApplyFilter() const;
+    QCoro::Task<void> applyFilterAndContinue(RemoteFilter filter);
+    QCoro::Task<void> applyAutoFilterThenContinue();
+    void continueAfterFilterStep();
+    QCoro::Task<void> applyStickersAndFinish(QImage baseImage, QList<AppliedSticker> placed);
+
+    // Upload hand-off (BoothViewModelUpload.cpp).
+    QCoro::Task<void> finishCaptureFlow();
+    QCoro::Task<void> enqueueUpload();
+    UploadQueue& uploadQueue() const;
 
     // Opening hours and motion auto start (BoothViewModelOpeningHours.cpp).
     void applyAutoStartSchedule();
@@ -344,4 +429,11 @@ private:
     APIClient* m_client;
     bool m_scheduleRunPending = false;
     int m_scheduleRunCount = 0;
+
+    // The capture's own bookkeeping.
+    UploadQueue* m_uploadQueue = nullptr;
+    std::function<void(SoundCue)> m_playCue;
+    quint64 m_captureGeneration = 0;
+    QSet<QUuid> m_enqueuedCaptureIDs;
+    static inline qint64 s_cycleCounter = 0;
 };

@@ -10,6 +10,9 @@
 void BoothViewModel::cancel() {
     DebugLog::log(QStringLiteral("DEBUG: cancel() called, was on stage=") + BoothStageType::name(m_stage) +
                   QStringLiteral(", mode=") + rawValue(m_activeCaptureMode));
+    // Shots, effects and composing still under way belong to the session
+    // left behind.
+    bumpCaptureGeneration();
     if (m_countdownTimer) m_countdownTimer->stop();
     if (m_recordingTimer) m_recordingTimer->stop();
     if (m_dslr->isRecordingMovie()) m_dslr->stopRecording();
@@ -29,5 +32,7 @@ void BoothViewModel::cancel() {
     // A shot still held between shots would otherwise stay over the start
     // screen.
     setJustCapturedPreview(std::nullopt);
+    m_processingToken.reset();
+    setIsProcessingShot(false);
     setStage(BoothStage::welcome);
 }

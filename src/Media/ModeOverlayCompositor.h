@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -21,4 +22,12 @@ public:
 
     // The overlay template `id` rendered as a picture, or nothing.
     static QCoro::Task<std::optional<QImage>> renderFrame(QString id);
+
+    // The overlay picture at `url` (downloaded once through the remote image
+    // cache and kept here under its address), or nothing for an absent,
+    // empty or non-http(s) address or a failed download. GUI thread.
+    static QCoro::Task<std::optional<QImage>> loadOverlay(std::optional<QString> url);
+    // Every frame with `overlay` stretched over its whole area; frames keep
+    // their pixel size and device pixel ratio. Any thread.
+    static QList<QImage> apply(const QImage& overlay, const QList<QImage>& frames);
 };

@@ -20,4 +20,5 @@ struct BoothViewModelTestAccess {
     static void setActiveCaptureMode(BoothViewModel& model, CaptureMode mode) { model.setActiveCaptureMode(mode); }
     static void beginProcessingIndicator(BoothViewModel& model) { model.beginProcessingIndicator(); }
     static void clearProcessingToken(BoothViewModel& model) { model.m_processingToken.reset(); }
+    static QTimer* countdownTimer(BoothViewModel& model) { return model.m_countdownTimer; }
 };

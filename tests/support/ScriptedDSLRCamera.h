@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <QTimer>
 
 #include <optional>
 
@@ -16,6 +17,8 @@ class ScriptedDSLRCamera : public DSLRCameraControlling {
 public:
     bool ready = false;
     QStringList calls;
+    // Pictures a ready camera hands out, one per shot, on a later turn.
+    QList<QImage> photosToDeliver;
 
     std::optional<QString> connectedCameraName() const override { return std::nullopt; }
     bool isReadyForCapture() const override { return ready; }
@@ -32,7 +35,13 @@ public:
     void stopBrowsing() override { calls << QStringLiteral("stopBrowsing"); }
     void clearLastError() override {}
     void capturePhoto(PhotoCompletion completion) override {
-        if (completion) completion(std::nullopt);
+        calls << QStringLiteral("capturePhoto");
+        if (!completion) return;
+        if (!ready || photosToDeliver.isEmpty()) {
+            completion(std::nullopt);
+            return;
+        }
+        QTimer::singleShot(0, [completion, photo = photosToDeliver.takeFirst()] { completion(photo); });
     }
     void startRecording(std::function<void()>, MovieCompletion completion) override {
         if (completion) completion(std::nullopt);

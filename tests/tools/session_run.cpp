@@ -7,7 +7,12 @@
 // change made on the service (say a PATCH of "standbyScreenEnabled") shows up
 // here. `--start MODE` starts a session ("photo", "gif", "slowmo", …) and goes
 // on to the countdown as a guest would: no survey answers, the first
-// background, a tap on the ready screen.
+// background, a tap on the ready screen and on each shot shown between shots
+// when the display waits for one. A photo or GIF session then runs to
+// "Done": the capture accepted, the original kept, no stickers, empty survey
+// answers; once its uploads have ended, every record it queued is printed
+// (`queued`), then the captures the service lists for the session
+// (`listed`), and the tool ends.
 //
 // The password is read from SESSION_RUN_PASSWORD (or BOOTH_DEMO_PASSWORD);
 // without one, the device token already in the keyring is used. The token is
@@ -28,16 +33,20 @@
 #include "Model/BoothEvent.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
+#include "Model/EventReportBodies.h"
 #include "Model/RemoteEventsResponse.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 #include "Service/AuthService.h"
+#include "Service/UploadQueue.h"
+#include "Core/UuidText.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -56,6 +65,58 @@ void printJsonLine(QJsonObject line) {
     std::fprintf(stderr, "session-run: %s\n", qPrintable(message));
     TestEnvironment::tearDown();
     std::exit(1);
+}
+
+// Waits for the session's uploads to end, prints what was queued and what
+// the service lists for the session, then taps "Done" and ends the run.
+void sessionRunReportAndFinish(BoothViewModel& model) {
+    const QString sessionID = model.currentSessionID();
+    const auto sessionItems = [sessionID] {
+        QList<BoothMedia> items;
+        for (const BoothMedia& item : UploadQueue::shared().items())
+            if (item.sessionID == sessionID) items << item;
+        return items;
+    };
+    const auto settled = [sessionItems] {
+        for (const BoothMedia& item : sessionItems())
+            if (item.status == BoothMedia::Status::pending || item.status == BoothMedia::Status::uploading) return false;
+        return true;
+    };
+    auto* poll = new QTimer(&model);
+    poll->setInterval(200);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, &model, [&model, poll, waited, sessionItems, settled, sessionID] {
+        if (!settled() && ++*waited < 300) return;
+        poll->deleteLater();
+        for (const BoothMedia& item : sessionItems()) {
+            printJsonLine({{QStringLiteral("queued"),
+                            QJsonObject{{QStringLiteral("id"), uuidText(item.id)},
+                                        {QStringLiteral("mediaType"), item.mediaType},
+                                        {QStringLiteral("fileExtension"), item.fileExtension},
+                                        {QStringLiteral("isOriginal"), item.isOriginal},
+                                        {QStringLiteral("sessionId"), item.sessionID},
+                                        {QStringLiteral("status"), BoothMedia::rawValue(item.status)}}}});
+        }
+        const std::optional<QString> token = KeychainStore::get(QString::fromLatin1(AuthService::tokenKey));
+        const std::optional<QString> eventID = model.settings()->eventServerID();
+        if (token && eventID) {
+            try {
+                const QJsonObject listed = awaitTask(APIClient::shared().request<QJsonObject>(
+                    QStringLiteral("device/events/") + PathSegment::encode(*eventID) + QStringLiteral("/media"),
+                    QStringLiteral("GET"), std::nullopt, std::nullopt, *token));
+                for (const QJsonValue& capture : listed.value(QStringLiteral("media")).toArray()) {
+                    const QJsonObject object = capture.toObject();
+                    if (object.value(QStringLiteral("sessionId")).toString() != sessionID) continue;
+                    printJsonLine({{QStringLiteral("listed"), object}});
+                }
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "session-run: the media list could not be read: %s\n", error.what());
+            }
+        }
+        model.finishAndReturnToWelcome();
+        QTimer::singleShot(200, QCoreApplication::instance(), &QCoreApplication::quit);
+    });
+    poll->start();
 }
 
 }  // namespace
@@ -149,9 +210,40 @@ int main(int argc, char* argv[]) {
         case BoothStage::readyToStart:
             QTimer::singleShot(0, &model, [&model] { model.confirmReadyToStart(); });
             break;
+        case BoothStage::review:
+            QTimer::singleShot(0, &model, [&model] { model.acceptPhoto(); });
+            break;
+        case BoothStage::chooseFilter:
+            QTimer::singleShot(0, &model, [&model] { model.keepOriginalPhoto(); });
+            break;
+        case BoothStage::addStickers:
+            QTimer::singleShot(0, &model, [&model] { model.finishStickers(); });
+            break;
+        case BoothStage::postCaptureSurvey:
+            QTimer::singleShot(0, &model, [&model] { model.submitPostCaptureSurvey({}); });
+            break;
+        case BoothStage::sharingSurvey:
+            QTimer::singleShot(0, &model, [&model] { model.continuePastSharingSurvey({}); });
+            break;
+        case BoothStage::share:
+            QTimer::singleShot(0, &model, [&model] { sessionRunReportAndFinish(model); });
+            break;
         default:
             break;
         }
+    });
+    // Between shots the shot just taken stays up until the guest taps it or
+    // the digital host's after-shot clip has played; a timed display goes on
+    // by itself. Here the guest taps at once.
+    QObject::connect(&model, &BoothViewModel::justCapturedPreviewChanged, &model, [&model, &settings] {
+        if (!model.justCapturedPreview() || model.stage() != BoothStage::countdown) return;
+        const bool waitsForGuest = settings.roamingPhotographerMode() || settings.tapToContinueBetweenPhotos() ||
+                                   (settings.virtualAttendantEnabled() && !settings.vaAfterCaptureClips().isEmpty());
+        if (!waitsForGuest) return;
+        printJsonLine({{QStringLiteral("shotDisplay"), QStringLiteral("tap")}});
+        QTimer::singleShot(0, &model, [&model] {
+            if (model.justCapturedPreview() && model.stage() == BoothStage::countdown) model.continueAfterShotDisplay();
+        });
     });
     QObject::connect(&model, &BoothViewModel::isBoothOpenChanged, &model,
                      [&model] { printJsonLine({{QStringLiteral("isBoothOpen"), model.isBoothOpen()}}); });
