@@ -57,10 +57,6 @@ QCoro::Task<void> realEDSDKSleep(std::chrono::milliseconds duration, std::shared
     co_await timer;
 }
 
-std::chrono::milliseconds steadyEDSDKClock() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 // The one piece of work a hand-over carries to the SDK thread.
 struct EDSDKWorkBox {
     std::function<void()> work;
@@ -85,8 +81,7 @@ EDSDKCameraController::EDSDKCameraController(Options options, QObject* parent)
                         : std::make_unique<VendorSdkGPhoto>(VendorSdkGPhoto::addressesFrom(*m_defaults))),
       m_sleeper(options.sleeper ? std::move(options.sleeper) : Sleeper(&realEDSDKSleep)),
       m_enhance(std::move(options.enhance)),
-      m_logFrameSize(std::move(options.logFrameSize)),
-      m_clock(options.clock ? std::move(options.clock) : Clock(&steadyEDSDKClock)) {
+      m_logFrameSize(std::move(options.logFrameSize)) {
     const qint64 stored = m_defaults->integer(rotationKey, 0);
     m_rotationDegrees = m_defaults->contains(rotationKey) && isAllowedRotation(stored) ? int(stored) : 0;
 

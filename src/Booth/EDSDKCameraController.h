@@ -57,9 +57,6 @@ public:
     // size log of decoded frames.
     using LiveFrameEnhancement = std::function<QCoro::Task<QImage>(QImage)>;
     using LiveFrameSizeLog = std::function<void(const QImage&)>;
-    // Monotonic time on the GUI thread; the live view's frame interval is
-    // counted on it, so tests give the clock their sleeper moves.
-    using Clock = std::function<std::chrono::milliseconds()>;
 
     struct Options {
         std::unique_ptr<VendorSdk> sdk;    // null: the libgphoto2 stand-in
@@ -67,7 +64,6 @@ public:
         UserDefaults* defaults = nullptr;  // null: UserDefaults::standard()
         LiveFrameEnhancement enhance;      // null: frames are published as decoded
         LiveFrameSizeLog logFrameSize;     // null: sizes are not logged
-        Clock clock;                       // null: the steady clock
     };
 
     static inline const QString rotationKey = QStringLiteral("vorquillane.dslr.rotationDegrees");
@@ -230,7 +226,6 @@ private:
     Sleeper m_sleeper;
     LiveFrameEnhancement m_enhance;
     LiveFrameSizeLog m_logFrameSize;
-    Clock m_clock;
     mutable std::unique_ptr<QTemporaryDir> m_downloads;
 
     // Published state.

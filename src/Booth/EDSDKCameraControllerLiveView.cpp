@@ -1,7 +1,7 @@
 // The tethered camera's live picture: the viewfinder primed for this
-// computer, then one frame polled at a time, 65 ms apart. A frame is decoded
-// and turned by the rotation setting off the GUI thread (with the
-// enhancement), so the GUI thread only publishes it.
+// computer, then one frame polled at a time with a 65 ms pause between polls.
+// A frame is decoded and turned by the rotation setting off the GUI thread
+// (with the enhancement), so the GUI thread only publishes it.
 
 #include "Booth/EDSDKCameraControllerInternal.h"
 
@@ -14,8 +14,6 @@
 
 #include <QCoro/QCoroFuture>
 
-#include <algorithm>
-
 using EDSDKText::hexCode;
 using EDSDKText::yesNo;
 
@@ -24,10 +22,6 @@ namespace {
 constexpr quint64 evfStreamSize = 0x200000;
 // Frames larger than this are not taken from the stream.
 constexpr quint64 largestEvfFrame = 16 * 1024 * 1024;
-// The frame interval: the pause after a frame is counted from the start of
-// its poll, so decoding and enhancing a frame do not slow the cadence; a
-// frame whose work took longer is followed by the next poll at once. Polls
-// never overlap, and the SDK thread stays free between them.
 constexpr std::chrono::milliseconds evfPollPause(65);
 
 struct EvfPoll {
@@ -120,7 +114,6 @@ QCoro::Task<void> EDSDKCameraController::runLiveViewLoop(CameraHold hold, std::s
             if (!self) co_return;
             continue;
         }
-        const std::chrono::milliseconds pollStarted = m_clock();
         const EvfPoll poll = co_await onEDSDKQueue<EvfPoll>([this, hold] {
             if (!sessionIsLive(hold.generation)) return EvfPoll{std::nullopt, EdsResult::internalError};
             return pollEvfFrame(*m_sdk, hold.camera);
@@ -157,8 +150,7 @@ QCoro::Task<void> EDSDKCameraController::runLiveViewLoop(CameraHold hold, std::s
                               .arg(hexCode(poll.result), yesNo(m_isRecordingMovie)));
             m_evfDownloadWasFailing = true;
         }
-        const std::chrono::milliseconds spent = m_clock() - pollStarted;
-        co_await sleep(std::clamp(evfPollPause - spent, std::chrono::milliseconds(0), evfPollPause), task);
+        co_await sleep(evfPollPause, task);
         if (!self) co_return;
     }
 }

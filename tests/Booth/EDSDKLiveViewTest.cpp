@@ -73,43 +73,6 @@ TEST_F(EDSDKControllerTest, FramesArePublishedTurnedAndEnhancedOneAtATime) {
     EXPECT_LE(evfDownloads(*sdk) - before, 3);
 }
 
-TEST_F(EDSDKControllerTest, ThePauseAfterAFrameCountsFromItsPollSoTheWorkKeepsTheCadence) {
-    // The enhancement "takes" clock time: the controller's clock runs ahead
-    // of the sleeper's by the work done so far.
-    struct Case {
-        std::chrono::milliseconds work;
-        std::chrono::milliseconds pause;
-    };
-    const Case cases[] = {{0ms, 65ms}, {30ms, 35ms}, {65ms, 0ms}, {80ms, 0ms}};
-    for (const Case& test : cases) {
-        prepare = [](ScriptedVendorSdk& s) { s.setEvfFrames({edsdkTestJpeg(96, 64)}); };
-        std::chrono::milliseconds worked{0};
-        int published = 0;
-        EDSDKCameraController& c = openSession(
-            {.sdk = {},
-             .sleeper = {},
-             .defaults = nullptr,
-             .enhance = [&worked, &test](QImage frame) -> QCoro::Task<QImage> {
-                 worked += test.work;
-                 co_return frame;
-             },
-             .logFrameSize = {},
-             .clock = [this, &worked] { return clock.now() + worked; }});
-        QObject::connect(&c, &DSLRCameraControlling::liveViewFrameChanged, [&published] { ++published; });
-        clock.clearWaits();
-        c.startLiveView();
-        runFor(1000ms, [&published] { return published >= 4; });
-        EXPECT_EQ(published, 4) << test.work.count();
-        // Polls never overlap: one download per frame.
-        EXPECT_EQ(evfDownloads(*sdk), 4) << test.work.count();
-        const QList<std::chrono::milliseconds> waits = clock.waits();
-        ASSERT_GE(waits.size(), 3) << test.work.count();
-        for (std::chrono::milliseconds wait : waits) EXPECT_EQ(wait, test.pause) << test.work.count();
-        c.stopLiveView(true);
-        runFor(1ms);
-    }
-}
-
 TEST_F(EDSDKControllerTest, ARunOfFailedPollsLogsOnceAtItsStartAndOnceAtItsEnd) {
     QList<QByteArray> frames(10, QByteArrayLiteral("not a picture"));
     frames << edsdkTestJpeg(96, 64);

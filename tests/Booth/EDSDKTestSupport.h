@@ -229,7 +229,6 @@ protected:
         sdk = scripted.get();
         extra.sdk = std::make_unique<ForwardingVendorSdk>(*scripted);
         extra.sleeper = clock.sleeper();
-        if (!extra.clock) extra.clock = [this] { return clock.now(); };
         extra.defaults = defaults.get();
         controller = std::make_unique<EDSDKCameraController>(std::move(extra));
         return *controller;
