@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace BenchMovies {
@@ -79,8 +80,11 @@ inline double peakResidentMegabytes() {
 }
 
 // Starts the peak over from what the process holds now, so that making the
-// clips (a 1080p encoder of its own) does not count.
+// clips (a 1080p encoder of its own) does not count. What that encoder freed
+// goes back to the system first: the C library would keep it in the heaps of
+// its threads, and it would count all the same.
 inline void resetPeakResident() {
+    malloc_trim(0);
     QFile references(QStringLiteral("/proc/self/clear_refs"));
     if (references.open(QIODevice::WriteOnly)) references.write("5");
 }

@@ -121,7 +121,7 @@ std::optional<QUrl> SlowMo360Processor::exportComposition(const Composition& com
     const qint64 bitRate = megabits > std::numeric_limits<qint64>::max() / 1'000'000
                                ? std::numeric_limits<qint64>::max()
                                : megabits * 1'000'000;
-    MovieWriter writer(path, {.size = renderSize, .bitRate = bitRate, .audio = !kept.isEmpty()});
+    MovieWriter writer(path, {.size = renderSize, .bitRate = bitRate, .audio = !kept.isEmpty(), .lowMemory = true});
     if (!writer.startWriting()) {
         DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor export — AVAssetWriter init failed"));
         return std::nullopt;
@@ -139,7 +139,8 @@ std::optional<QUrl> SlowMo360Processor::exportComposition(const Composition& com
             PixelBufferScaler scaler;
             for (qsizetype k = 0; k < composition.video.segments.size(); ++k) {
                 const CompositionSegment& segment = composition.video.segments[k];
-                std::shared_ptr<MovieReader> reader = k == 0 ? firstReader
+                // One decoder at a time: each clip's reader goes before the next one opens.
+                std::shared_ptr<MovieReader> reader = k == 0 ? std::move(firstReader)
                                                              : std::make_shared<MovieReader>(segment.path,
                                                                                              MovieReader::Options{});
                 if (k > 0 && !reader->startReading()) continue;   // a clip that cannot be read leaves a gap

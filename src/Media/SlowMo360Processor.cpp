@@ -96,6 +96,9 @@ QCoro::Task<std::optional<QUrl>> SlowMo360Processor::run(QUrl sourceURL, Options
                                                          Intermediates intermediates) {
     QCoro::Task<std::optional<QUrl>> retiming = retimeReverseAndOverlay(sourceURL, options, intermediates);
     const std::optional<QUrl> processed = co_await std::move(retiming);
+    // The clip's frames are gone now; the pool's blocks of their size would
+    // only sit beside the export's larger ones.
+    PixelBufferPool::drain();
     if (!processed) {
         DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor — retime/overlay stage failed"));
         co_return std::nullopt;
@@ -113,6 +116,7 @@ QCoro::Task<std::optional<QUrl>> SlowMo360Processor::run(QUrl sourceURL, Options
     QFuture<std::optional<QUrl>> exporting =
         QtConcurrent::run([finished, audioMix, options] { return exportComposition(finished, audioMix, options); });
     const std::optional<QUrl> exported = co_await exporting;
+    PixelBufferPool::drain();
     if (!exported) {
         DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor — final export failed"));
         co_return std::nullopt;
@@ -152,7 +156,7 @@ QCoro::Task<std::optional<QUrl>> SlowMo360Processor::retimeReverseAndOverlay(QUr
             result->transform = transform;
             return result;
         });
-    const std::shared_ptr<PreparedFrames> prepared = co_await preparing;
+    const std::shared_ptr<PreparedFrames> prepared = co_await preparing;   // its frames move to the writer
     if (!prepared) co_return std::nullopt;
 
     QCoro::Task<std::optional<QImage>> loadingStill = loadImageOverlay(options.imageOverlayURL);
@@ -182,17 +186,22 @@ QCoro::Task<std::optional<QUrl>> SlowMo360Processor::retimeReverseAndOverlay(QUr
                            int(std::min<qint64>(options.outputHeight, PixelBuffer::maximumSide + 1)));
         }
         if (drawable) {
-            const TimedFrames sequence = prepared->frames;
-            QFuture<std::optional<QUrl>> writing =
-                QtConcurrent::run([sequence, imageOverlay, animatedFrames, orientation, flip, fillTo] {
-                    return compositeAndWrite(sequence, imageOverlay, animatedFrames, orientation, flip, fillTo);
+            QFuture<std::optional<QUrl>> writing = QtConcurrent::run(
+                [sequence = std::move(prepared->frames), imageOverlay, animatedFrames, orientation, flip,
+                 fillTo]() mutable {
+                    const std::optional<QUrl> url =
+                        compositeAndWrite(sequence, imageOverlay, animatedFrames, orientation, flip, fillTo);
+                    sequence.clear();   // the clip's frames go back as soon as they are written
+                    return url;
                 });
             written = co_await writing;
         }
     } else {
-        const TimedFrames sequence = prepared->frames;
-        QFuture<std::optional<QUrl>> writing =
-            QtConcurrent::run([sequence] { return writeFrames(sequence, QTransform()); });
+        QFuture<std::optional<QUrl>> writing = QtConcurrent::run([sequence = std::move(prepared->frames)]() mutable {
+            const std::optional<QUrl> url = writeFrames(sequence, QTransform());
+            sequence.clear();
+            return url;
+        });
         written = co_await writing;
     }
     if (written) intermediates->append(written->toLocalFile());
@@ -366,7 +375,7 @@ std::optional<QUrl> SlowMo360Processor::compositeAndWrite(const TimedFrames& seq
 
     const QString path = MovieFiles::temporaryPath(QString(), QStringLiteral("-processed.mp4"));
     QFile::remove(path);
-    MovieWriter writer(path, {.size = size});
+    MovieWriter writer(path, {.size = size, .lowMemory = true});
     if (!writer.startWriting()) return std::nullopt;
     DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor compositeAndWrite — starting, %1 frames, output %2x%3")
                       .arg(sequence.size())
@@ -430,7 +439,7 @@ std::optional<QUrl> SlowMo360Processor::writeFrames(const TimedFrames& sequence,
     if (sequence.isEmpty()) return std::nullopt;
     const QString path = MovieFiles::temporaryPath(QString(), QStringLiteral("-processed.mp4"));
     QFile::remove(path);
-    MovieWriter writer(path, {.size = sequence.first().buffer.size(), .transform = transform});
+    MovieWriter writer(path, {.size = sequence.first().buffer.size(), .lowMemory = true, .transform = transform});
     if (!writer.startWriting()) return std::nullopt;
     qint64 time = 0;
     for (const TimedFrame& frame : sequence) {

@@ -1,5 +1,7 @@
 #include "Platform/MoviePipeline.h"
 
+#include <malloc.h>
+
 namespace MoviePipeline {
 
 Watched::Watched(GstElement* pipeline) : m_pipeline(pipeline) {
@@ -14,6 +16,11 @@ Watched::~Watched() {
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_object_unref(bus);
     gst_object_unref(m_pipeline);
+    // Decoders and encoders free tens of megabytes of frames here, on the
+    // heaps of their own streaming threads, which the C library keeps for
+    // itself unless asked; the next stage of a movie job would otherwise
+    // come on top of them.
+    malloc_trim(0);
 }
 
 GstBusSyncReply Watched::onMessage(GstBus*, GstMessage* message, gpointer data) {

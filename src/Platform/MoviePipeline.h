@@ -27,7 +27,7 @@ struct Failure {
 class Watched {
 public:
     explicit Watched(GstElement* pipeline);   // takes the reference
-    ~Watched();                               // stops and frees the pipeline
+    ~Watched();                               // stops and frees the pipeline, and the memory it freed
     Watched(const Watched&) = delete;
     Watched& operator=(const Watched&) = delete;
 

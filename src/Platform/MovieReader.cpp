@@ -17,7 +17,7 @@ namespace movie_reader_detail {
 constexpr auto prerollLimit = 20s;
 // A stream that delivers nothing for this long has stalled.
 constexpr auto stallLimit = 30s;
-constexpr gint decoderThreads = 4;
+constexpr gint decoderThreads = 1;
 
 GstElement* fileSource(const QString& path) {
     GstElement* source = MoviePipeline::make("filesrc");
@@ -192,8 +192,8 @@ struct MovieReader::Impl {
             return;
         }
         GstElement* sink = gst_bin_get_by_name(GST_BIN(branch), "sink");
-        // Decodes as fast as it can; a few buffers ahead of the reader.
-        g_object_set(sink, "sync", FALSE, "max-buffers", 4u, "drop", FALSE, "enable-last-sample", FALSE, nullptr);
+        // Decodes as fast as it can; two buffers ahead of the reader.
+        g_object_set(sink, "sync", FALSE, "max-buffers", 2u, "drop", FALSE, "enable-last-sample", FALSE, nullptr);
         {
             std::lock_guard lock(self->linkMutex);
             self->sink = sink;
@@ -213,8 +213,10 @@ struct MovieReader::Impl {
         const gchar* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
         if (!klass || !g_strrstr(klass, "Video") || (!g_strrstr(klass, "Decoder") && !g_strrstr(klass, "Parser")))
             return;
-        // A frame-threaded decoder holds a frame per thread: four keep 1080p
-        // decoding as fast here at two thirds of the memory of one per core.
+        // A frame-threaded decoder holds frames per thread: at 1080p one
+        // thread needs 55 MB, two 78 MB, four 105 MB, one per core 160 MB.
+        // Movies here are read while a whole clip is held in memory, and one
+        // thread still decodes faster than the rest of the job needs.
         if (g_strrstr(klass, "Decoder") && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
             g_object_set(element, "max-threads", movie_reader_detail::decoderThreads, nullptr);
         GstPad* pad = gst_element_get_static_pad(element, "sink");

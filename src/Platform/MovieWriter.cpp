@@ -23,6 +23,8 @@ constexpr guint64 queuedSoundBytes = 44100 * 2 * sizeof(float);
 // Timestamps of the video track: 1/30, 1/25, 1/18, 1/240 s… all whole.
 constexpr guint videoTimescale = 90000;
 constexpr guint encoderThreads = 4;
+// Each frame the encoder looks ahead costs it about 9 MB at 1080 x 1920.
+constexpr gint lowMemoryLookahead = 5;
 
 void releasePixelBuffer(gpointer data) {
     delete static_cast<PixelBuffer*>(data);
@@ -120,6 +122,9 @@ struct MovieWriter::Impl {
         // (1.5 per core) held 440 MB here against 240 MB for four, which
         // encoded as fast on this shared machine.
         g_object_set(encoder, "threads", movie_writer_detail::encoderThreads, nullptr);
+        if (settings.lowMemory)
+            g_object_set(encoder, "sliced-threads", TRUE, "rc-lookahead", movie_writer_detail::lowMemoryLookahead,
+                         nullptr);
         if (settings.bitRate) {
             const qint64 bitRate = std::clamp(*settings.bitRate, minimumBitRate, maximumBitRate);
             // Average bit rate without a VBV cap, as other encoders mean it.

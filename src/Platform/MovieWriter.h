@@ -37,6 +37,11 @@ public:
         QString speedPreset = defaultSpeedPreset;  // an x264 preset name
         bool highProfile = false;                  // H.264 High profile caps
         bool audio = false;                        // an AAC track fed by appendAudio()
+        // The encoder splits each frame among its threads and looks only a
+        // few frames ahead, so it holds a handful of frames instead of
+        // dozens (about 95 MB instead of 215 MB at 1080 x 1920), for a little
+        // speed and rate-control accuracy.
+        bool lowMemory = false;
         QTransform transform{};                    // the video track's display matrix
     };
 
