@@ -46,6 +46,9 @@ Item {
         width: Math.min(keys.effectiveMaxWidth, keyboard.width)
         spacing: 8
 
+        // The key delegates read the keyboard and its model by id; qmllint
+        // cannot follow an id into a delegate.
+        // qmllint disable unqualified
         Repeater {
             model: keys.rows
             delegate: RowLayout {
@@ -78,5 +81,6 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }
