@@ -74,6 +74,8 @@ QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
     // QML loads remote media through the offline-aware access manager.
     OfflineAssets::install(&engine);
     SymbolImageProvider::installOn(engine);
+    // The touch keyboard's panel is built from the window's engine.
+    TouchKeyboardPanel::shared().setEngine(&engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
     engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
     if (engine.rootObjects().isEmpty()) return nullptr;

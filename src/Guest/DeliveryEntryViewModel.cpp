@@ -140,7 +140,7 @@ void DeliveryEntryViewModel::setIsSending(bool sending) {
 
 void DeliveryEntryViewModel::appear() {
     setIsFocused(true);
-    TouchKeyboardSetting::setHint(isPhone() ? TouchKeyboardSetting::phonePad : TouchKeyboardSetting::letters);
+    TouchKeyboardSetting::setHint(isPhone() ? TouchKeyboardSetting::phone : TouchKeyboardSetting::email);
 }
 
-void DeliveryEntryViewModel::disappear() { TouchKeyboardSetting::setHint(TouchKeyboardSetting::noPreference); }
+void DeliveryEntryViewModel::disappear() { TouchKeyboardSetting::setHint(TouchKeyboardSetting::none); }

@@ -1,12 +1,56 @@
 #include "TouchKeyboardPanel.h"
 
+#include "Guest/TouchKeyboardModel.h"
+#include "Guest/TouchKeyboardSetting.h"
+
 #include <QCoreApplication>
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWindow>
 #include <QTimer>
+#include <QTouchEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The keyboard view's top and bottom insets together, and its row spacing.
+constexpr double dockedKeyboardInsets = 44;
+constexpr double dockedKeyboardRowSpacing = 8;
+constexpr int panelSlideInMs = 280;
+constexpr int panelSlideOutMs = 200;
+
+QEasingCurve panelEaseCurve(bool easeOut) {
+    // The platform's standard ease-out and ease-in cubic curves.
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    if (easeOut)
+        curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    else
+        curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(1, 1), QPointF(1, 1));
+    return curve;
+}
+
+}  // namespace
+
+TouchKeyboardPanel::TouchKeyboardPanel(QObject* parent) : QObject(parent), m_model(new TouchKeyboardModel(this)) {}
+
+TouchKeyboardPanel::~TouchKeyboardPanel() { delete m_panel; }
 
 TouchKeyboardPanel& TouchKeyboardPanel::shared() {
     static TouchKeyboardPanel* instance = new TouchKeyboardPanel(QCoreApplication::instance());
     return *instance;
 }
+
+void TouchKeyboardPanel::setEngine(QQmlEngine* engine) { m_engine = engine; }
 
 void TouchKeyboardPanel::start() {
     if (m_timer) return;
@@ -14,6 +58,204 @@ void TouchKeyboardPanel::start() {
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, &TouchKeyboardPanel::refresh);
     m_timer->start();
+    if (!m_filterInstalled && QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_filterInstalled = true;
+    }
 }
 
-void TouchKeyboardPanel::refresh() {}
+TouchKeyboardPanel::Layout TouchKeyboardPanel::layoutFor(double windowHeight, bool numeric) {
+    Layout layout;
+    layout.numeric = numeric;
+    layout.panelHeight = std::min(600.0, std::max(320.0, 0.46 * windowHeight));
+    const int rows = numeric ? 4 : 5;
+    layout.keyHeight = std::max(
+        54.0, (layout.panelHeight - dockedKeyboardInsets - dockedKeyboardRowSpacing * (rows - 1)) / rows);
+    return layout;
+}
+
+QRect TouchKeyboardPanel::targetFrame(const QRect& windowFrame, double panelHeight) {
+    const int height = int(std::lround(panelHeight));
+    return QRect(windowFrame.x(), windowFrame.y() + windowFrame.height() - height, windowFrame.width(), height);
+}
+
+QWindow* TouchKeyboardPanel::panelWindow() const { return m_panel; }
+
+bool TouchKeyboardPanel::isOnField(QWindow* window, const QPointF& scenePosition) {
+    auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+    if (!quickWindow || !quickWindow->contentItem()) return false;
+    // The topmost visible item under the point, one level at a time.
+    QQuickItem* hit = nullptr;
+    QQuickItem* level = quickWindow->contentItem();
+    while (level) {
+        const QPointF local = level->mapFromScene(scenePosition);
+        QQuickItem* child = level->childAt(local.x(), local.y());
+        if (!child) break;
+        hit = child;
+        level = child;
+    }
+    for (QQuickItem* item = hit; item; item = item->parentItem()) {
+        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) return true;
+    }
+    return false;
+}
+
+bool TouchKeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) && watched->isWindowType()) {
+        auto* window = static_cast<QWindow*>(watched);
+        QPointF position;
+        bool classify = false;
+        if (type == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            classify = mouse->button() == Qt::LeftButton;
+            position = mouse->scenePosition();
+        } else {
+            auto* touch = static_cast<QTouchEvent*>(event);
+            classify = !touch->points().isEmpty();
+            if (classify) position = touch->points().constFirst().scenePosition();
+        }
+        if (classify) {
+            // The panel is told by identity: Qt::Tool shares its bits with
+            // every other window type.
+            const bool onKeyboard = m_panel && window == m_panel;
+            clicked(!onKeyboard && isOnField(window, position), onKeyboard);
+        }
+    }
+    return false;
+}
+
+void TouchKeyboardPanel::clicked(bool onField, bool onKeyboard) {
+    if (onKeyboard) return;
+    if (!onField) {
+        m_tappedField = false;
+        return;
+    }
+    // Once the press has been delivered and the field has taken the focus.
+    QTimer::singleShot(0, this, [this] { m_tappedField = editingField() != nullptr; });
+}
+
+QObject* TouchKeyboardPanel::editingField() const {
+    QWindow* keyWindow = QGuiApplication::focusWindow();
+    if (!keyWindow || keyWindow == m_panel) return nullptr;
+    QObject* focused = QGuiApplication::focusObject();
+    if (!focused) return nullptr;
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImReadOnly);
+    QCoreApplication::sendEvent(focused, &query);
+    if (!query.value(Qt::ImEnabled).toBool() || query.value(Qt::ImReadOnly).toBool()) return nullptr;
+    return focused;
+}
+
+void TouchKeyboardPanel::refresh() {
+    if (m_animating) return;
+    QObject* field = editingField();
+    if (!field) m_tappedField = false;
+    QWindow* keyWindow = QGuiApplication::focusWindow();
+    if (!TouchKeyboardSetting::enabled() || !m_tappedField || !keyWindow || !field) {
+        hide();
+        return;
+    }
+    const Layout layout = layoutFor(keyWindow->height(), TouchKeyboardSetting::wantsNumberPad());
+    if (m_model->numeric() != layout.numeric) m_model->setNumeric(layout.numeric);
+    if (std::abs(m_model->keyHeight() - layout.keyHeight) > 0.5) m_model->setKeyHeight(layout.keyHeight);
+    if (!m_panel) m_panel = makePanel();
+    if (!m_panel) return;
+    if (m_panel->transientParent() != keyWindow) m_panel->setTransientParent(keyWindow);
+    const QRect target = targetFrame(keyWindow->geometry(), layout.panelHeight);
+    if (m_panel->isVisible()) {
+        if (m_panel->geometry() != target) {
+            m_panel->setGeometry(target);
+            ++m_frameSets;
+        }
+        return;
+    }
+    m_panel->setGeometry(target.translated(0, target.height()));
+    ++m_frameSets;
+    m_panel->show();
+    m_panel->raise();
+    slide(target.y(), panelSlideInMs, true);
+}
+
+void TouchKeyboardPanel::hide() {
+    if (!m_panel || !m_panel->isVisible()) return;
+    slide(m_panel->y() + m_panel->height(), panelSlideOutMs, false);
+}
+
+void TouchKeyboardPanel::slide(int toY, int durationMs, bool in) {
+    if (!m_animation) {
+        m_animation = new QPropertyAnimation(m_panel, "y", this);
+        connect(m_animation, &QPropertyAnimation::finished, this, [this] {
+            if (m_animation->property("slidesOut").toBool()) m_panel->hide();
+            m_animating = false;
+        });
+    }
+    m_animating = true;
+    m_animation->stop();
+    m_animation->setProperty("slidesOut", !in);
+    m_animation->setStartValue(m_panel->y());
+    m_animation->setEndValue(toY);
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(panelEaseCurve(in));
+    m_animation->start();
+}
+
+bool TouchKeyboardPanel::canMakePanelWindow() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+QQuickView* TouchKeyboardPanel::makePanel() {
+    if (!canMakePanelWindow() || !m_engine) return nullptr;
+    auto* view = new QQuickView(m_engine.data(), nullptr);
+    view->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+    view->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(m_model)}});
+    view->setSource(QUrl(QStringLiteral("qrc:/Vorquillane/DockedKeyboardRoot.qml")));
+    if (QQuickItem* root = view->rootObject()) {
+        connect(root, SIGNAL(insert(QString)), this, SLOT(insert(QString)));
+        connect(root, SIGNAL(backspace()), this, SLOT(backspace()));
+        connect(root, SIGNAL(clear()), this, SLOT(clear()));
+        connect(root, SIGNAL(returnKey()), this, SLOT(returnKey()));
+    }
+    return view;
+}
+
+void TouchKeyboardPanel::insert(const QString& text) {
+    QObject* field = editingField();
+    if (!field) return;
+    // A commit replaces the selection at the insertion point, as typed text does.
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(field, &commit);
+}
+
+namespace {
+
+void sendTouchKeyboardKey(int key, const QString& text) {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+}  // namespace
+
+void TouchKeyboardPanel::backspace() {
+    if (!editingField()) return;
+    sendTouchKeyboardKey(Qt::Key_Backspace, QString());
+}
+
+void TouchKeyboardPanel::clear() {
+    QObject* field = editingField();
+    if (!field) return;
+    QMetaObject::invokeMethod(field, "selectAll");
+    sendTouchKeyboardKey(Qt::Key_Backspace, QString());
+}
+
+void TouchKeyboardPanel::returnKey() {
+    if (!editingField()) return;
+    sendTouchKeyboardKey(Qt::Key_Return, QStringLiteral("\r"));
+}

@@ -1,24 +1,107 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 
+class QPropertyAnimation;
+class QQmlEngine;
+class QQuickItem;
+class QQuickView;
 class QTimer;
+class QWindow;
+class TouchKeyboardModel;
 
-// The on-screen keyboard's watcher: a 0.2 s refresh timer started once. The
-// docked keyboard itself arrives with the touch keyboard.
+// The touch keyboard panel: a process-wide service that docks the booth's
+// on-screen keyboard (DockedKeyboardRoot) to the bottom edge of the focused
+// window while someone edits a text field they tapped into, and types its
+// keys into the focused field.
+//
+// start() installs an application-wide event filter (mouse presses and touch
+// begins, classified as on a field / on the keyboard; every event goes on as
+// usual) and a 0.2 s refresh timer; both stay for the life of the process.
+// The panel window is made on the first show from the engine handed over by
+// setEngine(), and reused. It never takes the focus (WindowDoesNotAcceptFocus),
+// so the field keeps it while keys are pressed. On the offscreen and minimal
+// platforms no panel window is made: there it would take the focus anyway.
+//
+// GUI thread only. Nothing is cached: every refresh and key looks up the
+// field being edited.
 class TouchKeyboardPanel : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit TouchKeyboardPanel(QObject* parent = nullptr);
+    ~TouchKeyboardPanel() override;
 
     static TouchKeyboardPanel& shared();
 
-    // Starts the watcher; does nothing while its timer exists.
+    // The engine the panel's view is built with (the application's).
+    void setEngine(QQmlEngine* engine);
+
+    // Starts the service; does nothing while its timer exists.
     void start();
     bool isStarted() const { return m_timer != nullptr; }
 
-private:
-    void refresh();
+    struct Layout {
+        bool numeric = false;
+        double panelHeight = 0;
+        double keyHeight = 0;
+        bool operator==(const Layout&) const = default;
+    };
+    // The panel's layout for a window `windowHeight` points high: panel height
+    // min(600, max(320, 0.46 H)); rows 4 (number pad) or 5; key height
+    // max(54, (panel − 44 − 8 (rows − 1)) / rows).
+    static Layout layoutFor(double windowHeight, bool numeric);
+    // Where the shown panel stands under a window of that frame (global,
+    // y counted from the top): the window's x and width, its bottom edge.
+    static QRect targetFrame(const QRect& windowFrame, double panelHeight);
 
+    // Records a tap: on a panel it is ignored; elsewhere off a field it forgets
+    // the tapped field; on a field it checks, once the click has been
+    // delivered, that a field is being edited.
+    void clicked(bool onField, bool onKeyboard);
+    // The focused object when it is an editable text field of a window other
+    // than the panel, else null.
+    QObject* editingField() const;
+    // Shows, resizes or hides the keyboard.
+    void refresh();
+    // Slides the keyboard out.
+    void hide();
+
+public Q_SLOTS:
+    // Key actions: each types into editingField() and does nothing without one.
+    void insert(const QString& text);
+    void backspace();
+    void clear();
+    void returnKey();
+
+public:
+    TouchKeyboardModel* model() const { return m_model; }
+    QWindow* panelWindow() const;
+    bool tappedField() const { return m_tappedField; }
+    bool animating() const { return m_animating; }
+    // How many times the panel's frame was set outside an animation.
+    int frameSets() const { return m_frameSets; }
+
+    // True when the press lands on a text input or text edit, or inside one.
+    static bool isOnField(QWindow* window, const QPointF& scenePosition);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QQuickView* makePanel();
+    void slide(int toY, int durationMs, bool in);
+    static bool canMakePanelWindow();
+
+    QQuickView* m_panel = nullptr;
     QTimer* m_timer = nullptr;
+    bool m_animating = false;
+    TouchKeyboardModel* m_model;
+    bool m_tappedField = false;
+    bool m_filterInstalled = false;
+    int m_frameSets = 0;
+    QPointer<QQmlEngine> m_engine;
+    QPointer<QWindow> m_keyWindow;
+    QPropertyAnimation* m_animation = nullptr;
 };

@@ -1,20 +1,77 @@
 #pragma once
 
-// Process-wide settings of the booth's on-screen keyboard that screens set
-// and the keyboard panel reads each time it places itself under the focused
-// text field. Read and written on the GUI thread.
-class TouchKeyboardSetting {
-public:
-    // Which layout the focused field asks for.
-    enum Hint : int {
-        noPreference = 0,   // letters, unless a numeric-only request is active
-        phonePad = 1,
-        letters = 2,
-    };
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
+class QQmlEngine;
+
+// Process-wide settings of the booth's touch keyboard that other screens
+// write and the keyboard panel reads on every refresh. GUI thread only.
+//   enabled: the user default "touchKeyboard" when it is a Boolean, else true;
+//     read afresh each time.
+//   hint: what the field on screen expects; only `phone` changes the layout.
+//   numericOnly: how many screens ask for the number pad now. Screens ask
+//     through a NumericOnlyRequest, which gives its count back exactly once,
+//     so requests and releases stay paired; the count never goes below 0.
+class TouchKeyboardSetting : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
+    Q_PROPERTY(int hint READ hint WRITE setHint NOTIFY hintChanged)
+    Q_PROPERTY(int numericOnly READ numericOnly NOTIFY numericOnlyChanged)
+
+public:
+    enum Hint : int {
+        none = 0,
+        phone = 1,
+        email = 2,
+    };
+    Q_ENUM(Hint)
+
+    static TouchKeyboardSetting& shared();
+    static TouchKeyboardSetting* create(QQmlEngine*, QJSEngine*);
+
+    static bool enabled();
     static int hint() { return s_hint; }
-    static void setHint(int hint) { s_hint = hint; }
+    static void setHint(int hint);
+    static int numericOnly() { return s_numericOnly; }
+    // The number pad is asked for: by a phone hint or a numeric-only request.
+    static bool wantsNumberPad() { return s_hint == phone || s_numericOnly > 0; }
+
+Q_SIGNALS:
+    void enabledChanged();
+    void hintChanged();
+    void numericOnlyChanged();
 
 private:
-    static inline int s_hint = noPreference;
+    friend class NumericOnlyRequest;
+    explicit TouchKeyboardSetting(QObject* parent = nullptr);
+    static void raiseNumericOnly();
+    static void lowerNumericOnly();
+
+    static inline int s_hint = none;
+    static inline int s_numericOnly = 0;
+};
+
+// One screen's request for the number pad (the settings passcode prompt):
+// counts in numericOnly while it is active and alive. Activating it twice
+// counts once; deactivating or destroying it gives back what it holds.
+class NumericOnlyRequest : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+public:
+    explicit NumericOnlyRequest(QObject* parent = nullptr) : QObject(parent) {}
+    ~NumericOnlyRequest() override { setActive(false); }
+
+    bool active() const { return m_active; }
+    void setActive(bool active);
+
+Q_SIGNALS:
+    void activeChanged();
+
+private:
+    bool m_active = false;
 };

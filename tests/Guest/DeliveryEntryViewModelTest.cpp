@@ -153,14 +153,14 @@ TEST_F(DeliveryEntryTest, TheKeyboardHintFollowsTheScreen) {
     model.setKeyboardKind(Kind::phone);
     model.appear();
     EXPECT_TRUE(model.isFocused());
-    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::phonePad);
+    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::phone);
     model.disappear();
-    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::noPreference);
+    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::none);
     model.setKeyboardKind(Kind::email);
     model.appear();
-    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::letters);
+    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::email);
     model.disappear();
-    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::noPreference);
+    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::none);
 }
 
 TEST(DialCountry, TheTableHas72CountriesPinnedFirstThenAlphabetical) {

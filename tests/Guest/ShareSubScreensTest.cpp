@@ -242,7 +242,7 @@ TEST(DeliveryEntryView, PhoneModeTypesAndSendsAnInternationalNumber) {
         ASSERT_TRUE(loader.load("DeliveryEntryView", {{"model", QVariant::fromValue(&model)}}, 1200, 800, &error))
             << error.toStdString();
         QObject* view = loader.object();
-        EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::phonePad);
+        EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::phone);
         QQuickItem* field = shareScreenItem(view, "entryField");
         QQuickItem* send = shareScreenItem(view, "sendPill");
         QQuickItem* capsule = shareScreenItem(view, "entryCapsule");
@@ -307,7 +307,7 @@ TEST(DeliveryEntryView, PhoneModeTypesAndSendsAnInternationalNumber) {
     }
     UserDefaults::standard().remove(QString::fromLatin1(DialCountry::savedKey));
     // Gone: the keyboard's hint is back to none.
-    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::noPreference);
+    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::none);
 }
 
 TEST(DeliveryEntryView, EmailModeShowsNeitherCountryNorConsent) {
@@ -318,7 +318,7 @@ TEST(DeliveryEntryView, EmailModeShowsNeitherCountryNorConsent) {
                             800, 1200, &error))
         << error.toStdString();
     QObject* view = loader.object();
-    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::letters);
+    EXPECT_EQ(TouchKeyboardSetting::hint(), TouchKeyboardSetting::email);
     EXPECT_FALSE(shareScreenItem(view, "countryMenuButton")->isVisible());
     EXPECT_FALSE(shareScreenItem(view, "consentText")->isVisible());
     QQuickItem* capsule = shareScreenItem(view, "entryCapsule");

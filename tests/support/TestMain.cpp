@@ -9,9 +9,18 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#ifdef VQ_TEST_PRIVATE_X_SERVER
+#include "PrivateXServer.h"
+#endif
+
 int main(int argc, char** argv) {
     // Tests run with the app's own file-creation mask.
     AppPaths::restrictNewFilesToOwner();
+#ifdef VQ_TEST_PRIVATE_X_SERVER
+    // The X11 tests run on a server of their own, on Qt's xcb platform.
+    PrivateXServer xServer;
+    if (!xServer.start()) qFatal("Xvfb did not start");
+#endif
     // ctest's discovery runs the binary without ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The keyring, when a test needs one, is already unlocked on the session bus

@@ -28,6 +28,11 @@ Rectangle {
         settings: root.settings
     }
 
+    // The touch keyboard shows its number pad while the passcode is asked for.
+    NumericOnlyRequest {
+        active: root.visible && passcodeField.visible
+    }
+
     // A tap beside the panel closes the menu.
     MouseArea {
         anchors.fill: parent
