@@ -374,6 +374,10 @@ TEST_F(LiveCameraStageTest, EachStageHasItsOverlay) {
         model->setStage(c.stage);
         EXPECT_EQ(s.stageOverlay(), c.overlay);
         EXPECT_EQ(s.stageOverlayName(), QString::fromLatin1(c.name));
+        // The design goes to the attract screen overlay only.
+        const QVariant design = s.attractScreen();
+        EXPECT_EQ(design.isValid(), c.overlay == Overlay::AttractScreen);
+        if (design.isValid()) EXPECT_EQ(design.value<RemoteAttractScreen>().id, QStringLiteral("attract-1"));
     }
 }
 
