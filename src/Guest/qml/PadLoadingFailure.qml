@@ -66,7 +66,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 340
             label: root.primaryLabel
-            onClicked: root.primaryAction()
+            onAction: root.primaryAction()
         }
         Item {
             width: parent.width
