@@ -153,6 +153,17 @@ void BoothViewModel::clearSessionSubscriptions() {
     m_cancellables.clear();
 }
 
+// Forgets the AI choice and result: a new session and a cancelled one both
+// start from no prompt, no picture, no error and no rerolls used.
+void BoothViewModel::clearAiGeneration() {
+    setIsAiCapture(false);
+    setIsAiCardsCapture(false);
+    setSelectedAiPrompt(std::nullopt);
+    setAiGenerationError(std::nullopt);
+    setAiRerollsUsed(0);
+    m_aiGeneratedImage.reset();
+}
+
 // --- start -------------------------------------------------------------------------
 
 void BoothViewModel::start(CaptureMode mode, bool skipBackgroundPicker) {
@@ -182,12 +193,7 @@ void BoothViewModel::start(CaptureMode mode, bool skipBackgroundPicker) {
     m_currentSessionID = uuidText(QUuid::createUuid());
     setGifVariant(std::nullopt);
     setGifVariantMediaID(std::nullopt);
-    setIsAiCapture(false);
-    setIsAiCardsCapture(false);
-    setSelectedAiPrompt(std::nullopt);
-    setAiGenerationError(std::nullopt);
-    setAiRerollsUsed(0);
-    m_aiGeneratedImage.reset();
+    clearAiGeneration();
     // What an earlier session left behind would otherwise reach this one: the
     // shot being re-taken, the last preview and the kept recording.
     setReshootTargetIndex(std::nullopt);

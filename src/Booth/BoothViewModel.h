@@ -247,6 +247,9 @@ public:
     const VaClipIds& lastVaClipIds() const { return m_lastVaClipIds; }
     bool capturedIsBoomerang() const { return m_capturedIsBoomerang; }
     bool pendingAiCardsCapture() const { return m_pendingAiCardsCapture; }
+    // Whether the AI capture about to start makes AI cards (the start screen
+    // clears it before an AI photo).
+    void setPendingAiCardsCapture(bool pending) { m_pendingAiCardsCapture = pending; }
     bool pendingSkipBackgroundPicker() const { return m_pendingSkipBackgroundPicker; }
     const std::optional<QImage>& aiGeneratedImage() const { return m_aiGeneratedImage; }
     const QList<QImage>& capturedShots() const { return m_capturedShots; }
@@ -281,6 +284,7 @@ private:
     QCoro::Task<void> fetchChosenBackgroundImage(QString url);
     void beginProcessingIndicator();
     void clearSessionSubscriptions();
+    void clearAiGeneration();
     // The AI step (BoothViewModelAiPhoto.cpp): the shot to the service and
     // its answer made the session's result.
     QCoro::Task<void> generateAiPhoto(QImage image);

@@ -25,12 +25,7 @@ void BoothViewModel::cancel() {
     setGifVariant(std::nullopt);
     setGifVariantMediaID(std::nullopt);
     setIsReshoot(false);
-    setIsAiCapture(false);
-    setIsAiCardsCapture(false);
-    setSelectedAiPrompt(std::nullopt);
-    setAiGenerationError(std::nullopt);
-    setAiRerollsUsed(0);
-    m_aiGeneratedImage.reset();
+    clearAiGeneration();
     // A shot still held between shots would otherwise stay over the start
     // screen.
     setJustCapturedPreview(std::nullopt);

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // "name:" + family -> the registered family name, read from compositing threads.
@@ -35,6 +38,35 @@ QCoro::Task<> FontLibrary::prepareTemplateFonts(QStringList families) {
     }
     if (changed) Q_EMIT pendingFamiliesChanged();
     co_return;
+}
+
+QCoro::Task<> FontLibrary::prepare(QStringList keys) {
+    bool changed = false;
+    for (const QString& key : keys) {
+        if (!key.startsWith(QLatin1String("gf-")) && !key.startsWith(QLatin1String("custom-"))) continue;
+        if (m_pendingFamilies.contains(key) || templateFamily(key)) continue;
+        m_pendingFamilies.append(key);
+        changed = true;
+    }
+    if (changed) Q_EMIT pendingFamiliesChanged();
+    co_return;
+}
+
+QFont FontLibrary::font(const QString& key, double size, QFont::Weight weight) {
+    QFont font;
+    if (key == QLatin1String("serif")) {
+        font.setFamilies({QStringLiteral("serif")});
+        font.setStyleHint(QFont::Serif);
+    } else if (key == QLatin1String("mono")) {
+        font.setFamilies({QStringLiteral("monospace")});
+        font.setStyleHint(QFont::Monospace);
+    } else if (const std::optional<QString> registered = templateFamily(key)) {
+        font.setFamilies({*registered});
+    }
+    // One point of the screens is one pixel of QML.
+    font.setPixelSize(std::isfinite(size) ? std::max(1, int(std::lround(size))) : 1);
+    font.setWeight(weight);
+    return font;
 }
 
 std::optional<QString> FontLibrary::templateFamily(const std::optional<QString>& family) {

@@ -26,6 +26,16 @@ public:
     // Families asked for that are not ready yet, in the order first asked.
     const QStringList& pendingFamilies() const { return m_pendingFamilies; }
 
+    // Gets the screen font keys ready: each key with the prefix "gf-" or
+    // "custom-" that is neither loaded nor asked for joins `pendingFamilies`;
+    // other keys need nothing.
+    QCoro::Task<> prepare(QStringList keys);
+
+    // A font for a screen font key: "serif", "rounded" and "mono" give the
+    // system font of that design, a key whose font is registered gives that
+    // family, any other key ("system" included) the default system font.
+    static QFont font(const QString& key, double size, QFont::Weight weight);
+
     // --- Least form for the template compositor; the font library proper
     // --- (fetching and registering web and custom fonts) completes it.
 

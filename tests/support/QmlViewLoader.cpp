@@ -1,10 +1,11 @@
 #include "QmlViewLoader.h"
 
 #include "BoothSessionFixture.h"
+#include "BoothSettingsFixture.h"
 #include "TestEnvironment.h"
 
 #include "Booth/BoothViewModel.h"
-
+#include "Model/BoothSettings.h"
 #include "UI/SymbolImageProvider.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ QmlViewLoader::QmlViewLoader() : m_engine(std::make_unique<QQmlEngine>()) {
 QmlViewLoader::~QmlViewLoader() {
     delete m_object;
     if (m_ownsWindow) delete m_window;
+    m_fixtureObjects.reset();
 }
 
 QQmlEngine& QmlViewLoader::engine() { return *m_engine; }
@@ -76,7 +78,20 @@ bool QmlViewLoader::load(const QString& view, const QVariantMap& givenProperties
         if (error) *error = component.errorString();
         return false;
     }
-    m_object = component.createWithInitialProperties(properties, m_engine->rootContext());
+    QVariantMap given = properties;
+    m_fixtureObjects = std::make_unique<BoothSettingsFixture::Objects>();
+    try {
+        if (given.value(QStringLiteral("settings")).typeId() == QMetaType::QVariantMap)
+            given.insert(QStringLiteral("settings"), QVariant::fromValue<QObject*>(m_fixtureObjects->settings(
+                                                         given.value(QStringLiteral("settings")).toMap())));
+        if (given.value(QStringLiteral("viewModel")).typeId() == QMetaType::QVariantMap)
+            given.insert(QStringLiteral("viewModel"), QVariant::fromValue<QObject*>(m_fixtureObjects->viewModel(
+                                                          given.value(QStringLiteral("viewModel")).toMap())));
+    } catch (const std::exception& failure) {
+        if (error) *error = QString::fromUtf8(failure.what());
+        return false;
+    }
+    m_object = component.createWithInitialProperties(given, m_engine->rootContext());
     if (!m_object) {
         if (error) *error = component.errorString();
         return false;

@@ -8,6 +8,10 @@
 #include <vector>
 
 class BoothSessionFixture;
+namespace BoothSettingsFixture {
+class Objects;
+}
+
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -35,7 +39,9 @@ public:
     // Creates `view` sized `width` × `height`, renders a frame; returns false and
     // sets `error` when the component cannot be created. A property given as
     // {"$boothSession": {...}} becomes the session controller of a
-    // BoothSessionFixture built from that description, kept by the loader.
+    // BoothSessionFixture built from that description, kept by the loader; a
+    // "settings" or "viewModel" property given as a plain JSON object becomes
+    // live settings or a session controller (see BoothSettingsFixture.h).
     bool load(const QString& view, const QVariantMap& properties, int width, int height, QString* error);
 
     QObject* object() const { return m_object; }
@@ -51,6 +57,7 @@ private:
     bool makeSessions(QVariantMap& properties, QString* error);
 
     std::vector<std::unique_ptr<BoothSessionFixture>> m_sessions;
+    std::unique_ptr<BoothSettingsFixture::Objects> m_fixtureObjects;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickWindow* m_window = nullptr;
     QObject* m_object = nullptr;
