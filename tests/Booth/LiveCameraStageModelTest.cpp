@@ -377,7 +377,9 @@ TEST_F(LiveCameraStageTest, EachStageHasItsOverlay) {
         // The design goes to the attract screen overlay only.
         const QVariant design = s.attractScreen();
         EXPECT_EQ(design.isValid(), c.overlay == Overlay::AttractScreen);
-        if (design.isValid()) EXPECT_EQ(design.value<RemoteAttractScreen>().id, QStringLiteral("attract-1"));
+        if (design.isValid()) {
+            EXPECT_EQ(design.value<RemoteAttractScreen>().id, QStringLiteral("attract-1"));
+        }
     }
 }
 
