@@ -263,6 +263,11 @@ QString LiveCameraStageModel::overlayName(StageOverlay overlay) {
     return {};
 }
 
+QVariant LiveCameraStageModel::attractScreen() const {
+    if (stageOverlay() != StageOverlay::AttractScreen) return {};
+    return QVariant::fromValue(*settings()->remoteAttractScreen());
+}
+
 QUrl LiveCameraStageModel::attractClipURL() const {
     const BoothSettings* s = settings();
     if (!s || stage() != BoothStage::attractScreen || s->remoteAttractScreen()) return {};

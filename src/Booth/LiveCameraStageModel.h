@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -66,6 +67,9 @@ class LiveCameraStageModel : public QObject {
     // Layer 5: the overlay of the current stage.
     Q_PROPERTY(StageOverlay stageOverlay READ stageOverlay NOTIFY changed)
     Q_PROPERTY(QString stageOverlayName READ stageOverlayName NOTIFY changed)
+    // The event's attract-screen design (a RemoteAttractScreen) while the
+    // attract screen overlay shows; nothing otherwise.
+    Q_PROPERTY(QVariant attractScreen READ attractScreen NOTIFY changed)
     // The digital host's start-screen clip of the attract stage (empty otherwise).
     Q_PROPERTY(QUrl attractClipURL READ attractClipURL NOTIFY changed)
     // Layer 6: the shot just taken.
@@ -141,6 +145,7 @@ public:
     bool showsFinalizingCover() const;
     StageOverlay stageOverlay() const;
     QString stageOverlayName() const { return overlayName(stageOverlay()); }
+    QVariant attractScreen() const;
     QUrl attractClipURL() const;
     ShotDisplay shotDisplay() const;
     QImage shotImage() const;

@@ -166,6 +166,7 @@ struct GPhotoCamera : VendorSdkObject {
             events = nullptr;
         }
         if (camera) {
+            const GPhotoDescriptorZeroGuard keepDescriptorZero;
             gp_camera_exit(camera, sdk ? sdk->context : nullptr);
             gp_camera_free(camera);
             camera = nullptr;
@@ -458,6 +459,7 @@ EdsError VendorSdkGPhoto::EdsInitializeSDK() {
     // A camera on the network that vanishes mid-write would otherwise end
     // the process.
     std::signal(SIGPIPE, SIG_IGN);
+    GPhotoDescriptorZeroGuard::occupyDescriptorZero();
     if (!d->context) d->context = gp_context_new();
     if (!d->abilities) {
         CameraAbilitiesList* list = nullptr;
@@ -590,6 +592,8 @@ EdsError VendorSdkGPhoto::EdsOpenSession(EdsCameraRef ref) {
     auto* camera = dynamic_cast<GPhotoCamera*>(ref);
     if (!camera || !d->initialized || !d->pump) return EdsResult::internalError;
     if (camera->camera) return EdsResult::ok;
+    // A session that fails to open is ended by the library at once.
+    const GPhotoDescriptorZeroGuard keepDescriptorZero;
     Camera* gphotoCamera = nullptr;
     if (gp_camera_new(&gphotoCamera) < GP_OK) return EdsResult::internalError;
     int result = GP_ERROR_MODEL_NOT_FOUND;
@@ -818,4 +822,38 @@ EdsError VendorSdkGPhoto::EdsGetVolumeInfo(EdsVolumeRef ref, EdsVolumeInfo* info
     info->freeSpaceInBytes = volume->freeBytes;
     std::strncpy(info->szVolumeLabel, volume->label.constData(), sizeof info->szVolumeLabel - 1);
     return EdsResult::ok;
+}
+
+// --- descriptor 0 ------------------------------------------------------------
+
+namespace {
+
+bool descriptorZeroIsOpen() { return fcntl(0, F_GETFD) != -1; }
+
+}  // namespace
+
+GPhotoDescriptorZeroGuard::GPhotoDescriptorZeroGuard() {
+    occupyDescriptorZero();
+    m_saved = fcntl(0, F_DUPFD_CLOEXEC, 3);
+}
+
+GPhotoDescriptorZeroGuard::~GPhotoDescriptorZeroGuard() {
+    if (m_saved >= 0) {
+        // F_DUPFD takes the lowest free descriptor: 0 when the library closed
+        // it, and never one that another thread holds.
+        if (!descriptorZeroIsOpen()) {
+            const int restored = fcntl(m_saved, F_DUPFD, 0);
+            if (restored > 0) ::close(restored);
+        }
+        ::close(m_saved);
+    }
+    occupyDescriptorZero();
+}
+
+void GPhotoDescriptorZeroGuard::occupyDescriptorZero() {
+    if (descriptorZeroIsOpen()) return;
+    // open() too takes the lowest free descriptor; when another thread took 0
+    // first, the copy is not needed.
+    const int placeholder = ::open("/dev/null", O_RDWR);
+    if (placeholder > 0) ::close(placeholder);
 }

@@ -89,3 +89,28 @@ public:
 private:
     std::unique_ptr<State> d;
 };
+
+// libgphoto2's PTP/IP driver closes descriptor 0 each time it ends a session
+// (also after a session that failed to open): one of its connection's socket
+// fields, used only by some makers' cameras, starts at 0 instead of "none".
+// Whatever the process holds on descriptor 0 at that moment is gone, and the
+// next file or socket opened lands on 0 and is closed by the next session end
+// (the debug log, a download, another camera's connection).
+//
+// Descriptor 0 is therefore never left free while libgphoto2 runs: a guard
+// around each call that can end a session keeps a copy of what 0 held and
+// puts it back when the library closed it.
+class GPhotoDescriptorZeroGuard {
+public:
+    GPhotoDescriptorZeroGuard();
+    ~GPhotoDescriptorZeroGuard();
+    GPhotoDescriptorZeroGuard(const GPhotoDescriptorZeroGuard&) = delete;
+    GPhotoDescriptorZeroGuard& operator=(const GPhotoDescriptorZeroGuard&) = delete;
+
+    // Puts /dev/null on descriptor 0 when nothing is open there, so no file
+    // or socket of the process can be given descriptor 0 later.
+    static void occupyDescriptorZero();
+
+private:
+    int m_saved = -1;  // a copy of what descriptor 0 held, or -1
+};

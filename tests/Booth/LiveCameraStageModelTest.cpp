@@ -186,10 +186,15 @@ TEST_F(LiveCameraStageTest, TheTargetAspectFollowsTheModeTheSlotAndThePresets) {
         model->setCurrentShotNumber(c.shotNumber);
         const std::optional<double> aspect = s.targetCaptureAspect();
         ASSERT_EQ(aspect.has_value(), c.aspect.has_value());
-        if (aspect) EXPECT_NEAR(*aspect, *c.aspect, 1e-12);
+        if (aspect) {
+            EXPECT_NEAR(*aspect, *c.aspect, 1e-12);
+        }
         const QRectF box = s.dslrBox();
-        if (!c.aspect) expectRect(box, {0, 0, 1600, 900}, c.name);
-        else EXPECT_NEAR(box.width() / box.height(), *c.aspect, 1e-9);
+        if (!c.aspect) {
+            expectRect(box, {0, 0, 1600, 900}, c.name);
+        } else {
+            EXPECT_NEAR(box.width() / box.height(), *c.aspect, 1e-9);
+        }
     }
 }
 
@@ -374,6 +379,12 @@ TEST_F(LiveCameraStageTest, EachStageHasItsOverlay) {
         model->setStage(c.stage);
         EXPECT_EQ(s.stageOverlay(), c.overlay);
         EXPECT_EQ(s.stageOverlayName(), QString::fromLatin1(c.name));
+        // The design goes to the attract screen overlay only.
+        const QVariant design = s.attractScreen();
+        EXPECT_EQ(design.isValid(), c.overlay == Overlay::AttractScreen);
+        if (design.isValid()) {
+            EXPECT_EQ(design.value<RemoteAttractScreen>().id, QStringLiteral("attract-1"));
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "Booth/BoothViewModel.h"
 #include "Booth/LiveCameraStageModel.h"
+#include "Model/BoothSettings.h"
 
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -163,11 +164,10 @@ TEST(LiveCameraStageView, TheOverlayFollowsTheStageAndTheStartClipIsDismissedByA
     auto shownOverlay = [&] {
         auto* overlay = loader->property("item").value<QObject*>();
         if (!overlay) return QString();
-        // A placeholder names the overlay it stands for; a built overlay is
-        // known by its QML type.
-        const QVariant placeholderName = overlay->property("name");
-        if (placeholderName.isValid()) return placeholderName.toString();
-        return QString::fromLatin1(overlay->metaObject()->className()).section(QStringLiteral("_QMLTYPE_"), 0, 0);
+        // A stand-in says its name; an overlay with its own view is known by its type.
+        const QString name = overlay->property("name").toString();
+        return name.isEmpty() ? QString::fromLatin1(overlay->metaObject()->className()).section(QStringLiteral("_QML"), 0, 0)
+                              : name;
     };
     EXPECT_EQ(shownOverlay(), QStringLiteral("VirtualAttendantStartScreenOverlay"));
     EXPECT_EQ(loader->property("item").value<QObject*>()->property("videoURL").toUrl(),
@@ -192,6 +192,39 @@ TEST(LiveCameraStageView, TheOverlayFollowsTheStageAndTheStartClipIsDismissedByA
         view.session().viewModel().setStage(c.stage);
         EXPECT_EQ(shownOverlay(), QString::fromLatin1(c.overlay));
     }
+    // The start clip's address leads nowhere here: its player's failure to
+    // connect is the only warning allowed.
+    QStringList warnings = TestEnvironment::takeWarnings();
+    warnings.removeIf([](const QString& line) { return line.contains(QStringLiteral("Failed to connect")); });
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(LiveCameraStageView, TheAttractScreenOverlayDrawsTheEventsDesignAndATapDismissesIt) {
+    StageViewFixture view;
+    ASSERT_TRUE(view.load(R"({"settings": {"boothType": "DSLR"}, "gestureHintShown": true})"));
+    RemoteAttractScreen design;
+    design.id = QStringLiteral("attract-1");
+    design.name = QStringLiteral("Summer loop");
+    design.width = 1920;
+    design.height = 1080;
+    design.backgroundColor = QStringLiteral("#2040C0");
+    view.session().settings().setRemoteAttractScreen(design);
+    view.session().viewModel().setStage(BoothStage::attractScreen);
+
+    auto* overlay = view.item("stageOverlay")->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->property("name").toString(), QStringLiteral("AttractScreenOverlay"));
+    EXPECT_EQ(overlay->property("screen").value<RemoteAttractScreen>().id, QStringLiteral("attract-1"));
+    auto* background = overlay->findChild<QQuickItem*>(QStringLiteral("attractScreenBackground"));
+    ASSERT_TRUE(background);
+    EXPECT_TRUE(background->isVisible());
+    EXPECT_EQ(sceneRect(background), QRectF(0, 0, 1600, 900));
+    const QImage shot = view.grab();
+    EXPECT_EQ(QColor(shot.pixel(200, 200)), QColor(0x20, 0x40, 0xC0));
+
+    QTest::mouseClick(view.loader.window(), Qt::LeftButton, {}, QPoint(800, 450));
+    EXPECT_EQ(view.session().viewModel().stage(), BoothStage::welcome);
+    EXPECT_EQ(view.model()->attractScreen(), QVariant());
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/VendorSdkGPhoto.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,9 +29,11 @@ public:
         GPPortInfo info;
         if (port >= 0 && gp_port_info_list_get_info(ports, port, &info) == GP_OK) gp_camera_set_port_info(m_camera, info);
         gp_port_info_list_free(ports);
+        const GPhotoDescriptorZeroGuard keepDescriptorZero;
         m_init = gp_camera_init(m_camera, m_context);
     }
     ~GPhotoSimCamera() {
+        const GPhotoDescriptorZeroGuard keepDescriptorZero;
         if (m_init == GP_OK) gp_camera_exit(m_camera, m_context);
         gp_camera_unref(m_camera);
         gp_context_unref(m_context);

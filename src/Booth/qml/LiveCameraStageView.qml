@@ -102,7 +102,10 @@ Item {
     }
     Component {
         id: attractScreenOverlay
-        AttractScreenOverlay { onDismiss: stage.dismissIdleOverlay() }
+        AttractScreenOverlay {
+            screen: stage.attractScreen
+            onDismiss: stage.dismissIdleOverlay()
+        }
     }
     Component {
         id: startClipOverlay
