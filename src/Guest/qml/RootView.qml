@@ -66,4 +66,7 @@ Rectangle {
             }
         }
     }
+
+    // Floats over every booth stage while a print is being started.
+    PrintingToastModifier {}
 }
