@@ -71,6 +71,8 @@ void RootViewModel::stopLiveRefresh() {
 
 bool RootViewModel::showsLiveCameraStage() const { return m_viewModel && showsLiveCameraStage(m_viewModel->stage()); }
 
+bool RootViewModel::showsShareView() const { return m_viewModel && m_viewModel->stage() == BoothStage::share; }
+
 bool RootViewModel::showsLiveCameraStage(BoothStage stage) {
     switch (stage) {
     case BoothStage::preSessionSurvey:

@@ -26,6 +26,8 @@ class RootViewModel : public QObject {
     // The session's stage shows the live camera stage (every stage but the
     // nine with screens of their own).
     Q_PROPERTY(bool showsLiveCameraStage READ showsLiveCameraStage NOTIFY showsLiveCameraStageChanged)
+    // The session is in its share stage: the share screen shows.
+    Q_PROPERTY(bool showsShareView READ showsShareView NOTIFY showsLiveCameraStageChanged)
 
 public:
     explicit RootViewModel(QObject* parent = nullptr);
@@ -36,6 +38,7 @@ public:
     BoothViewModel* viewModel() const { return m_viewModel.get(); }
     bool showsLiveCameraStage() const;
     static bool showsLiveCameraStage(BoothStage stage);
+    bool showsShareView() const;
 
     // The view came into the window: on the first appearance (with settings)
     // the camera and session controllers are made; the motion auto start is

@@ -1,6 +1,7 @@
 #include "UI/AspectFillImage.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 AspectFillImage::AspectFillImage(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
@@ -8,6 +9,13 @@ void AspectFillImage::setImage(const QImage& image) {
     m_image = image;
     update();
     Q_EMIT imageChanged();
+}
+
+void AspectFillImage::setCornerRadius(qreal radius) {
+    if (m_cornerRadius == radius) return;
+    m_cornerRadius = radius;
+    update();
+    Q_EMIT cornerRadiusChanged();
 }
 
 QRectF AspectFillImage::sourceRect(QSizeF imageSize, QSizeF itemSize) {
@@ -20,5 +28,11 @@ void AspectFillImage::paint(QPainter* painter) {
     const QRectF source = sourceRect(m_image.size(), size());
     if (source.isEmpty()) return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_cornerRadius > 0) {
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(QPointF(0, 0), size()), m_cornerRadius, m_cornerRadius);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setClipPath(corners);
+    }
     painter->drawImage(QRectF(QPointF(0, 0), size()), m_image, source);
 }

@@ -38,8 +38,20 @@ Rectangle {
         // qmllint enable unqualified
     }
 
+    // The session's last screen, made anew each time the share stage comes.
+    Loader {
+        objectName: "shareViewLoader"
+        anchors.fill: parent
+        active: rootModel.showsShareView
+        // qmllint disable unqualified
+        sourceComponent: ShareView {
+            viewModel: root.viewModel
+        }
+        // qmllint enable unqualified
+    }
+
     ColumnLayout {
-        visible: !rootModel.showsLiveCameraStage
+        visible: !rootModel.showsLiveCameraStage && !rootModel.showsShareView
         anchors.centerIn: parent
         spacing: 24
 
