@@ -5,6 +5,7 @@
 
 #include "Booth/BoothViewModel.h"
 #include "Booth/CameraController.h"
+#include "Gallery/MediaPreviewOverlayModel.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
 #include "Platform/CameraDeviceMonitor.h"
@@ -19,6 +20,7 @@
 ViewFixture::ViewFixture() = default;
 
 ViewFixture::~ViewFixture() {
+    screenModel.reset();
     viewModel.reset();
     camera.reset();
     settings.reset();
@@ -147,6 +149,49 @@ const QList<Entry>& entries() {
              makeSession(f, CaptureMode::photo, BoothStage::attractScreen);
              return true;
          }},
+        {"share-photo", "ShareView", "the share screen of a photo session (a portrait photo)", [](ViewFixture& f) {
+             f.settings->setEventServerID(QStringLiteral("demo-ipad"));
+             makeSession(f, CaptureMode::photo, BoothStage::share);
+             QImage portrait = fixtureShot().transformed(QTransform().rotate(90));
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(portrait), QDateTime::currentDateTimeUtc()));
+             return true;
+         }, true},
+        {"share-gif", "ShareView", "the share screen with the session's GIF variant on show", [](ViewFixture& f) {
+             f.settings->setEventServerID(QStringLiteral("demo-ipad"));
+             makeSession(f, CaptureMode::photo, BoothStage::share);
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(fixtureShot()), QDateTime::currentDateTimeUtc()));
+             f.viewModel->setGifVariant(CapturedMedia(MediaKind::gif(QByteArray(), fixtureShot().scaled(800, 800)),
+                                                      QDateTime::currentDateTimeUtc()));
+             f.properties.insert(QStringLiteral("showGif"), true);
+             return true;
+         }},
+        {"share-boomerang", "ShareView", "the share screen of a boomerang (its still; clips play under Xvfb)",
+         [](ViewFixture& f) {
+             f.settings->setEventServerID(QStringLiteral("demo-ipad"));
+             makeSession(f, CaptureMode::boomerang, BoothStage::share);
+             f.files = std::make_unique<QTemporaryDir>();
+             f.viewModel->setCapturedMedia(CapturedMedia(
+                 MediaKind::video(QUrl::fromLocalFile(f.files->filePath("boomerang.mov")),
+                                  fixtureShot().scaled(1080, 1920, Qt::IgnoreAspectRatio)),
+                 QDateTime::currentDateTimeUtc()));
+             return true;
+         }},
+        {"preview-photo", "MediaPreviewOverlay", "the gallery's preview of a photo taken on this device",
+         [](ViewFixture& f) {
+             f.files = std::make_unique<QTemporaryDir>();
+             const QString path = f.files->filePath("capture.jpg");
+             if (!fixtureShot().save(path, "JPEG")) return false;
+             EventMedia item;
+             item.id = QStringLiteral("fixture-photo");
+             item.mediaType = QStringLiteral("photo");
+             item.url = QUrl::fromLocalFile(path).toString();
+             item.localFileURL = QUrl::fromLocalFile(path);
+             auto model = std::make_unique<MediaPreviewOverlayModel>(item, f.settings.get(), std::nullopt,
+                                                                     MediaPreviewOverlayModel::Dependencies());
+             f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get()));
+             f.screenModel = std::move(model);
+             return true;
+         }},
         {"va-before-countdown", "VirtualAttendantBeforeCountdownOverlay",
          "the digital host's clip before the countdown, with its own sound track (Xvfb)", [](ViewFixture& f) {
              if (!serveClips(f, hostClipSpec(10), true)) return false;
@@ -203,7 +248,9 @@ std::unique_ptr<ViewFixture> make(const QString& name) {
             QList<CameraDevice>{CameraDeviceMonitor::demoVideoDevice()}, CameraDeviceMonitor::demoAudioDevice()));
         fixture->viewModel = std::make_unique<BoothViewModel>(fixture->settings.get(), fixture->camera.get());
         if (!entry.build(*fixture)) return nullptr;
-        fixture->properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(fixture->viewModel.get()));
+        // A view built on a model of its own gets that, not the session.
+        if (!fixture->screenModel)
+            fixture->properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(fixture->viewModel.get()));
         return fixture;
     }
     return nullptr;
