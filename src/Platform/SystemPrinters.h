@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -29,5 +32,15 @@ bool hasPrinter(const QString& name);
 // "http://<cupsServer>/printers/<name>", the name percent-encoded as exactly
 // one path segment. None when the server text makes no URL.
 std::optional<QUrl> queueURL(const QString& name);
+
+// Job options as CUPS takes them ("media" = "Custom.288x432", ...), in order.
+using JobOptions = QList<QPair<QString, QString>>;
+
+// Sends one JPEG to a queue as a job of that title (Create-Job, then the
+// document): true once the server has accepted the whole document. Blocks
+// while it talks to the server (a loopback exchange, `timeoutMs` at most for
+// each step); call it off the GUI thread.
+bool printJpeg(const QString& queue, const QByteArray& jpeg, const QString& title, const JobOptions& options,
+               int timeoutMs = 30000);
 
 }  // namespace SystemPrinters

@@ -161,10 +161,10 @@ QCoro::Task<QByteArray> send(QByteArray request, QUrl printerURL, std::chrono::m
 
 QCoro::Task<IPPJobResult> printJob(QUrl printerURL, QByteArray jpegData, std::optional<QString> media,
                                    std::optional<QString> printQuality, QString qualityJobAttribute,
-                                   QString jobName) {
+                                   QString jobName, std::chrono::milliseconds timeout) {
     QByteArray request =
         printJobAttributes(nextRequestID(), printerURL, media, printQuality, qualityJobAttribute, jobName);
-    const QByteArray reply = co_await send(std::move(request), printerURL, requestTimeout, std::move(jpegData));
+    const QByteArray reply = co_await send(std::move(request), printerURL, timeout, std::move(jpegData));
     const std::optional<ParsedResponse> parsed = parse(reply);
     if (!parsed) throw IPPError::badResponse();
     co_return IPPJobResult{parsed->statusCode <= 0x00FF, parsed->statusMessage, parsed->jobID};

@@ -114,10 +114,11 @@ inline constexpr std::chrono::milliseconds requestTimeout{60000};
 // Print-Job (operation 2) of one JPEG. `media` and `printQuality` are sent in
 // the job group when present and not empty; the quality goes under the name
 // `qualityJobAttribute`, and "StpPrintSpeed" also adds "StpiShrinkOutput" =
-// "Crop". A reply under 8 bytes throws badResponse.
+// "Crop". A reply under 8 bytes throws badResponse. `timeout` bounds the
+// whole exchange.
 QCoro::Task<IPPJobResult> printJob(QUrl printerURL, QByteArray jpegData, std::optional<QString> media,
                                    std::optional<QString> printQuality, QString qualityJobAttribute,
-                                   QString jobName);
+                                   QString jobName, std::chrono::milliseconds timeout = requestTimeout);
 
 // Get-Printer-Attributes (operation 11) of the fifteen status attributes,
 // mapped into a PrinterStatusInfo. The IPP status is not checked; a reply

@@ -1,36 +1,38 @@
-#include "Printing/PrintProgress.h"
+#include "PrintProgress.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QTimer>
 
-PrintProgress::PrintProgress(QObject* parent) : QObject(parent), m_hideTimer(new QTimer(this)) {
-    m_hideTimer->setSingleShot(true);
-    m_hideTimer->setInterval(visibleDuration);
-    connect(m_hideTimer, &QTimer::timeout, this, [this] { setVisible(false); });
+PrintProgress::PrintProgress(int hideDelayMs, QObject* parent)
+    : QObject(parent), m_hideDelayMs(hideDelayMs), m_hideTask(new QTimer(this)) {
+    m_hideTask->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the toast stays its full time.
+    m_hideTask->setTimerType(Qt::PreciseTimer);
+    connect(m_hideTask, &QTimer::timeout, this, [this] { setIsVisible(false); });
 }
 
 PrintProgress& PrintProgress::shared() {
-    // A child of the application, so that it goes (with its timer) before
-    // the application does.
-    static PrintProgress* instance = new PrintProgress(QCoreApplication::instance());
-    return *instance;
+    static PrintProgress* progress = new PrintProgress(5000, QCoreApplication::instance());
+    return *progress;
 }
 
 PrintProgress* PrintProgress::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
     return &shared();
 }
 
 void PrintProgress::show() {
-    setVisible(true);
-    m_hideTimer->start();
+    setIsVisible(true);
+    m_hideTask->start(m_hideDelayMs);
 }
 
-void PrintProgress::cancelHide() { m_hideTimer->stop(); }
+PrintErrorReporter& PrintErrorReporter::shared() {
+    static PrintErrorReporter* reporter = new PrintErrorReporter(QCoreApplication::instance());
+    return *reporter;
+}
 
-void PrintProgress::setVisible(bool visible) {
-    if (m_isVisible == visible) return;
-    m_isVisible = visible;
-    Q_EMIT isVisibleChanged();
+PrintErrorReporter* PrintErrorReporter::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
+    return &shared();
 }

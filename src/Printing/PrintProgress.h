@@ -1,41 +1,62 @@
 #pragma once
 
+#include "Core/Published.h"
+
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
 class QTimer;
 
-// Whether a print was just started anywhere in the booth: the printing toast
-// shows while `isVisible`. `show()` makes it visible and hides it again
-// after `visibleDuration` unless `cancelHide()` stops that wait (a new
-// `show()` starts the wait again). One process-wide instance reaches QML as
-// the singleton `PrintProgress`; tests make their own. GUI thread only.
+// Drives the "Your photo is printing…" toast: show() makes it visible and
+// (re)starts its hide timer, so several prints in a row keep it up until
+// `hideDelayMs` after the last one. It says nothing about success. One
+// shared instance (also QML's singleton); GUI thread.
 class PrintProgress : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool isVisible READ isVisible NOTIFY isVisibleChanged)
-
+    VQ_PUBLISHED(bool, isVisible, setIsVisible, false)
+    Q_PROPERTY(QString message READ message CONSTANT)
 public:
-    static constexpr int visibleDuration = 5000;  // ms
-
-    explicit PrintProgress(QObject* parent = nullptr);
+    explicit PrintProgress(int hideDelayMs = 5000, QObject* parent = nullptr);
     static PrintProgress& shared();
     static PrintProgress* create(QQmlEngine*, QJSEngine*);
 
-    bool isVisible() const { return m_isVisible; }
-    Q_INVOKABLE void show();
-    Q_INVOKABLE void cancelHide();
-    const QTimer* hideTimer() const { return m_hideTimer; }
+    static QString message() { return QStringLiteral("Your photo is printing…"); }
 
-Q_SIGNALS:
-    void isVisibleChanged();
+    Q_INVOKABLE void show();
+    int hideDelayMs() const { return m_hideDelayMs; }
+    void setHideDelayMs(int ms) { m_hideDelayMs = ms; }
 
 private:
-    void setVisible(bool visible);
+    int m_hideDelayMs;
+    QTimer* m_hideTask;
+};
 
-    bool m_isVisible = false;
-    QTimer* m_hideTimer;
+// The last print failure as one plain sentence, for the printing settings
+// to show ("Direct print failed") and clear. Successful prints never clear
+// it; the last writer wins. One shared instance (also QML's singleton); GUI
+// thread.
+class PrintErrorReporter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    VQ_PUBLISHED(std::optional<QString>, lastMessage, setLastMessage)
+    Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY lastMessageChanged)
+    Q_PROPERTY(QString messageText READ messageText NOTIFY lastMessageChanged)
+public:
+    explicit PrintErrorReporter(QObject* parent = nullptr) : QObject(parent) {}
+    static PrintErrorReporter& shared();
+    static PrintErrorReporter* create(QQmlEngine*, QJSEngine*);
+
+    static QString alertTitle() { return QStringLiteral("Direct print failed"); }
+    bool hasMessage() const { return m_lastMessage.has_value(); }
+    QString messageText() const { return m_lastMessage.value_or(QString()); }
+    // The alert was acknowledged or dismissed.
+    Q_INVOKABLE void clear() { setLastMessage(std::nullopt); }
 };

@@ -86,6 +86,9 @@ ApplicationWindow {
         }
     }
 
+    // A print with no printer of its own asks the operator here, over any screen.
+    PrintPanel {}
+
     Component.onCompleted: window.app.contentShown()
     Component.onDestruction: window.app.contentHidden()
 }

@@ -86,9 +86,8 @@ Rectangle {
         fadeDuration: rootModel.fadeDuration
     }
 
-    PrintingToast {
-        objectName: "printingToastLayer"
-        anchors.fill: parent
+    // Floats over every booth stage while a print is being started.
+    PrintingToastModifier {
         z: 2
     }
 
