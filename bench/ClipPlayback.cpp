@@ -1,12 +1,16 @@
 // The digital host's clip view playing a looping 1080p clip in a real window
 // (run under Xvfb: QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 1600x1000x24"
 // ...) against `gst-launch-1.0 playbin` playing the same clip from the same
-// address to fake sinks, in the same run. Both fetch the clip over loopback
-// HTTP from one nginx (the view plays only http(s) addresses). The figure is
-// CPU seconds per second of playback: this whole process (decoder, video
-// frames, the window's drawing) for the view; the gst-launch process for the
-// peer. Each keeps its least disturbed of three rounds, since other work on
-// the machine only ever adds CPU time. Target: at most 1.5 x playbin.
+// address, in the same run. Both fetch the clip over loopback HTTP from one
+// nginx (the view plays only http(s) addresses). Two peers: playbin showing
+// the frames in an X window of the view's size with its sound on the same
+// sound server (what the view itself must do; the target is on this one),
+// and playbin to fake sinks, which decodes only (reported beside it). The
+// figure is CPU seconds per second of playback: this whole process (decoder,
+// video frames, the window's drawing) for the view; the gst-launch process
+// for a peer. Each keeps its least disturbed of three rounds, since other
+// work on the machine only ever adds CPU time. Target: at most 1.5 x playbin
+// in a window.
 //
 // bench-needs: display (scripts/bench runs it under Xvfb)
 
@@ -148,11 +152,15 @@ ClipHost& clipHost() {
     return host;
 }
 
+// The view's window, and the peer's, in pixels.
+constexpr int clipWindowWidth = 1280;
+constexpr int clipWindowHeight = 720;
+
 const char* clipScene = R"(
 import QtQuick
 import Vorquillane
 Window {
-    width: 1280; height: 720; visible: true
+    visible: true
     property url clipAddress
     property int frames: 0
     onFrameSwapped: frames++
@@ -170,7 +178,10 @@ void ClipViewLooping(benchmark::State& state) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
     component.setData(clipScene, QUrl(QStringLiteral("qrc:/bench/ClipScene.qml")));
-    std::unique_ptr<QObject> window(component.createWithInitialProperties({{QStringLiteral("clipAddress"), host.url}}));
+    const QVariantMap properties{{QStringLiteral("clipAddress"), host.url},
+                                 {QStringLiteral("width"), clipWindowWidth},
+                                 {QStringLiteral("height"), clipWindowHeight}};
+    std::unique_ptr<QObject> window(component.createWithInitialProperties(properties));
     if (!window) {
         state.SkipWithError(component.errorString().toUtf8().constData());
         return;
@@ -203,7 +214,9 @@ void ClipViewLooping(benchmark::State& state) {
     state.SetLabel("target: cpu_s_per_s <= 1.5 x playbin's");
 }
 
-void PlaybinToFakeSinks(benchmark::State& state) {
+// Plays the clip once with gst-launch-1.0 playbin and the given sinks, three
+// rounds, and keeps the least CPU seconds per second of one round.
+void playbinPeer(benchmark::State& state, const QString& videoSink, const QString& audioSink) {
     ClipHost& host = clipHost();
     if (!host.problem.isEmpty()) {
         state.SkipWithError(host.problem.toUtf8().constData());
@@ -226,8 +239,8 @@ void PlaybinToFakeSinks(benchmark::State& state) {
             QElapsedTimer timer;
             timer.start();
             playbin.start(launcher, {QStringLiteral("-q"), QStringLiteral("playbin"), QStringLiteral("uri=") + host.url,
-                                     QStringLiteral("video-sink=\"fakesink sync=true\""),
-                                     QStringLiteral("audio-sink=\"fakesink sync=true\"")});
+                                     QStringLiteral("video-sink=") + videoSink,
+                                     QStringLiteral("audio-sink=") + audioSink});
             if (!playbin.waitForFinished((clipSeconds + 60) * 1000) || playbin.exitCode() != 0) {
                 playbin.kill();
                 playbin.waitForFinished(5000);
@@ -243,10 +256,32 @@ void PlaybinToFakeSinks(benchmark::State& state) {
     state.counters["cpu_s_per_s"] = best;
 }
 
+// Decoded frames and sound shown nowhere.
+void PlaybinToFakeSinks(benchmark::State& state) {
+    playbinPeer(state, QStringLiteral("\"fakesink sync=true\""), QStringLiteral("\"fakesink sync=true\""));
+}
+
+// The frames scaled to the view's size and shown in an X window, the sound
+// played on the sound server the view uses (the null sink under scripts/bench).
+void PlaybinInAWindow(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no X display: run under Xvfb");
+        return;
+    }
+    const QString audioSink = qEnvironmentVariableIsEmpty("PULSE_SERVER") ? QStringLiteral("\"fakesink sync=true\"")
+                                                                          : QStringLiteral("pulsesink");
+    playbinPeer(state,
+                QStringLiteral("\"videoscale ! videoconvert ! video/x-raw,width=%1,height=%2 ! ximagesink\"")
+                    .arg(clipWindowWidth)
+                    .arg(clipWindowHeight),
+                audioSink);
+}
+
 }  // namespace
 
 BENCHMARK(ClipViewLooping)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaybinToFakeSinks)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaybinInAWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -254,6 +289,10 @@ int main(int argc, char** argv) {
     return BenchTable::run(argc, argv,
                            {{"Digital host clip, looping 1080p: CPU s per s",
                              {"ClipViewLooping", "cpu_s_per_s"},
+                             BenchTable::Figure{"PlaybinInAWindow", "cpu_s_per_s"},
+                             "gst-launch-1.0 playbin, 1280x720 X window", "s", BenchTable::ratioAtMost(1.5)},
+                            {"Digital host clip, looping 1080p: CPU s per s, decode only peer",
+                             {"ClipViewLooping", "cpu_s_per_s"},
                              BenchTable::Figure{"PlaybinToFakeSinks", "cpu_s_per_s"},
-                             "gst-launch-1.0 playbin, fake sinks", "s", BenchTable::ratioAtMost(1.5)}});
+                             "gst-launch-1.0 playbin, fake sinks", "s", BenchTable::reportedOnly()}});
 }

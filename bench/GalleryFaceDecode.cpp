@@ -3,6 +3,7 @@
 // the face's size against a full decode and scale of the same file in the
 // same run (target: at least 8 times faster).
 
+#include "BenchTable.h"
 #include "EffectBench.h"
 #include "Guest/GalleryFace.h"
 
@@ -78,5 +79,12 @@ int main(int argc, char** argv) {
         const double speedup = face > 0 ? full / face : 0;
         std::printf("face decode of 6000x4000 JPEG: %.1f ms, full decode + scale %.1f ms, %.1fx (target >= 8x) %s\n",
                     face, full, speedup, speedup >= 8 ? "ok" : "MISSED");
+        // At least 8 times faster: the face takes at most an eighth of the full decode's time.
+        BenchTable::printRow("gallery face: newest capture of 5000 items", us, std::nullopt, "", "us",
+                             BenchTable::atMost(100));
+        BenchTable::printRow("gallery face: 6000x4000 JPEG at face size vs full decode + scale",
+                             face > 0 ? std::optional<double>(face) : std::nullopt,
+                             full > 0 ? std::optional<double>(full) : std::nullopt, "full decode + scale", "ms",
+                             BenchTable::ratioAtMost(1.0 / 8.0));
     });
 }

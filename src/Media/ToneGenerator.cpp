@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -32,7 +33,17 @@ void appendLittleEndian16(QByteArray& out, quint16 value) {
 }  // namespace
 
 ToneGenerator::ToneGenerator() = default;
-ToneGenerator::~ToneGenerator() = default;
+
+// A sink still running when it is deleted leaves PulseAudio feeding a
+// stream that is gone: both are stopped first.
+ToneGenerator::~ToneGenerator() {
+    for (QAudioSink* sink : {m_player, m_loopingPlayer}) {
+        if (!sink) continue;
+        sink->disconnect();
+        sink->stop();
+        delete sink;
+    }
+}
 
 ToneGenerator& ToneGenerator::shared() {
     static ToneGenerator* instance = new ToneGenerator();
@@ -88,7 +99,7 @@ std::optional<QByteArray> ToneGenerator::wavData(const QList<Tone>& tones, float
     return out;
 }
 
-QAudioSink* ToneGenerator::startSink(const QByteArray& data, bool looping, QBuffer** bufferOut) {
+QAudioSink* ToneGenerator::startSink(const QByteArray& data, bool looping) {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) return nullptr;
     QAudioFormat format;
@@ -96,10 +107,12 @@ QAudioSink* ToneGenerator::startSink(const QByteArray& data, bool looping, QBuff
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) return nullptr;
-    auto* buffer = new QBuffer(this);
+    auto* sink = new QAudioSink(device, format, this);
+    // A child of the sink, so it outlives the sink's own teardown, which
+    // still reads from it.
+    auto* buffer = new QBuffer(sink);
     buffer->setData(data.mid(44));
     buffer->open(QIODevice::ReadOnly);
-    auto* sink = new QAudioSink(device, format, this);
     if (looping) {
         // At the end of the buffer it starts again, until stopped.
         connect(sink, &QAudioSink::stateChanged, sink, [sink, buffer](QAudio::State state) {
@@ -110,8 +123,15 @@ QAudioSink* ToneGenerator::startSink(const QByteArray& data, bool looping, QBuff
         });
     }
     sink->start(buffer);
-    *bufferOut = buffer;
     return sink;
+}
+
+void ToneGenerator::releaseSink(QAudioSink* sink) {
+    if (!sink) return;
+    // Its restart at the end of a loop would otherwise start it again.
+    sink->disconnect();
+    sink->stop();
+    sink->deleteLater();
 }
 
 void ToneGenerator::playSequence(const QList<Tone>& tones, float volume) {
@@ -121,8 +141,7 @@ void ToneGenerator::playSequence(const QList<Tone>& tones, float volume) {
         m_listener(tones, volume);
         return;
     }
-    QBuffer* buffer = nullptr;
-    QAudioSink* sink = startSink(*data, false, &buffer);
+    QAudioSink* sink = startSink(*data, false);
     if (!sink) {
         DebugLog::log(QStringLiteral("DEBUG: ToneGenerator failed to play: no audio output device"));
         return;
@@ -130,13 +149,7 @@ void ToneGenerator::playSequence(const QList<Tone>& tones, float volume) {
     // Stopped before it goes: a sink deleted while still active or idle
     // left its feed timer reading a stream already closed, which aborted in
     // PulseAudio.
-    if (m_player) {
-        m_player->stop();
-        m_player->deleteLater();
-    }
-    if (m_playerBuffer) m_playerBuffer->deleteLater();
-    m_player = sink;
-    m_playerBuffer = buffer;
+    releaseSink(std::exchange(m_player, sink));
 }
 
 void ToneGenerator::playLooping(double frequency, double duration, float volume) {
@@ -146,27 +159,15 @@ void ToneGenerator::playLooping(double frequency, double duration, float volume)
         m_listener({{frequency, duration}}, volume);
         return;
     }
-    QBuffer* buffer = nullptr;
-    QAudioSink* sink = startSink(*data, true, &buffer);
+    QAudioSink* sink = startSink(*data, true);
     if (!sink) {
         DebugLog::log(QStringLiteral("DEBUG: ToneGenerator failed to start looping tone: no audio output device"));
         return;
     }
-    stopLooping();
-    m_loopingPlayer = sink;
-    m_loopingBuffer = buffer;
+    releaseSink(std::exchange(m_loopingPlayer, sink));
 }
 
-void ToneGenerator::stopLooping() {
-    if (m_loopingPlayer) {
-        m_loopingPlayer->disconnect(this);
-        m_loopingPlayer->stop();
-        m_loopingPlayer->deleteLater();
-    }
-    if (m_loopingBuffer) m_loopingBuffer->deleteLater();
-    m_loopingPlayer = nullptr;
-    m_loopingBuffer = nullptr;
-}
+void ToneGenerator::stopLooping() { releaseSink(std::exchange(m_loopingPlayer, nullptr)); }
 
 void playSoundCue(SoundCue cue) {
     const QList<ToneGenerator::Tone> tones = ToneGenerator::cueTones(cue);

@@ -11,7 +11,6 @@
 #include <utility>
 
 class QAudioSink;
-class QBuffer;
 
 // The booth's sounds, synthesised on the spot: each tone a sine wave with a
 // short fade at both ends, the sequence wrapped as a 16-bit mono 44.1 kHz WAV
@@ -46,13 +45,14 @@ public:
     void setListener(Listener listener) { m_listener = std::move(listener); }
 
 private:
-    // A sink playing `data` (its WAV body), or null when there is no device.
-    QAudioSink* startSink(const QByteArray& data, bool looping, QBuffer** bufferOut);
+    // A sink playing `data` (its WAV body) from a buffer the sink owns, or
+    // null when there is no device.
+    QAudioSink* startSink(const QByteArray& data, bool looping);
+    // Stops `sink` and deletes it (with its buffer) on a later turn.
+    static void releaseSink(QAudioSink* sink);
 
     QAudioSink* m_player = nullptr;
-    QBuffer* m_playerBuffer = nullptr;
     QAudioSink* m_loopingPlayer = nullptr;
-    QBuffer* m_loopingBuffer = nullptr;
     Listener m_listener;
 };
 

@@ -108,7 +108,15 @@ bool OfflineAssetNetworkAccessManager::canAnswer(const QNetworkRequest& request,
 QNetworkReply* OfflineAssetNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest& request,
                                                                QIODevice* outgoingData) {
     if (canAnswer(request, operation)) return new OfflineAssetReply(operation, request, this);
-    return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    // Passed on over HTTP/1.1 unless the caller chose. Qt 6.4 offers HTTP/2 on
+    // https by default, and when the server answers without it the manager of
+    // a QML image loader (which lives on the loader's thread) can leave the
+    // request unsent after the TLS handshake until the load times out.
+    if (request.attribute(QNetworkRequest::Http2AllowedAttribute).isValid())
+        return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    QNetworkRequest overHttp1(request);
+    overHttp1.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    return QNetworkAccessManager::createRequest(operation, overHttp1, outgoingData);
 }
 
 QNetworkAccessManager* OfflineAssetNetworkAccessManagerFactory::create(QObject* parent) {

@@ -7,7 +7,8 @@
 // from the offline copies (downloading and saving them first when there is
 // none) and passes every other request to the network. A request is passed
 // over when it is not a GET, asks for a byte range, carries the plain header,
-// or has the attribute `handledAttribute` set.
+// or has the attribute `handledAttribute` set. What goes to the network goes
+// over HTTP/1.1 unless the request says otherwise (Http2AllowedAttribute).
 class OfflineAssetNetworkAccessManager : public QNetworkAccessManager {
     Q_OBJECT
 public:

@@ -11,11 +11,12 @@ void AspectFillImage::setImage(const QImage& image) {
     Q_EMIT imageChanged();
 }
 
-void AspectFillImage::setCornerRadius(qreal radius) {
-    if (m_cornerRadius == radius) return;
-    m_cornerRadius = radius;
+void AspectFillImage::setRadius(qreal radius) {
+    if (qFuzzyCompare(m_radius, radius)) return;
+    m_radius = radius;
+    setAntialiasing(m_radius > 0);
     update();
-    Q_EMIT cornerRadiusChanged();
+    Q_EMIT radiusChanged();
 }
 
 QRectF AspectFillImage::sourceRect(QSizeF imageSize, QSizeF itemSize) {
@@ -28,11 +29,11 @@ void AspectFillImage::paint(QPainter* painter) {
     const QRectF source = sourceRect(m_image.size(), size());
     if (source.isEmpty()) return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_cornerRadius > 0) {
-        QPainterPath corners;
-        corners.addRoundedRect(QRectF(QPointF(0, 0), size()), m_cornerRadius, m_cornerRadius);
+    if (m_radius > 0) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(0, 0), size()), m_radius, m_radius);
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setClipPath(corners);
+        painter->setClipPath(shape);
     }
     painter->drawImage(QRectF(QPointF(0, 0), size()), m_image, source);
 }

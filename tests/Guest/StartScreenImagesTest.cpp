@@ -7,6 +7,7 @@
 #include "Core/UserDefaults.h"
 #include "Guest/GalleryFace.h"
 #include "QmlViewLoader.h"
+#include "Service/OfflineAssetNetworkAccessManager.h"
 #include "Service/ServiceTrust.h"
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
@@ -28,10 +29,10 @@ constexpr int startImageError = 3;
 
 }  // namespace
 
-// Disabled for now: it passes alone, but run within the whole suite (one
-// HOME shared by every test process) the served picture's download stalls
-// until its 15 s time-out. To be found and mended, then enabled again.
-TEST(StartScreenImages, DISABLED_BackgroundFromTheServiceAndBlackOtherwise) {
+// Loaded through the application's access manager for QML, as the booth
+// loads it: the stand-in speaks no HTTP/2, which once left the first picture's
+// request unsent after the TLS handshake (most runs on a busy machine).
+TEST(StartScreenImages, BackgroundFromTheServiceAndBlackOtherwise) {
     BoothServiceProcess service({.demo = true, .tls = true});
     ASSERT_TRUE(service.isRunning());
     UserDefaults::standard().setValue(QStringLiteral("serviceCAFile"), BoothServiceProcess::caCertificatePath());
@@ -53,6 +54,8 @@ TEST(StartScreenImages, DISABLED_BackgroundFromTheServiceAndBlackOtherwise) {
     };
     for (const auto& c : cases) {
         QmlViewLoader loader;
+        static OfflineAssetNetworkAccessManagerFactory startScreenAccess;
+        loader.engine().setNetworkAccessManagerFactory(&startScreenAccess);
         QString error;
         ASSERT_TRUE(loader.load(QStringLiteral("FullScreenRemoteImage"), {{QStringLiteral("url"), QUrl(c.url)}}, 640,
                                 400, &error))

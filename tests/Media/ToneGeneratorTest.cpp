@@ -1,11 +1,71 @@
-// The synthesised cue sounds as WAV files.
+// The synthesised cue sounds as WAV files, and played on a real sound server.
 
 #include "Media/ToneGenerator.h"
 
+#include "WaitUntil.h"
+
+#include <QAudioSink>
+#include <QDir>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+// The PulseAudio server this run plays into: the null sink scripts/test
+// starts (PULSE_SERVER), or else a private one with only a null sink, as
+// scripts/lib/null-sink.sh starts it. Made before anything in the process
+// asks for an audio device.
+class ToneNullSinkServer {
+public:
+    ToneNullSinkServer() {
+        if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+            m_ready = true;
+            return;
+        }
+        const QString socket = m_dir.filePath(QStringLiteral("native"));
+        m_process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_dir.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.filePath(QStringLiteral("pulse")));
+        m_process->setProcessEnvironment(environment);
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        m_process->start(QStringLiteral("pulseaudio"),
+                         {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
+                          QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
+                          QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
+                          QStringLiteral("--load=module-null-sink sink_name=vorquillane_null")});
+        m_ready = waitUntil([&] { return QFileInfo::exists(socket) || m_process->state() == QProcess::NotRunning; },
+                            10000) &&
+                  QFileInfo::exists(socket);
+        if (m_ready) qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(socket));
+    }
+    ~ToneNullSinkServer() {
+        if (!m_process) return;
+        qunsetenv("PULSE_SERVER");
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+    bool ready() const { return m_ready; }
+    QString log() const { return m_process ? QString::fromLocal8Bit(m_process->readAll()) : QString(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    bool m_ready = false;
+};
+
+// The generator's audio outputs once those it let go are deleted.
+QList<QAudioSink*> toneGeneratorSinks(ToneGenerator& tones) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return tones.findChildren<QAudioSink*>();
+}
 
 quint32 wavField32(const QByteArray& wav, int offset) { return qFromLittleEndian<quint32>(wav.constData() + offset); }
 qint16 wavSample(const QByteArray& wav, qsizetype index) {
@@ -54,4 +114,49 @@ TEST(ToneGenerator, EdgeDurationsAndLoudVolumes) {
     }
     EXPECT_EQ(highest, 32767);
     EXPECT_EQ(lowest, -32767);
+}
+
+// A new sequence while one still plays replaces it: the output before is
+// stopped and let go (deleting one still running aborted inside PulseAudio),
+// and only the newest plays, to its end, without an error. The process
+// surviving the test is the point.
+TEST(ToneGenerator, SequencesBackToBackOnARealSinkReplaceTheOneStillPlaying) {
+    const ToneNullSinkServer server;
+    ASSERT_TRUE(server.ready()) << qPrintable(server.log());
+    ASSERT_TRUE(waitUntil([] { return !QMediaDevices::defaultAudioOutput().isNull(); }, 10000));
+
+    ToneGenerator tones;
+    tones.playSequence(ToneGenerator::cueTones(SoundCue::chime), 0.6f);
+    ASSERT_EQ(toneGeneratorSinks(tones).size(), 1);
+    QAudioSink* first = toneGeneratorSinks(tones).first();
+    ASSERT_TRUE(waitUntil([first] { return first->processedUSecs() > 0; }, 5000)) << "the first chime never played";
+    // The second while the first plays, the third before the second has begun.
+    tones.playSequence(ToneGenerator::cueTones(SoundCue::chime), 0.6f);
+    tones.playSequence(ToneGenerator::cueTones(SoundCue::beep), 0.6f);
+    QList<QAudioSink*> sinks = toneGeneratorSinks(tones);
+    ASSERT_EQ(sinks.size(), 1);
+    QAudioSink* last = sinks.first();
+    QList<QAudio::State> states{last->state()};
+    QObject::connect(last, &QAudioSink::stateChanged, last, [&states](QAudio::State state) { states << state; });
+    // The beep is fed whole to the server, and the output then waits idle.
+    ASSERT_TRUE(waitUntil([last] { return last->state() == QAudio::IdleState; }, 5000));
+    EXPECT_EQ(states.first(), QAudio::ActiveState);
+    EXPECT_EQ(last->error(), QAudio::NoError);
+
+    // A loop replaced by another loop, then stopped: nothing is left sounding.
+    tones.playLooping(440, 0.05, 0.5);
+    runEventLoopFor(120);
+    tones.playLooping(660, 0.05, 0.5);
+    runEventLoopFor(120);
+    sinks = toneGeneratorSinks(tones);
+    ASSERT_EQ(sinks.size(), 2);  // the last sequence's and the loop's
+    tones.stopLooping();
+    sinks = toneGeneratorSinks(tones);
+    ASSERT_EQ(sinks.size(), 1);
+    EXPECT_EQ(sinks.first(), last);
+
+    // The generator goes away with a loop sounding and its last output idle
+    // (the sinks are stopped before their buffers go).
+    tones.playLooping(440, 0.05, 0.5);
+    runEventLoopFor(100);
 }

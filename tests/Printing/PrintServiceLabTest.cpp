@@ -14,7 +14,9 @@
 
 #include "AwaitTask.h"
 #include "BonjourPublisher.h"
+#include "IPPReplyBuilder.h"
 #include "PrintingTestSupport.h"
+#include "ScriptedHttpPeer.h"
 #include "WaitUntil.h"
 
 #include <QBuffer>
@@ -261,6 +263,54 @@ TEST_F(PrintServiceLabTest, AStallingAirPrintPrinterTimesOutAndPrintsThroughItsQ
     EXPECT_EQ(logCount(QStringLiteral("DEBUG: System print on Studio sent")), queued + 1);
     EXPECT_EQ(toast.count(), 0);
     qDeleteAll(held);
+}
+
+TEST_F(PrintServiceLabTest, AnAirPrintPrinterThatRefusesReportsWhyAndTheJobGoesThroughItsQueue) {
+    if (!lab().hasBonjour()) GTEST_SKIP() << lab().bonjourUnavailable().toStdString();
+    const struct {
+        const char* name;
+        ScriptedHttpPeer::Answer answer;
+        QString message;
+    } cases[] = {
+        {"refused without a message",
+         ScriptedHttpPeer::reply(200, IPPReplyBuilder(0x0400).operationGroup().end(), "application/ipp"),
+         QStringLiteral("The printer rejected the print job.")},
+        {"refused with a message",
+         ScriptedHttpPeer::reply(
+             200, IPPReplyBuilder(0x0508).operationGroup().attribute(0x41, "status-message", "Out of paper").end(),
+             "application/ipp"),
+         QStringLiteral("Out of paper")},
+        {"HTTP failure", ScriptedHttpPeer::reply(500, "", "text/plain"), IPPError::httpError(500).errorDescription()},
+        {"not IPP", ScriptedHttpPeer::reply(200, "no", "text/plain"), IPPError::badResponse().errorDescription()},
+    };
+    int published = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpPeer printer([&](const ScriptedHttpPeer::Request&) { return c.answer; });
+        BonjourPublisher publisher;
+        const QString serviceName = QStringLiteral("Refusing Printer %1").arg(++published);
+        const BonjourPublisher::Service service{serviceName, QStringLiteral("_ipps._tcp"),
+                                                quint16(QUrl(printer.origin()).port()), {"rp=ipp/print"},
+                                                std::nullopt};
+        ASSERT_TRUE(publisher.publish({service})) << publisher.failure().toStdString();
+        PrinterStore::shared().save(PrinterLab::everywhereQueue(), serviceName, PrinterRole::main);
+        PrintErrorReporter::shared().clear();
+        const int queued = logCount(QStringLiteral("DEBUG: System print on Studio sent"));
+
+        PrintService::print(labPicture(), std::nullopt, QStringLiteral("off"), 1.0, 0, 0, std::nullopt, std::nullopt);
+        ASSERT_TRUE(awaitPrints());
+        EXPECT_EQ(PrintErrorReporter::shared().lastMessage(), c.message);
+        EXPECT_EQ(logCount(QStringLiteral("DEBUG: System print on Studio sent")), queued + 1);
+        // One Print-Job of the photo; no quality attribute known, so the
+        // Gutenprint speed option's crop goes with it even without media.
+        ASSERT_EQ(printer.requests().size(), 1);
+        const QByteArray body = printer.requests().first().body;
+        EXPECT_EQ(body.mid(2, 2), QByteArray("\x00\x02", 2));
+        EXPECT_TRUE(body.contains("Vorquillane Photo"));
+        EXPECT_TRUE(body.contains("StpiShrinkOutput") && body.contains("Crop"));
+        EXPECT_FALSE(body.contains("media"));
+        EXPECT_TRUE(body.contains("\xFF\xD8\xFF"));   // the JPEG follows
+    }
 }
 
 TEST_F(PrintServiceLabTest, WithoutAUsableQueueThePrintPanelOpensAndNothingHangs) {

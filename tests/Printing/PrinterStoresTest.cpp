@@ -2,8 +2,10 @@
 // user-defaults file.
 
 #include "Core/UserDefaults.h"
+#include "Model/BoothSettings.h"
 #include "Model/RemoteTemplate.h"
 #include "Printing/PrintRouting.h"
+#include "Printing/PrintService.h"
 #include "Printing/PrinterMethodStore.h"
 #include "Printing/PrinterStore.h"
 
@@ -234,6 +236,34 @@ TEST_F(PrinterStoresTest, EffectiveOptionsTakeTheMainPrintersTemplatePaperOnlyPe
     EXPECT_EQ(media(PrinterRole::main, std::nullopt, QStringLiteral("perTemplate")).mediaKeyword, "w288h432");
     EXPECT_EQ(media(PrinterRole::secondary, QStringLiteral("strip"), QStringLiteral("perTemplate")).mediaKeyword,
               "w432h648");
+}
+
+TEST_F(PrinterStoresTest, ThePrintTemplateOfTheSettingsForm) {
+    const RemoteTemplate chosen = storesTemplate("C", 1800, 1200);
+    const QList<RemoteTemplate> one{storesTemplate("only", 1200, 1800)};
+    const QList<RemoteTemplate> two{storesTemplate("P", 1200, 1800), storesTemplate("L", 1800, 1200)};
+    const struct {
+        const char* name;
+        std::optional<QString> given;
+        bool infer;
+        std::optional<RemoteTemplate> chosen;
+        QList<RemoteTemplate> listed;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"a given id wins over inference", QStringLiteral("G"), true, chosen, two, QStringLiteral("G")},
+        {"inference on", std::nullopt, true, chosen, two, QStringLiteral("P")},
+        {"the event's chosen template", std::nullopt, false, chosen, two, QStringLiteral("C")},
+        {"one listed template is not inferred", std::nullopt, false, std::nullopt, one, std::nullopt},
+        {"two listed templates are", std::nullopt, false, std::nullopt, two, QStringLiteral("P")},
+        {"none at all", std::nullopt, false, std::nullopt, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        BoothSettings settings;
+        settings.setRemoteTemplate(c.chosen);
+        settings.setRemoteTemplates(c.listed);
+        EXPECT_EQ(PrintService::resolvedTemplateID(QSizeF(1200, 1800), settings, c.given, c.infer), c.expected)
+            << c.name;
+    }
 }
 
 TEST_F(PrinterStoresTest, TemplatesAreInferredFromTheirProportions) {

@@ -224,6 +224,65 @@ const QList<Entry>& entries() {
              f.viewModel->setJustCapturedPreview(fixtureShot());
              return true;
          }, true},
+        {"review-portrait", "ReviewView", "a photo session of three shots under review, portrait, strip shown",
+         [](ViewFixture& f) {
+             f.settings->setPhotoLayout(PhotoLayoutID::grid2x2);
+             makeSession(f, CaptureMode::photo, BoothStage::review);
+             f.viewModel->setCapturedShotsPreview({fixtureShot(), fixtureShot(), fixtureShot()});
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(fixtureShot()), QDateTime::currentDateTimeUtc()));
+             return true;
+         }, true},
+        {"review-landscape-gif", "ReviewView", "a GIF under review, landscape, with its badge", [](ViewFixture& f) {
+             f.settings->setScreenOrientation(QStringLiteral("landscape"));
+             makeSession(f, CaptureMode::gif, BoothStage::review);
+             f.viewModel->setCapturedMedia(
+                 CapturedMedia(MediaKind::gif(QByteArray("GIF89a"), fixtureShot()), QDateTime::currentDateTimeUtc()));
+             return true;
+         }},
+        {"review-ai", "ReviewView", "an AI photo under review with another version on offer", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::review);
+             RemoteAiPrompt prompt;
+             prompt.id = QStringLiteral("prompt-1");
+             prompt.guestWaitMode = QStringLiteral("wait");
+             f.viewModel->setSelectedAiPrompt(prompt);
+             f.viewModel->setIsAiCapture(true);
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(fixtureShot()), QDateTime::currentDateTimeUtc()));
+             return true;
+         }},
+        {"capture-countdown", "CaptureOverlay", "the countdown of shot 2 of four, one shot taken", [](ViewFixture& f) {
+             f.settings->setPhotoLayout(PhotoLayoutID::grid2x2);
+             makeSession(f, CaptureMode::photo, BoothStage::countdown);
+             f.viewModel->setCountdownValue(3);
+             f.viewModel->setCurrentShotNumber(2);
+             f.viewModel->setCapturedShotsPreview({fixtureShot()});
+             return true;
+         }, true},
+        {"capture-processing", "CaptureOverlay", "a shot being processed, a GIF of four frames", [](ViewFixture& f) {
+             f.settings->setGifFrameCount(4);
+             makeSession(f, CaptureMode::gif, BoothStage::countdown);
+             f.viewModel->setIsProcessingShot(true);
+             return true;
+         }},
+        {"recording", "RecordingOverlay", "a 10-second recording with 7 seconds left", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::video, BoothStage::recordingVideo);
+             f.viewModel->setRecordingSecondsRemaining(10);
+             return true;
+         }, true},
+        {"recording-ready", "RecordingOverlay", "a DSLR about to record", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::video, BoothStage::recordingVideo);
+             f.viewModel->setRecordingSecondsRemaining(8);
+             f.viewModel->setIsPreparingToRecord(true);
+             return true;
+         }},
+        {"preparing-camera", "PreparingCameraOverlay", "the webcam starting", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::preparingCamera);
+             return true;
+         }, true},
+        {"preparing-camera-failure", "PreparingCameraOverlay", "the webcam failed to start", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::preparingCamera);
+             f.camera->setErrorMessage(QStringLiteral("No camera available"));
+             return true;
+         }},
     };
     return table;
 }

@@ -7,7 +7,8 @@
 // change made on the service (say a PATCH of "standbyScreenEnabled") shows up
 // here. `--start MODE` starts a session ("photo", "gif", "slowmo", …) and goes
 // on to the countdown as a guest would: no survey answers, the first
-// background, a tap on the ready screen. A photo or GIF session then runs to
+// background, a tap on the ready screen and on each shot shown between shots
+// when the display waits for one. A photo or GIF session then runs to
 // "Done": the capture accepted, the original kept, no stickers, empty survey
 // answers; once its uploads have ended, every record it queued is printed
 // (`queued`), then the captures the service lists for the session
@@ -230,6 +231,19 @@ int main(int argc, char* argv[]) {
         default:
             break;
         }
+    });
+    // Between shots the shot just taken stays up until the guest taps it or
+    // the digital host's after-shot clip has played; a timed display goes on
+    // by itself. Here the guest taps at once.
+    QObject::connect(&model, &BoothViewModel::justCapturedPreviewChanged, &model, [&model, &settings] {
+        if (!model.justCapturedPreview() || model.stage() != BoothStage::countdown) return;
+        const bool waitsForGuest = settings.roamingPhotographerMode() || settings.tapToContinueBetweenPhotos() ||
+                                   (settings.virtualAttendantEnabled() && !settings.vaAfterCaptureClips().isEmpty());
+        if (!waitsForGuest) return;
+        printJsonLine({{QStringLiteral("shotDisplay"), QStringLiteral("tap")}});
+        QTimer::singleShot(0, &model, [&model] {
+            if (model.justCapturedPreview() && model.stage() == BoothStage::countdown) model.continueAfterShotDisplay();
+        });
     });
     QObject::connect(&model, &BoothViewModel::isBoothOpenChanged, &model,
                      [&model] { printJsonLine({{QStringLiteral("isBoothOpen"), model.isBoothOpen()}}); });

@@ -39,7 +39,7 @@ Item {
             kind: card.model.cardKind === "image" ? "photo" : card.model.cardKind
             image: card.model.padImage
             fileURL: card.model.playbackURL
-            cornerRadius: 24
+            radius: 24
         }
         BrandSpinner {
             objectName: "previewCardSpinner"

@@ -12,13 +12,13 @@ Item {
     property var image
     property url fileURL
     // Rounded corners of the still (clips drawn without a shader).
-    property real cornerRadius: 0
+    property real radius: 0
 
     AspectFillImage {
         objectName: "previewStill"
         anchors.fill: parent
         image: preview.image
-        cornerRadius: preview.cornerRadius
+        radius: preview.radius
         visible: preview.kind === "photo" || (preview.kind === "gif" && gif.status !== AnimatedImage.Ready)
                  || (preview.kind === "video" && player.playbackState !== MediaPlayer.PlayingState)
     }

@@ -76,7 +76,7 @@ Item {
             kind: card.model.activeKind
             image: card.model.previewImage
             fileURL: card.model.activeFileURL
-            cornerRadius: 24
+            radius: 24
         }
         BoothGlassCapsule {
             objectName: "shareBadge"
