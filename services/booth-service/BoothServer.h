@@ -3,12 +3,20 @@
 #include "Router.h"
 
 #include <QAbstractHttpServer>
+#include <QFile>
+
+#include <memory>
 
 // The HTTP(S) front: hands every request to the router and writes its reply.
 class BoothServer : public QAbstractHttpServer {
 public:
     explicit BoothServer(Router& router, QObject* parent = nullptr)
         : QAbstractHttpServer(parent), m_router(router) {}
+
+    // Appends one line per request to `path` ("<UTC time> <METHOD> <path>
+    // <status>"; the query is left out, so no code or token in a query
+    // reaches the file). False when the file cannot be opened.
+    bool setAccessLog(const QString& path);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -17,5 +25,8 @@ protected:
 private:
     void write(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply);
 
+    void logAccess(const QHttpServerRequest& request, int status);
+
     Router& m_router;
+    std::unique_ptr<QFile> m_accessLog;
 };

@@ -71,7 +71,10 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("file"));
     const QCommandLineOption keyOption(QStringLiteral("tls-key"), QStringLiteral("PEM private key of the certificate."),
                                        QStringLiteral("file"));
-    parser.addOptions({portOption, dataOption, demoOption, certOption, keyOption});
+    const QCommandLineOption accessLogOption(QStringLiteral("access-log"),
+                                             QStringLiteral("Append one line per request to this file."),
+                                             QStringLiteral("file"));
+    parser.addOptions({portOption, dataOption, demoOption, certOption, keyOption, accessLogOption});
     parser.process(application);
 
     if (!parser.isSet(portOption) || !parser.isSet(dataOption)) quit(QStringLiteral("--port and --data are required"));
@@ -92,6 +95,8 @@ int main(int argc, char* argv[]) {
 
     Router router(store);
     BoothServer server(router);
+    if (parser.isSet(accessLogOption) && !server.setAccessLog(parser.value(accessLogOption)))
+        quit(QStringLiteral("cannot write the access log ") + parser.value(accessLogOption));
     const bool tls = parser.isSet(certOption);
     if (tls) {
         QFile certFile(parser.value(certOption));

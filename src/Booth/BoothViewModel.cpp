@@ -56,6 +56,9 @@ BoothViewModel::BoothViewModel(BoothSettings* settings, CameraController* camera
     // Derived values follow their inputs.
     connect(this, &BoothViewModel::isAiCaptureChanged, this, &BoothViewModel::totalShotCountChanged);
     connect(this, &BoothViewModel::retakesUsedThisSessionChanged, this, &BoothViewModel::canRetakeChanged);
+    for (auto changed : {&BoothViewModel::isAiCaptureChanged, &BoothViewModel::selectedAiPromptChanged,
+                         &BoothViewModel::aiRerollsUsedChanged})
+        connect(this, changed, this, &BoothViewModel::canRerollAiPhotoChanged);
     connect(this, &BoothViewModel::sessionPrintCountChanged, this, &BoothViewModel::canManuallyPrintChanged);
     connect(this, &BoothViewModel::eventPrintCountChanged, this, &BoothViewModel::canManuallyPrintChanged);
 

@@ -92,6 +92,7 @@ class BoothViewModel : public QObject {
     Q_PROPERTY(CameraController* camera READ camera CONSTANT)
     Q_PROPERTY(qint64 totalShotCount READ totalShotCount NOTIFY totalShotCountChanged)
     Q_PROPERTY(bool canRetake READ canRetake NOTIFY canRetakeChanged)
+    Q_PROPERTY(bool canRerollAiPhoto READ canRerollAiPhoto NOTIFY canRerollAiPhotoChanged)
     Q_PROPERTY(bool shouldUseTetheredDSLR READ shouldUseTetheredDSLR NOTIFY shouldUseTetheredDSLRChanged)
     Q_PROPERTY(bool canManuallyPrint READ canManuallyPrint NOTIFY canManuallyPrintChanged)
 
@@ -176,6 +177,12 @@ public:
     // After a failed AI photo: sends the session's first shot again (back to
     // the start screen when there is none).
     Q_INVOKABLE void retryAiGeneration();
+    // An AI capture whose style lets a waiting guest ask for another version,
+    // while fewer than the style's re-rolls (2 by default) were used.
+    bool canRerollAiPhoto() const;
+    // Another version of the AI photo from the first shot; nothing unless
+    // `canRerollAiPhoto` holds and a shot was captured.
+    Q_INVOKABLE void rerollAiPhoto();
     // The digital host's next clip of `slot`, never repeating one within a
     // cycle of the slot's clips when `randomize` is on.
     std::optional<RemoteVaClip> pickVaClip(const QString& slot, const QList<RemoteVaClip>& clips, bool randomize);
@@ -312,6 +319,7 @@ Q_SIGNALS:
     void settingsChangeForwarded();
     void totalShotCountChanged();
     void canRetakeChanged();
+    void canRerollAiPhotoChanged();
     void shouldUseTetheredDSLRChanged();
     void canManuallyPrintChanged();
 

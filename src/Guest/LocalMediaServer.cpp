@@ -373,7 +373,9 @@ LocalMediaServer::Answer LocalMediaServer::answer(const std::optional<QString>& 
     std::optional<RegisteredFile> file;
     {
         const QMutexLocker lock(&m_stateMutex);
-        if (m_current && *token == m_currentToken) {
+        if (m_current && *token == m_currentToken && m_current->fileURL) {
+            file = RegisteredFile{*m_current->fileURL, m_current->contentType};
+        } else if (m_current && *token == m_currentToken) {
             answer.payload = m_current->data;
             answer.bodyLength = m_current->data.size();
             contentType = m_current->contentType;

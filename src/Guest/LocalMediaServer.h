@@ -32,9 +32,9 @@ struct LocalMediaServerLimits {
 // "http://<Wi-Fi IPv4>:<port>/media/<token>".
 //
 // Two kinds of content:
-//   - the current payload, a capture held in memory, set by serve(); each
-//     serve() makes a fresh random token, so an earlier guest's link never
-//     shows the next guest's capture;
+//   - the current payload, a capture held in memory (or named by its file),
+//     set by serve(); each serve() makes a fresh random token, so an earlier
+//     guest's link never shows the next guest's capture;
 //   - registered files, each under an id, with one random token per id for
 //     the life of the server; the file is opened when asked for and streamed,
 //     never read whole.
@@ -69,6 +69,9 @@ public:
     struct MediaPayload {
         QByteArray data;
         QString contentType;   // sent unchanged as the Content-Type value
+        // A capture kept in a file (a video): streamed from the file when
+        // asked for, as a registered file is; `data` is then not used.
+        std::optional<QUrl> fileURL;
     };
     using Limits = LocalMediaServerLimits;
 

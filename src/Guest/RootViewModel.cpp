@@ -37,7 +37,9 @@ void RootViewModel::releaseViewModel() {
     stopLiveRefresh();
     if (!m_viewModel) return;
     m_viewModel.reset();
+    ++m_screenKey;
     Q_EMIT viewModelChanged();
+    Q_EMIT screenChanged();
 }
 
 void RootViewModel::appear() {
@@ -48,7 +50,11 @@ void RootViewModel::appear() {
         m_viewModel = std::make_unique<BoothViewModel>(m_settings.data(), camera);
         camera->setParent(m_viewModel.get());  // the camera belongs to the session controller
         connect(m_viewModel.get(), &BoothViewModel::stageChanged, this, &RootViewModel::showsLiveCameraStageChanged);
+        connect(m_viewModel.get(), &BoothViewModel::stageChanged, this, &RootViewModel::followStage);
+        m_lastStage = m_viewModel->stage();
+        ++m_screenKey;
         Q_EMIT viewModelChanged();
+        Q_EMIT screenChanged();
     }
     m_viewModel->setMotionAutoStartAllowed(true);
     if (!m_liveRefresh) {
@@ -69,21 +75,42 @@ void RootViewModel::stopLiveRefresh() {
     m_liveRefresh.reset();
 }
 
+void RootViewModel::followStage() {
+    const BoothStage stage = m_viewModel->stage();
+    m_screenKey = nextScreenKey(m_screenKey, m_lastStage, stage);
+    m_lastStage = stage;
+    Q_EMIT screenChanged();
+}
+
+int RootViewModel::nextScreenKey(int key, BoothStage from, BoothStage to) {
+    if (showsLiveCameraStage(from) && showsLiveCameraStage(to)) return key;
+    return key + 1;
+}
+
+RootViewModel::Screen RootViewModel::screenFor(BoothStage stage) {
+    switch (stage) {
+    case BoothStage::preSessionSurvey: return Screen::PreSessionSurvey;
+    case BoothStage::composing: return Screen::Composing;
+    case BoothStage::review: return Screen::Review;
+    case BoothStage::chooseFilter: return Screen::ChooseFilter;
+    case BoothStage::generatingAiPhoto: return Screen::AiGenerating;
+    case BoothStage::addStickers: return Screen::StickerPicker;
+    case BoothStage::postCaptureSurvey: return Screen::PostCaptureSurvey;
+    case BoothStage::sharingSurvey: return Screen::SharingSurvey;
+    case BoothStage::share: return Screen::Share;
+    case BoothStage::welcome:
+    case BoothStage::attractScreen:
+    case BoothStage::preparingCamera:
+    case BoothStage::chooseBackground:
+    case BoothStage::readyToStart:
+    case BoothStage::countdown:
+    case BoothStage::recordingVideo:
+    case BoothStage::chooseTemplate:
+    case BoothStage::chooseAiTemplate: break;
+    }
+    return Screen::LiveCameraStage;
+}
+
 bool RootViewModel::showsLiveCameraStage() const { return m_viewModel && showsLiveCameraStage(m_viewModel->stage()); }
 
-bool RootViewModel::showsLiveCameraStage(BoothStage stage) {
-    switch (stage) {
-    case BoothStage::preSessionSurvey:
-    case BoothStage::composing:
-    case BoothStage::review:
-    case BoothStage::chooseFilter:
-    case BoothStage::generatingAiPhoto:
-    case BoothStage::addStickers:
-    case BoothStage::postCaptureSurvey:
-    case BoothStage::sharingSurvey:
-    case BoothStage::share:
-        return false;
-    default:
-        return true;
-    }
-}
+bool RootViewModel::showsLiveCameraStage(BoothStage stage) { return screenFor(stage) == Screen::LiveCameraStage; }

@@ -1,6 +1,7 @@
 #include "UI/AspectFillImage.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 AspectFillImage::AspectFillImage(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
@@ -8,6 +9,14 @@ void AspectFillImage::setImage(const QImage& image) {
     m_image = image;
     update();
     Q_EMIT imageChanged();
+}
+
+void AspectFillImage::setRadius(qreal radius) {
+    if (qFuzzyCompare(m_radius, radius)) return;
+    m_radius = radius;
+    setAntialiasing(m_radius > 0);
+    update();
+    Q_EMIT radiusChanged();
 }
 
 QRectF AspectFillImage::sourceRect(QSizeF imageSize, QSizeF itemSize) {
@@ -20,5 +29,11 @@ void AspectFillImage::paint(QPainter* painter) {
     const QRectF source = sourceRect(m_image.size(), size());
     if (source.isEmpty()) return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_radius > 0) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(0, 0), size()), m_radius, m_radius);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setClipPath(shape);
+    }
     painter->drawImage(QRectF(QPointF(0, 0), size()), m_image, source);
 }

@@ -14,6 +14,8 @@ class AspectFillImage : public QQuickPaintedItem {
     QML_ELEMENT
     // A QImage (held in a variant for QML, which has no image type).
     Q_PROPERTY(QVariant image READ imageVariant WRITE setImageVariant NOTIFY imageChanged)
+    // Corner radius of the rounded rectangle the picture is cut to (0: none).
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
 
 public:
     explicit AspectFillImage(QQuickItem* parent = nullptr);
@@ -22,6 +24,8 @@ public:
     void setImage(const QImage& image);
     QVariant imageVariant() const { return QVariant::fromValue(m_image); }
     void setImageVariant(const QVariant& image) { setImage(image.value<QImage>()); }
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
 
     // The part of an image of `imageSize` shown in an item of `itemSize`.
     static QRectF sourceRect(QSizeF imageSize, QSizeF itemSize);
@@ -30,7 +34,9 @@ public:
 
 Q_SIGNALS:
     void imageChanged();
+    void radiusChanged();
 
 private:
     QImage m_image;
+    qreal m_radius = 0;
 };

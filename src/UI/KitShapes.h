@@ -13,6 +13,9 @@ class QQmlEngine;
 //   eventSVGShape(d, w, h): the line icon reader's path of d in a w × h frame
 //   svgPathShape(d, w, h):  the general reader's path of d, stretched to w × h
 //   bellShape(w, h):        the bell outline
+//   roundedRectShape(w, h, r, inset): a rounded rectangle of corner radius r
+//                           inset on every side (a stroke of twice the inset
+//                           then lies inside the w × h frame)
 class KitShapes : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,4 +28,5 @@ public:
     Q_INVOKABLE static QString eventSVGShape(const QString& d, double width, double height);
     Q_INVOKABLE static QString svgPathShape(const QString& d, double width, double height);
     Q_INVOKABLE static QString bellShape(double width, double height);
+    Q_INVOKABLE static QString roundedRectShape(double width, double height, double radius, double inset);
 };

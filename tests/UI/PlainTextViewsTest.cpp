@@ -65,10 +65,11 @@ TEST(PlainTextViews, ClosedScreenTitleAndSubtitle) {
     EXPECT_EQ(beacon.peer.connections(), 0);
 }
 
-TEST(PlainTextViews, BoothEventName) {
+// The booth root shows the event's own texts on its start screen.
+TEST(PlainTextViews, BoothEventTitleOnTheStartScreen) {
     ImageBeacon beacon;
     BoothSettings settings;
-    settings.setEventName(beacon.markup());
+    settings.setEventTitle(beacon.markup());
     QmlViewLoader loader;
     QString error;
     ASSERT_TRUE(loader.load(QStringLiteral("RootView"), {{"settings", QVariant::fromValue(&settings)}}, 1200, 800,

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -40,6 +41,16 @@ bool BoothServiceProcess::isRunning() const {
     return m_process && m_process->state() == QProcess::Running && !m_origin.isEmpty();
 }
 
+QString BoothServiceProcess::accessLogPath() const {
+    return m_data ? m_data->filePath(QStringLiteral("access.log")) : QString();
+}
+
+QStringList BoothServiceProcess::accessLogLines() const {
+    QFile file(accessLogPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QString BoothServiceProcess::dataPath() const { return m_data->path(); }
 
 bool BoothServiceProcess::start() {
@@ -50,6 +61,7 @@ bool BoothServiceProcess::start() {
     }
     QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data->path()};
     if (m_options.demo) arguments << QStringLiteral("--demo");
+    if (m_options.accessLog) arguments << QStringLiteral("--access-log") << accessLogPath();
     if (m_options.tls) {
         const QString ca = caCertificatePath();
         if (ca.isEmpty()) return false;

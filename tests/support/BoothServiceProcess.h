@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,6 +24,7 @@ public:
     struct Options {
         bool demo = false;
         bool tls = false;
+        bool accessLog = false;  // one line per request in accessLogPath()
     };
 
     explicit BoothServiceProcess(Options options);
@@ -38,6 +40,10 @@ public:
     QString apiBase() const { return m_origin + QStringLiteral("/api/v1"); }
     // The service's data folder (database and media files).
     QString dataPath() const;
+    // The access log's file (with Options::accessLog) and its lines so far,
+    // each "<time> <METHOD> <path> <status>".
+    QString accessLogPath() const;
+    QStringList accessLogLines() const;
 
     // Stops the service and starts it again on the same data folder (the
     // port, and so the origin, may change).

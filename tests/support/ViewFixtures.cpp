@@ -5,6 +5,7 @@
 
 #include "Booth/BoothViewModel.h"
 #include "Booth/CameraController.h"
+#include "Gallery/MediaPreviewOverlayModel.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
 #include "Platform/CameraDeviceMonitor.h"
@@ -19,6 +20,7 @@
 ViewFixture::ViewFixture() = default;
 
 ViewFixture::~ViewFixture() {
+    screenModel.reset();
     viewModel.reset();
     camera.reset();
     settings.reset();
@@ -147,6 +149,49 @@ const QList<Entry>& entries() {
              makeSession(f, CaptureMode::photo, BoothStage::attractScreen);
              return true;
          }},
+        {"share-photo", "ShareView", "the share screen of a photo session (a portrait photo)", [](ViewFixture& f) {
+             f.settings->setEventServerID(QStringLiteral("demo-ipad"));
+             makeSession(f, CaptureMode::photo, BoothStage::share);
+             QImage portrait = fixtureShot().transformed(QTransform().rotate(90));
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(portrait), QDateTime::currentDateTimeUtc()));
+             return true;
+         }, true},
+        {"share-gif", "ShareView", "the share screen with the session's GIF variant on show", [](ViewFixture& f) {
+             f.settings->setEventServerID(QStringLiteral("demo-ipad"));
+             makeSession(f, CaptureMode::photo, BoothStage::share);
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(fixtureShot()), QDateTime::currentDateTimeUtc()));
+             f.viewModel->setGifVariant(CapturedMedia(MediaKind::gif(QByteArray(), fixtureShot().scaled(800, 800)),
+                                                      QDateTime::currentDateTimeUtc()));
+             f.properties.insert(QStringLiteral("showGif"), true);
+             return true;
+         }},
+        {"share-boomerang", "ShareView", "the share screen of a boomerang (its still; clips play under Xvfb)",
+         [](ViewFixture& f) {
+             f.settings->setEventServerID(QStringLiteral("demo-ipad"));
+             makeSession(f, CaptureMode::boomerang, BoothStage::share);
+             f.files = std::make_unique<QTemporaryDir>();
+             f.viewModel->setCapturedMedia(CapturedMedia(
+                 MediaKind::video(QUrl::fromLocalFile(f.files->filePath("boomerang.mov")),
+                                  fixtureShot().scaled(1080, 1920, Qt::IgnoreAspectRatio)),
+                 QDateTime::currentDateTimeUtc()));
+             return true;
+         }},
+        {"preview-photo", "MediaPreviewOverlay", "the gallery's preview of a photo taken on this device",
+         [](ViewFixture& f) {
+             f.files = std::make_unique<QTemporaryDir>();
+             const QString path = f.files->filePath("capture.jpg");
+             if (!fixtureShot().save(path, "JPEG")) return false;
+             EventMedia item;
+             item.id = QStringLiteral("fixture-photo");
+             item.mediaType = QStringLiteral("photo");
+             item.url = QUrl::fromLocalFile(path).toString();
+             item.localFileURL = QUrl::fromLocalFile(path);
+             auto model = std::make_unique<MediaPreviewOverlayModel>(item, f.settings.get(), std::nullopt,
+                                                                     MediaPreviewOverlayModel::Dependencies());
+             f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get()));
+             f.screenModel = std::move(model);
+             return true;
+         }},
         {"va-before-countdown", "VirtualAttendantBeforeCountdownOverlay",
          "the digital host's clip before the countdown, with its own sound track (Xvfb)", [](ViewFixture& f) {
              if (!serveClips(f, hostClipSpec(10), true)) return false;
@@ -179,6 +224,65 @@ const QList<Entry>& entries() {
              f.viewModel->setJustCapturedPreview(fixtureShot());
              return true;
          }, true},
+        {"review-portrait", "ReviewView", "a photo session of three shots under review, portrait, strip shown",
+         [](ViewFixture& f) {
+             f.settings->setPhotoLayout(PhotoLayoutID::grid2x2);
+             makeSession(f, CaptureMode::photo, BoothStage::review);
+             f.viewModel->setCapturedShotsPreview({fixtureShot(), fixtureShot(), fixtureShot()});
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(fixtureShot()), QDateTime::currentDateTimeUtc()));
+             return true;
+         }, true},
+        {"review-landscape-gif", "ReviewView", "a GIF under review, landscape, with its badge", [](ViewFixture& f) {
+             f.settings->setScreenOrientation(QStringLiteral("landscape"));
+             makeSession(f, CaptureMode::gif, BoothStage::review);
+             f.viewModel->setCapturedMedia(
+                 CapturedMedia(MediaKind::gif(QByteArray("GIF89a"), fixtureShot()), QDateTime::currentDateTimeUtc()));
+             return true;
+         }},
+        {"review-ai", "ReviewView", "an AI photo under review with another version on offer", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::review);
+             RemoteAiPrompt prompt;
+             prompt.id = QStringLiteral("prompt-1");
+             prompt.guestWaitMode = QStringLiteral("wait");
+             f.viewModel->setSelectedAiPrompt(prompt);
+             f.viewModel->setIsAiCapture(true);
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(fixtureShot()), QDateTime::currentDateTimeUtc()));
+             return true;
+         }},
+        {"capture-countdown", "CaptureOverlay", "the countdown of shot 2 of four, one shot taken", [](ViewFixture& f) {
+             f.settings->setPhotoLayout(PhotoLayoutID::grid2x2);
+             makeSession(f, CaptureMode::photo, BoothStage::countdown);
+             f.viewModel->setCountdownValue(3);
+             f.viewModel->setCurrentShotNumber(2);
+             f.viewModel->setCapturedShotsPreview({fixtureShot()});
+             return true;
+         }, true},
+        {"capture-processing", "CaptureOverlay", "a shot being processed, a GIF of four frames", [](ViewFixture& f) {
+             f.settings->setGifFrameCount(4);
+             makeSession(f, CaptureMode::gif, BoothStage::countdown);
+             f.viewModel->setIsProcessingShot(true);
+             return true;
+         }},
+        {"recording", "RecordingOverlay", "a 10-second recording with 7 seconds left", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::video, BoothStage::recordingVideo);
+             f.viewModel->setRecordingSecondsRemaining(10);
+             return true;
+         }, true},
+        {"recording-ready", "RecordingOverlay", "a DSLR about to record", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::video, BoothStage::recordingVideo);
+             f.viewModel->setRecordingSecondsRemaining(8);
+             f.viewModel->setIsPreparingToRecord(true);
+             return true;
+         }},
+        {"preparing-camera", "PreparingCameraOverlay", "the webcam starting", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::preparingCamera);
+             return true;
+         }, true},
+        {"preparing-camera-failure", "PreparingCameraOverlay", "the webcam failed to start", [](ViewFixture& f) {
+             makeSession(f, CaptureMode::photo, BoothStage::preparingCamera);
+             f.camera->setErrorMessage(QStringLiteral("No camera available"));
+             return true;
+         }},
     };
     return table;
 }
@@ -203,7 +307,9 @@ std::unique_ptr<ViewFixture> make(const QString& name) {
             QList<CameraDevice>{CameraDeviceMonitor::demoVideoDevice()}, CameraDeviceMonitor::demoAudioDevice()));
         fixture->viewModel = std::make_unique<BoothViewModel>(fixture->settings.get(), fixture->camera.get());
         if (!entry.build(*fixture)) return nullptr;
-        fixture->properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(fixture->viewModel.get()));
+        // A view built on a model of its own gets that, not the session.
+        if (!fixture->screenModel)
+            fixture->properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(fixture->viewModel.get()));
         return fixture;
     }
     return nullptr;

@@ -25,6 +25,7 @@ struct ViewFixture {
     std::unique_ptr<BoothSettings> settings;
     std::unique_ptr<CameraController> camera;
     std::unique_ptr<BoothViewModel> viewModel;
+    std::unique_ptr<QObject> screenModel;   // a screen's own model, when the view takes one
 
     ViewFixture();
     ~ViewFixture();

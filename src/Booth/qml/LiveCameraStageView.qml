@@ -37,7 +37,7 @@ Item {
     }
 
     // 2: the webcam's live picture, filling the stage, not mirrored.
-    CameraPreviewLayer {
+    CameraPreviewView {
         objectName: "webcamPreview"
         anchors.fill: parent
         visible: stage.showsWebcamPreview

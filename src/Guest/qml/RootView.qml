@@ -1,13 +1,13 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Vorquillane
 
 // The booth of a launched event. It owns the event's session controller
 // (made when the view first appears) and keeps the event's settings fresh
-// while it is shown. Every stage without a screen of its own shows the live
-// camera stage; until the other screens arrive, those stages show the
-// event's name and the two ways out of the admin menu.
+// while it is shown. It shows one full-window screen per stage: the nine
+// live stages share one live camera stage, which stays in place while only
+// its overlay changes; every other stage builds its screen anew on each
+// entry. A change of screen cross-fades (0.35 s, ease in and out). The
+// printing toast lies over every screen.
 Rectangle {
     id: root
     objectName: "rootView"
@@ -23,50 +23,117 @@ Rectangle {
         settings: root.settings
     }
 
-    Component.onCompleted: rootModel.appear()
+    Component.onCompleted: {
+        rootModel.appear()
+        root.showScreen()
+    }
     Component.onDestruction: rootModel.disappear()
 
-    Loader {
-        objectName: "liveCameraStageLoader"
-        anchors.fill: parent
-        active: rootModel.showsLiveCameraStage
-        // qmllint disable unqualified
-        sourceComponent: LiveCameraStageView {
-            viewModel: root.viewModel
-            onExitRequested: function(ending) { root.exitRequested(ending) }
-        }
-        // qmllint enable unqualified
+    Connections {
+        target: rootModel
+        function onScreenChanged() { root.showScreen() }
     }
 
-    ColumnLayout {
-        visible: !rootModel.showsLiveCameraStage
-        anchors.centerIn: parent
-        spacing: 24
+    // Two slots: the new screen fades in over the old one, which fades out
+    // and is dropped.
+    property int currentSlot: -1
+    property int shownKey: -1
 
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            objectName: "rootEventName"
-            text: root.settings ? root.settings.eventName : ""
-            textFormat: Text.PlainText
-            color: Brand.white
-            font: Fonts.vorquilDisplay(40, Font.Bold)
+    function componentFor(screen) {
+        switch (screen) {
+        case RootViewModel.LiveCameraStage: return liveCameraStage
+        case RootViewModel.PreSessionSurvey: return preSessionSurvey
+        case RootViewModel.Composing: return composing
+        case RootViewModel.Review: return reviewScreen
+        case RootViewModel.ChooseFilter: return chooseFilter
+        case RootViewModel.AiGenerating: return aiGenerating
+        case RootViewModel.StickerPicker: return stickerPicker
+        case RootViewModel.PostCaptureSurvey: return postCaptureSurvey
+        case RootViewModel.SharingSurvey: return sharingSurvey
+        case RootViewModel.Share: return share
         }
-        RowLayout {
-            Layout.alignment: Qt.AlignHCenter
-            spacing: 16
-            Button {
-                objectName: "pauseEventButton"
-                text: qsTr("Pause Event")
-                onClicked: root.exitRequested(false)
-            }
-            Button {
-                objectName: "endEventButton"
-                text: qsTr("End Event")
-                onClicked: root.exitRequested(true)
-            }
+        return null
+    }
+
+    function showScreen() {
+        if (rootModel.screenKey === root.shownKey) return
+        root.shownKey = rootModel.screenKey
+        const useA = root.currentSlot !== 0
+        // A slot still fading out is emptied first: a screen is always new.
+        const component = root.viewModel ? root.componentFor(rootModel.screen) : null
+        if (useA) {
+            slotA.sourceComponent = null
+            slotA.sourceComponent = component
+            slotA.shown = component !== null
+            slotB.shown = false
+        } else {
+            slotB.sourceComponent = null
+            slotB.sourceComponent = component
+            slotB.shown = component !== null
+            slotA.shown = false
         }
+        root.currentSlot = useA ? 0 : 1
+    }
+
+    RootScreenSlot {
+        id: slotA
+        objectName: "screenSlotA"
+        fadeDuration: rootModel.fadeDuration
+    }
+    RootScreenSlot {
+        id: slotB
+        objectName: "screenSlotB"
+        fadeDuration: rootModel.fadeDuration
     }
 
     // Floats over every booth stage while a print is being started.
-    PrintingToastModifier {}
+    PrintingToastModifier {
+        z: 2
+    }
+
+    // qmllint disable unqualified
+    Component {
+        id: liveCameraStage
+        LiveCameraStageView {
+            viewModel: root.viewModel
+            onExitRequested: function(ending) { root.exitRequested(ending) }
+        }
+    }
+    Component {
+        id: preSessionSurvey
+        PendingScreen { name: "SurveyView (preSession)" }
+    }
+    Component {
+        id: composing
+        ComposingView { viewModel: root.viewModel }
+    }
+    Component {
+        id: reviewScreen
+        ReviewView { viewModel: root.viewModel }
+    }
+    Component {
+        id: chooseFilter
+        PendingScreen { name: "ChooseFilterView" }
+    }
+    Component {
+        id: aiGenerating
+        AiGeneratingView { viewModel: root.viewModel }
+    }
+    Component {
+        id: stickerPicker
+        PendingScreen { name: "StickerPickerView" }
+    }
+    Component {
+        id: postCaptureSurvey
+        PendingScreen { name: "SurveyView (postCapture)" }
+    }
+    Component {
+        id: sharingSurvey
+        PendingScreen { name: "SharingSurveyOverlay" }
+    }
+    Component {
+        id: share
+        ShareView { viewModel: root.viewModel }
+    }
+    // qmllint enable unqualified
 }
