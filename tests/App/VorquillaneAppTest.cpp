@@ -12,6 +12,7 @@
 #include "TestEnvironment.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -131,6 +132,14 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
     AuthService auth;
     VorquillaneApp app(&auth);
     QQmlApplicationEngine engine;
+    // When the splash ends, measured from the window's creation: on a loaded
+    // machine it may already have ended before createWindow returns.
+    QElapsedTimer sinceCreation;
+    qint64 splashEndedAtMs = -1;
+    QObject::connect(&app, &VorquillaneApp::rootScreenChanged, &app, [&] {
+        if (splashEndedAtMs < 0 && !app.isShowingSplash()) splashEndedAtMs = sinceCreation.elapsed();
+    });
+    sinceCreation.start();
     QQuickWindow* window = app.createWindow(engine);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->width(), 1200);
@@ -142,8 +151,9 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
 
     auto* content = window->findChild<QQuickItem*>(QStringLiteral("rootContent"));
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(app.rootScreen(), Screen::Splash);
+    if (sinceCreation.elapsed() < 1000) EXPECT_EQ(app.rootScreen(), Screen::Splash);
     QTRY_COMPARE_WITH_TIMEOUT(app.rootScreen(), Screen::SignIn, 5000);   // after the 1.3 s splash
+    EXPECT_GE(splashEndedAtMs, 1200);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("loginView")) != nullptr);
 
     auth.setIsSignedIn(true);
