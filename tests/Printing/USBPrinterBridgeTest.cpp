@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,8 +67,16 @@ protected:
         }
         return lines;
     }
-    static QStringList jobFolders() {
-        return QDir(AppPaths::temporary()).entryList({QStringLiteral("vorquillane-usb-*")}, QDir::Dirs);
+    // The job folders of the given tool runs (the page is the last argument)
+    // are gone. Other tests' prints may be under way in the same temporary
+    // folder, so only these are looked for.
+    static void expectJobFoldersGone(const QList<QStringList>& runs) {
+        for (const QStringList& run : runs) {
+            ASSERT_FALSE(run.isEmpty());
+            const QString folder = QFileInfo(run.last()).path();
+            EXPECT_TRUE(folder.startsWith(AppPaths::temporary() + QStringLiteral("/vorquillane-usb-"))) << folder.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+        }
     }
 };
 
@@ -93,7 +102,9 @@ TEST_F(USBPrinterBridgeTest, APrintReachesTheToolWithItsPageAndSettings) {
     QFile received(usbToolFolder() + QStringLiteral("/received/1.jpg"));
     ASSERT_TRUE(received.open(QIODevice::ReadOnly));
     EXPECT_TRUE(received.readAll() == jpeg);
-    EXPECT_TRUE(jobFolders().isEmpty());
+    // Other tests' prints may be under way in the same temporary folder, so
+    // only this test's two job folders are looked for.
+    expectJobFoldersGone(runs);
 }
 
 TEST_F(USBPrinterBridgeTest, ToolOutcomesAndRunFailures) {
@@ -117,7 +128,7 @@ TEST_F(USBPrinterBridgeTest, ToolOutcomesAndRunFailures) {
         scenario(QJsonDocument::fromJson(c.scenario).object());
         EXPECT_EQ(awaitTask(USBPrinterBridge::print(jpeg, QSizeF(300, 450), std::nullopt)), c.outcome) << c.scenario;
     }
-    EXPECT_TRUE(jobFolders().isEmpty());
+    expectJobFoldersGone(calls());
 
     // A tool that cannot run counts as not installed.
     const QString copy = AppPaths::home() + QStringLiteral("/not-executable");
