@@ -89,6 +89,10 @@ void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
             document.insert(QStringLiteral("boothType"), QString::fromLatin1(event.boothType));
             document.insert(QStringLiteral("captureModes"), QJsonArray::fromStringList(event.captureModes));
             document.insert(QStringLiteral("coverImageUrl"), demoCoverUrl(context, accountId));
+            // Start buttons in the row: the document saves free positions for
+            // only some buttons, and one without (AI photo, video) would sit
+            // apart from or on top of the others.
+            document.insert(QStringLiteral("startScreenButtonsCustomLayout"), false);
             document.insert(QStringLiteral("updatedAt"), EventDocument::nextUpdatedAt({}));
             GuestDemo::dress(context, accountId, document);
             store.insertEvent(accountId, document);
