@@ -93,6 +93,9 @@ void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
             // only some buttons, and one without (AI photo, video) would sit
             // apart from or on top of the others.
             document.insert(QStringLiteral("startScreenButtonsCustomLayout"), false);
+            // The title at its usual size: the shared document's "64" is over six
+            // times it, which wraps a short title over the buttons.
+            document.insert(QStringLiteral("startTitleFontSize"), QStringLiteral("auto"));
             document.insert(QStringLiteral("updatedAt"), EventDocument::nextUpdatedAt({}));
             GuestDemo::dress(context, accountId, document);
             store.insertEvent(accountId, document);

@@ -288,10 +288,8 @@ public:
     // Point size of the start-screen title for a `startTitleFontSize` text:
     // "auto" is 62; a number n is n / 10 x 62. Text that is not a finite
     // positive number gives 62, and a size is never larger than
-    // maxStartTitlePointSize, the largest size the settings editor offers
-    // ("20"): a larger stored number (a point size such as "64") would wrap a
-    // short title over the capture-mode buttons.
+    // maxStartTitlePointSize.
     static double startTitleFontSizeValue(const QString& text);
     static constexpr double defaultStartTitlePointSize = 62.0;
-    static constexpr double maxStartTitlePointSize = 124.0;
+    static constexpr double maxStartTitlePointSize = 248.0;
 };

@@ -103,6 +103,7 @@ TEST_F(DemoTest, EveryEventIsOpenFromTheStartForTwelveHoursAndOneOpensSoon) {
         // The start buttons stand in the row (free positions are saved for
         // only some of them).
         EXPECT_EQ(document.value(QStringLiteral("startScreenButtonsCustomLayout")), QJsonValue(false)) << id.toStdString();
+        EXPECT_EQ(document.value(QStringLiteral("startTitleFontSize")), QJsonValue(QStringLiteral("auto"))) << id.toStdString();
 
         // What the booth makes of it (the live settings read the window with
         // the stored event's date parser): open now, or the not-started notice.

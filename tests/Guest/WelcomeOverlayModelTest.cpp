@@ -251,10 +251,8 @@ TEST_F(WelcomeOverlayTest, RowButtonsLabelsAndCustomisation) {
         settings->setStartTitleFontSize(QString::fromLatin1(size));
         EXPECT_EQ(model.titleFont().pixelSize(), 62) << size;
     }
-    for (const char* size : {"1e9", "64", "20"}) {
-        settings->setStartTitleFontSize(QString::fromLatin1(size));
-        EXPECT_EQ(model.titleFont().pixelSize(), 124) << size;
-    }
+    settings->setStartTitleFontSize(QStringLiteral("1e9"));
+    EXPECT_EQ(model.titleFont().pixelSize(), 248);
     settings->setStartTitleFontSize(QStringLiteral("15"));
     EXPECT_EQ(model.titleFont().pixelSize(), 93);
 

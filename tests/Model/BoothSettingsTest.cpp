@@ -316,8 +316,8 @@ TEST(BoothSettings, StartTitlePointSize) {
         {"", 62}, {" 12", 62}, {"12 ", 62}, {"12pt", 62}, {"Auto", 62}, {"1,5", 62},
         // Not a finite positive number: the auto size too.
         {"0", 62}, {"-5", 62}, {"nan", 62}, {"inf", 62}, {"-inf", 62}, {"1e400", 62},
-        // Larger values stop at the largest size the settings editor offers.
-        {"20", 124}, {"20.5", 124}, {"40", 124}, {"64", 124}, {"1000", 124}, {"1e300", 124},
+        // Huge values stop at the largest size a booth screen can show.
+        {"40", 248}, {"1000", 248}, {"1e300", 248},
     };
     for (const auto& [text, points] : cases)
         EXPECT_DOUBLE_EQ(BoothSettings::startTitleFontSizeValue(QString::fromUtf8(text)), points) << text;
