@@ -89,6 +89,13 @@ void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
             document.insert(QStringLiteral("boothType"), QString::fromLatin1(event.boothType));
             document.insert(QStringLiteral("captureModes"), QJsonArray::fromStringList(event.captureModes));
             document.insert(QStringLiteral("coverImageUrl"), demoCoverUrl(context, accountId));
+            // Start buttons in the row: the document saves free positions for
+            // only some buttons, and one without (AI photo, video) would sit
+            // apart from or on top of the others.
+            document.insert(QStringLiteral("startScreenButtonsCustomLayout"), false);
+            // The title at its usual size: the shared document's "64" is over six
+            // times it, which wraps a short title over the buttons.
+            document.insert(QStringLiteral("startTitleFontSize"), QStringLiteral("auto"));
             document.insert(QStringLiteral("updatedAt"), EventDocument::nextUpdatedAt({}));
             GuestDemo::dress(context, accountId, document);
             store.insertEvent(accountId, document);

@@ -15,11 +15,15 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFuture>
 #include <QNetworkAccessManager>
+#include <QPromise>
 #include <QQmlEngine>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
 #include <memory>
@@ -133,7 +137,39 @@ void save(const QByteArray& data, const QString& mimeType, const QUrl& url) {
                                       QJsonDocument(description).toJson(QJsonDocument::Compact));
 }
 
+namespace {
+
+// Runs download() on the application's thread, where plainSession() lives,
+// for a caller on another thread (a QML image loader's). The future holds no
+// result when the application stops before the download ran.
+QFuture<bool> downloadOnApplicationThread(const QUrl& url) {
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> downloaded = promise->future();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [promise, url] {
+            [](std::shared_ptr<QPromise<bool>> pending, QUrl remote) -> QCoro::Task<void> {
+                const bool available = co_await download(remote);
+                pending->addResult(available);
+                pending->finish();
+            }(promise, url);
+        },
+        Qt::QueuedConnection);
+    return downloaded;
+}
+
+}  // namespace
+
 QCoro::Task<bool> download(QUrl url) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        // The session's replies must be made on its own thread.
+        const QFuture<bool> downloaded = downloadOnApplicationThread(url);
+        QFuture<void> finished(downloaded);
+        co_await finished;
+        co_return downloaded.resultCount() > 0 ? downloaded.result() : isSaved(url);
+    }
     QNetworkRequest request(url);
     request.setRawHeader(plainHeader, "1");
     const HttpOutcome outcome =

@@ -51,7 +51,8 @@ std::optional<Saved> load(const QUrl& url);
 void save(const QByteArray& data, const QString& mimeType, const QUrl& url);
 
 // Fetches the URL on the plain session and saves it; true when a copy
-// exists afterwards (an older one included).
+// exists afterwards (an older one included). Called on another thread, the
+// fetch runs on the application's thread and the answer comes back here.
 QCoro::Task<bool> download(QUrl url);
 // A local file URL of a saved copy; otherwise the URL itself, and a
 // download starts in the background for next time.

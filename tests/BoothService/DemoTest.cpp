@@ -100,6 +100,10 @@ TEST_F(DemoTest, EveryEventIsOpenFromTheStartForTwelveHoursAndOneOpensSoon) {
         EXPECT_EQ(time(window, "accessEndAt"), opens.addSecs(12 * 3600)) << id.toStdString();
         EXPECT_TRUE(document.value(QStringLiteral("endedAt")).isNull()) << id.toStdString();
         EXPECT_GT(time(document, "galleryExpiresAt"), opens.addDays(300)) << id.toStdString();
+        // The start buttons stand in the row (free positions are saved for
+        // only some of them).
+        EXPECT_EQ(document.value(QStringLiteral("startScreenButtonsCustomLayout")), QJsonValue(false)) << id.toStdString();
+        EXPECT_EQ(document.value(QStringLiteral("startTitleFontSize")), QJsonValue(QStringLiteral("auto"))) << id.toStdString();
 
         // What the booth makes of it (the live settings read the window with
         // the stored event's date parser): open now, or the not-started notice.

@@ -8,6 +8,7 @@
 #include "Guest/GalleryFace.h"
 #include "QmlViewLoader.h"
 #include "Service/OfflineAssetNetworkAccessManager.h"
+#include "Service/OfflineAssets.h"
 #include "Service/ServiceTrust.h"
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
@@ -72,6 +73,44 @@ TEST(StartScreenImages, BackgroundFromTheServiceAndBlackOtherwise) {
         EXPECT_EQ(black->isVisible(), c.status != startImageReady) << c.url.toStdString();
     }
     TestEnvironment::takeWarnings();   // the failed load's own message
+}
+
+// With the stand-in as the service, its media are answered from offline
+// copies: the QML image loader's thread asks for the copy, the download runs
+// on the application's thread (no reply parented across threads) and the
+// picture arrives, first downloaded and then from the saved copy.
+TEST(StartScreenImages, ServiceMediaLoadThroughTheOfflineCopiesFromTheLoaderThread) {
+    BoothServiceProcess service({.demo = true, .tls = true});
+    ASSERT_TRUE(service.isRunning());
+    UserDefaults::standard().setValue(QStringLiteral("serviceCAFile"), BoothServiceProcess::caCertificatePath());
+    UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
+    ServiceTrust::install();
+    const QString token = service.signInDemoDevice();
+    const QJsonArray events =
+        service.send("GET", QStringLiteral("device/events"), {}, token).json().value(QStringLiteral("events")).toArray();
+    ASSERT_FALSE(events.isEmpty());
+    const QUrl served(events.first().toObject().value(QStringLiteral("startScreenImageUrl")).toString());
+    ASSERT_TRUE(OfflineAssets::isCacheable(served)) << served.toString().toStdString();
+    ASSERT_FALSE(OfflineAssets::isSaved(served));
+    TestEnvironment::takeWarnings();
+
+    static OfflineAssetNetworkAccessManagerFactory offlineAccess;
+    for (const char* round : {"downloaded", "from the saved copy"}) {
+        QmlViewLoader loader;
+        loader.engine().setNetworkAccessManagerFactory(&offlineAccess);
+        QString error;
+        ASSERT_TRUE(loader.load(QStringLiteral("FullScreenRemoteImage"), {{QStringLiteral("url"), served}}, 640, 400,
+                                &error))
+            << error.toStdString();
+        QQuickItem* image = startScreenChild(loader.object(), "remoteImage");
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return image->property("status").toInt() == startImageReady; }, 15000))
+            << round << ": status " << image->property("status").toInt();
+        EXPECT_TRUE(OfflineAssets::isSaved(served)) << round;
+        const QStringList warnings = TestEnvironment::takeWarnings();
+        EXPECT_TRUE(warnings.isEmpty()) << round << ": " << warnings.join(u'\n').toStdString();
+    }
+    UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
 }
 
 TEST(StartScreenImages, TheGalleryFaceComesFromTheCaptureFileAtFaceSize) {
