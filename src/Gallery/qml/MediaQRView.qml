@@ -41,13 +41,14 @@ Item {
             Repeater {
                 model: 10
                 Rectangle {
+                    id: shadowRing
                     required property int index
                     readonly property real spread: 15 - 3 * index
-                    x: -spread
-                    y: 24 - spread
-                    width: card.width + 2 * spread
-                    height: card.height + 2 * spread
-                    radius: 36 + spread
+                    x: -shadowRing.spread
+                    y: 24 - shadowRing.spread
+                    width: card.width + 2 * shadowRing.spread
+                    height: card.height + 2 * shadowRing.spread
+                    radius: 36 + shadowRing.spread
                     color: Qt.rgba(0, 0, 0, 0.04)
                 }
             }
