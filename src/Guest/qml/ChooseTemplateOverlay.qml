@@ -111,6 +111,7 @@ Item {
                     T.AbstractButton {
                         id: card
                         required property var modelData
+                        readonly property bool masks: GraphicsInfo.api !== GraphicsInfo.Software
                         objectName: "templateCard" + modelData.index
                         width: modelData.width
                         height: screenModel.cardHeight
@@ -126,16 +127,14 @@ Item {
                             color: Qt.rgba(0, 0, 0, 0.06)
                         }
                         contentItem: Item {
-                            id: face
-                            readonly property bool masks: GraphicsInfo.api !== GraphicsInfo.Software
                             implicitWidth: card.width
                             implicitHeight: card.height
                             clip: true
-                            layer.enabled: masks
+                            layer.enabled: card.masks
                             layer.effect: OpacityMask {
                                 maskSource: Rectangle {
-                                    width: face.width
-                                    height: face.height
+                                    width: card.width
+                                    height: card.height
                                     radius: 18
                                     antialiasing: true
                                 }
@@ -144,7 +143,7 @@ Item {
                             TemplateThumbnailView {
                                 objectName: "cardThumbnail"
                                 // Whole: centred; two-up: the top or left half shows.
-                                x: card.modelData.twoUp === 0 ? (face.width - width) / 2 : 0
+                                x: card.modelData.twoUp === 0 ? (card.width - width) / 2 : 0
                                 y: 0
                                 width: card.modelData.thumbnailWidth
                                 height: card.modelData.thumbnailHeight
@@ -155,6 +154,8 @@ Item {
                         }
 
                         Rectangle {
+                            objectName: "cardBorder"
+                            z: 1  // over the deferred content
                             anchors.fill: parent
                             radius: 18
                             color: "transparent"
