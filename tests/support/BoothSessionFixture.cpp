@@ -6,6 +6,7 @@
 #include "Booth/CameraController.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
+#include "Model/RemoteTemplate.h"
 #include "Platform/CameraDeviceMonitor.h"
 
 #include <QJsonArray>
@@ -65,6 +66,16 @@ bool BoothSessionFixture::apply(const QJsonObject& description, QString* error) 
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         if (!writeBoothSetting(*m_settings, it.key(), it.value()))
             return fail(QStringLiteral("setting %1 cannot be written").arg(it.key()));
+    }
+    if (description.contains(QStringLiteral("templates"))) {
+        QList<RemoteTemplate> templates;
+        try {
+            for (const QJsonValue& entry : description.value(QStringLiteral("templates")).toArray())
+                templates.append(RemoteTemplate::fromJson(entry.toObject()));
+        } catch (const std::exception& failure) {
+            return fail(QStringLiteral("unreadable template: ") + QString::fromUtf8(failure.what()));
+        }
+        m_settings->setRemoteTemplates(templates);
     }
     if (!m_viewModel)
         m_viewModel = std::make_unique<BoothViewModel>(

@@ -20,7 +20,8 @@ class ScriptedDSLRCamera;
 //    "dslrReady": true, "dslrFrame": [1920, 1280], "shot": [1200, 1800]}
 //
 // "settings" writes live settings by property name (texts, optional texts,
-// numbers, flags).
+// numbers, flags); "templates" is a list of template documents that become
+// the event's templates.
 // "mode" starts a session in that capture mode as a guest would (raw value:
 // "photo", "gif", …); "stage" then goes on to that stage ("countdown" through
 // the ready stage's confirmation, any other by name). "dslrFrame" publishes a
