@@ -46,8 +46,8 @@ Item {
                     readonly property real spread: 15 - 3 * index
                     x: -shadowRing.spread
                     y: 24 - shadowRing.spread
-                    width: card.width + 2 * shadowRing.spread
-                    height: card.height + 2 * shadowRing.spread
+                    width: (shadowRing.parent ? shadowRing.parent.width : 0) + 2 * shadowRing.spread
+                    height: (shadowRing.parent ? shadowRing.parent.height : 0) + 2 * shadowRing.spread
                     radius: 36 + shadowRing.spread
                     color: Qt.rgba(0, 0, 0, 0.04)
                 }
