@@ -51,6 +51,7 @@ Item {
                     id: remainingText
                     anchors.centerIn: parent
                     text: capture.remainingLabel
+                    textFormat: Text.PlainText
                     color: Brand.white
                     font: Fonts.lexend(18, Font.DemiBold)
                 }
@@ -75,6 +76,7 @@ Item {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: capture.spinnerText
+                    textFormat: Text.PlainText
                     color: Brand.white
                     font: Fonts.vorquil(16, Font.DemiBold)
                 }

@@ -259,6 +259,7 @@ Item {
                     id: badgeText
                     anchors.centerIn: parent
                     text: review.padTypeBadge
+                    textFormat: Text.PlainText
                     color: Brand.white
                     font: Fonts.lexend(14, Font.DemiBold)
                 }
@@ -391,6 +392,7 @@ Item {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: review.acceptLabel
+                        textFormat: Text.PlainText
                         color: root.nearBlack
                         font: Fonts.lexend(18, Font.DemiBold)
                     }
