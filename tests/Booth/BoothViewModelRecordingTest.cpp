@@ -5,14 +5,17 @@
 #include "SessionCaptureFixture.h"
 
 #include "MovieProbe.h"
+#include "ScriptedHttpPeer.h"
 #include "TestMovies.h"
 
 #include "Model/CanonEOSValues.h"
 #include "Platform/MovieReader.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -401,4 +404,48 @@ TEST_F(SessionRecordingTest, WithoutTheReviewScreenTheClipIsAcceptedAtOnce) {
     EXPECT_FALSE(stages.contains(BoothStage::review));
     EXPECT_TRUE(m.capturedMedia().has_value());
     EXPECT_FALSE(m.capturedIsBoomerang());
+}
+
+TEST_F(SessionRecordingTest, AVideoMessageGetsItsOverlayPictureOrStaysAsItIs) {
+    // An opaque green band over the lower quarter of the picture.
+    QImage band(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    band.fill(Qt::transparent);
+    QPainter(&band).fillRect(0, 540, 1280, 180, QColor(20, 220, 40));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(band.save(&png, "PNG"));
+    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
+        if (request.target == "/overlay.png") return ScriptedHttpPeer::reply(200, png.data(), "image/png");
+        return ScriptedHttpPeer::reply(404, "{}");
+    });
+    const struct {
+        const char* label;
+        std::optional<QString> frameId;
+        std::optional<QString> url;
+        bool overlaid;
+    } rows[] = {
+        {"a PNG over http", std::nullopt, peer.origin() + QStringLiteral("/overlay.png"), true},
+        {"an empty frame id and the PNG", QString(), peer.origin() + QStringLiteral("/overlay.png"), true},
+        {"a PNG that is not there", std::nullopt, peer.origin() + QStringLiteral("/missing.png"), false},
+        {"a file address", std::nullopt, QUrl::fromLocalFile(movies.filePath("x.png")).toString(), false},
+        {"nothing", std::nullopt, std::nullopt, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        settings->setVideoOverlayTemplateId(row.frameId);
+        settings->setVideoOverlayUrl(row.url);
+        dslr.movieToDeliver = movie(DeliveredMovie::clip);
+        BoothViewModel& m = makeCaptureModel();
+        startRecordingSession(m, CaptureMode::video);
+        runDSLRRecording(m);
+        ASSERT_EQ(m.stage(), BoothStage::review);
+        const MovieProbe probe = MovieProbe::decode(m.capturedMedia()->kind().asVideo()->url.toLocalFile());
+        ASSERT_TRUE(probe.decoded) << probe.error.toStdString();
+        EXPECT_EQ(probe.frameSize, QSize(1280, 720));
+        ASSERT_FALSE(probe.frames.isEmpty());
+        const QImage& thumb = probe.frames.last().thumbnail;
+        const QColor low = thumb.pixelColor(thumb.width() / 2, thumb.height() * 7 / 8);
+        EXPECT_EQ(SessionCapture::sameColour(low, QColor(20, 220, 40)), row.overlaid) << low.name().toStdString();
+        logStart = boothDebugLines(QString()).size();
+    }
 }
