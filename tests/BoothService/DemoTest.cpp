@@ -4,6 +4,7 @@
 
 #include "BoothServiceProcess.h"
 #include "Guest/BoothGate.h"
+#include "Media/TemplateCompositor.h"
 #include "Model/BoothEvent.h"
 #include "Model/RemoteEvent.h"
 #include "MovieProbe.h"
@@ -159,6 +160,25 @@ TEST_F(DemoTest, EveryMediaAddressIsOnTheServiceWithARealFileOfItsKind) {
     }
     EXPECT_GT(addresses, 40);
     EXPECT_GE(checked.size(), 6);
+}
+
+// The booth fills the event's name and date into every text of the demo's
+// templates, so no token reaches a guest's print.
+TEST_F(DemoTest, TemplateTextsCarryTokensTheBoothFills) {
+    TemplateCompositor::setEventName(QStringLiteral("Demo night"));
+    int tokens = 0;
+    for (const QJsonObject& document : demoEvents()) {
+        for (const QJsonValue& design : document.value(QStringLiteral("templates")).toArray()) {
+            for (const QJsonValue& element : design.toObject().value(QStringLiteral("elements")).toArray()) {
+                const QString text = element.toObject().value(QStringLiteral("text")).toString();
+                if (!text.contains(QLatin1Char('{'))) continue;
+                ++tokens;
+                EXPECT_FALSE(TemplateCompositor::resolveEventText(text).contains(QLatin1Char('{'))) << text.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(tokens, 0);
+    TemplateCompositor::setEventName(QString());
 }
 
 // Byte ranges of a hosted file, asked for with curl.
