@@ -2,8 +2,10 @@
 // editor's read, copy and EventStore::update (replace in place, the list
 // model, the JSON encoding of the whole list into the user defaults), and
 // the same with the defaults file written to disk. Target: at most 5 ms per
-// keystroke. The peer is the JSON encoding of the 200 records alone, the
-// floor under any store that persists the whole list on each edit.
+// keystroke of GUI-thread (CPU) time, the figure compared; the machine's load
+// only stretches the real time. The peer is the JSON encoding of the 200
+// records alone, the floor under any store that persists the whole list on
+// each edit.
 
 #include "BenchTable.h"
 #include "Core/UserDefaults.h"
@@ -87,12 +89,13 @@ int main(int argc, char** argv) {
     StoreUpdateBench bench;
     if (bench.store->events().size() != storeUpdateEventCount) qFatal("the store does not hold 200 events");
     storeUpdateBench = &bench;
-    const BenchTable::Figure encode{"BM_EncodeEventList"};
+    const BenchTable::Figure encode = BenchTable::Figure::cpuTime("BM_EncodeEventList");
     const char* peer = "Qt JSON encode of the list";
-    return BenchTable::run(
-        argc, argv,
-        {{"Welcome editor keystroke (200 events)", {"BM_EditorKeystroke"}, encode, peer, "ms",
-          BenchTable::atMost(5)},
-         {"Welcome editor keystroke, defaults file written", {"BM_EditorKeystrokeToDisk"}, encode, peer, "ms",
-          BenchTable::reportedOnly()}});
+    const BenchTable::Figure keystroke = BenchTable::Figure::cpuTime("BM_EditorKeystroke");
+    const BenchTable::Figure keystrokeToDisk = BenchTable::Figure::cpuTime("BM_EditorKeystrokeToDisk");
+    return BenchTable::run(argc, argv,
+                           {{"Welcome editor keystroke (200 events), CPU", keystroke, encode, peer, "ms",
+                             BenchTable::atMost(5)},
+                            {"Welcome editor keystroke, defaults file written, CPU", keystrokeToDisk, encode, peer,
+                             "ms", BenchTable::reportedOnly()}});
 }

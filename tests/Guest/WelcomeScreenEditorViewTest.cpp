@@ -99,6 +99,31 @@ TEST(WelcomeScreenEditorView, TypingInTheTitleFieldRedrawsAndStoresEachKeystroke
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Hi!"));
 }
 
+TEST(WelcomeScreenEditorView, ASwatchAndTheGalleryRowWriteTheRecord) {
+    WelcomeEditorScreen screen;
+    ASSERT_TRUE(screen.open(QStringLiteral("welcome-editor")));
+    screen.model().select(QStringLiteral("background"));
+    const QUuid id = QUuid::fromString(screen.model().eventIDText());
+    QQuickItem* swatch = screen.item(QStringLiteral("presetSwatch"));  // the first: "Vantry Blue"
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_FALSE(swatch->findChild<QQuickItem*>(QStringLiteral("presetOutline"))->isVisible());
+    screen.tap(swatch);
+    EXPECT_EQ(screen.store().event(id)->backgroundStartColorHex, QStringLiteral("#238BFC"));
+    EXPECT_EQ(screen.store().event(id)->backgroundEndColorHex, QStringLiteral("#000000"));
+    EXPECT_TRUE(swatch->findChild<QQuickItem*>(QStringLiteral("presetOutline"))->isVisible());
+
+    QQuickItem* gallery = screen.item(QStringLiteral("galleryButtonToggle"));
+    ASSERT_NE(gallery, nullptr);
+    QQuickItem* mark = screen.item(QStringLiteral("toggleRowMark"));
+    EXPECT_EQ(mark->property("name").toString(), QStringLiteral("checkmark.circle.fill"));
+    screen.tap(gallery);
+    EXPECT_FALSE(screen.store().event(id)->showGalleryButton);
+    EXPECT_EQ(mark->property("name").toString(), QStringLiteral("circle"));
+    screen.tap(gallery);
+    EXPECT_TRUE(screen.store().event(id)->showGalleryButton);
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
 TEST(WelcomeScreenEditorView, AnEventOfTheDashboardShowsTheBannerAndALockedInspector) {
     WelcomeEditorScreen screen;
     ASSERT_TRUE(screen.open(QStringLiteral("welcome-editor-managed")));

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Vorquillane
 
 // WelcomeScreenEditorView: the operator's designer of one stored event's start

@@ -15,8 +15,8 @@ AbstractButton {
     property bool isOn: false
     signal toggled(bool isOn)
 
-    implicitWidth: row.implicitWidth
-    implicitHeight: Math.max(row.implicitHeight, 28)
+    implicitWidth: contentItem.implicitWidth
+    implicitHeight: Math.max(contentItem.implicitHeight, 28)
     padding: 0
     hoverEnabled: false
     opacity: enabled ? 1 : 0.4
@@ -24,7 +24,6 @@ AbstractButton {
 
     background: Item {}
     contentItem: RowLayout {
-        id: row
         spacing: 10
         SymbolImage {
             name: toggleRow.systemImage
