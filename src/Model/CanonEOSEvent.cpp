@@ -3,7 +3,6 @@
 #include "Core/DebugLog.h"
 #include "Model/PTPOperationCode.h"
 
-#include <QStringDecoder>
 
 namespace {
 
@@ -19,13 +18,41 @@ qsizetype canonEOSValueWidth(quint32 propcode, quint32 size) {
     }
 }
 
+// Whether `bytes` are well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF).
+bool canonEOSIsUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const quint8*>(bytes.data());
+    const quint8* end = p + bytes.size();
+    while (p < end) {
+        const quint8 b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        quint32 cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) extra = 1, cp = b & 0x1F;
+        else if (b >= 0xE0 && b <= 0xEF) extra = 2, cp = b & 0x0F;
+        else if (b >= 0xF0 && b <= 0xF4) extra = 3, cp = b & 0x07;
+        else return false;
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
 QString canonEOSFilename(QByteArrayView nameBytes) {
     const qsizetype zero = nameBytes.indexOf('\0');
     if (zero >= 0) nameBytes = nameBytes.first(zero);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString name = decoder.decode(nameBytes);
-    if (decoder.hasError()) return QStringLiteral("capture.jpg");
-    return name;
+    if (!canonEOSIsUtf8(nameBytes)) return QStringLiteral("capture.jpg");
+    return QString::fromUtf8(nameBytes);
 }
 
 }  // namespace
@@ -38,14 +65,41 @@ QByteArray canonEOSPropValuePayload(quint32 propcode, quint32 value) {
     return out;
 }
 
-QList<CanonEOSEvent> parseCanonEOSEvents(QByteArrayView data) {
-    QList<CanonEOSEvent> events;
+namespace {
+
+// Whether the record of this size and type yields an event.
+bool canonEOSRecordIsRead(quint32 size, quint32 type) {
+    return (type == CanonEOSRecordType::propertyValueChanged && size >= 13) ||
+           (type == CanonEOSRecordType::objectAddedEx && size >= 41);
+}
+
+// Walks the records as the parser does and calls `visit(offset, size, type)`
+// for each one read.
+template <typename Visit>
+void walkCanonEOSRecords(QByteArrayView data, Visit visit) {
     qsizetype offset = 0;
     while (data.size() - offset >= 8) {
         const quint32 size = ptpU32At(data, offset);
         const quint32 type = ptpU32At(data, offset + 4);
         if (size < 8 || qsizetype(size) > data.size() - offset) break;
         if (size == 8 && type == 0) break;
+        visit(offset, size, type);
+        offset += qsizetype(size);
+    }
+}
+
+}  // namespace
+
+QList<CanonEOSEvent> parseCanonEOSEvents(QByteArrayView data) {
+    // A first walk counts the events, so the list is made once at its size
+    // (growing a list of variants copies every element each time).
+    qsizetype count = 0;
+    walkCanonEOSRecords(data, [&count](qsizetype, quint32 size, quint32 type) {
+        if (canonEOSRecordIsRead(size, type)) ++count;
+    });
+    QList<CanonEOSEvent> events;
+    events.reserve(count);
+    walkCanonEOSRecords(data, [&data, &events](qsizetype offset, quint32 size, quint32 type) {
         if (type == CanonEOSRecordType::propertyValueChanged && size >= 13) {
             const quint32 propcode = ptpU32At(data, offset + 8);
             const qsizetype width = canonEOSValueWidth(propcode, size);
@@ -61,7 +115,6 @@ QList<CanonEOSEvent> parseCanonEOSEvents(QByteArrayView data) {
                                   .arg(filename, ptpHexDump(data.sliced(offset, size))));
             events.append(CanonEOSObjectAddedEvent{handle, filename});
         }
-        offset += qsizetype(size);
-    }
+    });
     return events;
 }

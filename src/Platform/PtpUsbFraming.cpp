@@ -18,9 +18,8 @@ std::chrono::milliseconds ptpUsbRemaining(const QDeadlineTimer& deadline) {
 // beyond one container for the next.
 class PtpUsbContainerReader {
 public:
-    PtpUsbContainerReader(PtpUsbPipe& pipe, const QDeadlineTimer& deadline) : m_pipe(pipe), m_deadline(deadline) {
-        m_chunk.resize(PtpUsbFraming::readChunk);
-    }
+    PtpUsbContainerReader(PtpUsbPipe& pipe, const QDeadlineTimer& deadline)
+        : m_pipe(pipe), m_deadline(deadline), m_chunk(reusedChunk()) {}
 
     // The next whole container: its header, and its payload when `keep`
     // accepts the header (otherwise the payload is read and dropped).
@@ -92,9 +91,17 @@ private:
         return PtpUsbStatus::ok;
     }
 
+    // One read buffer per thread, kept between transactions: a fresh
+    // half-megabyte block per transaction costs its page faults every time.
+    static QByteArray& reusedChunk() {
+        static thread_local QByteArray chunk;
+        if (chunk.size() != PtpUsbFraming::readChunk) chunk.resize(PtpUsbFraming::readChunk);
+        return chunk;
+    }
+
     PtpUsbPipe& m_pipe;
     const QDeadlineTimer& m_deadline;
-    QByteArray m_chunk;
+    QByteArray& m_chunk;
     QByteArray m_pending;
     bool m_pendingEndedShort = false;
 };
