@@ -19,18 +19,16 @@ Item {
         anchors.fill: parent
         image: preview.image
         radius: preview.radius
-        visible: preview.kind === "photo" || (preview.kind === "gif" && gif.status !== AnimatedImage.Ready)
+        visible: preview.kind === "photo" || (preview.kind === "gif" && !gif.ready)
                  || (preview.kind === "video" && player.playbackState !== MediaPlayer.PlayingState)
     }
 
-    AnimatedImage {
+    AnimatedGIFView {
         id: gif
         objectName: "previewGif"
         anchors.fill: parent
         visible: preview.kind === "gif"
         source: preview.kind === "gif" ? preview.fileURL : ""
-        fillMode: Image.PreserveAspectFit
-        cache: false
         playing: visible
     }
 

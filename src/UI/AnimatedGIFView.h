@@ -1,0 +1,67 @@
+#pragma once
+
+// Only the QML registration and AnimatedGIFView.cpp include this header.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QQuickPaintedItem>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QMovie;
+
+// Plays an animated GIF inside the item, drawn whole ("contain": the largest
+// size of the GIF's proportions, centred), looping as the file says. The GIF
+// comes either as bytes in memory (`gifData`, read through a buffer, no file is
+// written) or as a local file (`source`); the one set last is shown. Bytes
+// that are no GIF, or a GIF whose frames exceed the image reader's allocation
+// limit, draw nothing and leave `ready` false. GUI thread only.
+class AnimatedGIFView : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // (Item already has a `data` property: the bytes are `gifData`.)
+    Q_PROPERTY(QByteArray gifData READ gifData WRITE setGifData NOTIFY gifDataChanged)
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(bool playing READ isPlaying WRITE setPlaying NOTIFY playingChanged)
+    // A frame has been decoded and is drawn.
+    Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
+
+public:
+    explicit AnimatedGIFView(QQuickItem* parent = nullptr);
+    ~AnimatedGIFView() override;
+
+    const QByteArray& gifData() const { return m_data; }
+    void setGifData(const QByteArray& data);
+    const QUrl& source() const { return m_source; }
+    void setSource(const QUrl& source);
+    bool isPlaying() const { return m_playing; }
+    void setPlaying(bool playing);
+    bool isReady() const { return m_ready; }
+
+    // The frame currently drawn (null before the first one).
+    QImage currentFrame() const;
+    // Where a frame of `frameSize` is drawn inside `itemSize`.
+    static QRectF containedRect(QSizeF frameSize, QSizeF itemSize);
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void gifDataChanged();
+    void sourceChanged();
+    void playingChanged();
+    void readyChanged();
+
+private:
+    void restart(std::unique_ptr<QMovie> movie, std::unique_ptr<QBuffer> buffer);
+    void setReady(bool ready);
+
+    QByteArray m_data;
+    QUrl m_source;
+    bool m_playing = true;
+    bool m_ready = false;
+    // The buffer outlives the movie that reads it.
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QMovie> m_movie;
+};
