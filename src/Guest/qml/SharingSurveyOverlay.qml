@@ -101,8 +101,17 @@ Item {
         clip: true
         spacing: 26
         boundsBehavior: Flickable.StopAtBounds
-        topMargin: Math.max(4, (height - contentHeight) / 2)
         bottomMargin: 4
+        topMargin: 4
+        // A short list sits centred: set on changes rather than bound, since
+        // a new margin makes the view lay out (and report its height) again.
+        function recentre() {
+            const margin = Math.max(4, (list.height - list.contentHeight) / 2)
+            if (Math.abs(margin - list.topMargin) > 0.5) list.topMargin = margin
+        }
+        onHeightChanged: list.recentre()
+        onContentHeightChanged: list.recentre()
+        onCountChanged: list.recentre()
         model: list.active && list.surveyModel ? list.surveyModel.questions : null
         delegate: Component {
             QuestionView {

@@ -14,6 +14,8 @@ PadGlassField {
     signal toggled(bool on)
 
     fieldHeight: measures.toggleRowHeight
+    implicitWidth: measures.toggleLeadingInset + toggleLabel.implicitWidth + 12 + measures.trackWidth
+                   + measures.toggleTrailingInset
 
     TapHandler {
         gesturePolicy: TapHandler.ReleaseWithinBounds
@@ -21,6 +23,7 @@ PadGlassField {
     }
 
     Text {
+        id: toggleLabel
         objectName: "toggleLabel"
         anchors.left: parent.left
         anchors.leftMargin: row.measures.toggleLeadingInset

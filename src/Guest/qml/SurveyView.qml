@@ -110,8 +110,17 @@ Item {
         clip: true
         spacing: 20
         boundsBehavior: Flickable.StopAtBounds
-        topMargin: Math.max(4, (height - contentHeight) / 2)
         bottomMargin: 4
+        topMargin: 4
+        // A short list sits centred: set on changes rather than bound, since
+        // a new margin makes the view lay out (and report its height) again.
+        function recentre() {
+            const margin = Math.max(4, (list.height - list.contentHeight) / 2)
+            if (Math.abs(margin - list.topMargin) > 0.5) list.topMargin = margin
+        }
+        onHeightChanged: list.recentre()
+        onContentHeightChanged: list.recentre()
+        onCountChanged: list.recentre()
         model: list.active && list.surveyModel ? list.surveyModel.fields : null
         delegate: Component {
             SurveyFieldRow {
@@ -200,10 +209,7 @@ Item {
             }
             TapHandler {
                 gesturePolicy: TapHandler.ReleaseWithinBounds
-                onTapped: {
-                    const popup = datePopupLoader.item as Popup
-                    if (popup) popup.open()
-                }
+                onTapped: datePopup.open()
             }
         }
         PadSurveySegment {
@@ -244,136 +250,14 @@ Item {
             }
         }
 
-        // The date picker: the month's grid in a popup over the window,
-        // opened on the month of the shown day; made for date rows only.
-        Loader {
-            id: datePopupLoader
-            visible: false
-            active: row.rowKind === "date"
-            sourceComponent: Component {
-                Popup {
-                    id: datePopup
-                    objectName: "surveyDatePopup"
-                    parent: Overlay.overlay
-                    x: parent ? (parent.width - width) / 2 : 0
-                    y: parent ? (parent.height - height) / 2 : 0
-                    width: 380
-                    modal: true
-                    padding: 20
-                    property int shownYear: row.dateYear
-                    property int shownMonth: row.dateMonth
-                    onAboutToShow: {
-                        datePopup.shownYear = row.dateYear
-                        datePopup.shownMonth = row.dateMonth
-                    }
-                    background: Rectangle {
-                        radius: 24
-                        color: Qt.rgba(0.1, 0.1, 0.1, 0.96)
-                        border.color: Qt.rgba(1, 1, 1, 0.28)
-                        border.width: 1
-                    }
-                    Column {
-                        width: datePopup.availableWidth
-                        spacing: 12
-                        Item {
-                            width: parent.width
-                            height: 40
-                            Text {
-                                anchors.left: parent.left
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "‹"
-                                font.pixelSize: 30
-                                color: "white"
-                                TapHandler {
-                                    onTapped: {
-                                        if (datePopup.shownMonth === 0) {
-                                            datePopup.shownMonth = 11
-                                            datePopup.shownYear -= 1
-                                        } else {
-                                            datePopup.shownMonth -= 1
-                                        }
-                                    }
-                                }
-                            }
-                            Text {
-                                anchors.centerIn: parent
-                                text: row.surveyModel ? row.surveyModel.monthTitle(datePopup.shownYear, datePopup.shownMonth) : ""
-                                textFormat: Text.PlainText
-                                font: Fonts.lexend(18, Font.DemiBold)
-                                color: "white"
-                            }
-                            Text {
-                                anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "›"
-                                font.pixelSize: 30
-                                color: "white"
-                                TapHandler {
-                                    onTapped: {
-                                        if (datePopup.shownMonth === 11) {
-                                            datePopup.shownMonth = 0
-                                            datePopup.shownYear += 1
-                                        } else {
-                                            datePopup.shownMonth += 1
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                        // The calendar's models hand their delegates context
-                        // properties (required properties make them warn).
-                        // qmllint disable unqualified
-                        DayOfWeekRow {
-                            width: parent.width
-                            delegate: Text {
-                                text: model.shortName
-                                horizontalAlignment: Text.AlignHCenter
-                                font.pixelSize: 13
-                                color: Qt.rgba(1, 1, 1, 0.6)
-                            }
-                        }
-                        MonthGrid {
-                            id: grid
-                            objectName: "surveyMonthGrid"
-                            width: parent.width
-                            year: datePopup.shownYear
-                            month: datePopup.shownMonth
-                            delegate: Item {
-                                id: dayCell
-                                readonly property int day: model.day
-                                readonly property int month: model.month
-                                readonly property int year: model.year
-                                readonly property bool picked: dayCell.day === row.dateDay && dayCell.month === row.dateMonth
-                                                               && dayCell.year === row.dateYear
-                                implicitWidth: 44
-                                implicitHeight: 40
-                                opacity: dayCell.month === grid.month ? 1 : 0.35
-                                Rectangle {
-                                    anchors.centerIn: parent
-                                    width: 36
-                                    height: 36
-                                    radius: 18
-                                    color: dayCell.picked ? "white" : "transparent"
-                                }
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: dayCell.day
-                                    font.pixelSize: 16
-                                    font.weight: Font.Medium
-                                    color: dayCell.picked ? EventUI.ink : "white"
-                                }
-                                TapHandler {
-                                    onTapped: {
-                                        row.surveyModel.pickDate(row.fieldId, dayCell.year, dayCell.month, dayCell.day)
-                                        datePopup.close()
-                                    }
-                                }
-                            }
-                            // qmllint enable unqualified
-                        }
-                    }
-                }
-            }
+        // The date picker over the window.
+        SurveyDatePopup {
+            id: datePopup
+            surveyModel: row.surveyModel
+            fieldId: row.fieldId
+            pickedYear: row.dateYear
+            pickedMonth: row.dateMonth
+            pickedDay: row.dateDay
         }
     }
 }
