@@ -9,6 +9,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The faces the detector finds in `photo`, in its pixels with the origin at
+// the top left, as the filter places its patches.
+QList<QRectF> beautyTestFaceBoxes(const QImage& photo) {
+    QList<QRectF> faces;
+    for (const QRectF& box : FaceDetector::detectRectangles(photo)) {
+        faces.append(QRectF(box.x() * photo.width(), (1 - box.y() - box.height()) * photo.height(),
+                            box.width() * photo.width(), box.height() * photo.height()));
+    }
+    return faces;
+}
+
+}  // namespace
+
 TEST(BeautyFilterProcessor, APatchIsFullWithinTheInnerRadiusAndGoneAtTheOuterOne) {
     // A face box of 400 × 500 pixels: full blur within 220 pixels of its
     // centre, none from 375 pixels on.
@@ -56,13 +71,8 @@ TEST(BeautyFilterProcessor, TwoFacesFarApartAreSoftenedAndTheRestKeepsItsSharpne
     EXPECT_EQ(result.size(), photo.size());
     EXPECT_EQ(result.devicePixelRatio(), 2.0);
 
-    const QList<QRectF> boxes = FaceDetector::detectRectangles(photo);
-    ASSERT_EQ(boxes.size(), 2);
-    QList<QRectF> faces;
-    for (const QRectF& box : boxes) {
-        faces.append(QRectF(box.x() * photo.width(), (1 - box.y() - box.height()) * photo.height(),
-                            box.width() * photo.width(), box.height() * photo.height()));
-    }
+    const QList<QRectF> faces = beautyTestFaceBoxes(photo);
+    ASSERT_EQ(faces.size(), 2);
     int softenedInside = 0;
     for (int y = 0; y < photo.height(); ++y) {
         for (int x = 0; x < photo.width(); ++x) {
@@ -113,13 +123,8 @@ TEST(BeautyFilterProcessor, SoftenedPixelsMatchAnExactGaussianBlendInLinearLight
     // grid; both stay within a few levels at sharp edges and well under one
     // level on average.
     const QImage photo = EffectTests::twoAstronauts();
-    const QList<QRectF> boxes = FaceDetector::detectRectangles(photo);
-    ASSERT_EQ(boxes.size(), 2);
-    QList<QRectF> faces;
-    for (const QRectF& box : boxes) {
-        faces.append(QRectF(box.x() * photo.width(), (1 - box.y() - box.height()) * photo.height(),
-                            box.width() * photo.width(), box.height() * photo.height()));
-    }
+    const QList<QRectF> faces = beautyTestFaceBoxes(photo);
+    ASSERT_EQ(faces.size(), 2);
     cv::Mat linear(photo.height(), photo.width(), CV_32FC4);
     for (int y = 0; y < photo.height(); ++y) {
         for (int x = 0; x < photo.width(); ++x) {
