@@ -90,8 +90,14 @@ bool drawMovieOverFrames(const QString& path, QList<QImage>& frames) {
         }
         // Without any picture yet the overlay cannot start: the frames stay.
         if (!shown) return false;
-        StretchedOverlay overlay(shown->buffer.image(QImage::Format_ARGB32));
-        drawStretched(frames[i], overlay);
+        // Each picture is scaled once, while it is drawn: no stretched copy.
+        QImage& frame = frames[i];
+        if (frame.isNull()) continue;
+        prepareFrame(frame);
+        QPainter painter(&frame);
+        if (!painter.isActive()) continue;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, frame.width(), frame.height()), shown->buffer.image(QImage::Format_ARGB32));
     }
     reader.cancelReading();
     return true;
