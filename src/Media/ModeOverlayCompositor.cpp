@@ -7,13 +7,19 @@
 #include "Core/Json.h"
 #include "Core/PathSegment.h"
 #include "Core/WebURL.h"
-#include "Media/RemoteImageCache.h"
 #include "Media/TemplateCompositor.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 #include "Service/AuthService.h"
+#include "Service/OfflineAssetNetworkAccessManager.h"
+#include "Service/SharedURLCache.h"
 
 #include <QCache>
+#include <QCoreApplication>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QCoro/QCoroNetworkReply>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -79,6 +85,38 @@ bool usableOutputSize(QSizeF size) {
         return std::isfinite(side) && side <= TemplateCompositor::maximumCanvasSide;
     };
     return usable(size.width()) && usable(size.height());
+}
+
+// The offline-aware network of the overlay downloads, with the process's URL
+// cache; made on the GUI thread on first use.
+QNetworkAccessManager* overlayNetwork() {
+    static QPointer<QNetworkAccessManager> network;
+    if (!network) {
+        network = new OfflineAssetNetworkAccessManager(QCoreApplication::instance());
+        SharedURLCache::attach(*network, QStringLiteral("overlays"));
+    }
+    return network;
+}
+
+// The picture at an http(s) address, or nothing; a failure is neither
+// reported nor logged. Any answer's body counts, as a plain download's does.
+QCoro::Task<std::optional<QImage>> quietDownload(QUrl url) {
+    QNetworkRequest request(url);
+    // Redirects may not leave http and https, nor go from https to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(60000);
+    QNetworkReply* reply = overlayNetwork()->get(request);
+    co_await reply;
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
+        co_return std::nullopt;
+    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    // A named future: g++ 12 destroys a lambda that is a temporary of a
+    // co_await expression twice.
+    QFuture<QImage> decoded = QtConcurrent::run([bytes] { return QImage::fromData(bytes); });
+    const QImage image = co_await decoded;
+    if (image.isNull()) co_return std::nullopt;
+    co_return image;
 }
 
 QCoro::Task<std::optional<QImage>> composeOnPool(RemoteTemplate design, QHash<QString, QImage> pictures) {
@@ -155,9 +193,11 @@ std::optional<QString> ModeOverlayCompositor::animatedURL(const std::optional<QS
 // --- sources --------------------------------------------------------------------
 
 QCoro::Task<std::optional<QImage>> ModeOverlayCompositor::loadOverlay(std::optional<QString> url) {
-    if (!url || url->isEmpty() || !webURL(*url)) co_return std::nullopt;
+    if (!url || url->isEmpty()) co_return std::nullopt;
+    const std::optional<QUrl> address = webURL(*url);
+    if (!address) co_return std::nullopt;
     if (std::optional<QImage> cached = cachedImage(*url)) co_return cached;
-    QCoro::Task<std::optional<QImage>> fetching = RemoteImageCache::shared().image(*url);
+    QCoro::Task<std::optional<QImage>> fetching = quietDownload(*address);
     std::optional<QImage> image = co_await std::move(fetching);
     if (!image || image->isNull()) co_return std::nullopt;
     cacheImage(*url, *image);

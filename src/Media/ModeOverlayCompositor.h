@@ -29,7 +29,7 @@
 // table of animated overlays by template id, both behind their own locks.
 //
 // Threading: the asynchronous operations are called and awaited on the GUI
-// thread (they use the service client and the remote image cache, which live
+// thread (they use the service client and the offline-aware network, which live
 // there); decoding, drawing and encoding run on pool threads. The cache, the
 // animated table and the GIF frame operations may be used from any thread.
 // Nothing throws and nothing is logged: every failure shows as an absent
