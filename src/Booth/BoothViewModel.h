@@ -408,7 +408,10 @@ private:
     QCoro::Task<void> composeWithRemoteTemplate(RemoteTemplate design, QList<QImage> shots, bool skipReview);
     QCoro::Task<void> computeGifVariantIfNeeded();
     QCoro::Task<void> finishGifCapture(QList<QImage> frames);
-    QCoro::Task<std::optional<QImage>> applyGifOverlayImage(QSize outputSize);
+    // The event's GIF overlay over the frames (at `outputSize`, else the GIF
+    // output size): the template's GIF layout when it gives one, else the
+    // overlay template or picture, each with its animated overlay first.
+    QCoro::Task<QList<QImage>> applyGifOverlay(QList<QImage> frames, std::optional<QSize> outputSize);
 
     // Review, filter and stickers (BoothViewModelFilters.cpp).
     void acceptCapture();
