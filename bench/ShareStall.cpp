@@ -50,6 +50,7 @@ namespace {
 
 constexpr int openingWindowMs = 1500;
 constexpr int iterations = 9;
+constexpr int stillWaitMs = 15000;
 
 // A 1 ms timer on the GUI thread; the longest gap between its ticks.
 class StallProbe {
@@ -165,11 +166,18 @@ void openQRCover(benchmark::State& state, const CapturedMedia& media) {
     EventLoopTiming::spin(500);   // the backdrop and the warm-up settle
 
     std::vector<double> stalls;
+    double pressMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         s.probe.start();
         clock.start();
+        // The press reads the station code and device token from the
+        // keyring in a nested loop that takes no input: not a stall the
+        // probe sees, but the time the press holds the screen.
+        QElapsedTimer press;
+        press.start();
         share.activateTile(QStringLiteral("qrCode"));
+        pressMs = std::max(pressMs, double(press.nsecsElapsed()) / 1e6);
         QRCodeFullScreenDependencies qrDependencies;
         qrDependencies.pathCheck = &noInternetPath;
         auto qr = std::make_unique<QRCodeFullScreenViewModel>(std::nullopt, std::nullopt, QStringLiteral("photo"),
@@ -188,6 +196,7 @@ void openQRCover(benchmark::State& state, const CapturedMedia& media) {
         EventLoopTiming::spin(100);
     }
     noteStalls(state, stalls);
+    state.counters["tile_press_ms"] = pressMs;
     session.setCapturedMedia(std::nullopt);
 }
 
@@ -226,7 +235,10 @@ void BM_PreviewOverlayLocal24MP(benchmark::State& state) {
         });
         overlay->setViewSize(QSizeF(1200, 800));
         overlay->loadPadImage();
-        EventLoopTiming::spin(openingWindowMs);
+        // Until the still is on the card (its decode may take long on a busy
+        // machine), and a little after.
+        EventLoopTiming::spin(stillWaitMs, [&] { return overlay->cardKind() == QLatin1String("image"); });
+        EventLoopTiming::spin(200);
         stalls.push_back(s.probe.stop());
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         shown = shown && overlay->cardKind() == QLatin1String("image");
@@ -273,6 +285,10 @@ int main(int argc, char** argv) {
                         BenchTable::Figure("BM_IdleLoop", "worst_stall_ms"), "idle loop", "ms",
                         BenchTable::reportedOnly()});
     }
+    for (const auto& [row, benchmark] : {std::pair{"share QR cover, 12 MP photo", "BM_QRCoverPhoto12MP"},
+                                         {"share QR cover, 200 MB video", "BM_QRCoverVideo200MB"}})
+        rows.push_back({std::string(row) + ": QR tile press, longest", {benchmark, "tile_press_ms"}, std::nullopt,
+                        "", "ms", BenchTable::reportedOnly()});
     const int result = BenchTable::run(argc, argv, rows);
     shareStallStage.reset();
     return result;
