@@ -173,21 +173,26 @@ TEST_F(EventStoreContentTest, AssetUploadsAndTheirRefusals) {
 }
 
 TEST_F(EventStoreContentTest, TemplateOperations) {
+    auto ids = [](const QList<RemoteTemplate>& list) {
+        QStringList out;
+        for (const RemoteTemplate& t : list) out.append(t.id);
+        return out;
+    };
+    // The demo account has templates of its own; new ones come after them.
+    const QStringList demoTemplates = ids(finish(store->fetchTemplates()));
+    const QStringList demoFrames = ids(finish(store->fetchOverlayFrames(std::nullopt)));
+    const QStringList demoGifFrames = ids(finish(store->fetchOverlayFrames(QStringLiteral("gif"))));
+    const QStringList demoVideoFrames = ids(finish(store->fetchOverlayFrames(QStringLiteral("video"))));
     const RemoteTemplate plain = finish(store->createTemplate(QStringLiteral("Plain"), 1200, 1800, std::nullopt,
                                                               std::nullopt, std::nullopt, std::nullopt));
     EXPECT_EQ(plain.width, 1200);
     RemoteTemplate frame = finish(store->createTemplate(QStringLiteral("GIF frame"), 1080, 1080, QStringLiteral("#000000"),
                                                         std::nullopt, QList<RemoteTemplateElement>{RemoteTemplateElement::newPhotoSlot(0, 0, 100, 100, 0)},
                                                         QStringLiteral("gif")));
-    auto ids = [](const QList<RemoteTemplate>& list) {
-        QStringList out;
-        for (const RemoteTemplate& t : list) out.append(t.id);
-        return out;
-    };
-    EXPECT_EQ(ids(finish(store->fetchTemplates())), QStringList{plain.id});
-    EXPECT_EQ(ids(finish(store->fetchOverlayFrames(std::nullopt))), QStringList{frame.id});
-    EXPECT_EQ(ids(finish(store->fetchOverlayFrames(QStringLiteral("gif")))), QStringList{frame.id});
-    EXPECT_TRUE(finish(store->fetchOverlayFrames(QStringLiteral("video"))).isEmpty());
+    EXPECT_EQ(ids(finish(store->fetchTemplates())), demoTemplates + QStringList{plain.id});
+    EXPECT_EQ(ids(finish(store->fetchOverlayFrames(std::nullopt))), demoFrames + QStringList{frame.id});
+    EXPECT_EQ(ids(finish(store->fetchOverlayFrames(QStringLiteral("gif")))), demoGifFrames + QStringList{frame.id});
+    EXPECT_EQ(ids(finish(store->fetchOverlayFrames(QStringLiteral("video")))), demoVideoFrames);
 
     frame.name = QStringLiteral("Renamed frame");
     EXPECT_EQ(finish(store->updateTemplate(frame)).name, QStringLiteral("Renamed frame"));
