@@ -1,51 +1,64 @@
 import QtQuick
-import QtMultimedia
 import Vorquillane
 
 // One capture inside the frame it is given: a photo as its picture, a GIF
-// animated from its file, a video playing in a loop from its file, each
-// keeping its proportions. `kind` is "photo", "gif" or "video"; `image` the
-// photo (or the still shown until a clip plays); `fileURL` the clip's file.
+// played from its bytes (or its file), a video playing in a loop from its
+// file, each keeping its proportions. `kind` is "photo", "gif" or "video";
+// `image` the photo (or the still shown until a clip plays); `gifData` the
+// GIF's bytes, `fileURL` the clip's file. The GIF view keeps the bytes it
+// was made with; the preview is built anew for another capture.
 Item {
     id: preview
     property string kind
     property var image
     property url fileURL
+    property var gifData
     // Rounded corners of the still (clips drawn without a shader).
     property real radius: 0
+
+    readonly property bool playsGifBytes: preview.kind === "gif" && gifBytes.showsFrame
+    readonly property bool playsGifFile: preview.kind === "gif" && gifFile.status === AnimatedImage.Ready
 
     AspectFillImage {
         objectName: "previewStill"
         anchors.fill: parent
         image: preview.image
         radius: preview.radius
-        visible: preview.kind === "photo" || (preview.kind === "gif" && gif.status !== AnimatedImage.Ready)
-                 || (preview.kind === "video" && player.playbackState !== MediaPlayer.PlayingState)
+        visible: preview.kind === "photo" || (preview.kind === "gif" && !preview.playsGifBytes && !preview.playsGifFile)
+                 || (preview.kind === "video" && !video.showsPicture)
+    }
+
+    AnimatedGIFView {
+        id: gifBytes
+        objectName: "previewGifBytes"
+        anchors.fill: parent
+        visible: preview.kind === "gif"
+        gifData: preview.kind === "gif" ? preview.gifData : null
     }
 
     AnimatedImage {
-        id: gif
+        id: gifFile
         objectName: "previewGif"
         anchors.fill: parent
-        visible: preview.kind === "gif"
-        source: preview.kind === "gif" ? preview.fileURL : ""
+        visible: preview.kind === "gif" && !preview.playsGifBytes
+        source: preview.kind === "gif" && !gifBytes.hasData ? preview.fileURL : ""
         fillMode: Image.PreserveAspectFit
         cache: false
         playing: visible
     }
 
-    MediaPlayer {
-        id: player
-        source: preview.kind === "video" ? preview.fileURL : ""
-        loops: MediaPlayer.Infinite
-        videoOutput: output
-        onSourceChanged: if (preview.kind === "video") player.play()
-    }
-    VideoOutput {
-        id: output
+    // The player keeps the file it was made with, as the GIF view keeps its
+    // bytes; the still shows until its first picture is ready.
+    Loader {
+        id: video
         objectName: "previewVideo"
+        property bool showsPicture: false
         anchors.fill: parent
-        visible: preview.kind === "video"
-        fillMode: VideoOutput.PreserveAspectFit
+        active: preview.kind === "video" && preview.fileURL.toString() !== ""
+        onActiveChanged: video.showsPicture = false
+        sourceComponent: LoopingVideoPlayer {
+            url: preview.fileURL
+            onReady: video.showsPicture = true
+        }
     }
 }
