@@ -4,6 +4,8 @@
 
 #include "GuestScreenFixture.h"
 
+#include "Fixtures.h"
+
 #include "Guest/ChooserOverlayModel.h"
 #include "Media/RemoteImageCache.h"
 #include "TestClips.h"
@@ -14,15 +16,7 @@
 
 namespace {
 
-QByteArray chooserTestPng(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(40, 140, 90));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray chooserTestPng(QSize size) { return Fixtures::pngBytes(size, QColor(40, 140, 90)); }
 
 RemoteAiPrompt chooserPrompt(const QString& id, const QString& aspectRatio, std::optional<QString> preview) {
     RemoteAiPrompt prompt;
@@ -52,6 +46,15 @@ protected:
         return model;
     }
     QString url(const char* name) const { return server.url(QString::fromLatin1(name)); }
+    // A template offering two served backgrounds; the session at the background step.
+    void showBackgrounds() {
+        RemoteTemplate design;
+        design.id = QStringLiteral("t");
+        design.backgrounds = {RemoteTemplateBackground{QStringLiteral("beach"), url("a.png")},
+                              RemoteTemplateBackground{QStringLiteral("city"), url("b.png")}};
+        settings->setRemoteTemplate(design);
+        viewModel->setStage(BoothStage::chooseBackground);
+    }
 
     ClipServer server;
     QNetworkAccessManager network;
@@ -162,12 +165,7 @@ TEST_F(ChooserOverlaysTest, ACardOrBackIsTheOneDecisionAndAClosedBoothTakesNone)
     }
     viewModel->cancel();
     {
-        RemoteTemplate design;
-        design.id = QStringLiteral("t");
-        design.backgrounds = {RemoteTemplateBackground{QStringLiteral("beach"), url("a.png")},
-                              RemoteTemplateBackground{QStringLiteral("city"), url("b.png")}};
-        settings->setRemoteTemplate(design);
-        viewModel->setStage(BoothStage::chooseBackground);
+        showBackgrounds();
         auto backgrounds = makeChooser<ChooseBackgroundOverlayModel>();
         ASSERT_EQ(backgrounds->cards()->rowCount(), 2);
         EXPECT_EQ(backgrounds->cards()->cards().at(1).width, 190);
@@ -181,12 +179,7 @@ TEST_F(ChooserOverlaysTest, ACardOrBackIsTheOneDecisionAndAClosedBoothTakesNone)
 }
 
 TEST_F(ChooserOverlaysTest, ABackgroundCardStoresTheChoiceAndTheWalkEndsWithTheScreen) {
-    RemoteTemplate design;
-    design.id = QStringLiteral("t");
-    design.backgrounds = {RemoteTemplateBackground{QStringLiteral("beach"), url("a.png")},
-                          RemoteTemplateBackground{QStringLiteral("city"), url("b.png")}};
-    settings->setRemoteTemplate(design);
-    viewModel->setStage(BoothStage::chooseBackground);
+    showBackgrounds();
     {
         auto backgrounds = makeChooser<ChooseBackgroundOverlayModel>();
         backgrounds->appear();

@@ -2,6 +2,7 @@
 // (real GIFs from the booth's encoder, drawn in a real window), and
 // RemoteImageView loading through the image cache from a loopback server.
 
+#include "Fixtures.h"
 #include "InlineQmlView.h"
 #include "Media/GIFEncoder.h"
 #include "Media/RemoteImageCache.h"
@@ -30,16 +31,6 @@ QByteArray kitTestGif(QSize size, int count, double delay = 0.05) {
         frames << frame;
     }
     return GIFEncoder::encode(frames, delay).value_or(QByteArray());
-}
-
-QByteArray kitTestPng(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 }  // namespace
@@ -79,7 +70,7 @@ TEST(AnimatedGIFView, BytesThatAreNoWholeGIFLeaveItEmpty) {
         QByteArray bytes;
     } cases[] = {
         {"not a GIF", QByteArray("<html>not found</html>")},
-        {"a PNG", kitTestPng(QSize(8, 8), Qt::green)},
+        {"a PNG", Fixtures::pngBytes(QSize(8, 8), Qt::green)},
         {"the signature only", QByteArray("GIF89a")},
         {"cut in half", gif.left(gif.size() / 2)},
         {"cut before the trailer", gif.chopped(1)},
@@ -97,8 +88,8 @@ TEST(AnimatedGIFView, BytesThatAreNoWholeGIFLeaveItEmpty) {
 class RemoteImageViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.add(QStringLiteral("red.png"), kitTestPng(QSize(400, 200), Qt::red), "image/png");
-        server.add(QStringLiteral("blue.png"), kitTestPng(QSize(100, 100), Qt::blue), "image/png");
+        server.add(QStringLiteral("red.png"), Fixtures::pngBytes(QSize(400, 200), Qt::red), "image/png");
+        server.add(QStringLiteral("blue.png"), Fixtures::pngBytes(QSize(100, 100), Qt::blue), "image/png");
         server.add(QStringLiteral("page.html"), QByteArray("<html></html>"), "text/html");
     }
     std::unique_ptr<RemoteImageView> makeView() {

@@ -47,6 +47,9 @@ Item {
         playing: visible
     }
 
+    // The components below read this file's ids; qmllint cannot follow an
+    // id into a component that a Loader or Repeater instantiates.
+    // qmllint disable unqualified
     // The player keeps the file it was made with, as the GIF view keeps its
     // bytes; the still shows until its first picture is ready.
     Loader {
@@ -54,11 +57,12 @@ Item {
         objectName: "previewVideo"
         property bool showsPicture: false
         anchors.fill: parent
-        active: preview.kind === "video" && preview.fileURL.toString() !== ""
+        active: preview.kind === "video" && String(preview.fileURL) !== ""
         onActiveChanged: video.showsPicture = false
         sourceComponent: LoopingVideoPlayer {
             url: preview.fileURL
             onReady: video.showsPicture = true
         }
     }
+    // qmllint enable unqualified
 }

@@ -18,8 +18,11 @@ Item {
     property bool waitingForPicture: true
     Component.onCompleted: view.playedURL = view.url
 
+    // The components below read this file's ids; qmllint cannot follow an
+    // id into a component that a Loader or Repeater instantiates.
+    // qmllint disable unqualified
     Repeater {
-        model: view.playedURL.toString() !== "" ? 1 : 0
+        model: String(view.playedURL) !== "" ? 1 : 0
         Item {
             anchors.fill: parent
             MediaPlayer {
@@ -54,4 +57,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }
