@@ -8,6 +8,7 @@
 // this inside a private D-Bus session with an unlocked keyring.
 
 #include "BenchTable.h"
+#include "DemoBoothService.h"
 #include "Platform/KeychainStore.h"
 #include "Service/AiGenerationClient.h"
 #include "Service/AuthService.h"
@@ -60,9 +61,8 @@ QByteArray aiBenchJpeg() {
 
 struct AiBenchFixture {
     QTemporaryDir home;
-    QTemporaryDir data;
     QTemporaryDir files;
-    QProcess service;
+    DemoBoothService service{QStringLiteral("BENCH-AI")};
     QString origin;
     QString token;
     QByteArray photo;
@@ -74,40 +74,12 @@ struct AiBenchFixture {
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
         qputenv("XDG_STATE_HOME", QFile::encodeName(home.path() + "/state"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("BOOTH_DEMO_PASSWORD", "bench-password-1");
-        service.setProcessEnvironment(environment);
-        service.start(QStringLiteral(VQ_BOOTH_SERVICE_PATH), {"--port", "0", "--data", data.path(), "--demo"});
-        QByteArray output;
-        while (service.waitForReadyRead(20000)) {
-            output += service.readAllStandardOutput();
-            const qsizetype at = output.indexOf("listening on ");
-            const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
-            if (end > 0) {
-                origin = QString::fromUtf8(output.mid(at + 13, end - at - 13)).trimmed();
-                break;
-            }
-        }
-        if (origin.isEmpty()) {
-            failure = "the booth service did not start";
+        if (!service.failure.empty()) {
+            failure = service.failure;
             return;
         }
-
-        QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(origin + "/api/v1/device/login"));
-        request.setRawHeader("Content-Type", "application/json");
-        const QJsonObject body{{"email", "demo@vorquillane.test"}, {"password", "bench-password-1"},
-                               {"deviceName", "bench"}, {"deviceUuid", "BENCH-AI"}, {"deviceModel", "x86_64"}};
-        QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        token = QJsonDocument::fromJson(reply->readAll()).object().value("token").toString();
-        delete reply;
-        if (token.isEmpty()) {
-            failure = "the demo sign-in failed";
-            return;
-        }
+        origin = service.origin;
+        token = service.token;
         if (!KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey))) {
             failure = "no keyring for the device token (run it through scripts/bench)";
             return;
@@ -122,10 +94,6 @@ struct AiBenchFixture {
         ready = true;
     }
 
-    ~AiBenchFixture() {
-        service.terminate();
-        service.waitForFinished(5000);
-    }
 };
 
 AiBenchFixture& aiBenchFixture() {

@@ -44,6 +44,7 @@ BENCHMARK(BeautyTwoFacesOn24MP)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv) {
     return EffectBench::run(argc, argv, [] {
-        EffectBench::printRelative("beauty, 24 MP, two faces", QStringLiteral("beauty"), QStringLiteral("gaussian"), 1.0);
+        EffectBench::printRelative("beauty, 24 MP, two faces", QStringLiteral("beauty"), QStringLiteral("gaussian"), 1.0,
+                                   "cv::GaussianBlur of the whole photo, sigma 12");
     });
 }

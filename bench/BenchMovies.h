@@ -79,6 +79,15 @@ inline double peakResidentMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// What the process holds now, in MB.
+inline double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // Starts the peak over from what the process holds now, so that making the
 // clips (a 1080p encoder of its own) does not count. What that encoder freed
 // goes back to the system first: the C library would keep it in the heaps of

@@ -16,10 +16,11 @@
 
 #include "BenchMovies.h"
 #include "BenchTable.h"
+#include "EventLoopTiming.h"
+#include "NginxPeer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
@@ -27,16 +28,10 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -47,103 +42,22 @@ namespace {
 constexpr int clipSeconds = 8;
 constexpr int rounds = 3;
 
-double processCpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-void spinFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-quint16 unusedLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool loopbackListens(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
-}
-
 // A 1080p clip with sound, served by nginx (ranges, as a real file host).
 struct ClipHost {
     QTemporaryDir folder;
-    QProcess nginx;
+    NginxPeer nginx;
     QString url;
     QString problem;
 
     ClipHost() {
-        const QDir root(folder.filePath(QStringLiteral("www")));
-        QDir().mkpath(root.path());
-        QDir().mkpath(folder.filePath(QStringLiteral("nginx-temp")));
-        if (!BenchMovies::makeRecording(root.filePath(QStringLiteral("host.mp4")), clipSeconds)) {
+        const QString root = folder.filePath(QStringLiteral("www"));
+        QDir().mkpath(root);
+        if (!BenchMovies::makeRecording(QDir(root).filePath(QStringLiteral("host.mp4")), clipSeconds)) {
             problem = QStringLiteral("cannot make the 1080p clip with GStreamer");
             return;
         }
-        const QString binary = QStandardPaths::findExecutable(QStringLiteral("nginx"), {"/usr/sbin", "/usr/bin"});
-        if (binary.isEmpty()) {
-            problem = QStringLiteral("nginx is not installed (scripts/bench installs it)");
-            return;
-        }
-        const quint16 port = unusedLoopbackPort();
-        const QString temp = folder.filePath(QStringLiteral("nginx-temp"));
-        const QString config =
-            QStringLiteral("%1daemon off;\nworker_processes 1;\npid %2/nginx.pid;\nerror_log %2/error.log warn;\n"
-                           "events { worker_connections 64; }\n"
-                           "http {\n  access_log off;\n  sendfile on;\n  default_type video/mp4;\n"
-                           "  client_body_temp_path %2/body;\n  proxy_temp_path %2/proxy;\n"
-                           "  fastcgi_temp_path %2/fastcgi;\n  uwsgi_temp_path %2/uwsgi;\n  scgi_temp_path %2/scgi;\n"
-                           "  server { listen 127.0.0.1:%3; root %4; }\n}\n")
-                .arg(geteuid() == 0 ? QStringLiteral("user root;\n") : QString(), temp)
-                .arg(port)
-                .arg(root.path());
-        QFile configFile(folder.filePath(QStringLiteral("nginx.conf")));
-        if (!configFile.open(QIODevice::WriteOnly) || configFile.write(config.toUtf8()) < 0) {
-            problem = QStringLiteral("cannot write the nginx configuration");
-            return;
-        }
-        configFile.close();
-        nginx.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        nginx.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        nginx.start(binary, {QStringLiteral("-p"), temp, QStringLiteral("-e"), temp + QStringLiteral("/startup.log"),
-                             QStringLiteral("-c"), configFile.fileName()});
-        if (!nginx.waitForStarted(5000)) {
-            problem = QStringLiteral("nginx did not start");
-            return;
-        }
-        for (int tries = 0; tries < 200; ++tries) {
-            if (loopbackListens(port)) {
-                url = QStringLiteral("http://127.0.0.1:%1/host.mp4").arg(port);
-                return;
-            }
-            QThread::msleep(25);
-        }
-        problem = QStringLiteral("nginx did not listen on its port");
-    }
-
-    ~ClipHost() {
-        if (nginx.state() != QProcess::NotRunning) {
-            nginx.terminate();
-            nginx.waitForFinished(5000);
-        }
+        problem = nginx.start(root, folder.path(), QStringLiteral("  default_type video/mp4;\n"));
+        if (problem.isEmpty()) url = QStringLiteral("http://127.0.0.1:%1/host.mp4").arg(nginx.port());
     }
 };
 
@@ -190,18 +104,18 @@ void ClipViewLooping(benchmark::State& state) {
         state.SkipWithError("offscreen paints video black: run under Xvfb with QT_QPA_PLATFORM=xcb");
         return;
     }
-    spinFor(3000);  // fetch, preroll, first frames
+    EventLoopTiming::spin(3000);  // fetch, preroll, first frames
     double best = 1e9;
     double framesPerSecond = 0;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             const int framesBefore = window->property("frames").toInt();
-            const double cpuBefore = processCpuSeconds(RUSAGE_SELF);
+            const double cpuBefore = EventLoopTiming::cpuSecondsOf(RUSAGE_SELF);
             QElapsedTimer timer;
             timer.start();
-            spinFor(clipSeconds * 1000);  // a whole loop, its restart included
+            EventLoopTiming::spin(clipSeconds * 1000);  // a whole loop, its restart included
             const double seconds = double(timer.nsecsElapsed()) / 1e9;
-            const double perSecond = (processCpuSeconds(RUSAGE_SELF) - cpuBefore) / seconds;
+            const double perSecond = (EventLoopTiming::cpuSecondsOf(RUSAGE_SELF) - cpuBefore) / seconds;
             if (perSecond < best) {
                 best = perSecond;
                 framesPerSecond = (window->property("frames").toInt() - framesBefore) / seconds;
@@ -235,7 +149,7 @@ void playbinPeer(benchmark::State& state, const QString& videoSink, const QStrin
             playbin.setStandardOutputFile(QProcess::nullDevice());
             playbin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
             // Only this child runs between the two readings: its CPU alone.
-            const double cpuBefore = processCpuSeconds(RUSAGE_CHILDREN);
+            const double cpuBefore = EventLoopTiming::cpuSecondsOf(RUSAGE_CHILDREN);
             QElapsedTimer timer;
             timer.start();
             playbin.start(launcher, {QStringLiteral("-q"), QStringLiteral("playbin"), QStringLiteral("uri=") + host.url,
@@ -248,7 +162,7 @@ void playbinPeer(benchmark::State& state, const QString& videoSink, const QStrin
                 return;
             }
             const double seconds = double(timer.nsecsElapsed()) / 1e9;
-            const double perSecond = (processCpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / seconds;
+            const double perSecond = (EventLoopTiming::cpuSecondsOf(RUSAGE_CHILDREN) - cpuBefore) / seconds;
             best = std::min(best, perSecond);
         }
         state.SetIterationTime(double(rounds * clipSeconds));

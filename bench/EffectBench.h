@@ -2,8 +2,10 @@
 
 // Shared by the effect benchmarks: the test photographs at full size, timing
 // of each benchmark's iterations, and the closing lines that set each
-// measurement beside its target (and its peer, measured in the same run).
+// measurement beside its target (and its peer, measured in the same run),
+// each followed by its row for scripts/bench's table.
 
+#include "BenchTable.h"
 #include "Media/ImageBufferPool.h"
 
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace EffectBench {
@@ -89,17 +92,29 @@ inline void timed(benchmark::State& state, const QString& name, const std::funct
     state.counters["best_ms"] = *std::min_element(timings()[name].begin(), timings()[name].end());
 }
 
+// A median as a row's figure: none when the benchmark did not run.
+inline std::optional<double> medianFigure(const QString& name) {
+    const double ms = medianMs(name);
+    return ms > 0 ? std::optional<double>(ms) : std::nullopt;
+}
+
 inline void printAbsolute(const char* what, const QString& name, double targetMs) {
     const double ms = medianMs(name);
     std::printf("%s: %.1f ms (target <= %.0f ms) %s\n", what, ms, targetMs, ms <= targetMs ? "ok" : "MISSED");
+    BenchTable::printRow(what, medianFigure(name), std::nullopt, "", "ms", BenchTable::atMost(targetMs));
 }
 
-inline void printRelative(const char* what, const QString& name, const QString& peer, double targetRatio) {
+// `peerName` says what the peer is in the table (the peer's timing name when
+// empty).
+inline void printRelative(const char* what, const QString& name, const QString& peer, double targetRatio,
+                          const char* peerName = "") {
     const double ms = medianMs(name);
     const double peerMs = medianMs(peer);
     const double ratio = peerMs > 0 ? ms / peerMs : 0;
     std::printf("%s: %.1f ms, peer %s %.1f ms, ratio %.2f (target <= %.2f) %s\n", what, ms, peer.toUtf8().constData(),
                 peerMs, ratio, targetRatio, ratio <= targetRatio ? "ok" : "MISSED");
+    BenchTable::printRow(what, medianFigure(name), medianFigure(peer), *peerName ? peerName : peer.toStdString(), "ms",
+                         BenchTable::ratioAtMost(targetRatio));
 }
 
 inline int run(int argc, char** argv, const std::function<void()>& report) {

@@ -9,16 +9,15 @@
 // bench-needs: display (scripts/bench runs it under Xvfb)
 
 #include "BenchTable.h"
+#include "EventLoopTiming.h"
 #include "UI/UltraThinMaterialModel.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -26,19 +25,6 @@
 #include <memory>
 
 namespace {
-
-double glassCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-void glassSpin(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 const char* glassScene = R"(
 import QtQuick
@@ -96,14 +82,14 @@ int blurringGlassShapes(QObject* window) {
 }
 
 GlassFrameCost measureGlassFrames(QObject* window, int seconds) {
-    glassSpin(1000);   // settle
+    EventLoopTiming::spin(1000);   // settle
     const int framesBefore = window->property("frames").toInt();
-    const double cpuBefore = glassCpuSeconds();
+    const double cpuBefore = EventLoopTiming::cpuSecondsOf(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
-    glassSpin(seconds * 1000);
+    EventLoopTiming::spin(seconds * 1000);
     const int frames = window->property("frames").toInt() - framesBefore;
-    const double cpu = glassCpuSeconds() - cpuBefore;
+    const double cpu = EventLoopTiming::cpuSecondsOf(RUSAGE_SELF) - cpuBefore;
     return {frames ? cpu * 1000 / frames : 0, frames / (timer.nsecsElapsed() / 1e9)};
 }
 

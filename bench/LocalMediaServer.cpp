@@ -20,15 +20,14 @@
 
 #include "Core/UserDefaults.h"
 #include "Guest/LocalMediaServer.h"
+#include "NginxPeer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -46,7 +45,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -60,32 +58,6 @@ QByteArray randomBytes(qint64 size, quint32 seed) {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator(seed).fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
     return bytes;
-}
-
-quint16 freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// A connected socket to 127.0.0.1:port, or -1.
-int connectToLoopback(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 qint64 statusKiB(const char* field) {
@@ -111,7 +83,7 @@ struct Fixture {
     quint16 serverPort = 0;
     QByteArray payloadPath;
     QByteArray filePathOnServer;
-    QProcess nginx;
+    NginxPeer nginx;
     quint16 nginxPort = 0;
     QString problem;
 
@@ -140,64 +112,20 @@ struct Fixture {
         startNginx();
     }
 
-    ~Fixture() {
-        if (nginx.state() != QProcess::NotRunning) {
-            nginx.terminate();
-            nginx.waitForFinished(5000);
-        }
-    }
-
     // nginx serves the same bytes under the same paths.
     void startNginx() {
-        const QString binary = QStandardPaths::findExecutable(QStringLiteral("nginx"), {"/usr/sbin", "/usr/bin"});
-        if (binary.isEmpty()) {
-            problem = QStringLiteral("nginx is not installed (scripts/setup)");
-            return;
-        }
         const QDir root(folder.filePath(QStringLiteral("www")));
         QDir().mkpath(root.filePath(QStringLiteral("media")));
-        QDir().mkpath(folder.filePath(QStringLiteral("nginx-temp")));
         QFile copy(root.path() + QString::fromUtf8(payloadPath));
         copy.open(QIODevice::WriteOnly);
         copy.write(payload);
         copy.close();
         QFile::link(filePath, root.path() + QString::fromUtf8(filePathOnServer));
-
-        nginxPort = freeLoopbackPort();
-        const QString temp = folder.filePath(QStringLiteral("nginx-temp"));
-        const QString config =
-            QStringLiteral("%1daemon off;\nworker_processes 1;\npid %2/nginx.pid;\nerror_log %2/error.log warn;\n"
-                           "events { worker_connections 1024; }\n"
-                           "http {\n  access_log off;\n  sendfile on;\n  tcp_nopush on;\n  keepalive_timeout 0;\n"
-                           "  default_type application/octet-stream;\n"
-                           "  client_body_temp_path %2/body;\n  proxy_temp_path %2/proxy;\n"
-                           "  fastcgi_temp_path %2/fastcgi;\n  uwsgi_temp_path %2/uwsgi;\n  scgi_temp_path %2/scgi;\n"
-                           "  server { listen 127.0.0.1:%3; root %4; disable_symlinks off; }\n}\n")
-                .arg(geteuid() == 0 ? QStringLiteral("user root;\n") : QString(), temp)
-                .arg(nginxPort)
-                .arg(root.path());
-        QFile configFile(folder.filePath(QStringLiteral("nginx.conf")));
-        configFile.open(QIODevice::WriteOnly);
-        configFile.write(config.toUtf8());
-        configFile.close();
-        nginx.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // nginx ends with this process, even when it is killed or crashes.
-        nginx.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        nginx.start(binary, {QStringLiteral("-p"), temp, QStringLiteral("-e"), temp + QStringLiteral("/startup.log"),
-                             QStringLiteral("-c"), configFile.fileName()});
-        if (!nginx.waitForStarted(5000)) {
-            problem = QStringLiteral("nginx did not start");
-            return;
-        }
-        for (int tries = 0; tries < 200; ++tries) {
-            const int fd = connectToLoopback(nginxPort);
-            if (fd >= 0) {
-                ::close(fd);
-                return;
-            }
-            QThread::msleep(25);
-        }
-        problem = QStringLiteral("nginx did not listen on its port");
+        problem = nginx.start(root.path(), folder.path(),
+                              QStringLiteral("  tcp_nopush on;\n  keepalive_timeout 0;\n"
+                                             "  default_type application/octet-stream;\n"),
+                              QStringLiteral("disable_symlinks off; "));
+        nginxPort = nginx.port();
     }
 };
 

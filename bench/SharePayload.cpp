@@ -2,9 +2,10 @@
 // (TurboJPEG), made on a worker when the QR code opens, measured beside the
 // same encode through Qt's own JPEG writer in the same run.
 //
-// Target, printed with the figures: the payload in at most 120 ms (median of
-// the repetitions; run it on two cores: taskset -c 0,1).
+// Target, printed with the figures: the payload in at most 120 ms (the mean
+// over the run; run it on two cores: taskset -c 0,1).
 
+#include "BenchTable.h"
 #include "Guest/ShareViewModel.h"
 #include "SyntheticPhoto.h"
 
@@ -12,8 +13,6 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -29,7 +28,6 @@ void BM_SharePayload12MP(benchmark::State& state) {
         if (!payload) state.SkipWithError("no payload");
         benchmark::DoNotOptimize(payload);
     }
-    state.counters["target_ms"] = 120;
 }
 
 void BM_QtJpegWriter12MP(benchmark::State& state) {
@@ -47,14 +45,14 @@ void BM_QtJpegWriter12MP(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SharePayload12MP)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_QtJpegWriter12MP)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_SharePayload12MP)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_QtJpegWriter12MP)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("target: the share payload of a 12 MP photo in at most 120 ms (median)\n");
-    return 0;
+    return BenchTable::run(argc, argv,
+                           {{"share payload, 12 MP photo (JPEG q 0.9)", BenchTable::Figure("BM_SharePayload12MP"),
+                             BenchTable::Figure("BM_QtJpegWriter12MP"), "Qt JPEG writer", "ms",
+                             BenchTable::atMost(120)}});
 }

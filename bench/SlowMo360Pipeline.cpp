@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int recordedFrames = 6 * 30;
@@ -45,7 +47,11 @@ void SlowMo360Of6sAt1080p(benchmark::State& state) {
 
     double total = 0;
     int runs = 0;
+    // What the process holds as each run starts: a run that leaves memory
+    // behind shows as a higher start for the next one.
+    std::vector<double> startMegabytes;
     for (auto _ : state) {
+        startMegabytes.push_back(BenchMovies::residentMegabytes());
         const BenchMovies::TimedRun run = BenchMovies::timeMovieRun(state, [&](auto completion) {
             SlowMo360Processor::process(QUrl::fromLocalFile(recording), options, completion);
         });
@@ -62,6 +68,9 @@ void SlowMo360Of6sAt1080p(benchmark::State& state) {
     slowMoSeconds = total / runs;
     state.counters["finished_clip_s"] = finishedSeconds;
     state.counters["peak_rss_MB"] = BenchMovies::peakResidentMegabytes();
+    state.counters["first_start_MB"] = startMegabytes.front();
+    state.counters["last_start_MB"] = startMegabytes.back();
+    state.counters["end_MB"] = BenchMovies::residentMegabytes();
 }
 
 }  // namespace

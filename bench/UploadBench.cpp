@@ -8,6 +8,7 @@
 // a private D-Bus session with an unlocked keyring, as scripts/test does.
 
 #include "BenchTable.h"
+#include "DemoBoothService.h"
 #include "Core/UuidText.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
@@ -39,9 +40,8 @@ constexpr qsizetype chunk = 524288;
 
 struct Fixture {
     QTemporaryDir home;
-    QTemporaryDir data;
     QTemporaryDir chunks;
-    QProcess service;
+    DemoBoothService service{QStringLiteral("BENCH")};
     QString origin;
     QString token;
     QByteArray capture;
@@ -52,41 +52,12 @@ struct Fixture {
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
         qputenv("XDG_STATE_HOME", QFile::encodeName(home.path() + "/state"));
-        const QString binary = QStringLiteral(VQ_BOOTH_SERVICE_PATH);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("BOOTH_DEMO_PASSWORD", "bench-password-1");
-        service.setProcessEnvironment(environment);
-        service.start(binary, {"--port", "0", "--data", data.path(), "--demo"});
-        QByteArray output;
-        while (service.waitForReadyRead(20000)) {
-            output += service.readAllStandardOutput();
-            const qsizetype at = output.indexOf("listening on ");
-            const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
-            if (end > 0) {
-                origin = QString::fromUtf8(output.mid(at + 13, end - at - 13)).trimmed();
-                break;
-            }
-        }
-        if (origin.isEmpty()) {
-            failure = "the booth service did not start";
+        if (!service.failure.empty()) {
+            failure = service.failure;
             return;
         }
-
-        QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(origin + "/api/v1/device/login"));
-        request.setRawHeader("Content-Type", "application/json");
-        const QJsonObject body{{"email", "demo@vorquillane.test"}, {"password", "bench-password-1"},
-                               {"deviceName", "bench"}, {"deviceUuid", "BENCH"}, {"deviceModel", "x86_64"}};
-        QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        token = QJsonDocument::fromJson(reply->readAll()).object().value("token").toString();
-        delete reply;
-        if (token.isEmpty()) {
-            failure = "the demo sign-in failed";
-            return;
-        }
+        origin = service.origin;
+        token = service.token;
         if (!KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey))) {
             failure = "no keyring for the device token (run it through scripts/bench)";
             return;
@@ -103,10 +74,6 @@ struct Fixture {
         ready = true;
     }
 
-    ~Fixture() {
-        service.terminate();
-        service.waitForFinished(5000);
-    }
 };
 
 Fixture& fixture() {

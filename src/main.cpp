@@ -3,11 +3,17 @@
 #include "Core/DebugLog.h"
 
 #include <QGuiApplication>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 int main(int argc, char* argv[]) {
     // Before anything is written: what the booth stores is its user's alone.
     AppPaths::restrictNewFilesToOwner();
     const int tightened = AppPaths::tightenOwnedModes();
+    // Embedded web pages (WebEngineView) need the web engine set up before
+    // the application object, on the OpenGL scene graph. The offscreen
+    // platform of headless runs has no OpenGL: there the views keep Qt
+    // Quick's own renderer and web pages do not draw.
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Vorquillane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));

@@ -5,6 +5,7 @@
 #include "Branding.h"
 #include "ContentStore.h"
 #include "Demo.h"
+#include "DemoMedia.h"
 #include "MediaFiles.h"
 #include "Router.h"
 #include "Store.h"
@@ -144,6 +145,57 @@ void seedAccount(ServiceContext& context, ContentStore& content, const QString& 
     }
 }
 
+QJsonObject modeLayout(int width, int height, const std::optional<QString>& background, const QJsonArray& elements) {
+    QJsonObject layout{{QStringLiteral("backgroundColor"), QStringLiteral("transparent")},
+                       {QStringLiteral("width"), width},
+                       {QStringLiteral("height"), height},
+                       {QStringLiteral("elements"), elements}};
+    if (background) layout.insert(QStringLiteral("backgroundImageUrl"), *background);
+    return layout;
+}
+
+QJsonObject frameImage(const QString& id, int width, int height, const QString& src) {
+    return {{QStringLiteral("id"), id}, {QStringLiteral("kind"), QStringLiteral("image")},
+            {QStringLiteral("x"), 0}, {QStringLiteral("y"), 0}, {QStringLiteral("w"), width}, {QStringLiteral("h"), height},
+            {QStringLiteral("rotation"), 0}, {QStringLiteral("opacity"), 100}, {QStringLiteral("locked"), true},
+            {QStringLiteral("src"), src}, {QStringLiteral("fit"), QStringLiteral("fill")}};
+}
+
+// The overlays of the moving modes: the overlay frame the demo events name
+// for GIFs, boomerangs and videos (the demo frame and the event's name), and
+// a template whose GIF, boomerang and video layouts are overlays, the video
+// ones over the demo overlay movie. Seeded once per data folder.
+void seedModeOverlays(ServiceContext& context, ContentStore& content, const QString& accountId) {
+    static const QString key = QStringLiteral("overlay-demo-seeded");
+    if (context.store.setting(key)) return;
+    const QHash<QString, QString> media = DemoMedia::addresses(context, accountId);
+    const QString frame = media.value(QStringLiteral("png"));
+    const QString movie = media.value(QString::fromLatin1(DemoMedia::overlayMovieKey));
+    const QJsonObject title = text(QStringLiteral("ov-title"), 140, 900, 800, 120, QStringLiteral("{event name}"),
+                                   QStringLiteral("Lato"), 64, QStringLiteral("#FFFFFF"));
+
+    QJsonObject frameTemplate = templ(QStringLiteral("tpl_ov_gif_51d0"), QStringLiteral("Demo overlay frame"),
+                                      QStringLiteral("Overlay"), 1080, 1080, QStringLiteral("transparent"),
+                                      QJsonArray{title});
+    frameTemplate.insert(QStringLiteral("backgroundImageUrl"), frame);
+    frameTemplate.insert(QStringLiteral("overlayType"), QStringLiteral("gif"));
+    content.put(QStringLiteral("template"), accountId, frameTemplate);
+
+    QJsonObject modes = templ(QStringLiteral("tpl_demo_mode_overlays"), QStringLiteral("Demo mode overlays"),
+                              QStringLiteral("Party"), 1200, 1800, QStringLiteral("#FFFFFF"),
+                              {photoSlot(QStringLiteral("mo-1"), 100, 100, 1000, 1200, 0)});
+    modes.insert(QStringLiteral("gifLandscapeLayout"), modeLayout(1080, 1080, frame, {title}));
+    modes.insert(QStringLiteral("gifPortraitLayout"), modeLayout(1080, 1350, frame, {title}));
+    modes.insert(QStringLiteral("boomerangPortraitLayout"),
+                 modeLayout(1080, 1920, std::nullopt, {frameImage(QStringLiteral("mo-b1"), 1080, 1920, frame)}));
+    modes.insert(QStringLiteral("boomerangLandscapeLayout"),
+                 modeLayout(1920, 1080, std::nullopt, {frameImage(QStringLiteral("mo-b2"), 1920, 1080, frame)}));
+    modes.insert(QStringLiteral("videoLandscapeLayout"), modeLayout(1920, 1080, movie, {title}));
+    modes.insert(QStringLiteral("videoPortraitLayout"), modeLayout(1080, 1920, movie, {title}));
+    content.put(QStringLiteral("template"), accountId, modes);
+    context.store.setSetting(key, QStringLiteral("yes"));
+}
+
 const RouteFamily contentDemo([](Router&, ServiceContext& context) {
     // Hosted-file addresses in the documents follow the service's origin.
     static const QString originKey = QStringLiteral("content-origin");
@@ -153,8 +205,10 @@ const RouteFamily contentDemo([](Router&, ServiceContext& context) {
     context.store.setSetting(originKey, context.origin);
 
     const std::optional<Store::Account> demo = context.store.accountByEmail(Demo::email);
-    if (!demo || context.store.setting(seededKey)) return;
+    if (!demo) return;
     ContentStore& content = ContentStore::of(context);
+    seedModeOverlays(context, content, demo->id);
+    if (context.store.setting(seededKey)) return;
     // Packs show the service's own logo; the account's captures get a picture
     // of the account's own, which goes when the account goes.
     const QString logo = Branding::current(context.store).value(QStringLiteral("imageUrl")).toString();

@@ -105,7 +105,21 @@ void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
     store.setSetting(key, QString::fromUtf8(QJsonDocument(seeded).toJson(QJsonDocument::Compact)));
 }
 
-// Dates every demo event from now and points its media at the demo files.
+// The shared event document writes its template tokens "{eventName}" and
+// "{eventDate}"; the booth fills "{event_name}" and "{event_date}", so the
+// demo's templates and prints show the event's name and date.
+QJsonValue withBoothEventTokens(const QJsonValue& document) {
+    return EventDocument::withStringsMapped(document, [](const QString& text) {
+        if (!text.contains(QLatin1Char('{'))) return text;
+        QString mapped = text;
+        mapped.replace(QLatin1String("{eventName}"), QLatin1String("{event_name}"));
+        mapped.replace(QLatin1String("{eventDate}"), QLatin1String("{event_date}"));
+        return mapped;
+    });
+}
+
+// Dates every demo event from now, points its media at the demo files and
+// writes its template tokens as the booth reads them.
 void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QHash<QString, QString> media = DemoMedia::addresses(context, accountId);
@@ -116,8 +130,9 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
         const QJsonObject dated = GuestDemo::withHostClipsOnOrigin(
             context, accountId,
             DemoSchedule::scheduled(*stored, opensSoon ? now.addSecs(DemoSchedule::opensSoonAfterSeconds) : now));
-        context.store.replaceEvent(accountId,
-                                   DemoMedia::pointedAtDemoFiles(dated, context.origin, media).toObject());
+        context.store.replaceEvent(
+            accountId,
+            withBoothEventTokens(DemoMedia::pointedAtDemoFiles(dated, context.origin, media)).toObject());
     }
 }
 

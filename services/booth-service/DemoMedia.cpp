@@ -36,6 +36,7 @@ const QList<DemoFile>& demoFiles() {
         {"tone.m4a", "m4a", "audio/mp4", {"m4a", "aac"}},
         {"demo-look.cube", "cube", "text/plain; charset=utf-8", {"cube"}},
         {"demo-page.html", "html", "text/html; charset=utf-8", {"html", "htm"}},
+        {"overlay.mov", "mov", "video/quicktime", {overlayMovieKey}},
     };
     return files;
 }

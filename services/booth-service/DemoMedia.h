@@ -12,8 +12,13 @@ struct ServiceContext;
 // demo address points at a host that cannot be reached.
 namespace DemoMedia {
 
+// The key of the overlay movie among the addresses: it stands for no
+// extension, so documents' movie addresses keep pointing at the clip.
+inline constexpr const char* overlayMovieKey = "overlay-movie";
+
 // The hosted address for each file extension the demo documents use ("jpg",
-// "png", "mp4", "mov", "m4a", "cube", "html"). The files are added to the
+// "png", "mp4", "mov", "m4a", "cube", "html"), and the overlay movie under
+// overlayMovieKey. The files are added to the
 // data folder once, as the demo account's (they go when it goes); later
 // starts reuse them.
 QHash<QString, QString> addresses(ServiceContext& context, const QString& accountId);

@@ -52,7 +52,10 @@ BoothViewModel::BoothViewModel(BoothSettings* settings, CameraController* camera
       m_clock(options.clock ? std::move(options.clock) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
       m_client(options.client ? options.client : &APIClient::shared()),
       m_uploadQueue(options.uploadQueue),
-      m_playCue(std::move(options.playCue)) {
+      m_playCue(std::move(options.playCue)),
+      m_recordingTone(std::move(options.recordingTone)),
+      m_recordingGrace(options.recordingGrace),
+      m_postProcessingLimit(options.postProcessingLimit) {
     // Derived values follow their inputs.
     connect(this, &BoothViewModel::isAiCaptureChanged, this, &BoothViewModel::totalShotCountChanged);
     connect(this, &BoothViewModel::retakesUsedThisSessionChanged, this, &BoothViewModel::canRetakeChanged);
@@ -103,6 +106,8 @@ BoothViewModel::BoothViewModel(BoothSettings* settings, CameraController* camera
 }
 
 BoothViewModel::~BoothViewModel() {
+    // A recording tone must not outlive the session that started it.
+    setRecordingTone(false);
     for (const QMetaObject::Connection& connection : std::as_const(m_settingsForwarding)) disconnect(connection);
     clearSessionSubscriptions();
 }

@@ -65,6 +65,14 @@ struct BoothViewModelOptions {
     UploadQueue* uploadQueue = nullptr;     // null: UploadQueue::shared()
     // Plays a countdown or shutter cue; empty: the tone generator.
     std::function<void(SoundCue)> playCue = {};
+    // Starts (true) or stops (false) the looping recording tone; empty: the
+    // tone generator.
+    std::function<void(bool)> recordingTone = {};
+    // How long past its length a recording may take to hand over its file,
+    // and how long the file's processing may take, before the session gives
+    // up and returns to the start screen.
+    std::chrono::milliseconds recordingGrace{60000};
+    std::chrono::milliseconds postProcessingLimit{180000};
 };
 
 // The session controller of a launched event: the state of the guest session
@@ -183,6 +191,9 @@ public:
     // Another version of the AI photo from the first shot; nothing unless
     // `canRerollAiPhoto` holds and a shot was captured.
     Q_INVOKABLE void rerollAiPhoto();
+    // The length of a slow-motion recording: the setting rounded up to whole
+    // seconds, 0 for a value that is not a number, at most an hour.
+    qint64 slowMoRecordingSeconds() const;
     // The digital host's next clip of `slot`, never repeating one within a
     // cycle of the slot's clips when `randomize` is on.
     std::optional<RemoteVaClip> pickVaClip(const QString& slot, const QList<RemoteVaClip>& clips, bool randomize);
@@ -342,7 +353,12 @@ private:
     // The AI step (BoothViewModelAiPhoto.cpp): the shot to the service and
     // its answer made the session's result.
     QCoro::Task<void> generateAiPhoto(QImage image);
-    void finishAiPhoto(const QImage& image);
+    // Sends the first shot again from a task of its own (reroll, retry).
+    void regenerateAiPhotoFromFirstShot();
+    void finishAiPhoto(const QImage& image, const RemoteAiPrompt& prompt);
+    void finishAiCardsPhoto(const QImage& image);
+    // The fixed card two AI pictures are laid on side by side.
+    RemoteTemplate aiCardsTemplate() const;
     // After the post-capture survey: the sharing survey or the share screen.
     void proceedToShareOrSurvey();
 
@@ -350,6 +366,29 @@ private:
     struct ShotEffectPlan;
     void performCapture();
     void beginModeRecording();
+
+    // Recording (BoothViewModelRecording.cpp).
+    using RecordingCompletion = std::function<void(std::optional<QUrl>)>;
+    void beginBoomerangRecording();
+    void beginPlainVideoRecording();
+    void beginSlowMo360Recording();
+    void beginRecording(qint64 seconds, bool slowMotion, RecordingCompletion completion);
+    void sendDSLRVideoExposure();
+    void startRecordingTimer(bool dslr);
+    void setRecordingTone(bool on);
+    void boomerangRecorded(std::optional<QUrl> file, quint64 generation);
+    void plainVideoRecorded(std::optional<QUrl> file, quint64 generation);
+    void slowMo360Recorded(std::optional<QUrl> file, quint64 generation);
+    // The clip becomes the session's result: preview, review or accept.
+    void finishRecordedCapture(const QUrl& file, bool boomerang);
+    // A recording that cannot go on: the log line, then the start screen.
+    void abandonRecording(const QString& logLine);
+    void startPostProcessingWatchdog(quint64 generation);
+    void stopRecordingWatchdogs();
+    // The overlay of a boomerang or video message (BoothViewModelVideoOverlay.cpp);
+    // `completion` is called once, on the GUI thread, with a playable file.
+    void applyVideoOverlay(const QString& kind, std::optional<QString> frameId, std::optional<QString> png,
+                           const QUrl& clip, std::function<void(QUrl)> completion);
     void performShutterCapture(bool endAutoFlash);
     void receiveCapturedImage(std::optional<QImage> image, quint64 generation);
     QCoro::Task<void> runShotEffects(QImage image, std::shared_ptr<const ShotEffectPlan> plan, quint64 generation);
@@ -369,7 +408,10 @@ private:
     QCoro::Task<void> composeWithRemoteTemplate(RemoteTemplate design, QList<QImage> shots, bool skipReview);
     QCoro::Task<void> computeGifVariantIfNeeded();
     QCoro::Task<void> finishGifCapture(QList<QImage> frames);
-    QCoro::Task<std::optional<QImage>> applyGifOverlayImage(QSize outputSize);
+    // The event's GIF overlay over the frames (at `outputSize`, else the GIF
+    // output size): the template's GIF layout when it gives one, else the
+    // overlay template or picture, each with its animated overlay first.
+    QCoro::Task<QList<QImage>> applyGifOverlay(QList<QImage> frames, std::optional<QSize> outputSize);
 
     // Review, filter and stickers (BoothViewModelFilters.cpp).
     void acceptCapture();
@@ -422,6 +464,11 @@ private:
     QString m_currentSessionID;
     QTimer* m_countdownTimer = nullptr;
     QTimer* m_recordingTimer = nullptr;
+    QTimer* m_recordingWatchdog = nullptr;
+    QTimer* m_postProcessingWatchdog = nullptr;
+    bool m_recordingToneOn = false;
+    // The capture generation of the AI request under way, if any.
+    std::optional<quint64> m_aiRequestGeneration;
     QList<QMetaObject::Connection> m_cancellables;
     std::unique_ptr<SlowMoAutoStartDetector> m_motionAutoStart;
     bool m_motionStartedThisTurn = false;
@@ -441,6 +488,9 @@ private:
     // The capture's own bookkeeping.
     UploadQueue* m_uploadQueue = nullptr;
     std::function<void(SoundCue)> m_playCue;
+    std::function<void(bool)> m_recordingTone;
+    std::chrono::milliseconds m_recordingGrace{60000};
+    std::chrono::milliseconds m_postProcessingLimit{180000};
     quint64 m_captureGeneration = 0;
     QSet<QUuid> m_enqueuedCaptureIDs;
     static inline qint64 s_cycleCounter = 0;

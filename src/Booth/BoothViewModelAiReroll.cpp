@@ -12,9 +12,12 @@ bool BoothViewModel::canRerollAiPhoto() const {
 
 void BoothViewModel::rerollAiPhoto() {
     if (!canRerollAiPhoto() || m_capturedShots.isEmpty()) return;
+    // A reroll while a request runs would count twice for one picture.
+    if (m_aiRequestGeneration == m_captureGeneration) return;
     DebugLog::log(QStringLiteral("DEBUG: rerollAiPhoto() reroll ") + QString::number(m_aiRerollsUsed + 1));
     setAiRerollsUsed(m_aiRerollsUsed + 1);
     setAiGenerationError(std::nullopt);
     setStage(BoothStage::generatingAiPhoto);
-    generateAiPhoto(m_capturedShots.first());
+    // The camera shot, never the previous AI picture.
+    regenerateAiPhotoFromFirstShot();
 }

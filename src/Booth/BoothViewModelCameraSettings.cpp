@@ -7,6 +7,12 @@
 #include "Model/BoothSettings.h"
 #include "Model/CanonEOSValues.h"
 
+namespace BoothCameraSettings {
+// ISO (automatic unless the mode says otherwise), then shutter speed, aperture
+// and white balance when their tables know the names.
+void sendDSLRExposure(DSLRCameraControlling& dslr, const BoothViewModel::DSLRPhotoSettingsSnapshot& values);
+}  // namespace BoothCameraSettings
+
 void BoothViewModel::applyCameraSettings() {
     m_camera->setAutoExposureEnabled(m_settings->autoExposureEnabled());
     m_camera->setExposureCompensation(m_settings->exposureCompensation());
@@ -28,16 +34,24 @@ void BoothViewModel::applyCameraSettings() {
     if (!m_dslr->isReadyForCapture()) return;
     m_lastAppliedDSLRPhotoSettings = snapshot;
 
+    BoothCameraSettings::sendDSLRExposure(*m_dslr, snapshot);
+}
+
+namespace BoothCameraSettings {
+
+void sendDSLRExposure(DSLRCameraControlling& dslr, const BoothViewModel::DSLRPhotoSettingsSnapshot& values) {
     // ISO, shutter speed, aperture, white balance, in this order. ISO falls
     // back to automatic (0); the others are only sent when the table knows them.
-    const quint16 iso = snapshot.isoMode == QLatin1String("auto") ? 0 : CanonEOSValues::iso().value(snapshot.isoValue, 0);
-    m_dslr->setISOSpeed(iso);
-    if (const auto tv = CanonEOSValues::shutterSpeed().find(snapshot.shutterSpeed);
+    const quint16 iso = values.isoMode == QLatin1String("auto") ? 0 : CanonEOSValues::iso().value(values.isoValue, 0);
+    dslr.setISOSpeed(iso);
+    if (const auto tv = CanonEOSValues::shutterSpeed().find(values.shutterSpeed);
         tv != CanonEOSValues::shutterSpeed().end())
-        m_dslr->setShutterSpeed(*tv);
-    if (const auto av = CanonEOSValues::aperture().find(snapshot.aperture); av != CanonEOSValues::aperture().end())
-        m_dslr->setAperture(*av);
-    if (const auto wb = CanonEOSValues::whiteBalance().find(snapshot.whiteBalance);
+        dslr.setShutterSpeed(*tv);
+    if (const auto av = CanonEOSValues::aperture().find(values.aperture); av != CanonEOSValues::aperture().end())
+        dslr.setAperture(*av);
+    if (const auto wb = CanonEOSValues::whiteBalance().find(values.whiteBalance);
         wb != CanonEOSValues::whiteBalance().end())
-        m_dslr->setWhiteBalance(*wb);
+        dslr.setWhiteBalance(*wb);
 }
+
+}  // namespace BoothCameraSettings

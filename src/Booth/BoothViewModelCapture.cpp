@@ -162,14 +162,6 @@ void BoothViewModel::performCapture() {
     }
 }
 
-void BoothViewModel::beginModeRecording() {
-    // Recorded modes have their own step; without it the guest goes back to
-    // the start screen rather than waiting on a countdown that never ends.
-    DebugLog::log(QStringLiteral("DEBUG: performCapture() — no recording step for mode=") +
-                  rawValue(m_activeCaptureMode) + QStringLiteral(", back to welcome"));
-    setStage(BoothStage::welcome);
-}
-
 void BoothViewModel::performShutterCapture(bool /*endAutoFlash*/) {
     if (m_settings->appSoundsEnabled()) playCue(DeviceSettings::shared().shutterSound());
     QPointer<BoothViewModel> self(this);
@@ -311,7 +303,12 @@ void BoothViewModel::finishCapturing() {
                   QStringLiteral(" capturedShots.count=") + QString::number(m_capturedShots.size()));
     if (m_isAiCapture) {
         // The AI step takes the first shot from here.
-        setStage(m_capturedShots.isEmpty() ? BoothStage::welcome : BoothStage::generatingAiPhoto);
+        if (m_capturedShots.isEmpty()) {
+            setStage(BoothStage::welcome);
+            return;
+        }
+        setStage(BoothStage::generatingAiPhoto);
+        generateAiPhoto(m_capturedShots.first());
         return;
     }
     if (m_activeCaptureMode == CaptureMode::gif) {

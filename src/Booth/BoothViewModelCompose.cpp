@@ -174,18 +174,9 @@ QCoro::Task<void> BoothViewModel::finishGifCapture(QList<QImage> frames) {
         if (!self || !self->isCurrentCapture(generation, "GIF composing")) co_return;
     }
     const QString outputSize = m_settings->gifOutputSize();
-    std::optional<QImage> overlay = co_await applyGifOverlayImage(GifOutputProcessor::size(outputSize));
-    if (!self || !self->isCurrentCapture(generation, "GIF composing")) co_return;
-
     const bool bounce = m_settings->gifApplyBoomerangEffect();
     const bool flip = m_settings->gifFlipCapture();
-    const double delay = gifFrameDelay();
-    struct Encoded {
-        std::optional<QByteArray> data;
-        QImage preview;
-        qsizetype frameCount = 0;
-    };
-    auto encoding = QtConcurrent::run([frames, chosen, pictures, bounce, flip, outputSize, overlay, delay] {
+    QFuture<QList<QImage>> laying = QtConcurrent::run([frames, chosen, pictures, bounce, flip, outputSize] {
         QList<QImage> laid = frames;
         if (chosen) {
             for (QImage& frame : laid) {
@@ -194,13 +185,28 @@ QCoro::Task<void> BoothViewModel::finishGifCapture(QList<QImage> frames) {
             }
         }
         laid = BoothCompose::withBounce(std::move(laid), bounce);
-        laid = GifOutputProcessor::apply(laid, outputSize, flip);
-        if (overlay) laid = ModeOverlayCompositor::apply(*overlay, laid);
+        return GifOutputProcessor::apply(laid, outputSize, flip);
+    });
+    QList<QImage> laid = co_await laying;
+    if (!self || !self->isCurrentCapture(generation, "GIF composing")) co_return;
+    frames.clear();
+
+    QCoro::Task<QList<QImage>> overlaying = applyGifOverlay(std::move(laid), std::nullopt);
+    QList<QImage> finished = co_await std::move(overlaying);
+    if (!self || !self->isCurrentCapture(generation, "GIF composing")) co_return;
+
+    const double delay = gifFrameDelay();
+    struct Encoded {
+        std::optional<QByteArray> data;
+        QImage preview;
+        qsizetype frameCount = 0;
+    };
+    QFuture<Encoded> encoding = QtConcurrent::run([finished = std::move(finished), delay] {
         Encoded out;
-        out.frameCount = laid.size();
-        if (laid.isEmpty()) return out;
-        out.data = GIFEncoder::encode(laid, delay);
-        out.preview = laid.first();
+        out.frameCount = finished.size();
+        if (finished.isEmpty()) return out;
+        out.data = GIFEncoder::encode(finished, delay);
+        out.preview = finished.first();
         return out;
     });
     const Encoded gif = co_await encoding;
@@ -218,16 +224,42 @@ QCoro::Task<void> BoothViewModel::finishGifCapture(QList<QImage> frames) {
     setStage(BoothStage::welcome);
 }
 
-QCoro::Task<std::optional<QImage>> BoothViewModel::applyGifOverlayImage(QSize outputSize) {
-    Q_UNUSED(outputSize);
-    // The still overlay of GIF frames: the overlay template when one is set
-    // (an empty id counts as none), else the overlay picture's address.
+QCoro::Task<QList<QImage>> BoothViewModel::applyGifOverlay(QList<QImage> frames, std::optional<QSize> outputSize) {
     QPointer<BoothViewModel> self(this);
+    const QSize size = outputSize.value_or(GifOutputProcessor::size(m_settings->gifOutputSize()));
+    const std::optional<RemoteTemplate> design = m_settings->remoteTemplate();
     const std::optional<QString> templateID = m_settings->gifOverlayTemplateId();
     const std::optional<QString> url = m_settings->gifOverlayUrl();
+
+    std::optional<QString> animated;
     std::optional<QImage> still;
-    if (templateID && !templateID->isEmpty()) still = co_await ModeOverlayCompositor::renderFrame(*templateID);
-    if (!still) still = co_await ModeOverlayCompositor::loadOverlay(url);
-    if (!self || !still || still->isNull()) co_return std::nullopt;
-    co_return still;
+    QCoro::Task<std::optional<ModeOverlayCompositor::TemplateOverlay>> fromTemplate =
+        ModeOverlayCompositor::templateOverlay(design, QStringLiteral("gif"), QSizeF(size));
+    const std::optional<ModeOverlayCompositor::TemplateOverlay> layoutOverlay = co_await std::move(fromTemplate);
+    if (!self) co_return frames;
+    if (layoutOverlay) {
+        animated = layoutOverlay->animatedURL;
+        still = layoutOverlay->still;
+    } else {
+        // The overlay template when one is set (an empty id counts as none),
+        // else the overlay picture's address; its movie only with a still.
+        QCoro::Task<std::optional<QImage>> loading = ModeOverlayCompositor::overlay(templateID, url);
+        still = co_await std::move(loading);
+        if (!self || !still) co_return frames;
+        animated = ModeOverlayCompositor::animatedURL(templateID);
+    }
+
+    if (animated) {
+        QCoro::Task<QList<QImage>> moving = ModeOverlayCompositor::applyAnimated(*animated, std::move(frames));
+        frames = co_await std::move(moving);
+        if (!self) co_return frames;
+    }
+    if (still) {
+        const QImage picture = *still;
+        QFuture<QList<QImage>> drawing = QtConcurrent::run([picture, frames = std::move(frames)]() mutable {
+            return ModeOverlayCompositor::apply(picture, std::move(frames));
+        });
+        frames = co_await drawing;
+    }
+    co_return frames;
 }

@@ -2,6 +2,7 @@
 
 #include "Booth/BoothViewModel.h"
 
+#include "Booth/CameraController.h"
 #include "Booth/DSLRCameraControlling.h"
 #include "Core/DebugLog.h"
 
@@ -15,7 +16,10 @@ void BoothViewModel::cancel() {
     bumpCaptureGeneration();
     if (m_countdownTimer) m_countdownTimer->stop();
     if (m_recordingTimer) m_recordingTimer->stop();
+    stopRecordingWatchdogs();
     if (m_dslr->isRecordingMovie()) m_dslr->stopRecording();
+    if (m_camera->isRecording()) m_camera->stopRecording();
+    setRecordingTone(false);
 
     // In the order the session's fields are written.
     setIsFinalizingRecording(false);

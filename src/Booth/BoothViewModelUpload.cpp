@@ -163,6 +163,15 @@ void BoothViewModel::continuePastSharingSurvey(const QList<SharingSurveyAnswer>&
 
 void BoothViewModel::finishAndReturnToWelcome() {
     DebugLog::log(QStringLiteral("DEBUG: Done tapped — finishAndReturnToWelcome() start"));
+    // A queued clip lives on in the queue's own copy; the session's
+    // temporary files go with the session.
+    if (m_capturedMedia && m_enqueuedCaptureIDs.contains(m_capturedMedia->id())) {
+        if (const MediaKind::Video* video = m_capturedMedia->kind().asVideo()) {
+            if (video->url.isLocalFile()) QFile::remove(video->url.toLocalFile());
+            if (m_originalVideoURL && m_originalVideoURL->isLocalFile()) QFile::remove(m_originalVideoURL->toLocalFile());
+            m_originalVideoURL.reset();
+        }
+    }
     bumpCaptureGeneration();
     m_capturedShots.clear();
     setCapturedShotsPreview({});

@@ -55,6 +55,9 @@ public:
     virtual std::optional<quint16> currentShutterSpeed() const = 0;
     virtual std::optional<quint16> currentISOSpeed() const = 0;
     virtual std::optional<quint8> currentWhiteBalance() const = 0;
+    // The turn (0, 90, 180 or 270 degrees) the live view and the movies of
+    // this camera are shown with.
+    virtual int rotationDegrees() const { return 0; }
 
     // Brings the camera link up and opens a session with the first camera
     // found; a camera plugged in later is picked up without a new call.

@@ -92,7 +92,7 @@ public:
     std::optional<quint8> currentWhiteBalance() const override { return m_currentWhiteBalance; }
 
     // 0, 90, 180 or 270, kept in the user defaults; any other value is refused.
-    int rotationDegrees() const { return m_rotationDegrees; }
+    int rotationDegrees() const override { return m_rotationDegrees; }
     void setRotationDegrees(int degrees);
 
     void startBrowsing() override;

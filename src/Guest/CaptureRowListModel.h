@@ -6,10 +6,11 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-// One button of the start screen's row as the view draws it.
+// One button of the start screen's row (or one chip of the welcome screen
+// editor's canvas) as the view draws it.
 struct CaptureRowEntry {
     QString key;         // a capture mode's raw value, or "ai"
-    QString label;       // already upper-cased
+    QString label;       // the text under the disc, as shown
     QString iconName;    // line icon of the disc, or empty for a text glyph
     QString glyphText;   // "GIF" or "360", or empty
     QUrl imageSource;    // custom disc image (http or https), or empty
@@ -22,7 +23,7 @@ struct CaptureRowEntry {
 class CaptureRowListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by WelcomeOverlayModel.")
+    QML_UNCREATABLE("Made by the start screen's and the welcome editor's models.")
 public:
     enum Role { KeyRole = Qt::UserRole + 1, LabelRole, IconNameRole, GlyphTextRole, ImageSourceRole, IndexRole };
 

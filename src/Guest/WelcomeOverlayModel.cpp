@@ -268,22 +268,7 @@ QString WelcomeOverlayModel::subtitle() const {
 
 QFont WelcomeOverlayModel::subtitleFont() const {
     VQ_WELCOME_SETTINGS;
-    QFont font;
-    switch (s.subtitleFont()) {
-    case BrandFont::serif:
-        font.setFamilies({QStringLiteral("serif")});
-        font.setStyleHint(QFont::Serif);
-        break;
-    case BrandFont::monospaced:
-        font.setFamilies({QStringLiteral("monospace")});
-        font.setStyleHint(QFont::Monospace);
-        break;
-    case BrandFont::rounded:   // no rounded system design here: the default face
-    case BrandFont::system: break;
-    }
-    font.setPixelSize(22);
-    font.setWeight(QFont::Medium);
-    return font;
+    return Font::system(22, Font::Weight::medium, design(s.subtitleFont()));
 }
 
 QColor WelcomeOverlayModel::subtitleColor() const {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using EffectPixels::PixelLayout;
 
@@ -42,6 +43,33 @@ double beautyWeight(const QList<BeautyPatch>& patches, double x, double y) {
     return 1.0 - clear;
 }
 
+// beautyWeight() for many pixels: squared distances settle the pixels well
+// inside an inner circle or well outside an outer one without a square root;
+// only those near a circle take alphaAt()'s exact path, so every pixel gets
+// the same weight as beautyWeight() gives it.
+struct BeautyPatchBounds {
+    double innerSquared;   // a little inside the inner circle
+    double outerSquared;   // a little outside the outer circle
+    static BeautyPatchBounds of(const BeautyPatch& patch) {
+        return {patch.inner * patch.inner * (1.0 - 1e-9), patch.outer * patch.outer * (1.0 + 1e-9)};
+    }
+};
+
+double beautyWeightFast(const QList<BeautyPatch>& patches, const std::vector<BeautyPatchBounds>& bounds, double x,
+                        double y) {
+    double clear = 1.0;
+    for (qsizetype i = 0; i < patches.size(); ++i) {
+        const BeautyPatch& patch = patches[i];
+        const double dx = x - patch.centreX;
+        const double dy = y - patch.centreY;
+        const double squared = dx * dx + dy * dy;
+        if (squared <= bounds[size_t(i)].innerSquared) return 1.0;
+        if (squared >= bounds[size_t(i)].outerSquared) continue;
+        clear *= 1.0 - patch.alphaAt(x, y);
+    }
+    return 1.0 - clear;
+}
+
 // A Gaussian blur of standard deviation `sigma`, replicating the edges. Wide
 // ones are three box passes of matched widths, whose cost does not grow with
 // the radius; their result differs from the exact Gaussian by a few per cent
@@ -67,22 +95,69 @@ void beautyGaussian(cv::Mat& image, cv::Mat& scratch, double sigma) {
 
 int beautyThreads() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
 
-// Pixels of a region as premultiplied linear light with alpha.
-void beautyToLinear(const QImage& source, const PixelLayout& layout, const cv::Rect& area, cv::Mat& out) {
+// A wide blur has nothing finer than a few pixels in it, so it is worked out
+// on a grid of cells `step` pixels wide (each cell the mean of its pixels)
+// and read back between the grid's points. The cells' averaging and the
+// reading back blur a little themselves; the grid's own blur is narrowed so
+// that the three together have the asked deviation.
+int beautyGridStep(double sigma) { return std::max(1, int(sigma / 4.0)); }
+
+double beautyGridSigma(double sigma, int step) {
+    if (step == 1) return sigma;
+    const double k = step;
+    const double added = (k * k - 1.0) / 12.0 + k * k / 6.0;
+    return std::sqrt(std::max(sigma * sigma - added, 0.25)) / k;
+}
+
+// The pixels of `area` as premultiplied linear light with alpha, each grid
+// cell (`step` × `step` pixels, fewer at the area's right and bottom edges)
+// the mean of its pixels.
+void beautyToLinearGrid(const QImage& source, const PixelLayout& layout, const cv::Rect& area, int step,
+                        cv::Mat& out) {
     const float* linear = EffectPixels::srgbToLinearTable();
-    EffectPixels::forRowBands(area.height, beautyThreads(), [&](int begin, int end) {
-    for (int y = begin; y < end; ++y) {
-        const std::uint8_t* in = source.constScanLine(area.y + y) + 4 * area.x;
-        float* row = out.ptr<float>(y);
-        for (int x = 0; x < area.width; ++x) {
-            const EffectPixels::LinearPixel c = EffectPixels::linearPixelOf(in + 4 * x, layout, linear);
-            row[4 * x] = c.r * c.a;
-            row[4 * x + 1] = c.g * c.a;
-            row[4 * x + 2] = c.b * c.a;
-            row[4 * x + 3] = c.a;
+    EffectPixels::forRowBands(out.rows, beautyThreads(), [&](int begin, int end) {
+        for (int gy = begin; gy < end; ++gy) {
+            float* row = out.ptr<float>(gy);
+            std::fill(row, row + 4 * out.cols, 0.0f);
+            const int top = area.y + gy * step;
+            const int bottom = std::min(top + step, area.y + area.height);
+            for (int y = top; y < bottom; ++y) {
+                const std::uint8_t* in = source.constScanLine(y) + 4 * area.x;
+                for (int gx = 0, x = 0; gx < out.cols; ++gx) {
+                    float* cell = row + 4 * gx;
+                    for (const int stop = std::min(x + step, area.width); x < stop; ++x) {
+                        const EffectPixels::LinearPixel c = EffectPixels::linearPixelOf(in + 4 * x, layout, linear);
+                        cell[0] += c.r * c.a;
+                        cell[1] += c.g * c.a;
+                        cell[2] += c.b * c.a;
+                        cell[3] += c.a;
+                    }
+                }
+            }
+            const int rowsIn = bottom - top;
+            for (int gx = 0; gx < out.cols; ++gx) {
+                const int columnsIn = std::min(step, area.width - gx * step);
+                const float scale = 1.0f / float(rowsIn * columnsIn);
+                for (int channel = 0; channel < 4; ++channel) row[4 * gx + channel] *= scale;
+            }
         }
-    }
     });
+}
+
+// Where pixel `index` (0 at the area's edge) falls between two grid points:
+// the first point and the second one's share.
+struct BeautyGridTap {
+    int first;
+    int second;
+    float share;
+};
+
+BeautyGridTap beautyGridTap(int index, int step, int points) {
+    const double position = (index + 0.5) / step - 0.5;
+    const int first = std::clamp(int(std::floor(position)), 0, points - 1);
+    const int second = std::min(first + 1, points - 1);
+    const float share = float(std::clamp(position - first, 0.0, 1.0));
+    return {first, second, share};
 }
 
 }  // namespace
@@ -100,17 +175,34 @@ QImage BeautyFilterProcessor::apply(const QImage& image, qint64 strength) {
     const int width = source.width();
     const int height = source.height();
 
-    // Faces, found on a copy of at most detectionMaxSide pixels.
+    // Faces, found on a copy of at most detectionMaxSide pixels. The copy
+    // shrinks by whole cells first (cv::resize's fast path for a whole
+    // factor) and only that much smaller picture takes the area resize of any
+    // factor. The few rows and columns beyond the last whole cell are left
+    // out of the search; `searched` is the part of the photo the copy shows.
     QList<QRectF> boxes;
+    QSize searched(width, height);
     {
         const double scale = double(detectionMaxSide) / std::max(width, height);
         if (scale < 1.0) {
-            const QSize small(std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))));
+            const int cell = std::max(1, int(1.0 / scale));
+            searched = QSize(width - width % cell, height - height % cell);
+            const QSize small(std::max(1, int(std::lround(searched.width() * scale))),
+                              std::max(1, int(std::lround(searched.height() * scale))));
             QImage copy = ImageBufferPool::image(small, source.format());
             if (copy.isNull()) return image;
-            const cv::Mat from(height, width, CV_8UC4, const_cast<uchar*>(source.constBits()), size_t(source.bytesPerLine()));
+            const cv::Mat from = cv::Mat(height, width, CV_8UC4, const_cast<uchar*>(source.constBits()),
+                                         size_t(source.bytesPerLine()))(cv::Rect(0, 0, searched.width(), searched.height()));
             cv::Mat to(copy.height(), copy.width(), CV_8UC4, copy.bits(), size_t(copy.bytesPerLine()));
-            cv::resize(from, to, to.size(), 0, 0, cv::INTER_AREA);
+            if (cell > 1) {
+                QImage cells = ImageBufferPool::image(searched / cell, source.format());
+                if (cells.isNull()) return image;
+                cv::Mat between(cells.height(), cells.width(), CV_8UC4, cells.bits(), size_t(cells.bytesPerLine()));
+                cv::resize(from, between, between.size(), 0, 0, cv::INTER_AREA);
+                cv::resize(between, to, to.size(), 0, 0, cv::INTER_AREA);
+            } else {
+                cv::resize(from, to, to.size(), 0, 0, cv::INTER_AREA);
+            }
             boxes = FaceDetector::detectRectangles(copy);
         } else {
             boxes = FaceDetector::detectRectangles(source);
@@ -121,8 +213,9 @@ QImage BeautyFilterProcessor::apply(const QImage& image, qint64 strength) {
     // Face boxes in the photo's pixels, top-left origin.
     QList<BeautyPatch> patches;
     for (const QRectF& box : boxes) {
-        const QRectF face(box.x() * width, (1.0 - box.y() - box.height()) * height, box.width() * width,
-                          box.height() * height);
+        const double w = searched.width();
+        const double h = searched.height();
+        const QRectF face(box.x() * w, (1.0 - box.y() - box.height()) * h, box.width() * w, box.height() * h);
         patches.append(BeautyPatch::of(face));
     }
 
@@ -130,13 +223,18 @@ QImage BeautyFilterProcessor::apply(const QImage& image, qint64 strength) {
     if (output.isNull()) return image;
     uchar* outBits = output.bits();
     const qsizetype outStride = output.bytesPerLine();
-    for (int y = 0; y < height; ++y)
-        std::memcpy(outBits + y * outStride, source.constScanLine(y), size_t(width) * 4);
+    EffectPixels::forRowBands(height, beautyThreads(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            std::memcpy(outBits + y * outStride, source.constScanLine(y), size_t(width) * 4);
+    });
 
     const double sigma = double(strength) * 1.2;
     const int margin = int(std::ceil(3.0 * sigma)) + 1;
+    const int step = beautyGridStep(sigma);
     const cv::Rect whole(0, 0, width, height);
     const float* linear = EffectPixels::srgbToLinearTable();
+    std::vector<BeautyPatchBounds> bounds;
+    for (const BeautyPatch& patch : patches) bounds.push_back(BeautyPatchBounds::of(patch));
     for (const BeautyPatch& patch : patches) {
         const cv::Rect square =
             cv::Rect(int(std::floor(patch.centreX - patch.outer)), int(std::floor(patch.centreY - patch.outer)),
@@ -146,27 +244,46 @@ QImage BeautyFilterProcessor::apply(const QImage& image, qint64 strength) {
         const cv::Rect area = cv::Rect(square.x - margin, square.y - margin, square.width + 2 * margin,
                                        square.height + 2 * margin) &
                               whole;
-        const std::size_t bytes = std::size_t(area.area()) * 4 * sizeof(float);
+        const int gridWidth = (area.width + step - 1) / step;
+        const int gridHeight = (area.height + step - 1) / step;
+        const std::size_t bytes = std::size_t(gridWidth) * std::size_t(gridHeight) * 4 * sizeof(float);
         const ImageBufferPool::Block blurBlock(bytes);
         const ImageBufferPool::Block scratchBlock(bytes);
         if (!blurBlock.data() || !scratchBlock.data()) return image;
-        cv::Mat blurred(area.height, area.width, CV_32FC4, blurBlock.data());
-        cv::Mat scratch(area.height, area.width, CV_32FC4, scratchBlock.data());
-        beautyToLinear(source, layout, area, blurred);
-        beautyGaussian(blurred, scratch, sigma);
+        cv::Mat blurred(gridHeight, gridWidth, CV_32FC4, blurBlock.data());
+        cv::Mat scratch(gridHeight, gridWidth, CV_32FC4, scratchBlock.data());
+        beautyToLinearGrid(source, layout, area, step, blurred);
+        beautyGaussian(blurred, scratch, beautyGridSigma(sigma, step));
+
+        std::vector<BeautyGridTap> columnTaps;
+        columnTaps.reserve(size_t(square.width));
+        for (int x = square.x; x < square.x + square.width; ++x)
+            columnTaps.push_back(beautyGridTap(x - area.x, step, gridWidth));
 
         // Blur over photo through the patches' weight. Each pixel is worked
         // out from the photo, so squares that overlap write the same values.
         EffectPixels::forRowBands(square.height, beautyThreads(), [&](int begin, int end) {
+        std::vector<float> between(size_t(gridWidth) * 4);
         for (int y = square.y + begin; y < square.y + end; ++y) {
+            // The blur's row at y, read between the grid's rows.
+            const BeautyGridTap rowTap = beautyGridTap(y - area.y, step, gridHeight);
+            const float* upper = blurred.ptr<float>(rowTap.first);
+            const float* lower = blurred.ptr<float>(rowTap.second);
+            for (int i = 0; i < 4 * gridWidth; ++i)
+                between[size_t(i)] = upper[i] + rowTap.share * (lower[i] - upper[i]);
+
             const std::uint8_t* in = source.constScanLine(y);
             std::uint8_t* out = outBits + y * outStride;
-            const float* blurRow = blurred.ptr<float>(y - area.y);
             for (int x = square.x; x < square.x + square.width; ++x) {
-                const double weight = beautyWeight(patches, x + 0.5, y + 0.5);
+                const double weight = beautyWeightFast(patches, bounds, x + 0.5, y + 0.5);
                 if (weight <= 0.0) continue;
+                const BeautyGridTap& tap = columnTaps[size_t(x - square.x)];
+                const float* left = between.data() + 4 * tap.first;
+                const float* right = between.data() + 4 * tap.second;
+                float k[4];
+                for (int channel = 0; channel < 4; ++channel)
+                    k[channel] = left[channel] + tap.share * (right[channel] - left[channel]);
                 const std::uint8_t* p = in + 4 * x;
-                const float* k = blurRow + 4 * (x - area.x);
                 const float w = float(weight);
                 const EffectPixels::LinearPixel c = EffectPixels::linearPixelOf(p, layout, linear);
                 const float a = c.a;

@@ -13,7 +13,11 @@
 //
 // Faces are found on a copy whose longer side is at most 1,920 pixels. Only
 // the squares around the patches are blurred and rewritten: every pixel
-// outside them keeps its exact value. Stateless; callable from any thread;
+// outside them keeps its exact value. A wide blur (σ of 8 pixels and more)
+// is worked out on a grid of cells a quarter of σ wide and read back between
+// the grid's points; against an exact Gaussian it stays as close as the
+// full-size blur does (a few levels at sharp edges, well under one level on
+// average). Stateless; callable from any thread;
 // nothing is logged. Every failure, and a photo without faces, gives back the
 // input unchanged.
 class BeautyFilterProcessor {

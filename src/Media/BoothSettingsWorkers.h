@@ -15,17 +15,15 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace BoothSettingsRefresh {
 
-using FrameRenderer = std::function<QCoro::Task<std::optional<QImage>>(QString)>;
+using OverlayLoader =
+    std::function<QCoro::Task<std::optional<QImage>>(std::optional<QString> frameId, std::optional<QString> pngUrl)>;
 
-// Fills the overlay image cache, one source after another: a source whose
-// template renders needs no picture; otherwise its picture is downloaded
-// unless the cache already holds it. Failures drop the source silently.
-QCoro::Task<> prefetchModeOverlays(QList<OverlaySource> sources, QNetworkAccessManager* network,
-                                   FrameRenderer renderFrame);
+// Fills the overlay caches before the first guest: `load` (the compositor's
+// overlay(frameId, pngUrl) in the application) once per source, one after
+// another, the results dropped. GUI thread.
+QCoro::Task<> prefetchModeOverlays(QList<OverlaySource> sources, OverlayLoader load);
 
 }  // namespace BoothSettingsRefresh
 

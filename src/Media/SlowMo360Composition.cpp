@@ -18,20 +18,6 @@ namespace slow_mo_composition_detail {
 
 constexpr int soundtrackIterationCap = 10000;
 
-// Extensions a downloaded asset may keep; anything else is saved as "mp4".
-const QStringList& assetExtensions() {
-    static const QStringList list{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
-                                  QStringLiteral("webm"), QStringLiteral("mkv"), QStringLiteral("m4a"),
-                                  QStringLiteral("mp3"), QStringLiteral("aac"), QStringLiteral("wav"),
-                                  QStringLiteral("caf")};
-    return list;
-}
-
-QString assetExtension(const QUrl& url) {
-    const QString extension = QFileInfo(url.path()).suffix().toLower();
-    return assetExtensions().contains(extension) ? extension : QStringLiteral("mp4");
-}
-
 QString seconds(qint64 nanoseconds) {
     return decimalText(double(nanoseconds) / 1e9);
 }
@@ -113,7 +99,7 @@ QCoro::Task<std::optional<QString>> SlowMo360Processor::resolveAssetURL(QString 
     const QUrl url(text, QUrl::StrictMode);
     if (text.isEmpty() || !url.isValid() || url.isRelative()) co_return std::nullopt;
     const QString file = MovieFiles::temporaryPath(
-        QString(), QStringLiteral(".") + slow_mo_composition_detail::assetExtension(url));
+        QString(), QStringLiteral(".") + MovieFiles::assetExtension(url));
     intermediates->append(file);
     QCoro::Task<QString> download = MovieDownload::toFile(url, file, downloadLimitBytes);
     const QString problem = co_await std::move(download);

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QTimer;
 
 // What the platform says about the current network path.
@@ -25,6 +27,11 @@ public:
     // Stops watching; nothing more is reported. A handler of the first report
     // may call it, and the monitor then never polls again.
     void cancel();
+
+    // The path last reported, if any.
+    std::optional<NetworkPath> lastPath() const {
+        return m_reportedOnce ? std::optional<NetworkPath>(m_last) : std::nullopt;
+    }
 
     // Reads the path from the interfaces now.
     static NetworkPath currentPath();

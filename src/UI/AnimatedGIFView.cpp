@@ -1,20 +1,83 @@
 #include "UI/AnimatedGIFView.h"
 
-#include <QBuffer>
-#include <QJSValue>
 #include <QMovie>
 #include <QPainter>
 
-AnimatedGIFView::AnimatedGIFView(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setOpaquePainting(false);
-    setFillColor(Qt::transparent);
-}
+AnimatedGIFView::AnimatedGIFView(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
 AnimatedGIFView::~AnimatedGIFView() {
     // The movie reads from the buffer: it goes first.
     m_movie.reset();
     m_buffer.reset();
 }
+
+void AnimatedGIFView::setGifData(const QByteArray& data) {
+    if (data == m_data && m_buffer) return;
+    m_data = data;
+    Q_EMIT gifDataChanged();
+    if (!isCompleteGIF(m_data)) {
+        restart(nullptr, nullptr);
+        return;
+    }
+    auto buffer = std::make_unique<QBuffer>();
+    // The buffer shares the bytes (implicitly shared); nothing is copied.
+    buffer->setData(m_data);
+    buffer->open(QIODevice::ReadOnly);
+    auto movie = std::make_unique<QMovie>(buffer.get(), QByteArray("gif"));
+    restart(std::move(movie), std::move(buffer));
+}
+
+void AnimatedGIFView::setSource(const QUrl& source) {
+    if (source == m_source) return;
+    m_source = source;
+    Q_EMIT sourceChanged();
+    if (!m_source.isLocalFile()) {
+        restart(nullptr, nullptr);
+        return;
+    }
+    restart(std::make_unique<QMovie>(m_source.toLocalFile(), QByteArray("gif")), nullptr);
+}
+
+void AnimatedGIFView::setPlaying(bool playing) {
+    if (playing == m_playing) return;
+    m_playing = playing;
+    if (m_movie && m_movie->isValid()) {
+        if (m_playing && m_movie->state() == QMovie::NotRunning) m_movie->start();
+        else m_movie->setPaused(!m_playing);
+    }
+    Q_EMIT playingChanged();
+}
+
+void AnimatedGIFView::restart(std::unique_ptr<QMovie> movie, std::unique_ptr<QBuffer> buffer) {
+    m_movie = std::move(movie);
+    m_buffer = std::move(buffer);
+    setReady(false);
+    update();
+    if (!m_movie) return;
+    m_movie->setCacheMode(QMovie::CacheNone);
+    connect(m_movie.get(), &QMovie::frameChanged, this, [this] {
+        setReady(!m_movie->currentImage().isNull());
+        update();
+        Q_EMIT frameChanged();
+    });
+    // A movie that cannot read its first frame stays without one.
+    if (!m_movie->isValid()) return;
+    if (m_playing) {
+        m_movie->start();
+    } else {
+        m_movie->jumpToFrame(0);
+    }
+}
+
+void AnimatedGIFView::setReady(bool ready) {
+    if (ready == m_ready) return;
+    m_ready = ready;
+    Q_EMIT readyChanged();
+}
+
+int AnimatedGIFView::frameNumber() const { return m_movie && m_ready ? m_movie->currentFrameNumber() : -1; }
+
+QSize AnimatedGIFView::frameSize() const { return m_movie && m_ready ? m_movie->currentImage().size() : QSize(); }
 
 bool AnimatedGIFView::isCompleteGIF(const QByteArray& data) {
     if (!data.startsWith("GIF87a") && !data.startsWith("GIF89a")) return false;
@@ -52,66 +115,21 @@ bool AnimatedGIFView::isCompleteGIF(const QByteArray& data) {
     return false;
 }
 
-void AnimatedGIFView::setGifData(const QByteArray& data) {
-    if (!m_data.isEmpty() || data.isEmpty()) return;
-    m_data = data;
-    Q_EMIT gifDataChanged();
-    if (!isCompleteGIF(m_data)) return;
-    m_buffer = std::make_unique<QBuffer>(&m_data);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_movie = std::make_unique<QMovie>(m_buffer.get(), QByteArrayLiteral("gif"));
-    m_movie->setCacheMode(QMovie::CacheNone);
-    if (!m_movie->isValid()) {
-        stopWithNothingShown();
-        return;
-    }
-    connect(m_movie.get(), &QMovie::frameChanged, this, [this] {
-        if (m_movie->currentPixmap().isNull()) {
-            stopWithNothingShown();
-            return;
-        }
-        m_showsFrame = true;
-        update();
-        Q_EMIT frameChanged();
-    });
-    connect(m_movie.get(), &QMovie::error, this, [this] { stopWithNothingShown(); });
-    m_movie->start();
+QImage AnimatedGIFView::currentFrame() const {
+    return m_movie ? m_movie->currentImage() : QImage();
 }
 
-void AnimatedGIFView::setGifDataVariant(const QVariant& data) {
-    if (data.metaType() == QMetaType::fromType<QJSValue>())
-        setGifData(data.value<QJSValue>().toVariant().toByteArray());
-    else
-        setGifData(data.toByteArray());
-}
-
-void AnimatedGIFView::stopWithNothingShown() {
-    if (m_movie) {
-        m_movie->disconnect(this);
-        m_movie->stop();
-    }
-    m_showsFrame = false;
-    update();
-    Q_EMIT frameChanged();
-}
-
-int AnimatedGIFView::frameNumber() const { return m_movie && m_showsFrame ? m_movie->currentFrameNumber() : -1; }
-
-QSize AnimatedGIFView::frameSize() const {
-    return m_movie && m_showsFrame ? m_movie->currentPixmap().size() : QSize();
-}
-
-QRectF AnimatedGIFView::fittedRect(QSizeF frameSize, QSizeF itemSize) {
+QRectF AnimatedGIFView::containedRect(QSizeF frameSize, QSizeF itemSize) {
     if (frameSize.isEmpty() || itemSize.isEmpty()) return {};
     const QSizeF shown = frameSize.scaled(itemSize, Qt::KeepAspectRatio);
     return QRectF(QPointF((itemSize.width() - shown.width()) / 2, (itemSize.height() - shown.height()) / 2), shown);
 }
 
 void AnimatedGIFView::paint(QPainter* painter) {
-    if (!m_movie || !m_showsFrame) return;
-    const QPixmap frame = m_movie->currentPixmap();
-    const QRectF target = fittedRect(frame.size(), size());
+    if (!m_movie) return;
+    const QImage frame = m_movie->currentImage();
+    const QRectF target = containedRect(frame.size(), size());
     if (target.isEmpty()) return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(target, frame, QRectF(QPointF(0, 0), frame.size()));
+    painter->drawImage(target, frame);
 }

@@ -2,67 +2,79 @@
 
 // Only the QML registration and AnimatedGIFView.cpp include this header.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QQuickPaintedItem>
-#include <QVariant>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
-class QBuffer;
 class QMovie;
 
-// Plays the bytes of a GIF file in place: the frames are decoded from memory
-// (nothing is written to disk) with the file's own timing and looping, drawn
-// whole and centred in the item (letterboxed), with the transparent parts of
-// the file left transparent.
-//
-// The item keeps the first non-empty bytes it is given; later ones change
-// nothing (a new GIF needs a new item). Bytes that are no GIF, or a file that
-// breaks off, leave the item empty. Frames are decoded one at a time and not
-// cached, so it holds the file and about two frames. GUI thread only.
+// Plays an animated GIF inside the item, drawn whole ("contain": the largest
+// size of the GIF's proportions, centred), looping as the file says. The GIF
+// comes either as bytes in memory (`gifData`, read through a buffer, no file is
+// written) or as a local file (`source`); the one set last is shown. Bytes
+// that are no GIF, or a GIF whose frames exceed the image reader's allocation
+// limit, draw nothing and leave `ready` false; so do bytes that break off
+// before the file's end. Frames are decoded one at a time and not cached, so
+// it holds the file and about two frames. GUI thread only.
 class AnimatedGIFView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    // The GIF file's bytes (a QByteArray; anything else counts as none).
-    Q_PROPERTY(QVariant gifData READ gifDataVariant WRITE setGifDataVariant NOTIFY gifDataChanged)
+    // (Item already has a `data` property: the bytes are `gifData`.)
+    Q_PROPERTY(QByteArray gifData READ gifData WRITE setGifData NOTIFY gifDataChanged)
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(bool playing READ isPlaying WRITE setPlaying NOTIFY playingChanged)
     Q_PROPERTY(bool hasData READ hasData NOTIFY gifDataChanged)
-    // A frame is shown (false before the first and after a broken frame).
-    Q_PROPERTY(bool showsFrame READ showsFrame NOTIFY frameChanged)
+    // A frame has been decoded and is drawn.
+    Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
     Q_PROPERTY(int frameNumber READ frameNumber NOTIFY frameChanged)
 
 public:
     explicit AnimatedGIFView(QQuickItem* parent = nullptr);
     ~AnimatedGIFView() override;
 
-    QByteArray gifData() const { return m_data; }
+    const QByteArray& gifData() const { return m_data; }
     void setGifData(const QByteArray& data);
+    const QUrl& source() const { return m_source; }
+    void setSource(const QUrl& source);
+    bool isPlaying() const { return m_playing; }
+    void setPlaying(bool playing);
+    bool isReady() const { return m_ready; }
     bool hasData() const { return !m_data.isEmpty(); }
-    QVariant gifDataVariant() const { return m_data; }
-    // QML hands bytes over as an ArrayBuffer (a QJSValue in the variant).
-    void setGifDataVariant(const QVariant& data);
-
-    bool showsFrame() const { return m_showsFrame; }
+    // The frame drawn now, counted from 0; -1 before the first one.
     int frameNumber() const;
-    // The frame's size in pixels (empty when nothing plays).
+    // The frame's size in pixels (empty before the first one).
     QSize frameSize() const;
-    // Where a frame of `frameSize` is drawn in an item of `itemSize`.
-    static QRectF fittedRect(QSizeF frameSize, QSizeF itemSize);
     // A GIF87a or GIF89a file whose blocks run whole up to its trailer, with
-    // at least one image (a file that breaks off is not).
+    // at least one image.
     static bool isCompleteGIF(const QByteArray& data);
+
+    // The frame currently drawn (null before the first one).
+    QImage currentFrame() const;
+    // Where a frame of `frameSize` is drawn inside `itemSize`.
+    static QRectF containedRect(QSizeF frameSize, QSizeF itemSize);
 
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
     void gifDataChanged();
+    void sourceChanged();
+    void playingChanged();
+    void readyChanged();
     void frameChanged();
 
 private:
-    void stopWithNothingShown();
+    void restart(std::unique_ptr<QMovie> movie, std::unique_ptr<QBuffer> buffer);
+    void setReady(bool ready);
 
     QByteArray m_data;
+    QUrl m_source;
+    bool m_playing = true;
+    bool m_ready = false;
+    // The buffer outlives the movie that reads it.
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QMovie> m_movie;
-    bool m_showsFrame = false;
 };

@@ -19,6 +19,13 @@ void AspectFillImage::setRadius(qreal radius) {
     Q_EMIT radiusChanged();
 }
 
+void AspectFillImage::setFit(bool fit) {
+    if (fit == m_fit) return;
+    m_fit = fit;
+    update();
+    Q_EMIT fitChanged();
+}
+
 QRectF AspectFillImage::sourceRect(QSizeF imageSize, QSizeF itemSize) {
     if (imageSize.isEmpty() || itemSize.isEmpty()) return {};
     const QSizeF shown = itemSize.scaled(imageSize, Qt::KeepAspectRatio);
@@ -26,6 +33,14 @@ QRectF AspectFillImage::sourceRect(QSizeF imageSize, QSizeF itemSize) {
 }
 
 void AspectFillImage::paint(QPainter* painter) {
+    if (m_fit) {
+        if (m_image.isNull() || size().isEmpty()) return;
+        const QSizeF shown = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, m_image);
+        return;
+    }
     const QRectF source = sourceRect(m_image.size(), size());
     if (source.isEmpty()) return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -7,8 +7,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // An in-memory picture (a shot the session holds) drawn to fill the item with
-// its proportions kept, cut at the edges that overflow, centred. A null
-// image draws nothing.
+// its proportions kept, cut at the edges that overflow, centred; with `fit`
+// the whole picture is drawn inside the item instead, centred. A null image
+// draws nothing.
 class AspectFillImage : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -16,6 +17,7 @@ class AspectFillImage : public QQuickPaintedItem {
     Q_PROPERTY(QVariant image READ imageVariant WRITE setImageVariant NOTIFY imageChanged)
     // Corner radius of the rounded rectangle the picture is cut to (0: none).
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(bool fit READ fit WRITE setFit NOTIFY fitChanged)
 
 public:
     explicit AspectFillImage(QQuickItem* parent = nullptr);
@@ -26,6 +28,8 @@ public:
     void setImageVariant(const QVariant& image) { setImage(image.value<QImage>()); }
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
+    bool fit() const { return m_fit; }
+    void setFit(bool fit);
 
     // The part of an image of `imageSize` shown in an item of `itemSize`.
     static QRectF sourceRect(QSizeF imageSize, QSizeF itemSize);
@@ -35,8 +39,10 @@ public:
 Q_SIGNALS:
     void imageChanged();
     void radiusChanged();
+    void fitChanged();
 
 private:
     QImage m_image;
     qreal m_radius = 0;
+    bool m_fit = false;
 };

@@ -76,6 +76,25 @@ QFont Font::materialM(double size, Weight weight) { return font(textFace(weight)
 QFont Font::vorquilDisplay(double size, Weight weight) { return font(displayFace(weight), size); }
 QFont Font::lexend(double size, Weight weight) { return font(lexendFace(weight), size); }
 
+QFont Font::system(double size, Weight weight, FontDesign design) {
+    QFont result;
+    switch (design) {
+    case FontDesign::serif:
+        result.setFamilies({QStringLiteral("serif")});
+        result.setStyleHint(QFont::Serif);
+        break;
+    case FontDesign::monospaced:
+        result.setFamilies({QStringLiteral("monospace")});
+        result.setStyleHint(QFont::Monospace);
+        break;
+    case FontDesign::rounded:
+    case FontDesign::standard: break;
+    }
+    result.setPixelSize(std::isfinite(size) ? std::max(1, int(std::lround(size))) : 1);
+    result.setWeight(QFont::Weight(int(weight)));
+    return result;
+}
+
 const QFont& Font::brandTitle() {
     static const QFont style = vorquilDisplay(28, Weight::bold);
     return style;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/BrandFont.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -64,6 +66,12 @@ public:
     static QFont vorquilDisplay(double size, Weight weight);
     static QFont materialMDisplay(double size, Weight weight) { return vorquilDisplay(size, weight); }
     static QFont lexend(double size, Weight weight);
+
+    // The desktop's own face at `size` points and `weight`, in a design: the
+    // standard design is the application's default family, serif and
+    // monospaced ask fontconfig for "serif" and "monospace"; there is no
+    // rounded system face here, so rounded draws in the default family.
+    static QFont system(double size, Weight weight, FontDesign design = FontDesign::standard);
 
     // Named styles, created once on first use.
     static const QFont& brandTitle();      // vorquilDisplay(28, bold)

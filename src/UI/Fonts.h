@@ -39,6 +39,12 @@ public:
     }
     Q_INVOKABLE static QFont lexend(double size, int weight) { return Font::lexend(size, Font::Weight(weight)); }
 
+    // The desktop's own face in its standard or monospaced design.
+    Q_INVOKABLE static QFont system(double size, int weight) { return Font::system(size, Font::Weight(weight)); }
+    Q_INVOKABLE static QFont systemMonospaced(double size, int weight) {
+        return Font::system(size, Font::Weight(weight), FontDesign::monospaced);
+    }
+
     // `font` with `tracking` points between letters (QML cannot set both a
     // whole font and one of its members): Fonts.tracked(Fonts.lexend(58, Font.Bold), -1.7).
     Q_INVOKABLE static QFont tracked(QFont font, double tracking) {

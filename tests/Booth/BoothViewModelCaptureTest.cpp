@@ -5,6 +5,11 @@
 
 #include "GifProbe.h"
 #include "Media/GifOutputProcessor.h"
+#include "Fixtures.h"
+#include "TestClips.h"
+#include "TestMovies.h"
+
+#include <QTemporaryDir>
 
 #include <QSignalSpy>
 
@@ -386,4 +391,50 @@ TEST_F(SessionCaptureTest, AShotThatArrivesAfterCancelIsDropped) {
     EXPECT_TRUE(m.capturedShots().isEmpty());
     EXPECT_EQ(m.stage(), BoothStage::welcome);
     EXPECT_EQ(newLogLines(QStringLiteral("DEBUG: captured image dropped")).size(), 1);
+}
+
+// A GIF session's overlay from the template's GIF layout: one pass of the
+// layout's movie background over the frames first, the rendered layout on top.
+TEST_F(SessionCaptureTest, GifSessionFramesGetTheLayoutsMovieThenItsStill) {
+    QTemporaryDir sources;
+    const QString moviePath = sources.filePath(QStringLiteral("sparkle.mp4"));
+    ASSERT_TRUE(TestMovies::make(moviePath, {.frames = 10, .size = {160, 120}, .framesPerSecond = 10}));
+    ClipServer host;
+    ASSERT_TRUE(host.addFile(moviePath, "video/mp4"));
+    host.add(QStringLiteral("corner.png"), Fixtures::pngBytes(QSize(8, 8), Qt::red), "image/png");
+
+    RemoteTemplate t = stripTemplate(3, false);
+    RemoteAiTemplateLayout overlay;
+    overlay.backgroundColor = QStringLiteral("transparent");
+    overlay.backgroundImageUrl = host.url(QStringLiteral("sparkle.mp4"));
+    overlay.width = 100;
+    overlay.height = 100;
+    RemoteTemplateElement corner;
+    corner.id = QStringLiteral("corner");
+    corner.kind = QStringLiteral("image");
+    corner.x = 80;
+    corner.y = 80;
+    corner.w = 20;
+    corner.h = 20;
+    corner.src = host.url(QStringLiteral("corner.png"));
+    overlay.elements = {corner};
+    t.gifLandscapeLayout = overlay;
+    settings->setRemoteTemplate(t);
+    settings->setGifOutputSize(QStringLiteral("square720p"));
+    settings->setGifApplyBoomerangEffect(false);
+    settings->setGifFrameCount(2);
+    settings->setGifCountdownFirstPhotoSeconds(1);
+    settings->setGifCountdownSeconds(1);
+    deliverShots(2);
+    BoothViewModel& m = makeCaptureModel();
+    runShots(m, CaptureMode::gif, 2);
+    ASSERT_TRUE(waitUntil([&] { return m.stage() == BoothStage::review; }, 60000));
+    const GifProbe::Decoded decoded = GifProbe::decode(m.capturedMedia()->kind().asGif()->data);
+    ASSERT_EQ(decoded.frames.size(), 2);
+    // The movie's pictures at 0 s and 0.5 s (frames 0 and 5), and the still's
+    // red corner over both.
+    EXPECT_EQ(TestMovies::frameIndex(decoded.frames[0]), 0);
+    EXPECT_EQ(TestMovies::frameIndex(decoded.frames[1]), 5);
+    for (const QImage& frame : decoded.frames)
+        EXPECT_TRUE(sameColour(frame.pixelColor(frame.width() * 9 / 10, frame.height() * 9 / 10), Qt::red, 60));
 }

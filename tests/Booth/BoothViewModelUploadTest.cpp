@@ -7,6 +7,10 @@
 #include "Model/EventReportBodies.h"
 #include "Model/SharingSurveyData.h"
 #include "Service/UploadQueue.h"
+#include "TestMovies.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QJsonArray>
 
@@ -150,4 +154,53 @@ TEST_F(SessionUploadTest, AMainPhotoThatCannotBeEncodedQueuesNothingAndStillReac
     EXPECT_EQ(newLogLines(QStringLiteral("DEBUG: enqueueUpload could not produce data for capture ")).size(), 1);
     m.continuePastSharingSurvey({});
     EXPECT_EQ(m.stage(), BoothStage::share);
+}
+
+TEST_F(SessionUploadTest, RecordedClipsUploadAsVideosAndTheirFilesGoOnceQueued) {
+    QTemporaryDir movies;
+    ASSERT_TRUE(movies.isValid());
+    settings->setAppSoundsEnabled(false);
+    settings->setBoomerangRecordingSeconds(1);
+    settings->setVideoLengthSeconds(1);
+    settings->setVideoCountdownSeconds(1);
+    settings->setVideoSaveOriginal(true);
+    const struct {
+        CaptureMode mode;
+        QList<bool> originals;   // per queued record
+        bool boomerang;
+    } rows[] = {
+        {CaptureMode::boomerang, {false}, true},
+        {CaptureMode::video, {false, true}, false},
+    };
+    int made = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(rawValue(row.mode).toStdString());
+        const QString path = movies.filePath(QStringLiteral("MVI_%1.mov").arg(++made));
+        ASSERT_TRUE(TestMovies::make(path, {.frames = 20, .size = QSize(320, 240), .quickTime = true}));
+        dslr.movieToDeliver = QUrl::fromLocalFile(path);
+        BoothViewModel& m = makeUploadModel();
+        startRecordingSession(m, row.mode);
+        runDSLRRecording(m);
+        ASSERT_EQ(m.stage(), BoothStage::review);
+        EXPECT_EQ(m.capturedIsBoomerang(), row.boomerang);
+        const QUrl clip = m.capturedMedia()->kind().asVideo()->url;
+        m.acceptPhoto();
+        ASSERT_TRUE(waitUntil([&] { return m.stage() == BoothStage::share; }, 20000));
+
+        const QList<BoothMedia> items = sessionItems(m);
+        ASSERT_EQ(items.size(), row.originals.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items.at(i).mediaType, QStringLiteral("video"));
+            EXPECT_EQ(items.at(i).fileExtension, QStringLiteral("mov"));
+            EXPECT_EQ(items.at(i).isOriginal, row.originals.at(i));
+            EXPECT_EQ(items.at(i).isBoomerang, row.boomerang && i == 0);
+        }
+        ASSERT_TRUE(waitUntil([&] { return allUploaded(m); }, 30000));
+        // The queue holds its own copies: the session's clips go with "Done".
+        EXPECT_TRUE(QFileInfo::exists(clip.toLocalFile()));
+        m.finishAndReturnToWelcome();
+        EXPECT_FALSE(QFileInfo::exists(clip.toLocalFile()));
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    EXPECT_EQ(serviceCaptures().size(), 3);
 }

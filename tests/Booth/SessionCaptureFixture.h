@@ -92,7 +92,10 @@ protected:
                                     .clock = [this] { return this->clockNow; },
                                     .client = client,
                                     .uploadQueue = uploads,
-                                    .playCue = [this](SoundCue cue) { cues << rawValue(cue); }});
+                                    .playCue = [this](SoundCue cue) { cues << rawValue(cue); },
+                                    .recordingTone = [this](bool on) { toneChanges << on; },
+                                    .recordingGrace = recordingGrace,
+                                    .postProcessingLimit = postProcessingLimit});
         return *this->model;
     }
 
@@ -132,7 +135,47 @@ protected:
         ASSERT_TRUE(done);
     }
 
+    // Starts a session in `mode` and runs its countdown at once, up to the
+    // start of the recording.
+    void startRecordingSession(BoothViewModel& m, CaptureMode mode) {
+        m.start(mode, true);
+        ASSERT_EQ(m.stage(), BoothStage::readyToStart);
+        m.confirmReadyToStart();
+        const bool recording = waitUntil([&] {
+            if (m.stage() != BoothStage::countdown) return true;
+            QTimer* timer = BoothViewModelTestAccess::countdownTimer(m);
+            if (timer && timer->isActive()) fireTimer(timer);
+            return false;
+        }, 10000);
+        ASSERT_TRUE(recording);
+    }
+
+    // On the scripted DSLR: waits for the start sequence, runs the
+    // recording timer out at once and waits for the session to settle.
+    void runDSLRRecording(BoothViewModel& m) {
+        ASSERT_TRUE(waitUntil([&] { return !m.isPreparingToRecord() || m.stage() == BoothStage::welcome; }));
+        const bool stopped = waitUntil([&] {
+            if (m.isFinalizingRecording() || m.stage() != BoothStage::recordingVideo) return true;
+            QTimer* timer = BoothViewModelTestAccess::recordingTimer(m);
+            if (timer && timer->isActive()) fireTimer(timer);
+            return false;
+        }, 10000);
+        ASSERT_TRUE(stopped);
+        waitForSettledSession(m);
+    }
+
+    // Waits until the recording and its processing are over.
+    static void waitForSettledSession(BoothViewModel& m) {
+        ASSERT_TRUE(waitUntil([&] {
+            return m.stage() != BoothStage::recordingVideo && m.stage() != BoothStage::composing;
+        }, 120000));
+    }
+
     QStringList cues;
+    // Each start (true) and stop (false) of the recording tone.
+    QList<bool> toneChanges;
+    std::chrono::milliseconds recordingGrace{60000};
+    std::chrono::milliseconds postProcessingLimit{180000};
 };
 
 using SessionCaptureTest = SessionCaptureBase<BoothModelTest>;

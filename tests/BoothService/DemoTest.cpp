@@ -4,9 +4,11 @@
 
 #include "BoothServiceProcess.h"
 #include "Guest/BoothGate.h"
+#include "Media/TemplateCompositor.h"
 #include "Model/BoothEvent.h"
 #include "Model/RemoteEvent.h"
 #include "MovieProbe.h"
+#include "Platform/MovieReader.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -159,6 +161,70 @@ TEST_F(DemoTest, EveryMediaAddressIsOnTheServiceWithARealFileOfItsKind) {
     }
     EXPECT_GT(addresses, 40);
     EXPECT_GE(checked.size(), 6);
+}
+
+// The booth fills the event's name and date into every text of the demo's
+// templates, so no token reaches a guest's print.
+TEST_F(DemoTest, TemplateTextsCarryTokensTheBoothFills) {
+    TemplateCompositor::setEventName(QStringLiteral("Demo night"));
+    int tokens = 0;
+    for (const QJsonObject& document : demoEvents()) {
+        for (const QJsonValue& design : document.value(QStringLiteral("templates")).toArray()) {
+            for (const QJsonValue& element : design.toObject().value(QStringLiteral("elements")).toArray()) {
+                const QString text = element.toObject().value(QStringLiteral("text")).toString();
+                if (!text.contains(QLatin1Char('{'))) continue;
+                ++tokens;
+                EXPECT_FALSE(TemplateCompositor::resolveEventText(text).contains(QLatin1Char('{'))) << text.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(tokens, 0);
+    TemplateCompositor::setEventName(QString());
+}
+
+// The overlays of the moving modes: the overlay frame the demo events name,
+// and a template whose mode layouts are overlays, one over the overlay movie.
+TEST_F(DemoTest, TheModeOverlaysAreOnTheService) {
+    const BoothServiceProcess::Response frame = service->send("GET", "device/templates/tpl_ov_gif_51d0", {}, token);
+    ASSERT_EQ(frame.status, 200) << frame.body.toStdString();
+    const QJsonObject overlay = frame.json().value("template").toObject();
+    EXPECT_EQ(overlay.value("overlayType").toString(), QStringLiteral("gif"));
+    const BoothServiceProcess::Response picture = service->send("GET", QUrl(overlay.value("backgroundImageUrl").toString()).path());
+    ASSERT_EQ(picture.status, 200);
+    EXPECT_TRUE(QImage::fromData(picture.body).hasAlphaChannel());
+    bool hasText = false;
+    for (const QJsonValue& element : overlay.value("elements").toArray())
+        hasText = hasText || element.toObject().value("kind").toString() == QLatin1String("text");
+    EXPECT_TRUE(hasText);
+    for (const QJsonObject& event : demoEvents())
+        if (event.value("captureModes").toArray().contains(QStringLiteral("gif")))
+            EXPECT_EQ(event.value("gifOverlayTemplateId").toString(), QStringLiteral("tpl_ov_gif_51d0"));
+
+    const BoothServiceProcess::Response modes =
+        service->send("GET", "device/templates/tpl_demo_mode_overlays", {}, token);
+    ASSERT_EQ(modes.status, 200) << modes.body.toStdString();
+    const QJsonObject design = modes.json().value("template").toObject();
+    for (const char* layout : {"gifPortraitLayout", "gifLandscapeLayout", "boomerangPortraitLayout",
+                               "boomerangLandscapeLayout", "videoPortraitLayout", "videoLandscapeLayout"})
+        EXPECT_TRUE(design.value(QString::fromLatin1(layout)).isObject()) << layout;
+    const QString movie = design.value("videoLandscapeLayout").toObject().value("backgroundImageUrl").toString();
+    ASSERT_TRUE(movie.endsWith(QStringLiteral(".mov"))) << movie.toStdString();
+    const BoothServiceProcess::Response body = service->send("GET", QUrl(movie).path());
+    ASSERT_EQ(body.status, 200);
+    QTemporaryDir downloads;
+    QFile saved(downloads.filePath(QStringLiteral("overlay.mov")));
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write(body.body);
+    saved.close();
+    const MovieProbe probe = MovieProbe::decode(saved.fileName());
+    EXPECT_TRUE(probe.decoded) << probe.error.toStdString();
+    EXPECT_EQ(probe.videoFrames, 15);
+    // The app's reader keeps the movie's alpha: a see-through ground.
+    MovieReader reader(saved.fileName(), MovieReader::Options{});
+    ASSERT_TRUE(reader.startReading());
+    const std::optional<MovieReader::Frame> first = reader.nextFrame();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(qAlpha(first->buffer.image(QImage::Format_ARGB32).pixel(0, 0)), 0);
 }
 
 // Byte ranges of a hosted file, asked for with curl.

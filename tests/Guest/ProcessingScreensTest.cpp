@@ -185,3 +185,37 @@ TEST(PadLoadingFailure, TheSecondaryButtonNeedsALabelAndAnAction) {
         EXPECT_EQ(secondary->isVisible(), shown) << label << " " << action;
     }
 }
+
+TEST(ActivitySpinners, StandStillWhileHiddenAndTurnOnceShown) {
+    // A hidden spinner's every step would still cost the window a frame.
+    struct Spinner {
+        const char* qml;         // the spinner, named "spinner"
+        const char* turning;     // the item that turns
+        const char* angle;       // its property that turns
+    };
+    const Spinner spinners[] = {
+        {"BrandSpinner { objectName: \"spinner\" }", "spinnerArc", "rotation"},
+        {"PadLoadingRing { objectName: \"spinner\" }", "ringArc", "rotation"},
+        {"CapturingSpinnerView { objectName: \"spinner\" }", "spinner", "rotationAngle"},
+    };
+    for (const Spinner& spinner : spinners) {
+        SCOPED_TRACE(spinner.qml);
+        InlineQmlView view;
+        ASSERT_TRUE(view.create(QByteArray("import QtQuick\nimport Vorquillane\n"
+                                           "Item { Item { objectName: \"holder\"; visible: false; ") +
+                                    spinner.qml + " } }",
+                                200, 200));
+        QQuickItem* turning = view.child(spinner.turning);
+        ASSERT_TRUE(turning);
+        QTest::qWait(300);
+        EXPECT_EQ(turning->property(spinner.angle).toDouble(), 0.0);
+
+        view.child("holder")->setVisible(true);
+        EXPECT_TRUE(waitUntil([&] { return turning->property(spinner.angle).toDouble() > 0.0; }, 3000));
+        // Hidden again, it stops where it is.
+        view.child("holder")->setVisible(false);
+        const double stopped = turning->property(spinner.angle).toDouble();
+        QTest::qWait(200);
+        EXPECT_EQ(turning->property(spinner.angle).toDouble(), stopped);
+    }
+}

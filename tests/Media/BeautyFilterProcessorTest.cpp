@@ -1,8 +1,28 @@
 #include "EffectTests.h"
 #include "Media/BeautyFilterProcessor.h"
+#include "Media/EffectPixels.h"
 #include "Platform/FaceDetector.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The faces the detector finds in `photo`, in its pixels with the origin at
+// the top left, as the filter places its patches.
+QList<QRectF> beautyTestFaceBoxes(const QImage& photo) {
+    QList<QRectF> faces;
+    for (const QRectF& box : FaceDetector::detectRectangles(photo)) {
+        faces.append(QRectF(box.x() * photo.width(), (1 - box.y() - box.height()) * photo.height(),
+                            box.width() * photo.width(), box.height() * photo.height()));
+    }
+    return faces;
+}
+
+}  // namespace
 
 TEST(BeautyFilterProcessor, APatchIsFullWithinTheInnerRadiusAndGoneAtTheOuterOne) {
     // A face box of 400 × 500 pixels: full blur within 220 pixels of its
@@ -51,13 +71,8 @@ TEST(BeautyFilterProcessor, TwoFacesFarApartAreSoftenedAndTheRestKeepsItsSharpne
     EXPECT_EQ(result.size(), photo.size());
     EXPECT_EQ(result.devicePixelRatio(), 2.0);
 
-    const QList<QRectF> boxes = FaceDetector::detectRectangles(photo);
-    ASSERT_EQ(boxes.size(), 2);
-    QList<QRectF> faces;
-    for (const QRectF& box : boxes) {
-        faces.append(QRectF(box.x() * photo.width(), (1 - box.y() - box.height()) * photo.height(),
-                            box.width() * photo.width(), box.height() * photo.height()));
-    }
+    const QList<QRectF> faces = beautyTestFaceBoxes(photo);
+    ASSERT_EQ(faces.size(), 2);
     int softenedInside = 0;
     for (int y = 0; y < photo.height(); ++y) {
         for (int x = 0; x < photo.width(); ++x) {
@@ -98,4 +113,57 @@ TEST(BeautyFilterProcessor, BlursTransparencyLikeColour) {
     EXPECT_LT(blurredAlpha, 255);
     EXPECT_EQ(qAlpha(result.pixel(10, 177)), 0);
     EXPECT_EQ(qAlpha(result.pixel(223, 300)), 255);
+}
+
+TEST(BeautyFilterProcessor, SoftenedPixelsMatchAnExactGaussianBlendInLinearLight) {
+    // Each softened pixel against the photo blended through the patches'
+    // weight with an exact Gaussian of σ = 1.2 × strength, worked out here on
+    // the whole photo in premultiplied linear light. Strengths 3 and 6 take
+    // the box passes at full size, 10 and 20 the box passes on the coarse
+    // grid; both stay within a few levels at sharp edges and well under one
+    // level on average.
+    const QImage photo = EffectTests::twoAstronauts();
+    const QList<QRectF> faces = beautyTestFaceBoxes(photo);
+    ASSERT_EQ(faces.size(), 2);
+    cv::Mat linear(photo.height(), photo.width(), CV_32FC4);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            const QRgb c = photo.pixel(x, y);
+            linear.at<cv::Vec4f>(y, x) = {EffectPixels::srgbToLinear(qRed(c) / 255.0f),
+                                          EffectPixels::srgbToLinear(qGreen(c) / 255.0f),
+                                          EffectPixels::srgbToLinear(qBlue(c) / 255.0f), 1.0f};
+        }
+    }
+    for (const int strength : {3, 6, 10, 20}) {
+        const QImage result = BeautyFilterProcessor::apply(photo, strength);
+        ASSERT_NE(result.cacheKey(), photo.cacheKey());
+        cv::Mat blurred;
+        cv::GaussianBlur(linear, blurred, cv::Size(0, 0), 1.2 * strength, 1.2 * strength, cv::BORDER_REPLICATE);
+        int worst = 0;
+        long total = 0;
+        long softened = 0;
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x) {
+                const double weight = BeautyFilterProcessor::maskWeight(QPointF(x + 0.5, y + 0.5), faces);
+                if (weight == 0.0) continue;
+                const cv::Vec4f& blur = blurred.at<cv::Vec4f>(y, x);
+                const QRgb plain = photo.pixel(x, y);
+                const QRgb got = result.pixel(x, y);
+                const int channels[3][2] = {{qRed(plain), qRed(got)}, {qGreen(plain), qGreen(got)},
+                                            {qBlue(plain), qBlue(got)}};
+                for (int channel = 0; channel < 3; ++channel) {
+                    const double mixed = weight * blur[channel] / blur[3] +
+                                         (1 - weight) * EffectPixels::srgbToLinear(channels[channel][0] / 255.0f);
+                    const int expected = int(std::lround(EffectPixels::linearToSrgb(float(mixed)) * 255.0));
+                    const int difference = std::abs(expected - channels[channel][1]);
+                    worst = std::max(worst, difference);
+                    total += difference;
+                }
+                ++softened;
+            }
+        }
+        ASSERT_GT(softened, 10000) << strength;
+        EXPECT_LE(worst, 8) << "strength " << strength;
+        EXPECT_LT(double(total) / double(3 * softened), 0.5) << "strength " << strength;
+    }
 }

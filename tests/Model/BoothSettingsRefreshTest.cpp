@@ -99,8 +99,6 @@ private:
     QHash<QString, int> m_hits;
 };
 
-QCoro::Task<std::optional<QImage>> noFrame(QString) { co_return std::nullopt; }
-
 }  // namespace
 
 // Every field but seven is written, each through its setter (so each notifies).
@@ -487,28 +485,32 @@ TEST(BoothSettingsRefresh, OnlyHttpAddressesAreFetched) {
         EXPECT_EQ(BoothSettingsRefresh::isFetchable(QString::fromLatin1(c.url)), c.fetchable) << c.url;
 }
 
-// The prefetch against a real picture host on loopback.
+// The prefetch against a real picture host on loopback: the compositor's
+// overlay() once per mode, in order; "tpl_ok" stands for an overlay template
+// that renders (rendering itself is the compositor's, tested with it).
 TEST(BoothSettingsRefresh, OverlayPrefetch) {
     PictureHost host;
     ASSERT_NE(host.port(), 0);
-    QNetworkAccessManager network;
-    QStringList rendered;
-    const auto renderOnly = [&rendered](QString id) -> QCoro::Task<std::optional<QImage>> {
-        rendered << id;
-        if (id == "tpl_ok") {
+    QStringList asked;
+    const BoothSettingsRefresh::OverlayLoader overlay =
+        [&asked](std::optional<QString> id, std::optional<QString> url) -> QCoro::Task<std::optional<QImage>> {
+        asked << id.value_or("-") + " " + url.value_or("-");
+        if (id == QStringLiteral("tpl_ok")) {
             QImage frame(2, 2, QImage::Format_ARGB32);
             frame.fill(Qt::blue);
             co_return frame;
         }
-        co_return std::nullopt;
+        QCoro::Task<std::optional<QImage>> loading = ModeOverlayCompositor::overlay(std::nullopt, url);
+        co_return co_await std::move(loading);
     };
 
     // A frame that renders needs no picture; one that does not falls back to
     // its picture; an empty id renders nothing.
     QCoro::waitFor(BoothSettingsRefresh::prefetchModeOverlays(
         {{"tpl_ok", host.url("/gif.png")}, {"tpl_broken", host.url("/boomerang.png")}, {"", host.url("/video.png")}},
-        &network, renderOnly));
-    EXPECT_EQ(rendered, QStringList({"tpl_ok", "tpl_broken"}));
+        overlay));
+    EXPECT_EQ(asked, QStringList({"tpl_ok " + host.url("/gif.png"), "tpl_broken " + host.url("/boomerang.png"),
+                                  " " + host.url("/video.png")}));
     EXPECT_EQ(host.hits("/gif.png"), 0);
     EXPECT_FALSE(ModeOverlayCompositor::cachedImage(host.url("/gif.png")));
     EXPECT_EQ(host.hits("/boomerang.png"), 1);
@@ -529,8 +531,8 @@ TEST(BoothSettingsRefresh, OverlayPrefetch) {
     QCoro::waitFor(BoothSettingsRefresh::prefetchModeOverlays(
         {{std::nullopt, host.url("/boomerang.png")}, {std::nullopt, host.url("/missing.png")},
          {std::nullopt, host.url("/not-a-picture.png")}},
-        &network, noFrame));
-    QCoro::waitFor(BoothSettingsRefresh::prefetchModeOverlays({{std::nullopt, localUrl}}, &network, noFrame));
+        overlay));
+    QCoro::waitFor(BoothSettingsRefresh::prefetchModeOverlays({{std::nullopt, localUrl}}, overlay));
     EXPECT_EQ(host.hits("/boomerang.png"), 1);
     EXPECT_EQ(host.hits("/missing.png"), 1);
     EXPECT_EQ(host.hits("/not-a-picture.png"), 1);
@@ -541,7 +543,7 @@ TEST(BoothSettingsRefresh, OverlayPrefetch) {
     // A host that is not listening drops its source and the next goes on.
     QCoro::waitFor(BoothSettingsRefresh::prefetchModeOverlays(
         {{std::nullopt, QStringLiteral("http://127.0.0.1:1/x.png")}, {std::nullopt, host.url("/other.png")}},
-        &network, noFrame));
+        overlay));
     EXPECT_TRUE(ModeOverlayCompositor::cachedImage(host.url("/other.png")));
 }
 
@@ -554,6 +556,9 @@ TEST(BoothSettingsRefresh, RefreshPrefetchesTheDocumentsOverlays) {
     document["gifOverlayUrl"] = host.url("/gif.png") + "?refresh";
     document["boomerangOverlayUrl"] = host.url("/boomerang.png") + "?refresh";
     document["videoOverlayUrl"] = host.url("/video.png") + "?refresh";
+    // Pictures only: overlay templates would be asked of the service.
+    for (const char* key : {"gifOverlayTemplateId", "boomerangOverlayTemplateId", "videoOverlayTemplateId"})
+        document.remove(QString::fromLatin1(key));
 
     BoothSettings settings;
     settings.apply(decode(document));

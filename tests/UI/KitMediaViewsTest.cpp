@@ -50,16 +50,17 @@ TEST(AnimatedGIFView, PlaysTheBytesWithTheFilesTimingLetterboxedAndTransparent) 
     ASSERT_TRUE(waitUntil([&] { return player->frameNumber() >= 2; }, 5000));
     EXPECT_EQ(player->frameSize(), QSize(80, 40));
     // Whole and centred: 200 × 100 in the middle of the 200 × 200 item.
-    EXPECT_EQ(AnimatedGIFView::fittedRect(QSizeF(80, 40), QSizeF(200, 200)), QRectF(0, 50, 200, 100));
+    EXPECT_EQ(AnimatedGIFView::containedRect(QSizeF(80, 40), QSizeF(200, 200)), QRectF(0, 50, 200, 100));
     const QImage shot = view.grab();
     EXPECT_EQ(shot.pixelColor(150, 100), QColor(20, 90, 200));   // the frame
     EXPECT_EQ(shot.pixelColor(20, 100), QColor(255, 0, 0));      // its transparent quarter
     EXPECT_EQ(shot.pixelColor(100, 20), QColor(255, 0, 0));      // the letterbox
 
-    // The bytes it was made with stay: another GIF changes nothing.
-    player->setGifData(kitTestGif(QSize(30, 30), 2));
-    EXPECT_EQ(player->gifData(), gif);
-    EXPECT_EQ(player->frameSize(), QSize(80, 40));
+    // Other bytes play in their place.
+    const QByteArray square = kitTestGif(QSize(30, 30), 2);
+    player->setGifData(square);
+    EXPECT_EQ(player->gifData(), square);
+    ASSERT_TRUE(waitUntil([&] { return player->frameSize() == QSize(30, 30); }, 5000));
 }
 
 TEST(AnimatedGIFView, BytesThatAreNoWholeGIFLeaveItEmpty) {
@@ -80,7 +81,7 @@ TEST(AnimatedGIFView, BytesThatAreNoWholeGIFLeaveItEmpty) {
         AnimatedGIFView player;
         player.setGifData(c.bytes);
         runEventLoopFor(150);
-        EXPECT_FALSE(player.showsFrame()) << c.name;
+        EXPECT_FALSE(player.isReady()) << c.name;
         EXPECT_EQ(player.frameNumber(), -1) << c.name;
     }
 }

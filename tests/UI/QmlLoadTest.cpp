@@ -25,7 +25,17 @@ TEST(QmlLoad, EveryViewLoadsWithoutWarnings) {
                                     800, &error))
                 << view.toStdString() << ": " << error.toStdString();
         }
-        const QStringList warnings = TestEnvironment::takeWarnings();
+        QStringList warnings = TestEnvironment::takeWarnings();
+        // The web engine's module says these once, when a view first imports it.
+        warnings.removeIf([](const QString& line) {
+            return line.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin.")) ||
+                   line == QLatin1String("QWebEngineCertificateError is neither a QObject, nor default- and "
+                                         "copy-constructible. You should not use it as a QML type.") ||
+                   line == QLatin1String("QWebEngineFullScreenRequest is neither a QObject, nor default- and "
+                                         "copy-constructible. You should not use it as a QML type.") ||
+                   line == QLatin1String("QWebEngineLoadingInfo is neither a QObject, nor default- and "
+                                         "copy-constructible. You should not use it as a QML type.");
+        });
         EXPECT_TRUE(warnings.isEmpty()) << view.toStdString() << ":\n" << warnings.join(u'\n').toStdString();
     }
 }

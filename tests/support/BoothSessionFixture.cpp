@@ -6,7 +6,10 @@
 #include "Booth/CameraController.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
+#include "Model/RemoteStickerSetData.h"
+#include "Model/RemoteSurveyField.h"
 #include "Model/RemoteTemplate.h"
+#include "Model/SharingSurveyData.h"
 #include "Platform/CameraDeviceMonitor.h"
 
 #include <QJsonArray>
@@ -30,7 +33,16 @@ std::optional<BoothStage> stageNamed(const QString& name) {
     return BoothStage(value);
 }
 
-// Writes a live setting by property name; an optional text takes a plain one.
+template <typename Record>
+QList<Record> sessionRecordList(const QJsonValue& value) {
+    QList<Record> out;
+    for (const QJsonValue& item : value.toArray()) out.append(Record::fromJson(item.toObject()));
+    return out;
+}
+
+// Writes a live setting by property name; an optional text takes a plain one,
+// survey fields, sharing-survey questions and the sticker set take their JSON
+// documents (null: no sticker set).
 bool writeBoothSetting(BoothSettings& settings, const QString& name, const QJsonValue& value) {
     const QMetaObject* meta = settings.metaObject();
     const int index = meta->indexOfProperty(name.toLatin1().constData());
@@ -40,6 +52,19 @@ bool writeBoothSetting(BoothSettings& settings, const QString& name, const QJson
         if (!value.isString() && !value.isNull()) return false;
         const std::optional<QString> text = value.isNull() ? std::nullopt : std::optional(value.toString());
         return property.write(&settings, QVariant::fromValue(text));
+    }
+    try {
+        if (property.metaType() == QMetaType::fromType<QList<RemoteSurveyField>>())
+            return property.write(&settings, QVariant::fromValue(sessionRecordList<RemoteSurveyField>(value)));
+        if (property.metaType() == QMetaType::fromType<QList<SharingSurveyQuestion>>())
+            return property.write(&settings, QVariant::fromValue(sessionRecordList<SharingSurveyQuestion>(value)));
+        if (property.metaType() == QMetaType::fromType<std::optional<RemoteStickerSetData>>()) {
+            const std::optional<RemoteStickerSetData> set =
+                value.isNull() ? std::nullopt : std::optional(RemoteStickerSetData::fromJson(value.toObject()));
+            return property.write(&settings, QVariant::fromValue(set));
+        }
+    } catch (const std::exception&) {
+        return false;
     }
     return property.write(&settings, value.toVariant());
 }
@@ -103,6 +128,22 @@ bool BoothSessionFixture::apply(const QJsonObject& description, QString* error) 
         m_dslr->publishFrame(testPicture(*size, QColor(40, 120, 220)));
     if (const std::optional<QSize> size = sizeFromJson(description.value(QStringLiteral("shot"))))
         m_viewModel->setJustCapturedPreview(testPicture(*size, QColor(230, 120, 40)));
+    if (description.contains(QStringLiteral("capture"))) {
+        const QJsonObject capture = description.value(QStringLiteral("capture")).toObject();
+        const QSize size = sizeFromJson(capture.value(QStringLiteral("size"))).value_or(QSize(1200, 1800));
+        const QImage picture = testPicture(size, QColor(60, 160, 110));
+        const QString kind = capture.value(QStringLiteral("kind")).toString(QStringLiteral("photo"));
+        if (kind == QLatin1String("photo")) {
+            m_viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(picture), QDateTime::currentDateTimeUtc()));
+        } else if (kind == QLatin1String("gif")) {
+            m_viewModel->setCapturedMedia(
+                CapturedMedia(MediaKind::gif(QByteArray(), picture), QDateTime::currentDateTimeUtc()));
+        } else {
+            return fail(QStringLiteral("unknown capture kind"));
+        }
+    }
+    for (const QJsonValue& id : description.value(QStringLiteral("stickers")).toArray())
+        m_viewModel->toggleSticker(id.toString());
     return true;
 }
 

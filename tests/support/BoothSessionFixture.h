@@ -26,7 +26,11 @@ class ScriptedDSLRCamera;
 // "photo", "gif", …); "stage" then goes on to that stage ("countdown" through
 // the ready stage's confirmation, any other by name). "dslrFrame" publishes a
 // test picture of that pixel size from the scripted DSLR, "shot" shows one as
-// the shot just taken. The webcam is the demo camera (not started).
+// the shot just taken. "capture" {"kind": "photo" | "gif", "size": [w, h]}
+// makes a test picture the session's capture; "stickers" then places those
+// sticker ids (in the addStickers stage). Settings holding survey fields,
+// sharing-survey questions or the sticker set take their JSON documents.
+// The webcam is the demo camera (not started).
 class BoothSessionFixture {
 public:
     BoothSessionFixture();

@@ -21,4 +21,5 @@ struct BoothViewModelTestAccess {
     static void beginProcessingIndicator(BoothViewModel& model) { model.beginProcessingIndicator(); }
     static void clearProcessingToken(BoothViewModel& model) { model.m_processingToken.reset(); }
     static QTimer* countdownTimer(BoothViewModel& model) { return model.m_countdownTimer; }
+    static QTimer* recordingTimer(BoothViewModel& model) { return model.m_recordingTimer; }
 };

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
+
+#include <utility>
 
 #include <optional>
 
@@ -19,13 +22,20 @@ public:
     QStringList calls;
     // Pictures a ready camera hands out, one per shot, on a later turn.
     QList<QImage> photosToDeliver;
+    // Movies: a ready camera that is not recording starts one, says so on a
+    // later turn, and once stopped hands over `movieToDeliver` on a later
+    // turn (nothing when absent); with `movieNeverArrives` it stays silent.
+    std::optional<QUrl> movieToDeliver;
+    bool movieNeverArrives = false;
+    int rotation = 0;
 
     std::optional<QString> connectedCameraName() const override { return std::nullopt; }
     bool isReadyForCapture() const override { return ready; }
     std::optional<QString> lastError() const override { return std::nullopt; }
     std::optional<QImage> liveViewFrame() const override { return m_frame; }
     bool isLiveViewActive() const override { return m_liveViewActive; }
-    bool isRecordingMovie() const override { return false; }
+    bool isRecordingMovie() const override { return m_recordingMovie; }
+    int rotationDegrees() const override { return rotation; }
     std::optional<quint16> currentAperture() const override { return std::nullopt; }
     std::optional<quint16> currentShutterSpeed() const override { return std::nullopt; }
     std::optional<quint16> currentISOSpeed() const override { return std::nullopt; }
@@ -43,10 +53,29 @@ public:
         }
         QTimer::singleShot(0, [completion, photo = photosToDeliver.takeFirst()] { completion(photo); });
     }
-    void startRecording(std::function<void()>, MovieCompletion completion) override {
-        if (completion) completion(std::nullopt);
+    void startRecording(std::function<void()> didStartRecording, MovieCompletion completion) override {
+        calls << QStringLiteral("startRecording");
+        if (!ready || m_recordingMovie) {
+            if (completion) completion(std::nullopt);
+            return;
+        }
+        m_recordingMovie = true;
+        Q_EMIT isRecordingMovieChanged();
+        m_movieCompletion = std::move(completion);
+        QTimer::singleShot(0, this, [this, didStartRecording] {
+            calls << QStringLiteral("didStartRecording");
+            if (didStartRecording) didStartRecording();
+        });
     }
-    void stopRecording() override {}
+    void stopRecording() override {
+        calls << QStringLiteral("stopRecording");
+        if (!m_recordingMovie) return;
+        m_recordingMovie = false;
+        Q_EMIT isRecordingMovieChanged();
+        MovieCompletion completion = std::exchange(m_movieCompletion, {});
+        if (movieNeverArrives || !completion) return;
+        QTimer::singleShot(0, this, [completion, movie = movieToDeliver] { completion(movie); });
+    }
     void startLiveView() override {
         calls << QStringLiteral("startLiveView");
         if (m_liveViewActive) return;
@@ -104,4 +133,6 @@ private:
 
     std::optional<QImage> m_frame;
     bool m_liveViewActive = false;
+    bool m_recordingMovie = false;
+    MovieCompletion m_movieCompletion;
 };

@@ -6,10 +6,12 @@
 #include "Booth/BoothViewModel.h"
 #include "Booth/CameraController.h"
 #include "Gallery/MediaPreviewOverlayModel.h"
+#include "Guest/WelcomeScreenEditorModel.h"
 #include "Media/GIFEncoder.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
 #include "Platform/CameraDeviceMonitor.h"
+#include "Service/EventStore.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -56,6 +58,26 @@ QImage fixtureShot() {
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QPoint(800, 600), 260, 260);
     return image;
+}
+
+// The welcome screen editor on a stored event "Summer Gala" with four capture
+// modes, `element` selected; `serverID` makes it an event of the web service.
+// The store (in the test's private defaults) holds the editor's model.
+void makeWelcomeEditor(ViewFixture& f, const QString& element, std::optional<QString> serverID) {
+    auto store = std::make_unique<EventStore>();
+    BoothEvent event = store->addEvent(QStringLiteral("Summer Gala"));
+    event.startTitle = QStringLiteral("Summer Gala 2026");
+    event.startSubtitle = QStringLiteral("Tap a mode to start");
+    event.captureModes = {CaptureMode::video, CaptureMode::photo, CaptureMode::boomerang, CaptureMode::gif};
+    event.backgroundStartColorHex = QStringLiteral("#FF7E5F");
+    event.backgroundEndColorHex = QStringLiteral("#3D0C02");
+    event.titleFont = BrandFont::serif;
+    event.serverID = std::move(serverID);
+    store->update(event);
+    auto* model = new WelcomeScreenEditorModel(store.get(), event.id, store.get());
+    model->select(element);
+    f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
+    f.screenModel = std::move(store);
 }
 
 void makeSession(ViewFixture& f, CaptureMode mode, BoothStage stage) {
@@ -469,6 +491,17 @@ const QList<Entry>& entries() {
              makeSession(f, CaptureMode::video, BoothStage::recordingVideo);
              f.viewModel->setRecordingSecondsRemaining(8);
              f.viewModel->setIsPreparingToRecord(true);
+             return true;
+         }},
+        {"welcome-editor", "WelcomeScreenEditorView",
+         "the welcome screen editor on a device event, title selected, the Sunset preset", [](ViewFixture& f) {
+             makeWelcomeEditor(f, QStringLiteral("title"), std::nullopt);
+             return true;
+         }, true},
+        {"welcome-editor-managed", "WelcomeScreenEditorView",
+         "the welcome screen editor on an event of the web dashboard (read-only), background selected",
+         [](ViewFixture& f) {
+             makeWelcomeEditor(f, QStringLiteral("background"), QStringLiteral("evt_demo"));
              return true;
          }},
         {"preparing-camera", "PreparingCameraOverlay", "the webcam starting", [](ViewFixture& f) {

@@ -5,10 +5,14 @@
 //
 // The live refresh runs as in the booth (a full fetch, then every 5 s), so a
 // change made on the service (say a PATCH of "standbyScreenEnabled") shows up
-// here. `--start MODE` starts a session ("photo", "gif", "slowmo", …) and goes
+// here. `--start MODE` starts a session (a capture mode's raw value such as
+// "photo", "gif", "slowmo", "boomerang", or "video" for a video message, "ai"
+// or "aicards" for an AI photo or AI card in the event's first AI style) and goes
 // on to the countdown as a guest would: no survey answers, the first
 // background, a tap on the ready screen and on each shot shown between shots
-// when the display waits for one. A photo or GIF session then runs to
+// when the display waits for one. An AI photo is rerolled as often as its
+// style allows (each printed as `reroll`) before it is accepted; a failed AI
+// step prints its sentence (`aiGenerationError`) and the tool ends. Every session then runs to
 // "Done": the capture accepted, the original kept, no stickers, empty survey
 // answers; once its uploads have ended, every record it queued is printed
 // (`queued`), then the captures the service lists for the session
@@ -94,6 +98,7 @@ void sessionRunReportAndFinish(BoothViewModel& model) {
                                         {QStringLiteral("mediaType"), item.mediaType},
                                         {QStringLiteral("fileExtension"), item.fileExtension},
                                         {QStringLiteral("isOriginal"), item.isOriginal},
+                                        {QStringLiteral("isBoomerang"), item.isBoomerang},
                                         {QStringLiteral("sessionId"), item.sessionID},
                                         {QStringLiteral("status"), BoothMedia::rawValue(item.status)}}}});
         }
@@ -150,9 +155,12 @@ int main(int argc, char* argv[]) {
     const double seconds = parser.value(watch).toDouble(&secondsValid);
     if (!secondsValid || seconds <= 0 || seconds > 24 * 3600) fail(QStringLiteral("--watch takes 1 to 86400 seconds"));
     std::optional<CaptureMode> mode;
-    if (parser.isSet(start)) {
-        mode = fromRaw<CaptureMode>(parser.value(start));
-        if (!mode) fail(QStringLiteral("unknown capture mode \"%1\"").arg(parser.value(start)));
+    const QString startName = parser.value(start);
+    const bool aiStart = startName == QLatin1String("ai") || startName == QLatin1String("aicards");
+    if (parser.isSet(start) && !aiStart) {
+        mode = startName == QLatin1String("video") ? std::optional<CaptureMode>(CaptureMode::video)
+                                                   : fromRaw<CaptureMode>(startName);
+        if (!mode) fail(QStringLiteral("unknown capture mode \"%1\"").arg(startName));
     }
 
     UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), parser.value(origin));
@@ -211,7 +219,14 @@ int main(int argc, char* argv[]) {
             QTimer::singleShot(0, &model, [&model] { model.confirmReadyToStart(); });
             break;
         case BoothStage::review:
-            QTimer::singleShot(0, &model, [&model] { model.acceptPhoto(); });
+            QTimer::singleShot(0, &model, [&model] {
+                if (model.canRerollAiPhoto()) {
+                    printJsonLine({{QStringLiteral("reroll"), model.aiRerollsUsed() + 1}});
+                    model.rerollAiPhoto();
+                    return;
+                }
+                model.acceptPhoto();
+            });
             break;
         case BoothStage::chooseFilter:
             QTimer::singleShot(0, &model, [&model] { model.keepOriginalPhoto(); });
@@ -245,12 +260,23 @@ int main(int argc, char* argv[]) {
             if (model.justCapturedPreview() && model.stage() == BoothStage::countdown) model.continueAfterShotDisplay();
         });
     });
+    QObject::connect(&model, &BoothViewModel::aiGenerationErrorChanged, &model, [&model, &app] {
+        if (!model.aiGenerationError()) return;
+        printJsonLine({{QStringLiteral("aiGenerationError"), *model.aiGenerationError()}});
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    });
     QObject::connect(&model, &BoothViewModel::isBoothOpenChanged, &model,
                      [&model] { printJsonLine({{QStringLiteral("isBoothOpen"), model.isBoothOpen()}}); });
 
     const std::shared_ptr<TaskCancellation> liveRefresh = TaskCancellation::make();
     model.pollForRemoteChanges(liveRefresh);
     if (mode) model.start(*mode, false);
+    if (aiStart) {
+        if (settings.remoteAiPrompts().isEmpty()) fail(QStringLiteral("the event has no AI styles"));
+        const RemoteAiPrompt prompt = settings.remoteAiPrompts().first();
+        if (startName == QLatin1String("aicards")) model.startAiCardsCapture(prompt);
+        else model.startAiCapture(prompt);
+    }
 
     QTimer::singleShot(int(seconds * 1000), &app, [&] {
         liveRefresh->cancel();

@@ -241,8 +241,10 @@ Item {
                 color: Brand.white
                 opacity: 0.85
             }
+            // Every frame while the marker can be seen; a hidden one
+            // would only cost the window frames.
             FrameAnimation {
-                running: stage.showsOperatorCorner
+                running: stage.showsOperatorCorner && marker.visible
                 onTriggered: marker.phase = stage.markerPhaseNow()
             }
         }

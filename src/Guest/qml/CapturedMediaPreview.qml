@@ -5,8 +5,7 @@ import Vorquillane
 // played from its bytes (or its file), a video playing in a loop from its
 // file, each keeping its proportions. `kind` is "photo", "gif" or "video";
 // `image` the photo (or the still shown until a clip plays); `gifData` the
-// GIF's bytes, `fileURL` the clip's file. The GIF view keeps the bytes it
-// was made with; the preview is built anew for another capture.
+// GIF's bytes, `fileURL` the clip's file.
 Item {
     id: preview
     property string kind
@@ -16,15 +15,15 @@ Item {
     // Rounded corners of the still (clips drawn without a shader).
     property real radius: 0
 
-    readonly property bool playsGifBytes: preview.kind === "gif" && gifBytes.showsFrame
-    readonly property bool playsGifFile: preview.kind === "gif" && gifFile.status === AnimatedImage.Ready
+    readonly property bool hasGifBytes: preview.kind === "gif" && preview.gifData !== undefined && preview.gifData !== null
+    readonly property bool playsGif: preview.kind === "gif" && (gifBytes.ready || gifFile.ready)
 
     AspectFillImage {
         objectName: "previewStill"
         anchors.fill: parent
         image: preview.image
         radius: preview.radius
-        visible: preview.kind === "photo" || (preview.kind === "gif" && !preview.playsGifBytes && !preview.playsGifFile)
+        visible: preview.kind === "photo" || (preview.kind === "gif" && !preview.playsGif)
                  || (preview.kind === "video" && !video.showsPicture)
     }
 
@@ -32,26 +31,25 @@ Item {
         id: gifBytes
         objectName: "previewGifBytes"
         anchors.fill: parent
-        visible: preview.kind === "gif"
-        gifData: preview.kind === "gif" ? preview.gifData : null
+        visible: preview.hasGifBytes
+        gifData: preview.hasGifBytes ? preview.gifData : new ArrayBuffer(0)
+        playing: visible
     }
 
-    AnimatedImage {
+    AnimatedGIFView {
         id: gifFile
         objectName: "previewGif"
         anchors.fill: parent
-        visible: preview.kind === "gif" && !preview.playsGifBytes
-        source: preview.kind === "gif" && !gifBytes.hasData ? preview.fileURL : ""
-        fillMode: Image.PreserveAspectFit
-        cache: false
+        visible: preview.kind === "gif" && !preview.hasGifBytes
+        source: visible ? preview.fileURL : ""
         playing: visible
     }
 
     // The components below read this file's ids; qmllint cannot follow an
     // id into a component that a Loader or Repeater instantiates.
     // qmllint disable unqualified
-    // The player keeps the file it was made with, as the GIF view keeps its
-    // bytes; the still shows until its first picture is ready.
+    // The player keeps the file it was made with; the still shows until its
+    // first picture is ready.
     Loader {
         id: video
         objectName: "previewVideo"

@@ -3,7 +3,8 @@ import QtQuick.Shapes
 
 // CapturingSpinnerView(diameter:lineWidth:): a faint full ring with a white
 // arc over 22 % of it, turning clockwise once every 0.9 s without pause.
-// Each new spinner starts at 0 degrees.
+// Each new spinner starts at 0 degrees. It stands still while hidden and
+// starts again from 0 degrees when shown.
 Item {
     id: spinner
     property real diameter: 90
@@ -52,7 +53,7 @@ Item {
     NumberAnimation {
         target: spinner
         property: "rotationAngle"
-        running: true
+        running: spinner.visible
         from: 0
         to: 360
         duration: 900

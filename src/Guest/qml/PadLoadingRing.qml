@@ -59,6 +59,7 @@ Item {
             }
         }
         RotationAnimation on rotation {
+            running: ring.visible
             from: 0
             to: 360
             duration: 900

@@ -122,6 +122,7 @@ Item {
                         border.width: 3
                     }
                     EventIconView {
+                        id: waveHand
                         objectName: "waveHand"
                         anchors.centerIn: parent
                         name: "hand"
@@ -135,9 +136,10 @@ Item {
                             angle: -14
                         }
                         // Rocks between -14 and +14 degrees about its bottom
-                        // centre, easing in and out over 0.6 s each way.
+                        // centre, easing in and out over 0.6 s each way,
+                        // while the hand is shown.
                         SequentialAnimation {
-                            running: true
+                            running: waveHand.visible
                             loops: Animation.Infinite
                             NumberAnimation {
                                 target: rocking

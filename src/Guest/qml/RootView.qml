@@ -101,7 +101,7 @@ Rectangle {
     }
     Component {
         id: preSessionSurvey
-        PendingScreen { name: "SurveyView (preSession)" }
+        SurveyView { viewModel: root.viewModel }
     }
     Component {
         id: composing
@@ -121,15 +121,18 @@ Rectangle {
     }
     Component {
         id: stickerPicker
-        PendingScreen { name: "StickerPickerView" }
+        StickerPickerView { viewModel: root.viewModel }
     }
     Component {
         id: postCaptureSurvey
-        PendingScreen { name: "SurveyView (postCapture)" }
+        SurveyView {
+            viewModel: root.viewModel
+            postCapture: true
+        }
     }
     Component {
         id: sharingSurvey
-        PendingScreen { name: "SharingSurveyOverlay" }
+        SharingSurveyOverlay { viewModel: root.viewModel }
     }
     Component {
         id: share

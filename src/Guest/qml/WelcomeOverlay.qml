@@ -104,8 +104,15 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
 
+                    // The software renderer would draw every glyph again
+                    // at each step of the breathing; held in a layer, the
+                    // drawn title is only blended at a new opacity.
+                    layer.enabled: GraphicsInfo.api === GraphicsInfo.Software
+
+                    // Breathes while it can be seen: hidden, it would
+                    // only cost the window frames.
                     SequentialAnimation on opacity {
-                        running: open.isPulsing
+                        running: open.isPulsing && titleText.visible
                         loops: Animation.Infinite
                         NumberAnimation { from: 0.6; to: 1.0; duration: 1100; easing.type: Easing.InOutQuad }
                         NumberAnimation { from: 1.0; to: 0.6; duration: 1100; easing.type: Easing.InOutQuad }

@@ -6,7 +6,9 @@ import QtQuick.Shapes
 // 3 o'clock, clockwise), stroked in `color` at `lineWidth` with round caps
 // (the stroke straddles the circle, as a stroked circle does), turning one
 // full turn every 0.85 s, linearly, for as long as it exists. Each new
-// spinner starts at angle 0.
+// spinner starts at angle 0. It stands still while hidden (a hidden item's
+// every change would still cost the window a frame), and starts again from
+// angle 0 when shown.
 Item {
     id: spinner
     property color color: "white"
@@ -42,6 +44,7 @@ Item {
             }
         }
         RotationAnimation on rotation {
+            running: spinner.visible
             from: 0
             to: 360
             duration: 850

@@ -1,0 +1,64 @@
+#pragma once
+
+// The stand-in booth service with its demo account, started over loopback
+// HTTP for a benchmark, and one device signed in to it.
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+struct DemoBoothService {
+    QTemporaryDir data;
+    QProcess process;
+    QString origin;
+    QString token;
+    std::string failure;  // why the service or the sign-in is not there
+
+    explicit DemoBoothService(const QString& deviceUuid) {
+        static const QString password = QStringLiteral("bench-password-1");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BOOTH_DEMO_PASSWORD"), password);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VQ_BOOTH_SERVICE_PATH), {"--port", "0", "--data", data.path(), "--demo"});
+        QByteArray output;
+        while (process.waitForReadyRead(20000)) {
+            output += process.readAllStandardOutput();
+            const qsizetype at = output.indexOf("listening on ");
+            const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
+            if (end > 0) {
+                origin = QString::fromUtf8(output.mid(at + 13, end - at - 13)).trimmed();
+                break;
+            }
+        }
+        if (origin.isEmpty()) {
+            failure = "the booth service did not start";
+            return;
+        }
+
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(origin + QStringLiteral("/api/v1/device/login")));
+        request.setRawHeader("Content-Type", "application/json");
+        const QJsonObject body{{"email", "demo@vorquillane.test"}, {"password", password},
+                               {"deviceName", "bench"}, {"deviceUuid", deviceUuid}, {"deviceModel", "x86_64"}};
+        QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        token = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("token")).toString();
+        delete reply;
+        if (token.isEmpty()) failure = "the demo sign-in failed";
+    }
+
+    DemoBoothService(const DemoBoothService&) = delete;
+    DemoBoothService& operator=(const DemoBoothService&) = delete;
+
+    ~DemoBoothService() {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+};

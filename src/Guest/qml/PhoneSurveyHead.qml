@@ -1,0 +1,7 @@
+import QtQuick
+import Vorquillane
+
+// PhoneSurveyHead(title:subtitle:size:alignment:): the compact heading.
+SurveyHeadBase {
+    measures: SurveyControlMeasures.phone
+}

@@ -1,0 +1,136 @@
+// Mode overlays over GIF frames: a still stretched over every frame, and one
+// pass of an overlay movie spread over the frames.
+
+#include "Media/ModeOverlayCompositor.h"
+
+#include "Media/MovieDownload.h"
+#include "Media/MovieFiles.h"
+#include "Media/SlowMo360Processor.h"
+#include "Platform/MovieReader.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoro/QCoroFuture>
+
+#include <cmath>
+
+namespace mode_overlay_frames {
+
+// A frame the overlay can be drawn into where it lies, at one point per
+// pixel; a format QPainter draws into directly is kept as it is.
+void prepareFrame(QImage& frame) {
+    const QImage::Format format = frame.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        frame.convertTo(format == QImage::Format_ARGB32 || frame.hasAlphaChannel()
+                            ? QImage::Format_ARGB32_Premultiplied
+                            : QImage::Format_RGB32);
+    frame.setDevicePixelRatio(1);
+}
+
+// Keeps the overlay stretched to the last frame size asked for, so frames of
+// one size cost one scaling.
+class StretchedOverlay {
+public:
+    explicit StretchedOverlay(QImage overlay) : m_overlay(std::move(overlay)) {}
+    const QImage& at(QSize size) {
+        if (m_stretched.size() != size) {
+            m_stretched = m_overlay.size() == size
+                              ? m_overlay
+                              : m_overlay.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (m_stretched.format() != QImage::Format_ARGB32_Premultiplied)
+                m_stretched.convertTo(QImage::Format_ARGB32_Premultiplied);
+        }
+        return m_stretched;
+    }
+
+private:
+    QImage m_overlay;
+    QImage m_stretched;
+};
+
+// Draws the overlay over the whole frame; a frame that cannot be drawn into
+// stays as it was.
+void drawStretched(QImage& frame, StretchedOverlay& overlay) {
+    if (frame.isNull()) return;
+    prepareFrame(frame);
+    QPainter painter(&frame);
+    if (painter.isActive()) painter.drawImage(0, 0, overlay.at(frame.size()));
+}
+
+// Decodes the overlay movie once, in order, and draws onto frame i the
+// picture shown at D x i / N. False, with the frames untouched, when no
+// picture could be had.
+bool drawMovieOverFrames(const QString& path, QList<QImage>& frames) {
+    const std::optional<MovieInfo> info = MovieReader::inspect(path);
+    if (!info || !info->hasVideo || info->durationNs <= 0) return false;
+    MovieReader reader(path, MovieReader::Options{});
+    if (!reader.startReading()) return false;
+
+    // A frame at most this far after the asked time counts as shown at it:
+    // container time scales round presentation times by a little.
+    constexpr qint64 timeRoundingNs = 500'000;
+    const qsizetype n = frames.size();
+    const double duration = double(info->durationNs);
+    std::optional<MovieReader::Frame> shown;
+    std::optional<MovieReader::Frame> ahead;
+    bool ended = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint64 at = qint64(std::floor(duration * double(i) / double(n)));
+        while (!ended) {
+            if (!ahead) ahead = reader.nextFrame();
+            if (!ahead) {
+                ended = true;
+                break;
+            }
+            // The first picture also stands for any time before it.
+            if (ahead->presentationTimeNs > at + timeRoundingNs && shown) break;
+            shown = std::move(ahead);
+            ahead.reset();
+        }
+        // Without any picture yet the overlay cannot start: the frames stay.
+        if (!shown) return false;
+        // Each picture is scaled once, while it is drawn: no stretched copy.
+        QImage& frame = frames[i];
+        if (frame.isNull()) continue;
+        prepareFrame(frame);
+        QPainter painter(&frame);
+        if (!painter.isActive()) continue;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, frame.width(), frame.height()), shown->buffer.image(QImage::Format_ARGB32));
+    }
+    reader.cancelReading();
+    return true;
+}
+
+}  // namespace mode_overlay_frames
+
+QList<QImage> ModeOverlayCompositor::apply(const QImage& still, QList<QImage> frames) {
+    if (still.isNull() || frames.isEmpty()) return frames;
+    mode_overlay_frames::StretchedOverlay overlay(still);
+    for (QImage& frame : frames) mode_overlay_frames::drawStretched(frame, overlay);
+    return frames;
+}
+
+QCoro::Task<QList<QImage>> ModeOverlayCompositor::applyAnimated(QString urlString, QList<QImage> frames) {
+    const QUrl url(urlString, QUrl::StrictMode);
+    if (frames.isEmpty() || urlString.isEmpty() || !url.isValid()) co_return frames;
+    const QString file =
+        MovieFiles::temporaryPath(QString(), QStringLiteral("-overlay.") + MovieFiles::assetExtension(url));
+    QCoro::Task<QString> downloading = MovieDownload::toFile(url, file, SlowMo360Processor::downloadLimitBytes);
+    const QString problem = co_await std::move(downloading);
+    if (!problem.isEmpty()) {
+        QFile::remove(file);
+        co_return frames;
+    }
+    // The frames travel to the pool and back without a copy, so they are
+    // drawn into where they lie; a run that draws nothing leaves them as
+    // they came.
+    QFuture<QList<QImage>> drawing = QtConcurrent::run([file, frames = std::move(frames)]() mutable {
+        mode_overlay_frames::drawMovieOverFrames(file, frames);
+        return std::move(frames);
+    });
+    QList<QImage> drawn = co_await drawing;
+    QFile::remove(file);
+    co_return drawn;
+}

@@ -1,0 +1,196 @@
+#include "Platform/MovieStillOverlay.h"
+
+#include "Platform/MovieWriter.h"
+#include "Platform/MoviePipeline.h"
+
+#include <QFile>
+#include <QPainter>
+
+using namespace std::chrono_literals;
+
+namespace movie_still_overlay_detail {
+
+constexpr auto exportLimit = 600s;
+
+struct StillExport {
+    GstElement* pipeline = nullptr;
+    GstElement* decoder = nullptr; // decodebin of the video track
+    GstElement* video = nullptr;   // the video branch's bin, from raw frames on
+    GstElement* mux = nullptr;
+    MoviePipeline::Watched* watched = nullptr;   // set before the pipeline runs
+    std::mutex mutex;
+    bool videoTaken = false;
+    bool audioTaken = false;
+    QImage still;                  // premultiplied
+    QImage stretched;              // the still at the frames' size (streaming thread only)
+};
+
+// Draws the still over one upright BGRx frame, in place.
+GstPadProbeReturn onUprightFrame(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+    auto* job = static_cast<StillExport*>(data);
+    GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    GstVideoInfo video;
+    const bool known = caps && gst_video_info_from_caps(&video, caps);
+    if (caps) gst_caps_unref(caps);
+    if (!known) return GST_PAD_PROBE_OK;
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &video, buffer, GST_MAP_READWRITE)) return GST_PAD_PROBE_OK;
+    const int width = GST_VIDEO_FRAME_WIDTH(&frame);
+    const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
+    if (job->stretched.size() != QSize(width, height))
+        job->stretched = job->still.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QImage target(static_cast<uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)), width, height,
+                      GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_RGB32);
+        QPainter painter(&target);
+        painter.drawImage(0, 0, job->stretched);
+    }
+    gst_video_frame_unmap(&frame);
+    return GST_PAD_PROBE_OK;
+}
+
+bool linkPad(GstPad* pad, GstPad* target) {
+    return target && gst_pad_link(pad, target) == GST_PAD_LINK_OK;
+}
+
+// The decoded video goes on into the branch that turns, stamps and encodes it.
+void onDecodedPad(GstElement*, GstPad* pad, gpointer data) {
+    auto* job = static_cast<StillExport*>(data);
+    if (!MoviePipeline::isVideo(pad)) {
+        MoviePipeline::discard(job->pipeline, pad);
+        return;
+    }
+    GstPad* input = gst_element_get_static_pad(job->video, "sink");
+    const bool linked = linkPad(pad, input);
+    if (input) gst_object_unref(input);
+    if (!linked) {
+        // The muxer would wait for the video for ever.
+        MoviePipeline::discard(job->pipeline, pad);
+        job->watched->fail(QStringLiteral("The decoded video cannot be turned and encoded."));
+    }
+}
+
+void onParsedPad(GstElement*, GstPad* pad, gpointer data) {
+    auto* job = static_cast<StillExport*>(data);
+    const bool video = MoviePipeline::isVideo(pad);
+    const bool audio = MoviePipeline::isAudio(pad);
+    bool takeVideo = false;
+    bool takeAudio = false;
+    {
+        std::lock_guard lock(job->mutex);
+        if (video && !job->videoTaken) takeVideo = job->videoTaken = true;
+        else if (audio && !job->audioTaken) takeAudio = job->audioTaken = true;
+    }
+    bool linked = false;
+    if (takeVideo) {
+        GstPad* input = gst_element_get_static_pad(job->decoder, "sink");
+        linked = linkPad(pad, input);
+        if (input) gst_object_unref(input);
+    } else if (takeAudio) {
+        // The sound goes into the new file as it is; a queue keeps the
+        // demuxer's one thread from waiting on the muxer.
+        GstElement* queue = MoviePipeline::make("queue");
+        GstPad* target = gst_element_request_pad_simple(job->mux, "audio_%u");
+        if (queue && target) {
+            g_object_set(queue, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
+            gst_bin_add(GST_BIN(job->pipeline), queue);
+            gst_element_sync_state_with_parent(queue);
+            GstPad* queueIn = gst_element_get_static_pad(queue, "sink");
+            GstPad* queueOut = gst_element_get_static_pad(queue, "src");
+            linked = linkPad(queueOut, target) && linkPad(pad, queueIn);
+            gst_object_unref(queueIn);
+            gst_object_unref(queueOut);
+            if (!linked) gst_element_release_request_pad(job->mux, target);
+        } else if (queue) {
+            gst_object_unref(queue);
+        }
+        if (target) gst_object_unref(target);
+    }
+    if (!linked) MoviePipeline::discard(job->pipeline, pad);
+    if (takeVideo && !linked) job->watched->fail(QStringLiteral("The video track cannot be decoded."));
+}
+
+}  // namespace movie_still_overlay_detail
+
+namespace MovieStillOverlay {
+
+QString exportMovie(const QString& source, const QImage& still, const QString& destination) {
+    using namespace movie_still_overlay_detail;
+    if (!QFile::exists(source)) return QStringLiteral("The movie does not exist.");
+    if (still.isNull()) return QStringLiteral("There is no picture to lay over the movie.");
+    GstSupport::ensureInitialized();
+    const QString partial = destination + QStringLiteral(".partial");
+    QFile::remove(partial);
+
+    const QByteArray videoBranch =
+        QStringLiteral("videoconvert ! videoflip video-direction=auto ! videoconvert "
+                       "! video/x-raw,format=BGRx ! identity name=still ! videoconvert ! video/x-raw,format=I420 "
+                       "! x264enc pass=qual quantizer=%1 speed-preset=%2 ! h264parse ! queue")
+            .arg(qualityFactor)
+            .arg(MovieWriter::defaultSpeedPreset)
+            .toLatin1();
+
+    GstElement* pipeline = gst_pipeline_new("movie-still-overlay");
+    GstElement* input = MoviePipeline::make("filesrc");
+    GstElement* parse = MoviePipeline::make("parsebin");
+    GstElement* decoder = MoviePipeline::make("decodebin");
+    GstElement* video = MoviePipeline::bin(videoBranch.constData());
+    GstElement* mux = MoviePipeline::make("mp4mux");
+    GstElement* output = MoviePipeline::make("filesink");
+    if (!input || !parse || !decoder || !video || !mux || !output) {
+        for (GstElement* element : {input, parse, decoder, video, mux, output})
+            if (element) gst_object_unref(element);
+        gst_object_unref(pipeline);
+        return QStringLiteral("GStreamer lacks the elements to lay a picture over movies.");
+    }
+    g_object_set(input, "location", QFile::encodeName(source).constData(), nullptr);
+    g_object_set(output, "location", QFile::encodeName(partial).constData(), "sync", FALSE, "async", FALSE, nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), input, parse, decoder, video, mux, output, nullptr);
+    gst_element_link(input, parse);
+    gst_element_link(mux, output);
+    GstPad* videoOut = gst_element_get_static_pad(video, "src");
+    GstPad* muxVideo = gst_element_request_pad_simple(mux, "video_%u");
+    const bool videoLinked = videoOut && muxVideo && gst_pad_link(videoOut, muxVideo) == GST_PAD_LINK_OK;
+    if (videoOut) gst_object_unref(videoOut);
+    if (muxVideo) gst_object_unref(muxVideo);
+
+    StillExport job;
+    job.pipeline = pipeline;
+    job.decoder = decoder;
+    job.video = video;
+    job.mux = mux;
+    job.still = still.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (GstElement* stamp = gst_bin_get_by_name(GST_BIN(video), "still")) {
+        GstPad* stampOut = gst_element_get_static_pad(stamp, "src");
+        gst_pad_add_probe(stampOut, GST_PAD_PROBE_TYPE_BUFFER, &onUprightFrame, &job, nullptr);
+        gst_object_unref(stampOut);
+        gst_object_unref(stamp);
+    }
+    g_signal_connect(parse, "pad-added", G_CALLBACK(&onParsedPad), &job);
+    g_signal_connect(decoder, "pad-added", G_CALLBACK(&onDecodedPad), &job);
+
+    QString problem;
+    {
+        MoviePipeline::Watched watched(pipeline);
+        job.watched = &watched;
+        if (!videoLinked) problem = QStringLiteral("The encoder cannot be linked to the muxer.");
+        else if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+            problem = QStringLiteral("The movie cannot be opened.");
+        else if (!watched.waitForEnd(exportLimit))
+            problem = watched.failure() ? watched.failure()->description : QStringLiteral("The export did not finish.");
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        std::lock_guard lock(job.mutex);
+        if (problem.isEmpty() && !job.videoTaken) problem = QStringLiteral("The movie has no video track.");
+    }
+    if (problem.isEmpty()) {
+        QFile::remove(destination);
+        if (!QFile::rename(partial, destination)) problem = QStringLiteral("The new movie cannot be moved into place.");
+    }
+    if (!problem.isEmpty()) QFile::remove(partial);
+    return problem;
+}
+
+}  // namespace MovieStillOverlay

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Lays a still picture over every frame of a movie and writes the result as a
+// new MPEG-4 file, with GStreamer: the first video track is decoded, turned
+// upright by its display matrix (videoflip's automatic direction, from the
+// orientation the demuxer reads out of the matrix), the still is stretched
+// over each whole frame, and the frames are encoded as H.264 at constant
+// quality; the first audio track is copied into the new file undecoded (when
+// the MPEG-4 muxer takes it; otherwise the new movie has no sound).
+//
+// Blocking, for any thread. The file is written under a temporary name and
+// moved to `destination` only when it is complete.
+namespace MovieStillOverlay {
+
+// The x264 constant-quality factor: lower is better; 18 is visually lossless.
+inline constexpr int qualityFactor = 18;
+
+// An empty text when `destination` holds the new movie, otherwise what went
+// wrong.
+QString exportMovie(const QString& source, const QImage& still, const QString& destination);
+
+}  // namespace MovieStillOverlay

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QCache>
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QSizeF>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QNetworkAccessManager;
+
+// The state and the loading of DownsampledRemoteImage: a picture from a web
+// address decoded straight to a small size (its longer side at most
+// `maxPixel` pixels, upright by its orientation tag, never enlarged), shared
+// through one process-wide memory cache keyed "<url>#<maxPixel truncated>".
+//
+// - It loads when it is made and again whenever `url` changes: a cache hit
+//   shows at once; a miss downloads (any HTTP answer's body goes to the
+//   decoder) and decodes off the GUI thread, then caches and shows the
+//   picture. A failure changes nothing and reports nothing.
+// - Only http and https addresses are loaded; any other shows the
+//   placeholder (or keeps the previous picture).
+// - The previous picture stays until the new one is ready; a download for
+//   an address that has since been replaced is cached but never shown.
+// - The cache is bounded by the bytes of its pictures (`cacheCostLimit`),
+//   least recently used first out.
+//
+// The model, its state and the cache live on the GUI thread.
+class DownsampledRemoteImageModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(double maxPixel READ maxPixel WRITE setMaxPixel NOTIFY maxPixelChanged)
+    Q_PROPERTY(ContentMode contentMode READ contentMode WRITE setContentMode NOTIFY contentModeChanged)
+    // The decoded picture (a QImage in a variant), null until one is ready.
+    Q_PROPERTY(QVariant image READ imageValue NOTIFY imageChanged)
+    Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
+    // The space offered and the picture's size in it: the whole space when
+    // filling (the overflow is cut), the largest size of its proportions when
+    // fitting.
+    Q_PROPERTY(QSizeF offeredSize READ offeredSize WRITE setOfferedSize NOTIFY offeredSizeChanged)
+    Q_PROPERTY(QSizeF shownSize READ shownSize NOTIFY shownSizeChanged)
+
+public:
+    enum class ContentMode { Fit, Fill };
+    Q_ENUM(ContentMode)
+
+    static constexpr qint64 cacheCostLimit = qint64(64) * 1024 * 1024;   // bytes of pixels
+    static constexpr int transferTimeoutMs = 60000;
+
+    explicit DownsampledRemoteImageModel(QObject* parent = nullptr);
+    ~DownsampledRemoteImageModel() override;
+
+    // For tests: the access manager used from now on (must outlive the model).
+    void useNetwork(QNetworkAccessManager* network) { m_network = network; }
+
+    const QUrl& url() const { return m_url; }
+    void setUrl(const QUrl& url);
+    double maxPixel() const { return m_maxPixel; }
+    void setMaxPixel(double maxPixel);
+    ContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(ContentMode mode);
+    const QImage& image() const { return m_image; }
+    QVariant imageValue() const { return m_image.isNull() ? QVariant() : QVariant(m_image); }
+    bool hasImage() const { return !m_image.isNull(); }
+    QSizeF offeredSize() const { return m_offeredSize; }
+    void setOfferedSize(QSizeF size);
+    QSizeF shownSize() const;
+    bool isLoading() const { return m_loading; }
+
+    void classBegin() override { m_complete = false; }
+    void componentComplete() override;
+
+    // The shared cache (GUI thread only) and its key for a URL and size.
+    static QCache<QString, QImage>& cache();
+    static QString cacheKey(const QUrl& url, double maxPixel);
+    // The picture the bytes hold, decoded with its longer side at most
+    // `maxPixel` (never enlarged) and turned upright by its orientation tag;
+    // nothing for bytes that hold no picture or a size below 1. Any thread.
+    static std::optional<QImage> decodeDownsampled(const QByteArray& bytes, double maxPixel);
+    // Downloads and decodes off the GUI thread; nothing on any failure.
+    static QCoro::Task<std::optional<QImage>> download(QNetworkAccessManager* network, QUrl url, double maxPixel);
+
+Q_SIGNALS:
+    void urlChanged();
+    void maxPixelChanged();
+    void contentModeChanged();
+    void imageChanged();
+    void offeredSizeChanged();
+    void shownSizeChanged();
+
+private:
+    QCoro::Task<> load();
+
+    QUrl m_url;
+    double m_maxPixel = 0;
+    ContentMode m_contentMode = ContentMode::Fill;
+    QImage m_image;
+    QSizeF m_offeredSize;
+    QNetworkAccessManager* m_network = nullptr;
+    bool m_complete = true;
+    bool m_loading = false;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,38 @@
+import QtQuick
+import Vorquillane
+
+// A web picture decoded to a small size (its longer side `maxPixel` pixels)
+// and fitted into or filling the space offered; a grey placeholder at 20 %
+// until it is ready.
+Item {
+    id: view
+    property url url
+    property real maxPixel: 120
+    property alias contentMode: imageModel.contentMode
+    readonly property DownsampledRemoteImageModel model: imageModel
+    clip: true
+
+    DownsampledRemoteImageModel {
+        id: imageModel
+        maxPixel: view.maxPixel
+        url: view.url
+        offeredSize: Qt.size(view.width, view.height)
+    }
+
+    Rectangle {
+        objectName: "downsampledPlaceholder"
+        anchors.fill: parent
+        visible: !imageModel.hasImage
+        color: "grey"
+        opacity: 0.2
+    }
+
+    AspectFillImage {
+        objectName: "downsampledImage"
+        anchors.centerIn: parent
+        width: imageModel.shownSize.width
+        height: imageModel.shownSize.height
+        visible: imageModel.hasImage
+        image: imageModel.image
+    }
+}

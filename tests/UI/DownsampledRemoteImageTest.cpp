@@ -1,0 +1,227 @@
+// Downsampled remote images: decoding straight to the small size, the shared
+// cache and its keys, against the stand-in service over HTTPS and a scripted
+// peer for the answers the service never gives.
+
+#include "BoothServiceProcess.h"
+#include "InlineQmlView.h"
+#include "ScriptedHttpPeer.h"
+#include "WaitUntil.h"
+
+#include "Core/UserDefaults.h"
+#include "Service/ServiceTrust.h"
+#include "UI/DownsampledRemoteImageModel.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QNetworkAccessManager>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace downsampled_image_test {
+
+using Model = DownsampledRemoteImageModel;
+
+// A JPEG whose left half is red and right half blue.
+QByteArray halvesJpeg(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line, line + size.width() / 2, qRgb(255, 0, 0));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.write(image);
+    return bytes;
+}
+
+// The JPEG with an EXIF orientation tag: 6 means "turn a quarter clockwise
+// to show it".
+QByteArray withOrientation(const QByteArray& jpeg, quint8 orientation) {
+    const QByteArray exif = QByteArray::fromHex("FFE10022"           // APP1, 34 bytes
+                                                "457869660000"       // "Exif\0\0"
+                                                "4D4D002A00000008"   // big-endian TIFF, IFD at 8
+                                                "0001"               // one entry
+                                                "011200030000000100") +
+                            char(orientation) + QByteArray::fromHex("0000" "00000000");
+    return jpeg.left(2) + exif + jpeg.mid(2);
+}
+
+bool near(QColor colour, QColor expected) {
+    return std::abs(colour.red() - expected.red()) < 40 && std::abs(colour.green() - expected.green()) < 40 &&
+           std::abs(colour.blue() - expected.blue()) < 40;
+}
+
+}  // namespace downsampled_image_test
+
+using namespace downsampled_image_test;
+
+TEST(DownsampledRemoteImage, DecodesStraightToTheSmallSizeUpright) {
+    const QByteArray large = halvesJpeg({4000, 3000});
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        double maxPixel;
+        std::optional<QSize> size;
+    } cases[] = {
+        {"4000 × 3000 to 120", large, 120, QSize(120, 90)},
+        {"a fraction of a pixel counts for nothing", large, 120.9, QSize(120, 90)},
+        {"never enlarged", halvesJpeg({320, 240}), 700, QSize(320, 240)},
+        {"turned upright by its tag", withOrientation(halvesJpeg({400, 300}), 6), 120, QSize(90, 120)},
+        {"an HTML page", "<html><body>error</body></html>", 120, std::nullopt},
+        {"no bytes", {}, 120, std::nullopt},
+        {"a size below one pixel", large, 0.5, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QImage> image = Model::decodeDownsampled(c.bytes, c.maxPixel);
+        ASSERT_EQ(image.has_value(), c.size.has_value()) << c.what;
+        if (image) {
+            EXPECT_EQ(image->size(), *c.size) << c.what;
+        }
+    }
+    // The stored left half (red) is on top once turned a quarter clockwise.
+    const std::optional<QImage> turned = Model::decodeDownsampled(withOrientation(halvesJpeg({400, 300}), 6), 120);
+    ASSERT_TRUE(turned);
+    EXPECT_TRUE(near(turned->pixelColor(45, 10), Qt::red));
+    EXPECT_TRUE(near(turned->pixelColor(45, 110), Qt::blue));
+}
+
+TEST(DownsampledRemoteImage, CacheKeysTruncateTheSize) {
+    const struct {
+        const char* url;
+        double maxPixel;
+        const char* key;
+    } cases[] = {
+        {"https://cdn.example/a.jpg", 120, "https://cdn.example/a.jpg#120"},
+        {"https://cdn.example/a.jpg", 700.99, "https://cdn.example/a.jpg#700"},
+        {"https://cdn.example/a b.jpg?x=1", 120, "https://cdn.example/a%20b.jpg?x=1#120"},
+        {"https://cdn.example/a.jpg", std::nan(""), "https://cdn.example/a.jpg#0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Model::cacheKey(QUrl(QString::fromUtf8(c.url)), c.maxPixel), c.key) << c.url;
+}
+
+// One picture at two sizes: two downloads and two entries; showing either
+// again comes from the cache. An error page keeps the placeholder.
+TEST(DownsampledRemoteImage, TheStandInsPicturesAtTwoSizesAreCachedApart) {
+    BoothServiceProcess service({.demo = true, .tls = true, .accessLog = true});
+    ASSERT_TRUE(service.isRunning());
+    UserDefaults::standard().setValue(QStringLiteral("serviceCAFile"), BoothServiceProcess::caCertificatePath());
+    ServiceTrust::install();
+    Model::cache().clear();
+    // An access manager without a URL cache, so that every download reaches the service.
+    QNetworkAccessManager network;
+    const QUrl photo(service.origin() + QStringLiteral("/demo-photos/1.jpg"));
+    auto downloads = [&] {
+        int count = 0;
+        for (const QString& line : service.accessLogLines()) count += line.contains(QLatin1String("/demo-photos/1.jpg"));
+        return count;
+    };
+    const struct {
+        double maxPixel;
+        QSize size;
+        int downloadsAfter;
+    } shows[] = {{120, {120, 90}, 1}, {700, {700, 525}, 2}, {120, {120, 90}, 2}, {700.5, {700, 525}, 2}};
+    for (const auto& show : shows) {
+        Model model;
+        model.useNetwork(&network);
+        model.setMaxPixel(show.maxPixel);
+        model.setUrl(photo);
+        ASSERT_TRUE(waitUntil([&] { return model.hasImage(); }, 15000)) << show.maxPixel;
+        EXPECT_EQ(model.image().size(), show.size);
+        EXPECT_EQ(downloads(), show.downloadsAfter) << show.maxPixel;
+    }
+    EXPECT_EQ(Model::cache().count(), 2);
+    EXPECT_TRUE(Model::cache().contains(photo.toString() + QStringLiteral("#120")));
+    EXPECT_TRUE(Model::cache().contains(photo.toString() + QStringLiteral("#700")));
+
+    Model missing;
+    missing.useNetwork(&network);
+    missing.setMaxPixel(120);
+    missing.setUrl(QUrl(service.origin() + QStringLiteral("/demo-photos/9.jpg")));
+    ASSERT_TRUE(waitUntil([&] { return !missing.isLoading(); }, 15000));
+    EXPECT_FALSE(missing.hasImage());
+    EXPECT_EQ(Model::cache().count(), 2);
+}
+
+// The view keeps its picture while a new address loads, and keeps it when
+// that fails; an address replaced mid-download is never shown; other
+// schemes load nothing.
+TEST(DownsampledRemoteImage, AddressChangesKeepTheRightPicture) {
+    Model::cache().clear();
+    const QByteArray wide = halvesJpeg({400, 200});
+    const QByteArray tall = halvesJpeg({200, 400});
+    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
+        ScriptedHttpPeer::Answer answer = ScriptedHttpPeer::reply(200, request.target.contains("tall") ? tall : wide,
+                                                                  "image/jpeg");
+        if (request.target.startsWith("/slow")) answer.delayMs = 500;
+        if (request.target == "/page") answer = ScriptedHttpPeer::reply(500, "<html>oops</html>", "text/html");
+        return answer;
+    });
+    QNetworkAccessManager network;
+    auto at = [&](const char* path) { return QUrl(peer.origin() + QString::fromLatin1(path)); };
+
+    Model model;
+    model.useNetwork(&network);
+    model.setMaxPixel(100);
+    model.setUrl(at("/wide.jpg"));
+    ASSERT_TRUE(waitUntil([&] { return model.hasImage(); }));
+    EXPECT_EQ(model.image().size(), QSize(100, 50));
+    model.setUrl(at("/slow-tall.jpg"));
+    runEventLoopFor(200);
+    EXPECT_EQ(model.image().size(), QSize(100, 50));
+    ASSERT_TRUE(waitUntil([&] { return model.image().size() == QSize(50, 100); }));
+    model.setUrl(at("/page"));
+    ASSERT_TRUE(waitUntil([&] { return !model.isLoading(); }));
+    EXPECT_EQ(model.image().size(), QSize(50, 100));
+
+    // Replaced while downloading: the first answer is cached for its own key
+    // but never shown.
+    Model changing;
+    changing.useNetwork(&network);
+    changing.setMaxPixel(100);
+    changing.setUrl(at("/slow-wide.jpg"));
+    changing.setUrl(at("/tall.jpg"));
+    ASSERT_TRUE(waitUntil([&] { return Model::cache().contains(Model::cacheKey(at("/slow-wide.jpg"), 100)); }));
+    runEventLoopFor(50);
+    EXPECT_EQ(changing.image().size(), QSize(50, 100));
+
+    const int requests = int(peer.requests().size());
+    Model local;
+    local.useNetwork(&network);
+    local.setMaxPixel(100);
+    local.setUrl(QUrl(QStringLiteral("file:///etc/hostname")));
+    runEventLoopFor(100);
+    EXPECT_FALSE(local.hasImage());
+    EXPECT_FALSE(local.isLoading());
+    EXPECT_EQ(peer.requests().size(), requests);
+}
+
+// The view: a grey placeholder at 20 % until the picture is in, then the
+// picture filling (cut) or fitted.
+TEST(DownsampledRemoteImage, TheViewFillsOrFitsItsSpace) {
+    Model::cache().clear();
+    const QByteArray wide = halvesJpeg({400, 200});
+    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request&) { return ScriptedHttpPeer::reply(200, wide, "image/jpeg"); });
+    for (const char* mode : {"Fill", "Fit"}) {
+        InlineQmlView view;
+        ASSERT_TRUE(view.create("import QtQuick\nimport Vorquillane\nDownsampledRemoteImage { maxPixel: 120; contentMode: "
+                                "DownsampledRemoteImageModel." +
+                                    QByteArray(mode) + " }",
+                                200, 200));
+        QQuickItem* placeholder = view.child("downsampledPlaceholder");
+        QQuickItem* image = view.child("downsampledImage");
+        ASSERT_TRUE(placeholder && image);
+        EXPECT_TRUE(placeholder->isVisible());
+        EXPECT_DOUBLE_EQ(placeholder->opacity(), 0.2);
+        EXPECT_EQ(placeholder->size(), QSizeF(200, 200));
+        view.object->setProperty("url", QUrl(peer.origin() + QStringLiteral("/wide-") + QString::fromLatin1(mode)));
+        ASSERT_TRUE(waitUntil([&] { return image->isVisible(); }, 15000)) << mode;
+        EXPECT_FALSE(placeholder->isVisible());
+        const QRectF frame(image->position(), image->size());
+        EXPECT_EQ(frame, QLatin1String(mode) == QLatin1String("Fill") ? QRectF(0, 0, 200, 200) : QRectF(0, 50, 200, 100))
+            << mode;
+    }
+}
