@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Guest/AttractElementListModel.h"
 #include "Model/RemoteAttractScreen.h"
 
 #include <QColor>
@@ -14,10 +15,12 @@
 
 // What the attract screen overlay draws of the event's attract-screen design:
 // the stage hands the design over whole (`screen`, a RemoteAttractScreen in a
-// QVariant, or nothing), and this decides the background under its elements.
+// QVariant, or nothing), and this decides the background under its elements
+// and the elements themselves at the window's size (AttractElementListModel).
 // With `liveView` the design has no background and the live picture shows
-// through; otherwise its looping video when that is an http(s) address, else
-// its colour (black when the colour text is not one). GUI thread only.
+// through; otherwise its looping video when that is an http(s) address
+// (played from the offline copy when there is one), else its colour (white
+// when the colour text is not "#RRGGBB"). GUI thread only.
 class AttractScreenOverlayModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,9 +32,11 @@ class AttractScreenOverlayModel : public QObject {
     Q_PROPERTY(QUrl backgroundVideoURL READ backgroundVideoURL NOTIFY screenChanged)
     Q_PROPERTY(bool showsBackgroundColor READ showsBackgroundColor NOTIFY screenChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY screenChanged)
+    Q_PROPERTY(QSizeF windowSize READ windowSize WRITE setWindowSize NOTIFY windowSizeChanged)
+    Q_PROPERTY(AttractElementListModel* elements READ elements CONSTANT)
 
 public:
-    explicit AttractScreenOverlayModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit AttractScreenOverlayModel(QObject* parent = nullptr);
 
     QVariant screen() const;
     // Anything but a RemoteAttractScreen counts as no design.
@@ -46,10 +51,17 @@ public:
     QUrl backgroundVideoURL() const;
     bool showsBackgroundColor() const;
     QColor backgroundColor() const;
+    QSizeF windowSize() const { return m_windowSize; }
+    void setWindowSize(QSizeF size);
+    AttractElementListModel* elements() const { return m_elements; }
 
 Q_SIGNALS:
     void screenChanged();
+    void windowSizeChanged();
 
 private:
     std::optional<RemoteAttractScreen> m_screen;
+    QUrl m_backgroundVideoURL;
+    QSizeF m_windowSize;
+    AttractElementListModel* m_elements;
 };

@@ -186,6 +186,18 @@ QUrl ReviewViewModel::cardVideoURL() const {
     return video && video->url.isLocalFile() ? video->url : QUrl();
 }
 
+QString ReviewViewModel::cardKind() const {
+    if (hasCardVideo()) return QStringLiteral("video");
+    if (!cardGifData().isEmpty()) return QStringLiteral("gif");
+    return QStringLiteral("photo");
+}
+
+QByteArray ReviewViewModel::cardGifData() const {
+    if (!hasMedia()) return {};
+    const MediaKind::Gif* gif = m_viewModel->capturedMedia()->kind().asGif();
+    return gif ? gif->data : QByteArray();
+}
+
 QString ReviewViewModel::padTypeBadge() const {
     if (!hasMedia()) return {};
     const MediaKind& kind = m_viewModel->capturedMedia()->kind();

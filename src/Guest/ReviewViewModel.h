@@ -64,6 +64,10 @@ class ReviewViewModel : public VaClipScreenModel {
     Q_PROPERTY(QVariant cardImage READ cardImage NOTIFY mediaChanged)
     Q_PROPERTY(QUrl cardVideoURL READ cardVideoURL NOTIFY mediaChanged)
     Q_PROPERTY(bool hasCardVideo READ hasCardVideo NOTIFY mediaChanged)
+    // What the card's media preview plays: "photo", "gif" (from `cardGifData`)
+    // or "video" (from `cardVideoURL`).
+    Q_PROPERTY(QString cardKind READ cardKind NOTIFY mediaChanged)
+    Q_PROPERTY(QByteArray cardGifData READ cardGifData NOTIFY mediaChanged)
     Q_PROPERTY(QString padTypeBadge READ padTypeBadge NOTIFY mediaChanged)
     Q_PROPERTY(QString acceptLabel READ acceptLabel NOTIFY mediaChanged)
 
@@ -128,6 +132,8 @@ public:
     QVariant cardImage() const { return QVariant::fromValue(padSizeImage()); }
     QUrl cardVideoURL() const;
     bool hasCardVideo() const { return !cardVideoURL().isEmpty(); }
+    QString cardKind() const;
+    QByteArray cardGifData() const;
     QString padTypeBadge() const;
     QString acceptLabel() const;
     static QString acceptLabelFor(CaptureMode mode);

@@ -15,7 +15,7 @@ void AnimatedGIFView::setGifData(const QByteArray& data) {
     if (data == m_data && m_buffer) return;
     m_data = data;
     Q_EMIT gifDataChanged();
-    if (m_data.isEmpty()) {
+    if (!isCompleteGIF(m_data)) {
         restart(nullptr, nullptr);
         return;
     }
@@ -56,8 +56,9 @@ void AnimatedGIFView::restart(std::unique_ptr<QMovie> movie, std::unique_ptr<QBu
     if (!m_movie) return;
     m_movie->setCacheMode(QMovie::CacheNone);
     connect(m_movie.get(), &QMovie::frameChanged, this, [this] {
-        if (!m_movie->currentImage().isNull()) setReady(true);
+        setReady(!m_movie->currentImage().isNull());
         update();
+        Q_EMIT frameChanged();
     });
     // A movie that cannot read its first frame stays without one.
     if (!m_movie->isValid()) return;
@@ -72,6 +73,46 @@ void AnimatedGIFView::setReady(bool ready) {
     if (ready == m_ready) return;
     m_ready = ready;
     Q_EMIT readyChanged();
+}
+
+int AnimatedGIFView::frameNumber() const { return m_movie && m_ready ? m_movie->currentFrameNumber() : -1; }
+
+QSize AnimatedGIFView::frameSize() const { return m_movie && m_ready ? m_movie->currentImage().size() : QSize(); }
+
+bool AnimatedGIFView::isCompleteGIF(const QByteArray& data) {
+    if (!data.startsWith("GIF87a") && !data.startsWith("GIF89a")) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype size = data.size();
+    // The block structure is walked without decoding a pixel: sub-blocks are
+    // skipped by their length bytes up to the trailer.
+    const auto colorTableBytes = [](unsigned char flags) { return (flags & 0x80) ? 3 * (2 << (flags & 0x07)) : 0; };
+    const auto skipSubBlocks = [&](qsizetype at) -> qsizetype {
+        while (at < size) {
+            const int length = bytes[at];
+            at += 1 + length;
+            if (length == 0) return at;
+        }
+        return -1;
+    };
+    if (size < 13) return false;
+    qsizetype at = 13 + colorTableBytes(bytes[10]);
+    bool sawImage = false;
+    while (at >= 0 && at < size) {
+        switch (bytes[at]) {
+        case 0x3B: return sawImage;
+        case 0x21:
+            at = at + 2 < size ? skipSubBlocks(at + 2) : -1;
+            break;
+        case 0x2C:
+            if (at + 10 > size) return false;
+            at += 10 + colorTableBytes(bytes[at + 9]) + 1;  // descriptor, colours, LZW code size
+            at = at < size ? skipSubBlocks(at) : -1;
+            sawImage = true;
+            break;
+        default: return false;
+        }
+    }
+    return false;
 }
 
 QImage AnimatedGIFView::currentFrame() const {

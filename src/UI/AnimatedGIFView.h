@@ -17,7 +17,9 @@ class QMovie;
 // comes either as bytes in memory (`gifData`, read through a buffer, no file is
 // written) or as a local file (`source`); the one set last is shown. Bytes
 // that are no GIF, or a GIF whose frames exceed the image reader's allocation
-// limit, draw nothing and leave `ready` false. GUI thread only.
+// limit, draw nothing and leave `ready` false; so do bytes that break off
+// before the file's end. Frames are decoded one at a time and not cached, so
+// it holds the file and about two frames. GUI thread only.
 class AnimatedGIFView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -25,8 +27,10 @@ class AnimatedGIFView : public QQuickPaintedItem {
     Q_PROPERTY(QByteArray gifData READ gifData WRITE setGifData NOTIFY gifDataChanged)
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool playing READ isPlaying WRITE setPlaying NOTIFY playingChanged)
+    Q_PROPERTY(bool hasData READ hasData NOTIFY gifDataChanged)
     // A frame has been decoded and is drawn.
     Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
+    Q_PROPERTY(int frameNumber READ frameNumber NOTIFY frameChanged)
 
 public:
     explicit AnimatedGIFView(QQuickItem* parent = nullptr);
@@ -39,6 +43,14 @@ public:
     bool isPlaying() const { return m_playing; }
     void setPlaying(bool playing);
     bool isReady() const { return m_ready; }
+    bool hasData() const { return !m_data.isEmpty(); }
+    // The frame drawn now, counted from 0; -1 before the first one.
+    int frameNumber() const;
+    // The frame's size in pixels (empty before the first one).
+    QSize frameSize() const;
+    // A GIF87a or GIF89a file whose blocks run whole up to its trailer, with
+    // at least one image.
+    static bool isCompleteGIF(const QByteArray& data);
 
     // The frame currently drawn (null before the first one).
     QImage currentFrame() const;
@@ -52,6 +64,7 @@ Q_SIGNALS:
     void sourceChanged();
     void playingChanged();
     void readyChanged();
+    void frameChanged();
 
 private:
     void restart(std::unique_ptr<QMovie> movie, std::unique_ptr<QBuffer> buffer);

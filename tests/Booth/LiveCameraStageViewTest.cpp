@@ -213,7 +213,7 @@ TEST(LiveCameraStageView, TheAttractScreenOverlayDrawsTheEventsDesignAndATapDism
 
     auto* overlay = view.item("stageOverlay")->property("item").value<QQuickItem*>();
     ASSERT_TRUE(overlay);
-    EXPECT_EQ(overlay->property("name").toString(), QStringLiteral("AttractScreenOverlay"));
+    EXPECT_EQ(overlay->objectName(), QStringLiteral("attractScreenOverlay"));
     EXPECT_EQ(overlay->property("screen").value<RemoteAttractScreen>().id, QStringLiteral("attract-1"));
     auto* background = overlay->findChild<QQuickItem*>(QStringLiteral("attractScreenBackground"));
     ASSERT_TRUE(background);

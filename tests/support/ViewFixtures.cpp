@@ -7,11 +7,13 @@
 #include "Booth/CameraController.h"
 #include "Gallery/MediaPreviewOverlayModel.h"
 #include "Guest/WelcomeScreenEditorModel.h"
+#include "Media/GIFEncoder.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Service/EventStore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -100,6 +102,118 @@ RemoteVaClip servedClip(const ViewFixture& f, const QString& id, bool separateAu
     RemoteVaClip clip{id, f.clips->url(QStringLiteral("host.mp4")), std::nullopt};
     if (separateAudio) clip.audioUrl = f.clips->url(QStringLiteral("host.m4a"));
     return clip;
+}
+
+// A GIF of the stand-in shot: `frames` frames of `size`, the disc moving
+// across (empty when the encoder fails).
+QByteArray fixtureGif(QSize size, int frames) {
+    QList<QImage> images;
+    for (int i = 0; i < frames; ++i) {
+        QImage frame = fixtureShot().scaled(size, Qt::IgnoreAspectRatio);
+        QPainter painter(&frame);
+        painter.setBrush(QColor(0x2E, 0xC4, 0xB6));
+        painter.setPen(Qt::NoPen);
+        const int r = size.height() / 8;
+        painter.drawEllipse(QPoint(r + (size.width() - 2 * r) * i / std::max(frames - 1, 1), size.height() / 2), r, r);
+        images << frame;
+    }
+    return GIFEncoder::encode(images, 0.15).value_or(QByteArray());
+}
+
+// The colour looks of a filter step: four built-in looks.
+QList<RemoteFilter> fixtureLooks() {
+    return {RemoteFilter{QStringLiteral("original"), QStringLiteral("Original"), std::nullopt, std::nullopt},
+            RemoteFilter{QStringLiteral("mono"), QStringLiteral("Mono"), QStringLiteral("mono"), std::nullopt},
+            RemoteFilter{QStringLiteral("warm"), QStringLiteral("Warm"), QStringLiteral("warm"), std::nullopt},
+            RemoteFilter{QStringLiteral("fade"), QStringLiteral("Faded film"), QStringLiteral("fade"), std::nullopt}};
+}
+
+// A view that takes plain properties only (no session controller).
+void plainView(ViewFixture& f) { f.screenModel = std::make_unique<QObject>(); }
+
+// Serves a picture as PNG under `name` from the fixture's clip server.
+void servePicture(ViewFixture& f, const QString& name, const QImage& image) {
+    if (!f.clips) f.clips = std::make_unique<ClipServer>();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    f.clips->add(name, bytes, "image/png");
+}
+
+// Three portrait AI styles and one landscape one, with served previews when asked.
+void fixtureAiStyles(ViewFixture& f, bool withPreviews) {
+    const struct {
+        const char* id;
+        const char* name;
+        const char* aspect;
+        QColor tint;
+    } styles[] = {{"anime", "Anime Hero", "portrait", QColor(0xE8, 0x6A, 0x92)},
+                  {"oil", "Oil Painting", "portrait", QColor(0xC9, 0x8B, 0x3C)},
+                  {"cyber", "Cyberpunk Night With A Very Long Name", "portrait", QColor(0x3A, 0x2D, 0x8F)},
+                  {"panorama", "Wide Watercolour", "landscape", QColor(0x3D, 0x9A, 0x8B)}};
+    QList<RemoteAiPrompt> prompts;
+    for (const auto& style : styles) {
+        RemoteAiPrompt prompt;
+        prompt.id = QString::fromLatin1(style.id);
+        prompt.name = QString::fromLatin1(style.name);
+        prompt.aspectRatio = QString::fromLatin1(style.aspect);
+        if (withPreviews) {
+            const bool wide = prompt.aspectRatio == QLatin1String("landscape");
+            QImage preview = fixtureShot().scaled(wide ? 746 : 420, 560, Qt::IgnoreAspectRatio);
+            QPainter painter(&preview);
+            painter.fillRect(preview.rect(), QColor(style.tint.red(), style.tint.green(), style.tint.blue(), 150));
+            painter.end();
+            servePicture(f, prompt.id + QStringLiteral(".png"), preview);
+            prompt.previewImageUrl = f.clips->url(prompt.id + QStringLiteral(".png"));
+        }
+        prompts << prompt;
+    }
+    f.settings->setRemoteAiPrompts(prompts);
+}
+
+// A portrait attract design: a picture, a title, a turned badge and a line
+// of small print.
+RemoteAttractScreen fixtureAttractDesign(ViewFixture& f, bool liveView) {
+    servePicture(f, QStringLiteral("logo.png"), fixtureShot().scaled(600, 600, Qt::IgnoreAspectRatio));
+    RemoteAttractScreen design;
+    design.id = QStringLiteral("attract-demo");
+    design.name = QStringLiteral("Garden party loop");
+    design.width = 1080;
+    design.height = 1920;
+    design.liveView = liveView;
+    design.backgroundColor = QStringLiteral("#1E2A44");
+    const auto element = [](const char* id, const char* kind, double x, double y, double w, double h) {
+        RemoteAttractElement e;
+        e.id = QString::fromLatin1(id);
+        e.kind = QString::fromLatin1(kind);
+        e.x = x;
+        e.y = y;
+        e.w = w;
+        e.h = h;
+        e.opacity = 100;
+        return e;
+    };
+    RemoteAttractElement picture = element("logo", "image", 240, 300, 600, 600);
+    picture.src = f.clips->url(QStringLiteral("logo.png"));
+    RemoteAttractElement title = element("title", "text", 90, 1000, 900, 300);
+    title.text = QStringLiteral("Strike a pose!");
+    title.fontSize = 64;
+    title.fontWeight = 800;
+    title.color = QStringLiteral("#F4D35E");
+    RemoteAttractElement badge = element("badge", "text", 700, 160, 320, 120);
+    badge.text = QStringLiteral("FREE PRINTS");
+    badge.rotation = 15;
+    badge.fontSize = 28;
+    badge.fontWeight = 700;
+    badge.opacity = 80;
+    RemoteAttractElement small = element("small", "text", 90, 1600, 900, 120);
+    small.text = QStringLiteral("Tap anywhere to start");
+    small.align = QStringLiteral("left");
+    small.style = QStringLiteral("italic");
+    small.fontSize = 30;
+    design.elements = {picture, title, badge, small, element("unknown", "video", 0, 0, 1080, 1920)};
+    return design;
 }
 
 TestClips::VideoSpec hostClipSpec(double seconds) {
@@ -254,11 +368,94 @@ const QList<Entry>& entries() {
              f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(fixtureShot()), QDateTime::currentDateTimeUtc()));
              return true;
          }, true},
-        {"review-landscape-gif", "ReviewView", "a GIF under review, landscape, with its badge", [](ViewFixture& f) {
+        {"review-landscape-gif", "ReviewView", "a GIF under review, landscape, with its badge, playing",
+         [](ViewFixture& f) {
              f.settings->setScreenOrientation(QStringLiteral("landscape"));
              makeSession(f, CaptureMode::gif, BoothStage::review);
-             f.viewModel->setCapturedMedia(
-                 CapturedMedia(MediaKind::gif(QByteArray("GIF89a"), fixtureShot()), QDateTime::currentDateTimeUtc()));
+             f.viewModel->setCapturedMedia(CapturedMedia(
+                 MediaKind::gif(fixtureGif(QSize(640, 480), 6), fixtureShot()), QDateTime::currentDateTimeUtc()));
+             return true;
+         }},
+        {"filter-photo", "ChooseFilterView", "the filter step of a landscape photo, four looks", [](ViewFixture& f) {
+             f.settings->setRemoteFilters(fixtureLooks());
+             makeSession(f, CaptureMode::photo, BoothStage::chooseFilter);
+             f.viewModel->setCapturedShotsPreview({fixtureShot()});
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(fixtureShot()), QDateTime::currentDateTimeUtc()));
+             return true;
+         }, true},
+        {"filter-portrait-photo", "ChooseFilterView", "the filter step of a portrait 1200 × 1800 photo",
+         [](ViewFixture& f) {
+             f.settings->setRemoteFilters(fixtureLooks());
+             makeSession(f, CaptureMode::photo, BoothStage::chooseFilter);
+             const QImage portrait = fixtureShot().scaled(1200, 1800, Qt::IgnoreAspectRatio);
+             f.viewModel->setCapturedShotsPreview({portrait});
+             f.viewModel->setCapturedMedia(CapturedMedia(MediaKind::photo(portrait), QDateTime::currentDateTimeUtc()));
+             return true;
+         }},
+        {"ai-styles", "ChooseAiTemplateOverlay", "the AI style chooser: three portrait styles and a landscape one",
+         [](ViewFixture& f) {
+             fixtureAiStyles(f, true);
+             makeSession(f, CaptureMode::photo, BoothStage::chooseAiTemplate);
+             return true;
+         }, true},
+        {"ai-styles-placeholders", "ChooseAiTemplateOverlay", "the AI style chooser for AI cards, no previews",
+         [](ViewFixture& f) {
+             fixtureAiStyles(f, false);
+             makeSession(f, CaptureMode::photo, BoothStage::welcome);
+             f.viewModel->showAiTemplatePicker(true);
+             return true;
+         }},
+        {"backgrounds", "ChooseBackgroundOverlay", "the background chooser: three backgrounds, one without a picture",
+         [](ViewFixture& f) {
+             RemoteTemplate design;
+             design.id = QStringLiteral("green-screen");
+             const QColor tints[] = {QColor(0x2E, 0xC4, 0xB6), QColor(0xE7, 0x1D, 0x36), QColor(0x01, 0x16, 0x27)};
+             for (int i = 0; i < 3; ++i) {
+                 const QString name = QStringLiteral("bg%1.png").arg(i);
+                 QImage picture(380, 600, QImage::Format_RGB32);
+                 picture.fill(tints[i]);
+                 servePicture(f, name, picture);
+                 design.backgrounds << RemoteTemplateBackground{QStringLiteral("bg%1").arg(i), f.clips->url(name)};
+             }
+             design.backgrounds << RemoteTemplateBackground{QStringLiteral("broken"), f.clips->url(QStringLiteral("none.png"))};
+             f.settings->setRemoteTemplate(design);
+             makeSession(f, CaptureMode::photo, BoothStage::chooseBackground);
+             return true;
+         }, true},
+        {"attract-colour", "AttractScreenOverlay", "a portrait attract design over its colour", [](ViewFixture& f) {
+             plainView(f);
+             f.properties.insert(QStringLiteral("screen"), QVariant::fromValue(fixtureAttractDesign(f, false)));
+             return true;
+         }, true},
+        {"attract-live", "AttractScreenOverlay", "a portrait attract design over the live picture (none here)",
+         [](ViewFixture& f) {
+             plainView(f);
+             f.properties.insert(QStringLiteral("screen"), QVariant::fromValue(fixtureAttractDesign(f, true)));
+             return true;
+         }},
+        {"media-photo", "CapturedMediaPreview", "a photo preview", [](ViewFixture& f) {
+             plainView(f);
+             f.properties.insert(QStringLiteral("kind"), QStringLiteral("photo"));
+             f.properties.insert(QStringLiteral("image"), QVariant::fromValue(fixtureShot()));
+             return true;
+         }, true},
+        {"media-gif", "CapturedMediaPreview", "a GIF playing from its bytes", [](ViewFixture& f) {
+             plainView(f);
+             const QByteArray gif = fixtureGif(QSize(480, 480), 8);
+             if (gif.isEmpty()) return false;
+             f.properties.insert(QStringLiteral("kind"), QStringLiteral("gif"));
+             f.properties.insert(QStringLiteral("image"), QVariant::fromValue(fixtureShot().scaled(480, 480)));
+             f.properties.insert(QStringLiteral("gifData"), gif);
+             return true;
+         }},
+        {"media-video", "CapturedMediaPreview", "a video playing in a loop from its file (Xvfb)", [](ViewFixture& f) {
+             plainView(f);
+             f.files = std::make_unique<QTemporaryDir>();
+             const QString path = QDir(f.files->path()).filePath(QStringLiteral("clip.mp4"));
+             if (!TestClips::makeVideo(path, hostClipSpec(3))) return false;
+             f.properties.insert(QStringLiteral("kind"), QStringLiteral("video"));
+             f.properties.insert(QStringLiteral("image"), QVariant::fromValue(fixtureShot()));
+             f.properties.insert(QStringLiteral("fileURL"), QUrl::fromLocalFile(path));
              return true;
          }},
         {"review-ai", "ReviewView", "an AI photo under review with another version on offer", [](ViewFixture& f) {

@@ -1,35 +1,98 @@
 import QtQuick
 import Vorquillane
 
-// AttractScreenOverlay(screen:onDismiss:): the event's attract screen over an
-// untouched start screen; a tap anywhere dismisses it.
-// Stands in until its own screen arrives: it shows its name over the
-// design's background colour (none with live view), its looping video
-// under the name when it has one.
-StageOverlayPlaceholder {
+// AttractScreenOverlay(screen:onDismiss:): the event's attract-screen design
+// over the whole window. Back to front: its background (none with live view,
+// so the live picture shows through; else its looping muted video, or its
+// colour), then its elements in list order, each framed to the window's
+// scale, turned about its centre and placed by it. One tap anywhere calls
+// dismiss(). AttractScreenOverlayModel decides what is drawn and where.
+Item {
     id: overlay
-    name: "AttractScreenOverlay"
+    objectName: "attractScreenOverlay"
     property var screen: null
-    dismissible: true
+    signal dismiss()
 
     AttractScreenOverlayModel {
         id: design
         screen: overlay.screen
+        windowSize: Qt.size(overlay.width, overlay.height)
     }
 
     Rectangle {
         objectName: "attractScreenBackground"
         anchors.fill: parent
-        z: -1
         visible: design.showsBackgroundColor
         color: design.backgroundColor
     }
-    VirtualAttendantClipView {
+    // The components below read this file's ids; qmllint cannot follow an
+    // id into a component that a Loader or Repeater instantiates.
+    // qmllint disable unqualified
+    Loader {
         objectName: "attractScreenBackgroundVideo"
         anchors.fill: parent
-        z: -1
-        visible: design.showsBackgroundVideo
-        videoURL: design.backgroundVideoURL
-        loop: true
+        active: design.showsBackgroundVideo
+        sourceComponent: LoopingVideoBackground {
+            url: design.backgroundVideoURL
+        }
+    }
+
+    Repeater {
+        objectName: "attractElements"
+        model: design.elements
+        delegate: Item {
+            id: element
+            objectName: "attractElement"
+            required property string kind
+            required property bool drawn
+            required property real centreX
+            required property real centreY
+            required property real boxWidth
+            required property real boxHeight
+            required property real elementOpacity
+            required property string imageURL
+            required property string text
+            required property font textFont
+            required property color textColor
+            required property int alignment
+            required property real turn
+
+            visible: drawn
+            x: centreX - boxWidth / 2
+            y: centreY - boxHeight / 2
+            width: boxWidth
+            height: boxHeight
+            opacity: elementOpacity
+            rotation: turn
+            transformOrigin: Item.Center
+
+            Loader {
+                anchors.fill: parent
+                active: element.drawn && element.kind === "image"
+                sourceComponent: RemoteImageView {
+                    urlString: element.imageURL
+                }
+            }
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                active: element.drawn && element.kind === "text"
+                sourceComponent: Text {
+                    text: element.text
+                    textFormat: Text.PlainText
+                    font: element.textFont
+                    color: element.textColor
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: element.alignment
+                }
+            }
+        }
+    }
+
+    // qmllint enable unqualified
+    MouseArea {
+        objectName: "attractScreenDismissArea"
+        anchors.fill: parent
+        onClicked: overlay.dismiss()
     }
 }

@@ -242,8 +242,9 @@ Item {
                 anchors.fill: parent
                 visible: !review.hasBackdropImage
                 radius: 24
-                kind: review.hasCardVideo ? "video" : "photo"
+                kind: review.cardKind
                 image: review.cardImage
+                gifData: review.cardGifData
                 fileURL: review.cardVideoURL
             }
             BoothGlassCapsule {

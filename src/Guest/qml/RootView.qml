@@ -113,7 +113,7 @@ Rectangle {
     }
     Component {
         id: chooseFilter
-        PendingScreen { name: "ChooseFilterView" }
+        ChooseFilterView { viewModel: root.viewModel }
     }
     Component {
         id: aiGenerating
