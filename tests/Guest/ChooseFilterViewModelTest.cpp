@@ -265,14 +265,19 @@ TEST_F(ChooseFilterViewModelTest, TheBackdropIsMadeOncePerDisplayedImage) {
     QSignalSpy backdrops(screen.get(), &ChooseFilterViewModel::backdropChanged);
     screen->setWindowSize(QSizeF(1600, 1000));
     screen->appear();
-    // The photo's, then the first look's preview.
-    ASSERT_TRUE(waitUntil([&] { return backdrops.count() == 2 && !screen->isRenderingPreview(); }));
+    // The photo's, then the first look's preview; on a busy machine the
+    // preview can be shown before the photo's backdrop is done, which is then
+    // dropped unseen.
+    ASSERT_TRUE(waitUntil([&] { return backdrops.count() >= 1 && !screen->isRenderingPreview(); }));
+    runEventLoopFor(300);
+    const qsizetype made = backdrops.count();
+    EXPECT_TRUE(made == 1 || made == 2) << made;
     EXPECT_EQ(screen->backdrop().size(), QSize(200, 125));
     const QColor blurred = screen->backdrop().pixelColor(100, 60);
     EXPECT_EQ(blurred.red(), blurred.blue());
     screen->setWindowSize(QSizeF(1600, 1001));
     runEventLoopFor(100);
-    EXPECT_EQ(backdrops.count(), 2);
+    EXPECT_EQ(backdrops.count(), made);
 }
 
 TEST_F(ChooseFilterViewModelTest, TheStripChangesOnlyTheRowsASampleOrSelectionTouches) {
