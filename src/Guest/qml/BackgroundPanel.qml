@@ -22,6 +22,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             text: qsTr("BACKGROUND")
             color: Brand.textSecondary
             font: Fonts.tracked(Fonts.brandCaption, 0.8)
@@ -50,6 +51,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             text: qsTr("THEME PRESETS")
             color: Brand.textSecondary
             font: Fonts.tracked(Fonts.brandCaption, 0.8)
@@ -109,6 +111,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             text: qsTr("ACCENT COLOR")
             color: Brand.textSecondary
             font: Fonts.tracked(Fonts.brandCaption, 0.8)
@@ -122,6 +125,7 @@ ColumnLayout {
             onPicked: chosen => { if (panel.event) panel.event.setPrimaryColor(chosen) }
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: qsTr("Used for capture buttons and highlights.")
             color: Brand.textSecondary

@@ -35,6 +35,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "title"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 66

@@ -63,6 +63,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             id: number
             objectName: "ringNumber"
             anchors.centerIn: parent

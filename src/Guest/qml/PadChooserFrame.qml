@@ -29,6 +29,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "chooserTitle"
         x: frame.titleOneLine ? 180 : (frame.width - width) / 2
         y: 66

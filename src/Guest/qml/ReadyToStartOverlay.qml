@@ -42,6 +42,7 @@ Item {
                 spacing: 0
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "readyTitle"
                     width: parent.width
                     text: "Ready?"
@@ -50,6 +51,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "reshootLine"
                     visible: screenModel.isReshoot
                     width: parent.width
@@ -73,6 +75,7 @@ Item {
                     radius: height / 2
                     color: "white"
                     Text {
+                        textFormat: Text.PlainText
                         id: touchLabel
                         anchors.centerIn: parent
                         text: "Touch to start"
@@ -163,6 +166,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "waveTitle"
                     width: parent.width
                     topPadding: 46
@@ -173,6 +177,7 @@ Item {
                     wrapMode: Text.WordWrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "waveSubtitle"
                     width: parent.width
                     topPadding: 16
@@ -197,6 +202,7 @@ Item {
                     border.color: Qt.rgba(1, 1, 1, 0.5)
                     border.width: 1
                     Text {
+                        textFormat: Text.PlainText
                         id: tapLabel
                         anchors.centerIn: parent
                         text: "or tap to start"

@@ -75,6 +75,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Recording")
                     color: Brand.white
@@ -97,6 +98,7 @@ Item {
                     Repeater {
                         model: recording.secondsText.split("")
                         Text {
+                            textFormat: Text.PlainText
                             required property string modelData
                             width: modelData >= "0" && modelData <= "9" ? seconds.cell : implicitWidth
                             horizontalAlignment: Text.AlignHCenter
