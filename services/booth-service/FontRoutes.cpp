@@ -33,6 +33,15 @@ const RouteFamily fontRoutes([](Router& router, ServiceContext& context) {
                    return Reply::json(QJsonObject{{QStringLiteral("fonts"), fonts}});
                });
 
+    // The same list for a sharing station, with its code as the token.
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("station/fonts")), Access::Public,
+               [&content](const Request& request) {
+                   const ContentStore::StationCode station = stationSession(request, content);
+                   QJsonArray fonts;
+                   for (const QJsonObject& font : content.documents(fontKindName, station.accountId)) fonts.append(font);
+                   return Reply::json(QJsonObject{{QStringLiteral("fonts"), fonts}});
+               });
+
     // The file is the body; its name comes in the query and only names the
     // font (the file on disk gets a name of the service's own).
     router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/fonts")), Access::Device,

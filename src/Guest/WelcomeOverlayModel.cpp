@@ -52,7 +52,7 @@ WelcomeOverlayModel::WelcomeOverlayModel(QObject* parent)
     : QObject(parent), m_buttons(new CaptureRowListModel(this)) {
     connect(&AIWarmupState::shared(), &AIWarmupState::isPreparingChanged, this, &WelcomeOverlayModel::warmupChanged);
     connect(&UploadQueue::shared(), &UploadQueue::itemsChanged, this, &WelcomeOverlayModel::refreshGalleryFace);
-    connect(&FontLibrary::shared(), &FontLibrary::pendingFamiliesChanged, this, &WelcomeOverlayModel::changed);
+    connect(&FontLibrary::shared(), &FontLibrary::revisionChanged, this, &WelcomeOverlayModel::changed);
     refresh();
 }
 

@@ -1,58 +1,141 @@
+// The font library's catalogue, keys and lookups.
+
 #include "FontLibrary.h"
 
-#include <QHash>
-#include <QMutex>
+#include "Core/AppPaths.h"
+#include "Media/FontFamilyRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace font_library_catalogue {
 
-// "name:" + family -> the registered family name, read from compositing threads.
-struct TemplateFontRegistry {
-    QMutex mutex;
-    QHash<QString, QString> families;
-};
-
-TemplateFontRegistry& templateFontRegistry() {
-    static TemplateFontRegistry registry;
-    return registry;
+QList<FontLibraryOption> group(const QString& name, std::initializer_list<std::pair<const char*, const char*>> rows) {
+    QList<FontLibraryOption> options;
+    for (const auto& [key, family] : rows)
+        options.append({QString::fromLatin1(key), QString::fromLatin1(family), name, QString::fromLatin1(family)});
+    return options;
 }
 
-}  // namespace
+const QList<FontLibraryOption>& templateOnlyOptions() {
+    static const QList<FontLibraryOption> options = group(QStringLiteral("Sans-serif"), {{"gf-rubik", "Rubik"}});
+    return options;
+}
 
-FontLibrary::FontLibrary(QObject* parent) : QObject(parent) {}
+// One point of the screens is one pixel of QML.
+void applySize(QFont& font, double size) {
+    font.setPixelSize(std::isfinite(size) ? std::max(1, int(std::lround(std::min(size, 100000.0)))) : 1);
+}
+
+}  // namespace font_library_catalogue
+
+using namespace font_library_catalogue;
+
+FontLibrary::FontLibrary(QString fontsDirectory, QObject* parent)
+    : QObject(parent), m_fontsDirectory(std::move(fontsDirectory)) {}
+
+FontLibrary::~FontLibrary() = default;
 
 FontLibrary& FontLibrary::shared() {
     static FontLibrary* library = new FontLibrary;
     return *library;
 }
 
-QCoro::Task<> FontLibrary::prepareTemplateFonts(QStringList families) {
-    bool changed = false;
-    for (const QString& family : families) {
-        if (family.isEmpty() || family == QLatin1String("system")) continue;
-        if (m_pendingFamilies.contains(family)) continue;
-        m_pendingFamilies.append(family);
-        changed = true;
-    }
-    if (changed) Q_EMIT pendingFamiliesChanged();
-    co_return;
+QString FontLibrary::fontsDirectory() const {
+    return m_fontsDirectory.isEmpty() ? AppPaths::vorquillaneSupport() + QStringLiteral("/Fonts") : m_fontsDirectory;
 }
 
-QCoro::Task<> FontLibrary::prepare(QStringList keys) {
-    bool changed = false;
-    for (const QString& key : keys) {
-        if (!key.startsWith(QLatin1String("gf-")) && !key.startsWith(QLatin1String("custom-"))) continue;
-        if (m_pendingFamilies.contains(key) || templateFamily(key)) continue;
-        m_pendingFamilies.append(key);
-        changed = true;
+const QList<FontLibrary::Option>& FontLibrary::systemOptions() {
+    static const QList<Option> options = {
+        {QStringLiteral("system"), QStringLiteral("System"), QStringLiteral("System"), std::nullopt},
+        {QStringLiteral("serif"), QStringLiteral("Serif"), QStringLiteral("System"), std::nullopt},
+        {QStringLiteral("rounded"), QStringLiteral("Rounded"), QStringLiteral("System"), std::nullopt},
+        {QStringLiteral("mono"), QStringLiteral("Monospace"), QStringLiteral("System"), std::nullopt},
+    };
+    return options;
+}
+
+const QList<FontLibrary::Option>& FontLibrary::googleOptions() {
+    static const QList<Option> options = [] {
+        QList<Option> all;
+        all += group(QStringLiteral("Sans-serif"),
+                     {{"gf-inter", "Inter"},
+                      {"gf-roboto", "Roboto"},
+                      {"gf-open-sans", "Open Sans"},
+                      {"gf-lato", "Lato"},
+                      {"gf-montserrat", "Montserrat"},
+                      {"gf-poppins", "Poppins"},
+                      {"gf-nunito", "Nunito"},
+                      {"gf-raleway", "Raleway"},
+                      {"gf-work-sans", "Work Sans"},
+                      {"gf-manrope", "Manrope"},
+                      {"gf-dm-sans", "DM Sans"},
+                      {"gf-outfit", "Outfit"},
+                      {"gf-jakarta", "Plus Jakarta Sans"},
+                      {"gf-space-grotesk", "Space Grotesk"},
+                      {"gf-sora", "Sora"}});
+        all += group(QStringLiteral("Serif"), {{"gf-playfair", "Playfair Display"},
+                                               {"gf-merriweather", "Merriweather"},
+                                               {"gf-lora", "Lora"},
+                                               {"gf-pt-serif", "PT Serif"},
+                                               {"gf-cormorant", "Cormorant Garamond"},
+                                               {"gf-libre-baskerville", "Libre Baskerville"},
+                                               {"gf-crimson", "Crimson Text"}});
+        all += group(QStringLiteral("Display"), {{"gf-bebas-neue", "Bebas Neue"},
+                                                 {"gf-anton", "Anton"},
+                                                 {"gf-oswald", "Oswald"},
+                                                 {"gf-archivo-black", "Archivo Black"},
+                                                 {"gf-righteous", "Righteous"},
+                                                 {"gf-fredoka", "Fredoka"},
+                                                 {"gf-baloo2", "Baloo 2"}});
+        all += group(QStringLiteral("Script"), {{"gf-pacifico", "Pacifico"},
+                                                {"gf-dancing-script", "Dancing Script"},
+                                                {"gf-caveat", "Caveat"},
+                                                {"gf-sacramento", "Sacramento"},
+                                                {"gf-great-vibes", "Great Vibes"},
+                                                {"gf-satisfy", "Satisfy"}});
+        all += group(QStringLiteral("Monospace"), {{"gf-roboto-mono", "Roboto Mono"},
+                                                   {"gf-jetbrains-mono", "JetBrains Mono"},
+                                                   {"gf-space-mono", "Space Mono"},
+                                                   {"gf-ibm-plex-mono", "IBM Plex Mono"}});
+        return all;
+    }();
+    return options;
+}
+
+const QStringList& FontLibrary::templateBuiltinNames() {
+    static const QStringList names = {
+        QStringLiteral("DM Sans"),          QStringLiteral("Baloo 2"),    QStringLiteral("Rubik"),
+        QStringLiteral("Inter"),            QStringLiteral("Poppins"),    QStringLiteral("Playfair Display"),
+        QStringLiteral("Bebas Neue"),       QStringLiteral("Pacifico"),   QStringLiteral("Caveat"),
+        QStringLiteral("Georgia"),
+    };
+    return names;
+}
+
+// Searched by key and by family when loading: the catalogue, then the rows
+// only templates reach.
+const QList<FontLibrary::Option>& FontLibrary::loadableOptions() {
+    static const QList<Option> options = googleOptions() + templateOnlyOptions();
+    return options;
+}
+
+QList<FontLibrary::Option> FontLibrary::allOptions() const { return systemOptions() + googleOptions() + m_customOptions; }
+
+QString FontLibrary::label(const QString& key) const {
+    for (const QList<Option>* list : {&systemOptions(), &googleOptions(), &m_customOptions}) {
+        const auto found = std::find_if(list->cbegin(), list->cend(), [&key](const Option& o) { return o.value == key; });
+        if (found != list->cend()) return found->label;
     }
-    if (changed) Q_EMIT pendingFamiliesChanged();
-    co_return;
+    if (key.startsWith(QLatin1String("custom-"))) return QStringLiteral("Custom font");
+    return QStringLiteral("System");
 }
 
 QFont FontLibrary::font(const QString& key, double size, QFont::Weight weight) {
+    return shared().keyFont(key, size, weight);
+}
+
+QFont FontLibrary::keyFont(const QString& key, double size, QFont::Weight weight) const {
     QFont font;
     if (key == QLatin1String("serif")) {
         font.setFamilies({QStringLiteral("serif")});
@@ -60,38 +143,59 @@ QFont FontLibrary::font(const QString& key, double size, QFont::Weight weight) {
     } else if (key == QLatin1String("mono")) {
         font.setFamilies({QStringLiteral("monospace")});
         font.setStyleHint(QFont::Monospace);
-    } else if (const std::optional<QString> registered = templateFamily(key)) {
-        font.setFamilies({*registered});
+    } else if (key == QLatin1String("rounded")) {
+        // No rounded design of the system font here: the default design.
+    } else if (const auto found = m_familyByKey.constFind(key); found != m_familyByKey.constEnd()) {
+        font.setFamilies({*found});
     }
-    // One point of the screens is one pixel of QML.
-    font.setPixelSize(std::isfinite(size) ? std::max(1, int(std::lround(size))) : 1);
+    applySize(font, size);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont FontLibrary::templateFont(const std::optional<QString>& family, double size, QFont::Weight weight) {
+    QFont font;
+    if (const std::optional<QString> registered = templateFamily(family)) {
+        font.setFamilies({*registered});
+    } else if (family == QStringLiteral("Georgia")) {
+        font.setFamilies({QStringLiteral("Georgia")});
+        font.setStyleHint(QFont::Serif);
+    }
+    applySize(font, size);
     font.setWeight(weight);
     return font;
 }
 
 std::optional<QString> FontLibrary::templateFamily(const std::optional<QString>& family) {
     if (!family || family->isEmpty() || *family == QLatin1String("system")) return std::nullopt;
-    TemplateFontRegistry& registry = templateFontRegistry();
-    QMutexLocker lock(&registry.mutex);
-    const auto found = registry.families.constFind(QStringLiteral("name:") + *family);
-    if (found == registry.families.constEnd()) return std::nullopt;
-    return *found;
+    return FontFamilyRegistry::shared().value(QStringLiteral("name:") + *family);
 }
 
 void FontLibrary::registerTemplateFamily(const QString& family, const QString& registeredFamily) {
-    TemplateFontRegistry& registry = templateFontRegistry();
-    QMutexLocker lock(&registry.mutex);
-    registry.families.insert(QStringLiteral("name:") + family, registeredFamily);
+    FontFamilyRegistry::shared().setValue(QStringLiteral("name:") + family, registeredFamily);
 }
 
 QFont::Weight FontLibrary::weight(std::optional<double> value) {
-    const double w = value.value_or(400);
-    if (w < 200) return QFont::ExtraLight;
-    if (w < 400) return QFont::Light;
-    if (w < 500) return QFont::Normal;
-    if (w < 600) return QFont::Medium;
-    if (w < 700) return QFont::DemiBold;
-    if (w < 800) return QFont::Bold;
-    if (w < 900) return QFont::ExtraBold;
+    double w = value.value_or(400);
+    if (std::isnan(w)) w = 400;
+    w = std::trunc(w);   // infinities stay what they are and compare as such
+    if (w <= 199) return QFont::ExtraLight;
+    if (w <= 399) return QFont::Light;
+    if (w <= 499) return QFont::Normal;
+    if (w <= 599) return QFont::Medium;
+    if (w <= 699) return QFont::DemiBold;
+    if (w <= 799) return QFont::Bold;
+    if (w <= 899) return QFont::ExtraBold;
     return QFont::Black;
+}
+
+std::optional<QString> FontLibrary::registeredFamily(const QString& key) const {
+    const auto found = m_familyByKey.constFind(key);
+    if (found == m_familyByKey.constEnd()) return std::nullopt;
+    return *found;
+}
+
+void FontLibrary::raiseRevision() {
+    ++m_revision;
+    Q_EMIT revisionChanged();
 }

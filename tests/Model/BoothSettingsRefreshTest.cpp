@@ -7,8 +7,12 @@
 #include "Model/BoothSettings.h"
 #include "Model/RemoteEvent.h"
 #include "Model/SharingSurveyData.h"
+#include "Core/UserDefaults.h"
+#include "Service/ServiceTrust.h"
 
+#include "BoothServiceProcess.h"
 #include "JsonEdit.h"
+#include "StylesheetPeer.h"
 #include "TestEnvironment.h"
 #include "Fixtures.h"
 
@@ -457,12 +461,25 @@ TEST(BoothSettingsRefresh, TemplateFontsAreCollectedAndPrepared) {
     EXPECT_EQ(BoothSettingsRefresh::templateFontFamilies(twice),
               QStringList({"Playfair Display", "Lexend", "", "Playfair Display", "Lexend"}));
 
+    // The font library asks a stylesheet host that refuses every family: each
+    // family is asked for in both forms, "system" never.
+    StylesheetPeer stylesheets;
+    UserDefaults::standard().setValue(QStringLiteral("serviceCAFile"), BoothServiceProcess::caCertificatePath());
+    UserDefaults::standard().setValue(QStringLiteral("webFontHost"), stylesheets.host());
+    ServiceTrust::install();
+    // Loads that earlier tests started have ended.
+    EXPECT_TRUE(QTest::qWaitFor([] { return FontLibrary::shared().loadingKeys().isEmpty(); }, 10000));
     BoothSettings settings;
     settings.apply(remote);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [] { return FontLibrary::shared().pendingFamilies().contains(QStringLiteral("Playfair Display")); }, 5000));
-    EXPECT_TRUE(FontLibrary::shared().pendingFamilies().contains("Lexend"));
-    EXPECT_FALSE(FontLibrary::shared().pendingFamilies().contains("system"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stylesheets.count(QStringLiteral("/css2")) == 4; }, 10000));
+    QStringList forms;
+    for (const QString& request : std::as_const(stylesheets.requests))
+        forms.append(StylesheetPeer::familyForm(QUrl(QStringLiteral("https://h") + request)));
+    forms.sort();
+    EXPECT_EQ(forms, QStringList({"Lexend", "Lexend:wght@400;700", "Playfair Display",
+                                  "Playfair Display:wght@400;700"}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FontLibrary::shared().loadingKeys().isEmpty(); }, 10000));
+    UserDefaults::standard().setValue(QStringLiteral("webFontHost"), StylesheetPeer::closedHost());
 }
 
 TEST(BoothSettingsRefresh, OnlyHttpAddressesAreFetched) {

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include "Core/AppPaths.h"
+#include "Core/UserDefaults.h"
 #include "Media/BoothSettingsWorkers.h"
 #include "UI/Font.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));
     TestEnvironment::installWarningRecorder();
     installBoothSettingsWorkers();
+    // No test reaches the public web-font service: its host is a closed local port.
+    UserDefaults::standard().setValue(QStringLiteral("webFontHost"), QStringLiteral("127.0.0.1:1"));
     // The embedded typefaces, as the application registers them.
     const QStringList missingFaces = Font::registerApplicationFaces();
     if (!missingFaces.isEmpty()) qFatal("typefaces not registered: %s", qPrintable(missingFaces.join(u' ')));
