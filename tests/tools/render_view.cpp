@@ -3,6 +3,7 @@
 //   render-view <View> <out.png> [--size WxH] [--props '{"title":"x"}'] [--backdrop image]
 //   render-view --fixture NAME <out.png> [--size WxH] [--wait MS]
 //   render-view --list-fixtures
+//   --user-default KEY=VALUE (repeatable) sets a user default for the run
 // --backdrop lays an image under the view (for glass and materials).
 // --fixture builds a session in a named state (tests/support/ViewFixtures.cpp)
 // and renders the view that state names with it. --wait lets the view run
@@ -17,6 +18,8 @@
 
 #include "Media/BoothSettingsWorkers.h"
 #include "UI/Font.h"
+
+#include "Core/UserDefaults.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -49,8 +52,15 @@ int main(int argc, char* argv[]) {
     QCommandLineOption listFixtures(QStringLiteral("list-fixtures"), QStringLiteral("print the session states"));
     QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("milliseconds to run the view before the picture"),
                             QStringLiteral("ms"), QStringLiteral("0"));
-    parser.addOptions({size, props, backdrop, fixtureOption, listFixtures, wait});
+    QCommandLineOption userDefault(QStringLiteral("user-default"),
+                                   QStringLiteral("a user default of the run (repeatable), e.g. webFontHost=127.0.0.1:8443"),
+                                   QStringLiteral("key=value"));
+    parser.addOptions({size, props, backdrop, fixtureOption, listFixtures, wait, userDefault});
     parser.process(app);
+    for (const QString& pair : parser.values(userDefault)) {
+        const qsizetype equals = pair.indexOf(u'=');
+        if (equals > 0) UserDefaults::standard().setValue(pair.left(equals), pair.mid(equals + 1));
+    }
     if (parser.isSet(listFixtures)) {
         for (const QString& line : ViewFixtures::descriptions()) std::printf("%s\n", qPrintable(line));
         return 0;
