@@ -19,6 +19,16 @@ class QNetworkAccessManager;
 // pickers list it under, and the family asked of the web-font service (none
 // for system designs and uploaded fonts).
 struct FontLibraryOption {
+    Q_GADGET
+    Q_PROPERTY(QString value MEMBER value CONSTANT)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(QString group MEMBER group CONSTANT)
+    // The web-font family, or "" when there is none.
+    Q_PROPERTY(QString googleFamilyText READ googleFamilyText CONSTANT)
+
+public:
+    QString googleFamilyText() const { return googleFamily.value_or(QString()); }
+
     QString value;
     QString label;
     QString group;
@@ -47,6 +57,7 @@ struct FontLibraryOption {
 class FontLibrary : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(QList<FontLibraryOption> customOptions READ customOptions NOTIFY customOptionsChanged)
 
 public:
     using Option = FontLibraryOption;
