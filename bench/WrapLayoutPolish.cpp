@@ -1,11 +1,13 @@
 // The settings forms' wrap layout: one polish (measure and place) of 500
-// chips of assorted widths in a 1200-point-wide container, the work the
-// container does per frame after a change (target: 2 ms). The same chips in
-// an open width (one row) are reported beside it.
+// chips of assorted widths after the container's width changed (1200 and
+// 1000 points in turn, so every row breaks anew and the chips move), the
+// work the container does in a frame after a change (target: 2 ms). The same
+// chips in an open width (one row, nothing moves) are reported beside it.
 #include "BenchTable.h"
 #include "UI/WrapLayout.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <benchmark/benchmark.h>
 
@@ -16,9 +18,11 @@ namespace {
 
 constexpr int chipCount = 500;
 
-// A container holding 500 chips 60 to 152 points wide and 28 or 36 high.
-std::unique_ptr<WrapLayout> makeChips(double width) {
+// A container holding 500 chips 60 to 152 points wide and 28 or 36 high, in
+// a window (not shown) so that changes only ask for a polish.
+std::unique_ptr<WrapLayout> makeChips(QQuickWindow& window, double width) {
     auto layout = std::make_unique<WrapLayout>();
+    layout->setParentItem(window.contentItem());
     layout->setSpacing(8);
     layout->setLineSpacing(8);
     if (width > 0) layout->setWidth(width);
@@ -28,13 +32,17 @@ std::unique_ptr<WrapLayout> makeChips(double width) {
         chip->setImplicitWidth(60 + (i * 37) % 93);
         chip->setImplicitHeight(i % 5 == 0 ? 36 : 28);
     }
-    QCoreApplication::processEvents();   // the queued first layout
+    layout->layoutNow();
     return layout;
 }
 
 void PolishFiveHundredChips(benchmark::State& state) {
-    const std::unique_ptr<WrapLayout> layout = makeChips(1200);
+    QQuickWindow window;
+    const std::unique_ptr<WrapLayout> layout = makeChips(window, 1200);
+    bool wide = false;
     for (auto _ : state) {
+        layout->setWidth(wide ? 1200 : 1000);
+        wide = !wide;
         layout->layoutNow();
         benchmark::DoNotOptimize(layout->implicitHeight());
     }
@@ -42,7 +50,8 @@ void PolishFiveHundredChips(benchmark::State& state) {
 }
 
 void PolishFiveHundredChipsOpenWidth(benchmark::State& state) {
-    const std::unique_ptr<WrapLayout> layout = makeChips(-1);
+    QQuickWindow window;
+    const std::unique_ptr<WrapLayout> layout = makeChips(window, -1);
     for (auto _ : state) {
         layout->layoutNow();
         benchmark::DoNotOptimize(layout->implicitWidth());
