@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -73,7 +74,10 @@ bool QmlViewLoader::load(const QString& view, const QVariantMap& givenProperties
                          QString* error) {
     QVariantMap properties = givenProperties;
     if (!makeSessions(properties, error)) return false;
-    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Vorquillane/%1.qml").arg(view)));
+    // A view of the module by name, or a scene file of the tests' fixtures by path.
+    const QUrl source = view.endsWith(QLatin1String(".qml")) ? QUrl::fromLocalFile(QFileInfo(view).absoluteFilePath())
+                                                             : QUrl(QStringLiteral("qrc:/Vorquillane/%1.qml").arg(view));
+    QQmlComponent component(m_engine.get(), source);
     if (component.isError()) {
         if (error) *error = component.errorString();
         return false;

@@ -36,7 +36,9 @@ public:
     // what lies behind them (glass, materials).
     void setBackdrop(const QString& imageFile) { m_backdrop = imageFile; }
 
-    // Creates `view` sized `width` × `height`, renders a frame; returns false and
+    // Creates `view` (a view of the module, or a path ending in ".qml": a scene
+    // file such as tests/fixtures/scenes/DropdownInline.qml) sized `width` ×
+    // `height`, renders a frame; returns false and
     // sets `error` when the component cannot be created. A property given as
     // {"$boothSession": {...}} becomes the session controller of a
     // BoothSessionFixture built from that description, kept by the loader; a

@@ -12,6 +12,7 @@
 #include "Model/CaptureMode.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Service/EventStore.h"
+#include "UI/SettingsSaveCenter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -78,6 +79,15 @@ void makeWelcomeEditor(ViewFixture& f, const QString& element, std::optional<QSt
     model->select(element);
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
     f.screenModel = std::move(store);
+}
+
+// The save row on a store of its own, in one of its states.
+void makeSaveControls(ViewFixture& f, bool registered, bool saving, bool saved, bool buttonFirst) {
+    auto center = std::make_unique<SettingsSaveCenter>(nullptr);
+    if (registered) center->registerTab(saving, saved, [] {});
+    f.properties.insert(QStringLiteral("saveCenter"), QVariant::fromValue<QObject*>(center.get()));
+    f.properties.insert(QStringLiteral("buttonFirst"), buttonFirst);
+    f.screenModel = std::move(center);
 }
 
 void makeSession(ViewFixture& f, CaptureMode mode, BoothStage stage) {
@@ -511,6 +521,19 @@ const QList<Entry>& entries() {
         {"preparing-camera-failure", "PreparingCameraOverlay", "the webcam failed to start", [](ViewFixture& f) {
              makeSession(f, CaptureMode::photo, BoothStage::preparingCamera);
              f.camera->setErrorMessage(QStringLiteral("No camera available"));
+             return true;
+         }},
+        {"save-controls-idle", "MacSaveControls", "the save row before any tab registered (button disabled)",
+         [](ViewFixture& f) {
+             makeSaveControls(f, false, false, false, false);
+             return true;
+         }, true},
+        {"save-controls-saving", "MacSaveControls", "the save row while the tab saves", [](ViewFixture& f) {
+             makeSaveControls(f, true, true, false, false);
+             return true;
+         }},
+        {"save-controls-saved", "MacSaveControls", "the save row after a save, button first", [](ViewFixture& f) {
+             makeSaveControls(f, true, false, true, true);
              return true;
          }},
     };

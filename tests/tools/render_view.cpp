@@ -4,6 +4,8 @@
 //   render-view --fixture NAME <out.png> [--size WxH] [--wait MS]
 //   render-view --list-fixtures
 //   --user-default KEY=VALUE (repeatable) sets a user default for the run
+// <View> may also be a scene file (tests/fixtures/scenes/*.qml): kit pieces
+// shown with sample content.
 // --backdrop lays an image under the view (for glass and materials).
 // --fixture builds a session in a named state (tests/support/ViewFixtures.cpp)
 // and renders the view that state names with it. --wait lets the view run
