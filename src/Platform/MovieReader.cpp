@@ -321,6 +321,11 @@ struct MovieReader::Impl {
         GstStructure* config = gst_structure_new(
             "GstVideoConverter", GST_VIDEO_CONVERTER_OPT_THREADS, G_TYPE_UINT, guint(movie_reader_detail::converterThreads()),
             GST_VIDEO_CONVERTER_OPT_DITHER_METHOD, GST_TYPE_VIDEO_DITHER_METHOD, GST_VIDEO_DITHER_NONE, nullptr);
+        // A picture stretched to a size asked for is drawn over another
+        // picture at once: linear filtering, as a painter's smooth scaling.
+        if (!asked.isEmpty())
+            gst_structure_set(config, GST_VIDEO_CONVERTER_OPT_RESAMPLER_METHOD, GST_TYPE_VIDEO_RESAMPLER_METHOD,
+                              GST_VIDEO_RESAMPLER_METHOD_LINEAR, nullptr);
         converter = gst_video_converter_new(const_cast<GstVideoInfo*>(&input), &target, config);
         if (!converter) return false;
         converterInput = input;
