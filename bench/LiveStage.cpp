@@ -1,11 +1,16 @@
 // The live camera stage, offscreen, in a 1600 × 900 window:
 //
 // - DSLR live view: 1920 × 1280 frames published at 15 frames a second by a
-//   scripted DSLR into the whole stage (a photo countdown: picture, overlay,
-//   shot display and the rest of the layers), against the webcam preview
-//   layer fed 1920 × 1280 frames at 15 frames a second by the demo camera in
-//   the same run. Figure: the main thread's CPU time per frame put on screen
-//   (publishing, bindings, texture upload and rendering). Targets: at most
+//   scripted DSLR into the whole stage during a photo countdown (picture,
+//   overlay with its running ring, shot strip and the rest of the layers),
+//   against the webcam preview layer fed 1920 × 1280 frames at 15 frames a
+//   second by the demo camera in the same run. Figure: the main thread's CPU
+//   time each frame adds (publishing, bindings, texture upload and the
+//   redraw of the stage over it): the same countdown is measured once with
+//   the picture held still and once with new frames, and the difference is
+//   shared out over the frames. The countdown's own animation redraws the
+//   stage about a hundred times a second offscreen whether frames come or
+//   not; that whole cost per frame is reported beside it. Targets: at most
 //   3 ms, and at most 1.5 × the webcam preview layer's.
 // - The idle start screen of a DSLR booth without a picture, with the
 //   operator corner's marker pulsing: the process's CPU time as a share of
@@ -44,6 +49,9 @@ constexpr int stageHeight = 900;
 constexpr QSize liveFrameSize(1920, 1280);
 constexpr int liveFramesPerSecond = 15;
 constexpr int measuredSeconds = 6;
+// Long enough for the warm-up and both measuring windows to fall inside the
+// first countdown.
+constexpr int countdownSeconds = 30;
 
 // A frame like a camera's live view: smooth colour with detail, different
 // for each `seed`.
@@ -72,6 +80,7 @@ struct StageUnderTest {
     explicit StageUnderTest(bool countdown) {
         settings.setBoothType(QStringLiteral("DSLR"));
         settings.setPrintingEnabled(true);
+        settings.setCountdownSeconds(countdownSeconds);
         camera = std::make_unique<CameraController>(std::make_shared<FixedCameraDeviceMonitor>());
         viewModel = std::make_unique<BoothViewModel>(
             &settings, camera.get(), BoothViewModel::Options{.dslr = &dslr, .clock = {}, .client = nullptr});
@@ -104,6 +113,9 @@ struct StageUnderTest {
 
 struct StageFigures {
     double dslrMsPerFrame = -1;
+    double stageMsPerFrame = -1;
+    double stillStageMsPerSecond = -1;
+    double rendersPerSecond = 0;
     double dslrFramesPerSecond = 0;
     double webcamMsPerFrame = -1;
     double webcamFramesPerSecond = 0;
@@ -124,16 +136,45 @@ void DSLRFramesIntoStage(benchmark::State& state) {
     publisher.setTimerType(Qt::PreciseTimer);
     publisher.setInterval(1000 / liveFramesPerSecond);
     QObject::connect(&publisher, &QTimer::timeout, [&] { stage.dslr.publishFrame(frames[next++ % 3]); });
+    int renders = 0;
+    QObject::connect(stage.window.get(), &QQuickWindow::afterRendering, [&] { ++renders; });
     publisher.start();
     EventLoopTiming::spin(1500);  // warm up: textures, caches, the first page faults
 
+    // The same countdown with the last picture held still.
+    publisher.stop();
+    EventLoopTiming::spin(200);
+    const int rendersBefore = renders;
+    const int uploadsBefore = frameItem->uploads();
+    EventLoopTiming::Window still;
+    {
+        const double cpuBefore = EventLoopTiming::threadCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        EventLoopTiming::spin(measuredSeconds * 1000);
+        still.wall = timer.nsecsElapsed() / 1e9;
+        still.cpu = EventLoopTiming::threadCpuSeconds() - cpuBefore;
+        still.count = frameItem->uploads() - uploadsBefore;
+    }
+    figures.rendersPerSecond = (renders - rendersBefore) / still.wall;
+    publisher.start();
+    EventLoopTiming::spin(200);
     const EventLoopTiming::Window window = EventLoopTiming::measure(
         state, measuredSeconds, EventLoopTiming::threadCpuSeconds, [&] { return frameItem->uploads(); });
     publisher.stop();
+    if (stage.viewModel->stage() != BoothStage::countdown || still.count != 0) {
+        state.SkipWithError("the countdown ended or the picture moved while it was held still");
+        return;
+    }
+    figures.stillStageMsPerSecond = still.cpu * 1000.0 / still.wall;
     figures.dslrFramesPerSecond = window.count / window.wall;
-    figures.dslrMsPerFrame = window.count ? window.cpu * 1000.0 / window.count : -1;
+    figures.stageMsPerFrame = window.count ? window.cpu * 1000.0 / window.count : -1;
+    figures.dslrMsPerFrame =
+        window.count ? (window.cpu - still.cpu * window.wall / still.wall) * 1000.0 / window.count : -1;
     state.counters["frames_per_second"] = figures.dslrFramesPerSecond;
     state.counters["main_ms_per_frame"] = figures.dslrMsPerFrame;
+    state.counters["stage_ms_per_frame"] = figures.stageMsPerFrame;
+    state.counters["renders_per_second"] = figures.rendersPerSecond;
 }
 
 void WebcamPreviewLayerPeer(benchmark::State& state) {
@@ -200,6 +241,12 @@ int main(int argc, char** argv) {
                                          "",
                                          "ms",
                                          BenchTable::atMost(3)},
+                                        {"live stage: countdown with DSLR frames, all main-thread work per frame",
+                                         {"DSLRFramesIntoStage", "stage_ms_per_frame"},
+                                         std::nullopt,
+                                         "",
+                                         "ms",
+                                         BenchTable::reportedOnly()},
                                         {"live stage: DSLR frame vs webcam preview layer",
                                          {"DSLRFramesIntoStage", "main_ms_per_frame"},
                                          BenchTable::Figure("WebcamPreviewLayerPeer", "main_ms_per_frame"),
@@ -214,8 +261,11 @@ int main(int argc, char** argv) {
                                          BenchTable::atMost(5)}});
 
     std::printf("\nlive stage, 1920 x 1280 frames at 15 fps into a 1600 x 900 stage:\n");
-    std::printf("  DSLR into the stage: %.2f ms of main thread per frame at %.1f fps (target <= 3 ms)\n",
+    std::printf("  DSLR into the stage: %.2f ms of main thread added per frame at %.1f fps (target <= 3 ms)\n",
                 figures.dslrMsPerFrame, figures.dslrFramesPerSecond);
+    std::printf("  the countdown's own drawing: %.0f ms of main thread per second at %.0f redraws a second; "
+                "with the frames %.2f ms per frame in all\n",
+                figures.stillStageMsPerSecond, figures.rendersPerSecond, figures.stageMsPerFrame);
     std::printf("  webcam preview layer: %.2f ms of main thread per frame at %.1f fps\n", figures.webcamMsPerFrame,
                 figures.webcamFramesPerSecond);
     if (figures.dslrMsPerFrame > 0 && figures.webcamMsPerFrame > 0)

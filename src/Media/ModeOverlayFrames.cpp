@@ -60,25 +60,31 @@ void drawStretched(QImage& frame, StretchedOverlay& overlay) {
 
 // Decodes the overlay movie once, in order, and draws onto frame i the
 // picture shown at D x i / N. False, with the frames untouched, when no
-// picture could be had.
+// picture could be had. Only the pictures drawn are converted, each straight
+// to the size of the frame it goes on (frames of one size share it).
 bool drawMovieOverFrames(const QString& path, QList<QImage>& frames) {
-    const std::optional<MovieInfo> info = MovieReader::inspect(path);
-    if (!info || !info->hasVideo || info->durationNs <= 0) return false;
     MovieReader reader(path, MovieReader::Options{});
     if (!reader.startReading()) return false;
+    const qint64 durationNs = reader.durationNs();
+    if (durationNs <= 0) return false;
 
     // A frame at most this far after the asked time counts as shown at it:
     // container time scales round presentation times by a little.
     constexpr qint64 timeRoundingNs = 500'000;
     const qsizetype n = frames.size();
-    const double duration = double(info->durationNs);
-    std::optional<MovieReader::Frame> shown;
-    std::optional<MovieReader::Frame> ahead;
+    const double duration = double(durationNs);
+    std::optional<MovieReader::PendingFrame> shown;
+    std::optional<MovieReader::PendingFrame> ahead;
     bool ended = false;
+    // Pictures taken from the movie so far; the one shown is the last.
+    qint64 taken = 0;
+    // The last picture converted, for frames that show the same one.
+    qint64 convertedPicture = -1;
+    QImage converted;
     for (qsizetype i = 0; i < n; ++i) {
         const qint64 at = qint64(std::floor(duration * double(i) / double(n)));
         while (!ended) {
-            if (!ahead) ahead = reader.nextFrame();
+            if (!ahead) ahead = reader.nextPendingFrame();
             if (!ahead) {
                 ended = true;
                 break;
@@ -87,17 +93,22 @@ bool drawMovieOverFrames(const QString& path, QList<QImage>& frames) {
             if (ahead->presentationTimeNs > at + timeRoundingNs && shown) break;
             shown = std::move(ahead);
             ahead.reset();
+            ++taken;
         }
         // Without any picture yet the overlay cannot start: the frames stay.
         if (!shown) return false;
-        // Each picture is scaled once, while it is drawn: no stretched copy.
         QImage& frame = frames[i];
         if (frame.isNull()) continue;
         prepareFrame(frame);
+        if (convertedPicture != taken || converted.size() != frame.size()) {
+            // The movie gives straight alpha.
+            converted = QImage();
+            converted = reader.picture(*shown, frame.size()).image(QImage::Format_ARGB32);
+            convertedPicture = taken;
+        }
+        if (converted.isNull()) continue;
         QPainter painter(&frame);
-        if (!painter.isActive()) continue;
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(0, 0, frame.width(), frame.height()), shown->buffer.image(QImage::Format_ARGB32));
+        if (painter.isActive()) painter.drawImage(0, 0, converted);
     }
     reader.cancelReading();
     return true;

@@ -304,9 +304,12 @@ struct MovieReader::Impl {
         return {presentation, duration};
     }
 
-    bool prepareConverter(const GstVideoInfo& input) {
-        const QSize output = movie_reader_detail::deliveredSize(GST_VIDEO_INFO_WIDTH(&input), GST_VIDEO_INFO_HEIGHT(&input),
-                                           options.maxDimension);
+    bool prepareConverter(const GstVideoInfo& input, QSize asked = QSize()) {
+        const QSize output = !asked.isEmpty() ? asked
+                                              : movie_reader_detail::deliveredSize(GST_VIDEO_INFO_WIDTH(&input),
+                                                                                   GST_VIDEO_INFO_HEIGHT(&input),
+                                                                                   options.maxDimension);
+        if (output.width() > PixelBuffer::maximumSide || output.height() > PixelBuffer::maximumSide) return false;
         if (converter && gst_video_info_is_equal(&converterInput, &input) && converterOutput == output) return true;
         if (converter) gst_video_converter_free(converter);
         converter = nullptr;
@@ -318,6 +321,11 @@ struct MovieReader::Impl {
         GstStructure* config = gst_structure_new(
             "GstVideoConverter", GST_VIDEO_CONVERTER_OPT_THREADS, G_TYPE_UINT, guint(movie_reader_detail::converterThreads()),
             GST_VIDEO_CONVERTER_OPT_DITHER_METHOD, GST_TYPE_VIDEO_DITHER_METHOD, GST_VIDEO_DITHER_NONE, nullptr);
+        // A picture stretched to a size asked for is drawn over another
+        // picture at once: linear filtering, as a painter's smooth scaling.
+        if (!asked.isEmpty())
+            gst_structure_set(config, GST_VIDEO_CONVERTER_OPT_RESAMPLER_METHOD, GST_TYPE_VIDEO_RESAMPLER_METHOD,
+                              GST_VIDEO_RESAMPLER_METHOD_LINEAR, nullptr);
         converter = gst_video_converter_new(const_cast<GstVideoInfo*>(&input), &target, config);
         if (!converter) return false;
         converterInput = input;
@@ -326,12 +334,12 @@ struct MovieReader::Impl {
     }
 
     // Converts the decoded frame into a pooled BGRA buffer.
-    PixelBuffer convert(GstSample* sample) {
+    PixelBuffer convert(GstSample* sample, QSize asked = QSize()) {
         GstBuffer* buffer = gst_sample_get_buffer(sample);
         GstCaps* caps = gst_sample_get_caps(sample);
         GstVideoInfo input;
         if (!buffer || !caps || !gst_video_info_from_caps(&input, caps)) return PixelBuffer();
-        if (!prepareConverter(input)) return PixelBuffer();
+        if (!prepareConverter(input, asked)) return PixelBuffer();
         PixelBuffer result = PixelBuffer::make(converterOutput);
         if (result.isNull()) return result;
 
@@ -422,6 +430,32 @@ std::optional<MovieReader::Frame> MovieReader::nextFrame() {
         d->nextPresentation = presentation + duration;
         return frame;
     }
+}
+
+std::optional<MovieReader::PendingFrame> MovieReader::nextPendingFrame() {
+    if (d->options.media != Media::video) return std::nullopt;
+    GstSample* sample = d->pull();
+    if (!sample) return std::nullopt;
+    PendingFrame frame;
+    const auto [presentation, duration] = d->timing(sample, gst_sample_get_buffer(sample));
+    frame.presentationTimeNs = presentation;
+    frame.durationNs = duration;
+    frame.sample = std::shared_ptr<void>(sample, [](void* held) { gst_sample_unref(static_cast<GstSample*>(held)); });
+    d->nextPresentation = presentation + duration;
+    return frame;
+}
+
+PixelBuffer MovieReader::picture(const PendingFrame& frame, QSize size) {
+    if (!frame.sample) return PixelBuffer();
+    return d->convert(static_cast<GstSample*>(frame.sample.get()), size);
+}
+
+qint64 MovieReader::durationNs() const {
+    if (!d->watched || d->status == Status::failed || d->status == Status::unknown) return -1;
+    gint64 duration = -1;
+    if (gst_element_query_duration(d->watched->pipeline(), GST_FORMAT_TIME, &duration) && duration >= 0)
+        return duration;
+    return -1;
 }
 
 std::optional<MovieReader::AudioBlock> MovieReader::nextAudio() {

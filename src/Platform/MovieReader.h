@@ -56,6 +56,15 @@ public:
         qint64 durationNs = 0;
     };
 
+    // A decoded video frame whose picture is not converted yet: frames a
+    // caller passes over cost no conversion. Its picture comes from the
+    // reader that gave it (picture()), while that reader lives.
+    struct PendingFrame {
+        qint64 presentationTimeNs = 0;
+        qint64 durationNs = 0;
+        std::shared_ptr<void> sample;   // the decoder's picture
+    };
+
     struct AudioBlock {
         std::vector<float> samples;      // left, right, left, right…
         qint64 presentationTimeNs = 0;
@@ -87,6 +96,17 @@ public:
     // The next frame, or nothing at the end, after an error or for an audio
     // reader.
     std::optional<Frame> nextFrame();
+    // The next frame with its timing as nextFrame() gives it, its picture
+    // left unconverted; nothing at the end, after an error or for an audio
+    // reader.
+    std::optional<PendingFrame> nextPendingFrame();
+    // The picture of a pending frame as 32-bit BGRA at `size` (the size
+    // nextFrame() would give when empty; stretched otherwise, while it is
+    // converted). Null when it cannot be converted.
+    PixelBuffer picture(const PendingFrame& frame, QSize size = QSize());
+    // The movie's length once reading runs, as inspect() gives it (the
+    // container's); -1 when the container does not say.
+    qint64 durationNs() const;
     // The next block of sound, or nothing at the end, after an error or for a
     // video reader.
     std::optional<AudioBlock> nextAudio();

@@ -135,6 +135,36 @@ TEST_F(MovieReaderWriter, ReaderKeepsTheFramesBeforeATruncation) {
     EXPECT_NE(reader.status(), MovieReader::Status::reading);
 }
 
+TEST_F(MovieReaderWriter, PendingFramesKeepTheirTimesAndConvertOnlyWhenAsked) {
+    ASSERT_TRUE(TestMovies::make(file("pending.mp4"), {.frames = 12, .audioFrames = 10}));
+    MovieReader reader(file("pending.mp4"), {.maxDimension = 160});
+    EXPECT_EQ(reader.durationNs(), -1);   // not reading yet
+    ASSERT_TRUE(reader.startReading());
+    // The container's length, as inspection tells it.
+    EXPECT_EQ(reader.durationNs(), MovieReader::inspect(file("pending.mp4"))->durationNs);
+    QList<MovieReader::PendingFrame> pending;
+    while (std::optional<MovieReader::PendingFrame> frame = reader.nextPendingFrame()) pending.append(*frame);
+    EXPECT_EQ(reader.status(), MovieReader::Status::completed);
+    ASSERT_EQ(pending.size(), 12);
+    for (int i = 0; i < pending.size(); ++i) {
+        EXPECT_NEAR(pending[i].presentationTimeNs, i * 1e9 / 30, 1e5) << i;
+        EXPECT_NEAR(pending[i].durationNs, 1e9 / 30, 1e5) << i;
+    }
+    // Converted late, out of order and at any size: the picture of its own
+    // frame; without a size, the size nextFrame() gives.
+    EXPECT_EQ(reader.picture(pending[7]).size(), QSize(160, 120));
+    const PixelBuffer stretched = reader.picture(pending[7], QSize(640, 360));
+    EXPECT_EQ(stretched.size(), QSize(640, 360));
+    EXPECT_EQ(TestMovies::frameIndex(stretched.image()), 7);
+    EXPECT_EQ(TestMovies::frameIndex(reader.picture(pending[2], QSize(640, 360)).image()), 2);
+    EXPECT_TRUE(reader.picture(MovieReader::PendingFrame{}).isNull());
+    EXPECT_TRUE(reader.picture(pending[0], QSize(PixelBuffer::maximumSide + 1, 10)).isNull());
+
+    MovieReader sound(file("pending.mp4"), {.media = MovieReader::Media::audio});
+    ASSERT_TRUE(sound.startReading());
+    EXPECT_FALSE(sound.nextPendingFrame());
+}
+
 TEST_F(MovieReaderWriter, InspectionTellsStreamsLengthSizeAndDisplayMatrix) {
     ASSERT_TRUE(TestMovies::make(file("both.mp4"), {.frames = 60, .audioFrames = 20}));
     ASSERT_TRUE(TestMovies::make(file("video.mov"), {.frames = 45, .size = {160, 96}, .quickTime = true}));

@@ -132,10 +132,14 @@ Item {
                         border.width: 2
                         border.color: "white"
                     }
+                    // A dashed outline costs the software renderer a new
+                    // stroke on every frame of the picture behind; its layer
+                    // is drawn once.
                     Shape {
                         anchors.fill: parent
                         visible: !shotSlot.taken
                         antialiasing: true
+                        layer.enabled: GraphicsInfo.api === GraphicsInfo.Software
                         ShapePath {
                             strokeColor: Qt.rgba(1, 1, 1, 0.6)
                             strokeWidth: 2

@@ -34,11 +34,16 @@ Item {
             radius: width / 2
             color: Qt.rgba(0, 0, 0, 0.18)
         }
+        // The full track never changes: the software renderer keeps it
+        // drawn in a layer instead of stroking it again on every frame of
+        // the picture behind (hardware draws it multisampled, as the arc).
         Shape {
+            objectName: "ringTrack"
             anchors.fill: parent
             antialiasing: true
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-            layer.samples: 4
+            layer.enabled: true
+            layer.smooth: true
+            layer.samples: GraphicsInfo.api !== GraphicsInfo.Software ? 4 : 0
             ShapePath {
                 strokeColor: Qt.rgba(1, 1, 1, 0.25)
                 strokeWidth: 8
@@ -46,6 +51,12 @@ Item {
                 capStyle: ShapePath.FlatCap
                 PathAngleArc { centerX: 170; centerY: 170; radiusX: 170; radiusY: 170; startAngle: 0; sweepAngle: 360 }
             }
+        }
+        Shape {
+            anchors.fill: parent
+            antialiasing: true
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.samples: 4
             ShapePath {
                 objectName: "ringArc"
                 strokeColor: "white"
@@ -72,8 +83,16 @@ Item {
             font: Fonts.tracked(Fonts.lexend(190, Font.Bold), -6)
             scale: ring.numberScale
             opacity: ring.numberOpacity
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: DropShadow {
+            // Glyphs this large are filled as outlines on every frame by the
+            // software renderer; in a layer the number is drawn once per
+            // value and its drop-in only scales and fades the layer.
+            layer.enabled: true
+            layer.smooth: true
+            layer.effect: GraphicsInfo.api !== GraphicsInfo.Software ? numberShadow : null
+        }
+        Component {
+            id: numberShadow
+            DropShadow {
                 color: Qt.rgba(0, 0, 0, 0.33)
                 radius: 10
                 samples: 21
