@@ -8,12 +8,16 @@
 // - the attract screen: the portrait design's monogram and a portrait
 //   background clip (made with GStreamer at build time); the same design is
 //   also one of the account's attract screens.
+// - slow-motion clips: the animated overlay is the demo's see-through
+//   overlay movie (by its extension the shared document's ".mov" would be the
+//   opaque demo clip, which hides the guest).
 // The files are hosted once per data folder (again when one has gone); each
 // demo event is dressed once, so an operator's later edits stay. Addresses
 // follow the service's origin like every hosted file's.
 
 #include "ContentStore.h"
 #include "Demo.h"
+#include "DemoMedia.h"
 #include "MediaFiles.h"
 #include "Router.h"
 #include "Store.h"
@@ -326,6 +330,9 @@ const RouteFamily guestChoicesDemo([](Router&, ServiceContext& context) {
     if (!demo) return;
     const QHash<QString, QString> hosted = hostedChoices(context, demo->id);
 
+    const QString overlayMovie =
+        DemoMedia::addresses(context, demo->id).value(QString::fromLatin1(DemoMedia::overlayMovieKey));
+
     QJsonArray dressed =
         QJsonDocument::fromJson(context.store.setting(choicesEventsKey).value_or(QString()).toUtf8()).array();
     for (QJsonObject document : context.store.events(demo->id)) {
@@ -338,6 +345,8 @@ const RouteFamily guestChoicesDemo([](Router&, ServiceContext& context) {
         const QJsonObject attract = document.value(QStringLiteral("attractScreen")).toObject();
         if (attract.value(QStringLiteral("id")).toString() == attractDesignId)
             document.insert(QStringLiteral("attractScreen"), withAttractPictures(attract, hosted));
+        if (document.contains(QStringLiteral("slowMoAnimatedOverlayUrl")) && !overlayMovie.isEmpty())
+            document.insert(QStringLiteral("slowMoAnimatedOverlayUrl"), overlayMovie);
         context.store.replaceEvent(demo->id, document);
         dressed.append(id);
     }

@@ -164,6 +164,32 @@ TEST_F(GuestChoicesDemoTest, ThePortraitAttractDesignHasItsMonogramAndAPortraitC
     EXPECT_TRUE(listed);
 }
 
+TEST_F(GuestChoicesDemoTest, TheSlowMotionEventsClipsAreHostedAndItsAnimatedOverlayIsTheSeeThroughMovie) {
+    const QJsonObject slowMo = event(QStringLiteral("demo-360"));
+    const auto hosted = [&](const char* key) {
+        const QString address = slowMo.value(QString::fromLatin1(key)).toString();
+        EXPECT_TRUE(address.startsWith(service->origin() + QStringLiteral("/media/"))) << key;
+        const BoothServiceProcess::Response file = service->send("GET", QUrl(address).path());
+        EXPECT_EQ(file.status, 200) << key;
+        return file;
+    };
+    for (const char* key : {"slowMoIntroVideoUrl", "slowMoOutroVideoUrl", "slowMoSoundtrackUrl"})
+        EXPECT_EQ(hosted(key).body.mid(4, 4), "ftyp") << key;
+    EXPECT_FALSE(picture(slowMo.value("slowMoImageOverlayUrl").toString()).isNull());
+    // The overlay movie: QuickTime whose frames keep their transparency.
+    const BoothServiceProcess::Response movie = hosted("slowMoAnimatedOverlayUrl");
+    EXPECT_NE(movie.body, hosted("slowMoIntroVideoUrl").body);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("overlay.mov"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(movie.body);
+    file.close();
+    const std::optional<MovieInfo> info = MovieReader::inspect(file.fileName());
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->hasVideo);
+    EXPECT_TRUE(movie.body.contains("png "));   // PNG samples, alpha and all
+}
+
 TEST_F(GuestChoicesDemoTest, ARestartOnAnotherPortKeepsThePicturesOnTheNewOrigin) {
     const QString before = event(QStringLiteral("demo-ipad")).value("attractScreen").toObject().value("backgroundVideoUrl").toString();
     ASSERT_TRUE(service->restart());
