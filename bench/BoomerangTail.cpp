@@ -1,27 +1,24 @@
 // The work after a boomerang's recording, as a booth session runs it: a 3 s
 // 1280×720 recording through the boomerang encoder, the re-encoding to the
 // boomerang's output size (1280×720 at 4 Mb/s) and the still overlay laid
-// over every frame. The peer, measured in the same run: one ffmpeg command
+// over every frame by the mode-overlay compositor. The peer, measured in the same run: one ffmpeg command
 // doing reverse + concat + scale + overlay on the same clip and picture.
 // Targets: the tail takes at most the clip's 3 s of real time (meant for two
 // cores: run under `taskset -c 0,1`) and at most 1.5 × ffmpeg's time.
 
-#include "Core/AppPaths.h"
-#include "Core/UuidText.h"
 #include "Media/BoomerangEncoder.h"
+#include "Media/ModeOverlayCompositor.h"
 #include "Media/SlowMo360Processor.h"
 
 #include "BenchMovies.h"
 #include "BenchTable.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -61,7 +58,9 @@ BoomerangTailBench& tailBench() {
     return instance;
 }
 
-// The tail's three steps, one after the other, as the session chains them.
+// The tail's three steps, one after the other, as the session chains them:
+// the encoder, the processor at the output size, then the still laid over
+// every frame by the mode-overlay compositor.
 void runTail(const QString& recording, const QString& overlay, std::function<void(std::optional<QUrl>)> done) {
     BoomerangEncoder::encode(QUrl::fromLocalFile(recording), 1.0, 4, [overlay, done](std::optional<QUrl> encoded) {
         if (!encoded) return done(std::nullopt);
@@ -69,16 +68,10 @@ void runTail(const QString& recording, const QString& overlay, std::function<voi
         sized.outputWidth = 1280;
         sized.outputHeight = 720;
         sized.qualityMbps = 4;
-        SlowMo360Processor::process(*encoded, sized, [encoded, overlay, sized, done](std::optional<QUrl> clip) {
+        SlowMo360Processor::process(*encoded, sized, [encoded, overlay, done](std::optional<QUrl> clip) {
             QFile::remove(encoded->toLocalFile());
             if (!clip) return done(std::nullopt);
-            // The overlay still goes where the processor takes a local one from.
-            const QString still = QDir(AppPaths::temporary())
-                                      .filePath(uuidText(QUuid::createUuid()) + QStringLiteral("-overlay-still.png"));
-            QFile::copy(overlay, still);
-            SlowMo360Processor::Options laid = sized;
-            laid.imageOverlayURL = QUrl::fromLocalFile(still).toString();
-            SlowMo360Processor::process(*clip, laid, [clip, done](std::optional<QUrl> overlaid) {
+            ModeOverlayCompositor::apply(QImage(overlay), *clip, [clip, done](std::optional<QUrl> overlaid) {
                 QFile::remove(clip->toLocalFile());
                 done(overlaid);
             });

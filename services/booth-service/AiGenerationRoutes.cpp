@@ -5,6 +5,9 @@
 // service answers with an image of its own size. A prompt of an event's
 // document may carry "standInFailure" to answer as a failing service does:
 // "busy" gives a 500 with an error body, "unavailable" a 503 HTML page.
+// "standInDelayMs" (a number, at most two minutes) holds the prompt's answer
+// back that long, as a model at work does, while every other request is
+// answered as usual.
 
 #include "Router.h"
 #include "ServiceHelpers.h"
@@ -72,6 +75,29 @@ QByteArray encodedJpeg(const QImage& image) {
     return buffer.data();
 }
 
+constexpr int aiLongestDelayMs = 120000;
+
+// The answer of a prompt, before its delay.
+Reply aiAnswer(const QJsonObject& prompt, const Request& request) {
+    const QString failure = prompt.value(QStringLiteral("standInFailure")).toString();
+    if (failure == QLatin1String("busy"))
+        return Reply::error(500, QStringLiteral("The AI studio is busy right now. Please try again in a minute."));
+    if (failure == QLatin1String("unavailable")) {
+        Reply page;
+        page.status = 503;
+        page.contentType = "text/html; charset=utf-8";
+        page.body = "<!DOCTYPE html><html><head><title>503 Service Unavailable</title></head>"
+                    "<body><h1>Service Unavailable</h1><p>Please try again later.</p></body></html>";
+        return page;
+    }
+    QImage image = decodedAiPhoto(request.body());
+    applyStandInStyle(image);
+    Reply reply;
+    reply.contentType = "image/jpeg";
+    reply.body = encodedJpeg(image);
+    return reply;
+}
+
 const RouteFamily aiGenerationRoutes([](Router& router, ServiceContext& context) {
     Store& store = context.store;
     router.add(
@@ -81,22 +107,9 @@ const RouteFamily aiGenerationRoutes([](Router& router, ServiceContext& context)
             const QJsonObject event =
                 ServiceHelpers::findEvent(store, request.session().accountId, request.parameter("id"));
             const QJsonObject prompt = aiPromptOf(event, request.parameter("promptId"));
-            const QString failure = prompt.value(QStringLiteral("standInFailure")).toString();
-            if (failure == QLatin1String("busy"))
-                return Reply::error(500, QStringLiteral("The AI studio is busy right now. Please try again in a minute."));
-            if (failure == QLatin1String("unavailable")) {
-                Reply page;
-                page.status = 503;
-                page.contentType = "text/html; charset=utf-8";
-                page.body = "<!DOCTYPE html><html><head><title>503 Service Unavailable</title></head>"
-                            "<body><h1>Service Unavailable</h1><p>Please try again later.</p></body></html>";
-                return page;
-            }
-            QImage image = decodedAiPhoto(request.body());
-            applyStandInStyle(image);
-            Reply reply;
-            reply.contentType = "image/jpeg";
-            reply.body = encodedJpeg(image);
+            Reply reply = aiAnswer(prompt, request);
+            const double delay = prompt.value(QStringLiteral("standInDelayMs")).toDouble();
+            if (delay > 0) reply.delayMs = int(std::min<double>(delay, aiLongestDelayMs));
             return reply;
         },
         aiPhotoLimit);

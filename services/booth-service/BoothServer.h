@@ -3,6 +3,7 @@
 #include "Router.h"
 
 #include <QAbstractHttpServer>
+#include <QHttpServerResponder>
 #include <QFile>
 
 #include <memory>
@@ -24,8 +25,13 @@ protected:
 
 private:
     void write(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply);
+    static void writeReply(QHttpServerResponder& responder, bool head, const Reply& reply);
+    // Keeps the request's responder and writes the reply once its delay is
+    // over, unless the client has gone by then.
+    void writeLater(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply);
 
     void logAccess(const QHttpServerRequest& request, int status);
+    void logAccess(const QByteArray& method, const QByteArray& path, int status);
 
     Router& m_router;
     std::unique_ptr<QFile> m_accessLog;

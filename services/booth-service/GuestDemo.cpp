@@ -5,7 +5,8 @@
 // - "Demo: digital host": hands-free too, with the digital host's clips for
 //   the start screen and all three moments of a session.
 // Both carry the AI styles of the event document plus two that fail the way
-// a troubled AI service does ("standInFailure", see AiGenerationRoutes.cpp).
+// a troubled AI service does ("standInFailure", see AiGenerationRoutes.cpp)
+// and one that answers after four seconds ("standInDelayMs").
 // The host's clips are hosted once per data folder and their addresses
 // follow the service's origin on every start.
 
@@ -53,6 +54,16 @@ QJsonArray guestDemoAiPrompts(const QJsonObject& base) {
     };
     prompts.append(failing(QStringLiteral("ai_demo_busy"), QStringLiteral("Busy Studio"), QStringLiteral("busy")));
     prompts.append(failing(QStringLiteral("ai_demo_offline"), QStringLiteral("Offline Studio"), QStringLiteral("unavailable")));
+    // A style that takes its time, long enough to cancel or reroll while it works.
+    prompts.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("ai_demo_slow")},
+                               {QStringLiteral("name"), QStringLiteral("Slow Studio")},
+                               {QStringLiteral("promptText"), QStringLiteral("A careful oil painting that takes its time")},
+                               {QStringLiteral("modelKey"), QStringLiteral("image-gen-v2")},
+                               {QStringLiteral("imageSize"), QStringLiteral("1024x1536")},
+                               {QStringLiteral("aspectRatio"), QStringLiteral("2:3")},
+                               {QStringLiteral("guestWaitMode"), QStringLiteral("wait")},
+                               {QStringLiteral("maxRerolls"), 2},
+                               {QStringLiteral("standInDelayMs"), 4000}});
     return prompts;
 }
 

@@ -35,6 +35,9 @@ struct Reply {
     QByteArray contentType = "application/json";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // Held back this long before it is written, as a slow service answers;
+    // the server answers other connections meanwhile.
+    int delayMs = 0;
 
     static Reply json(const QJsonObject& object, int status = 200);
     static Reply json(const QJsonArray& array, int status = 200);

@@ -1,86 +1,87 @@
-// The overlay of a boomerang or a video message: the mode's template frame,
-// else its overlay picture, laid over every frame of the clip. Whatever goes
-// wrong, the clip itself comes back.
+// The overlay of a boomerang or a video message. Three sources are tried in
+// turn: the mode's layout of the event's template (at the clip's upright
+// size), the mode's overlay template rendered by id, and the mode's overlay
+// picture address. A template or picture may come with an animated overlay
+// movie; the movie is then laid over the clip with the still on top.
+// Whatever goes wrong, the clip itself comes back.
 
 #include "Booth/BoothViewModel.h"
 
-#include "Core/AppPaths.h"
-#include "Core/UuidText.h"
 #include "Media/ModeOverlayCompositor.h"
-#include "Media/SlowMo360Processor.h"
 #include "Model/BoothSettings.h"
-#include "Platform/MovieReader.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPointer>
-#include <QUuid>
 
 #include <QCoro/QCoroTask>
 
-#include <algorithm>
-
 namespace BoothVideoOverlay {
 
-// The clip's picture size once its display matrix is applied; nothing for a
-// file without video.
-std::optional<QSize> orientedClipSize(const QUrl& clip) {
-    if (!clip.isLocalFile()) return std::nullopt;
-    const std::optional<MovieInfo> info = MovieReader::inspect(clip.toLocalFile());
-    if (!info || !info->hasVideo || info->naturalSize.isEmpty()) return std::nullopt;
-    const QRectF turned = info->preferredTransform.mapRect(QRectF(QPointF(0, 0), QSizeF(info->naturalSize)));
-    const QSize size(qRound(turned.width()), qRound(turned.height()));
-    if (size.isEmpty()) return std::nullopt;
-    return size;
+using Completion = std::function<void(QUrl)>;
+
+// The still stretched over every frame; the clip unchanged when that fails.
+void compositeStill(const QImage& still, const QUrl& clip, const Completion& completion) {
+    ModeOverlayCompositor::apply(still, clip, [clip, completion](std::optional<QUrl> overlaid) {
+        completion(overlaid.value_or(clip));
+    });
 }
 
-// The still written where the slow-motion processor takes a local overlay
-// from (it deletes the file when its run ends); nothing when it cannot be
-// written.
-std::optional<QString> writeOverlayStill(const QImage& image) {
-    const QString path = QDir(AppPaths::temporary())
-                             .filePath(uuidText(QUuid::createUuid()) + QStringLiteral("-overlay-still.png"));
-    if (image.save(path, "PNG")) return path;
-    QFile::remove(path);
-    return std::nullopt;
+// The overlay movie laid over the clip with the still (if any) on top; the
+// clip unchanged when that fails.
+void compositeAnimated(const QString& movie, const std::optional<QImage>& still, const QUrl& clip,
+                       qint64 qualityMbps, const Completion& completion) {
+    ModeOverlayCompositor::applyAnimated(movie, still, clip, qualityMbps, [clip, completion](std::optional<QUrl> overlaid) {
+        completion(overlaid.value_or(clip));
+    });
 }
 
-QCoro::Task<void> applyOverlay(QPointer<BoothViewModel> self, std::optional<QString> frameId,
-                               std::optional<QString> png, QUrl clip, qint64 qualityMbps,
-                               std::function<void(QUrl)> completion) {
+QCoro::Task<void> applyOverlay(QPointer<BoothViewModel> self, const BoothSettings* settings, QString kind,
+                               std::optional<QString> frameId, std::optional<QString> png, QUrl clip,
+                               Completion completion) {
     if (!self) {
         completion(clip);
         co_return;
     }
+    // The settings belong to the launched event and outlive its session
+    // model; they are read only while the model is still there.
+    QCoro::Task<std::optional<QSizeF>> measuring = ModeOverlayCompositor::orientedSize(clip);
+    const std::optional<QSizeF> size = co_await std::move(measuring);
+    if (!self) {
+        completion(clip);
+        co_return;
+    }
+
+    // 1. The mode's layout of the event's template wins over everything else.
+    if (size) {
+        QCoro::Task<std::optional<ModeOverlayCompositor::TemplateOverlay>> fitting =
+            ModeOverlayCompositor::templateOverlay(settings->remoteTemplate(), kind, *size);
+        const std::optional<ModeOverlayCompositor::TemplateOverlay> overlay = co_await std::move(fitting);
+        if (overlay) {
+            if (!self) completion(clip);
+            else if (overlay->animatedURL)
+                compositeAnimated(*overlay->animatedURL, overlay->still, clip, settings->videoQualityMbps(), completion);
+            else if (overlay->still) compositeStill(*overlay->still, clip, completion);
+            else completion(clip);
+            co_return;
+        }
+    }
+
+    // 2. The mode's overlay template, else 3. its overlay picture.
     std::optional<QImage> image;
     if (frameId && !frameId->isEmpty()) {
         QCoro::Task<std::optional<QImage>> rendering = ModeOverlayCompositor::renderFrame(*frameId);
         image = co_await std::move(rendering);
     }
-    if (!image || image->isNull()) {
+    if (!image) {
         QCoro::Task<std::optional<QImage>> loading = ModeOverlayCompositor::loadOverlay(png);
         image = co_await std::move(loading);
     }
-    const std::optional<QSize> size = orientedClipSize(clip);
-    if (!self || !image || image->isNull() || !size) {
+    if (!self || !image) {
         completion(clip);
         co_return;
     }
-    const std::optional<QString> still = writeOverlayStill(*image);
-    if (!still) {
-        completion(clip);
-        co_return;
-    }
-    // The processor at real time and the clip's own size lays the still over
-    // every frame.
-    SlowMo360Processor::Options options;
-    options.imageOverlayURL = QUrl::fromLocalFile(*still).toString();
-    options.outputWidth = size->width();
-    options.outputHeight = size->height();
-    options.qualityMbps = std::max<qint64>(qualityMbps, 1);
-    SlowMo360Processor::process(clip, options, [clip, completion](std::optional<QUrl> overlaid) {
-        completion(overlaid.value_or(clip));
-    });
+    if (const std::optional<QString> movie = ModeOverlayCompositor::animatedURL(frameId))
+        compositeAnimated(*movie, image, clip, settings->videoQualityMbps(), completion);
+    else compositeStill(*image, clip, completion);
 }
 
 }  // namespace BoothVideoOverlay
@@ -88,7 +89,6 @@ QCoro::Task<void> applyOverlay(QPointer<BoothViewModel> self, std::optional<QStr
 void BoothViewModel::applyVideoOverlay(const QString& kind, std::optional<QString> frameId,
                                        std::optional<QString> png, const QUrl& clip,
                                        std::function<void(QUrl)> completion) {
-    Q_UNUSED(kind);
     // Called exactly once, whichever way the step ends.
     auto once = std::make_shared<std::function<void(QUrl)>>(std::move(completion));
     auto deliver = [once](QUrl file) {
@@ -96,6 +96,6 @@ void BoothViewModel::applyVideoOverlay(const QString& kind, std::optional<QStrin
         const std::function<void(QUrl)> callback = std::exchange(*once, {});
         callback(std::move(file));
     };
-    BoothVideoOverlay::applyOverlay(QPointer<BoothViewModel>(this), std::move(frameId), std::move(png), clip,
-                                    m_settings->videoQualityMbps(), deliver);
+    BoothVideoOverlay::applyOverlay(QPointer<BoothViewModel>(this), m_settings, kind, std::move(frameId),
+                                    std::move(png), clip, deliver);
 }

@@ -149,7 +149,9 @@ TEST_F(DemoTest, EveryMediaAddressIsOnTheServiceWithARealFileOfItsKind) {
                 const MovieProbe movie = MovieProbe::decode(saved);
                 EXPECT_TRUE(movie.decoded) << movie.error.toStdString();
                 EXPECT_GT(movie.videoFrames, 10);
-                EXPECT_TRUE(file.body.contains("avc1")) << "an H.264 clip";
+                // An H.264 clip, or the see-through overlay movie (PNG samples keep their alpha).
+                EXPECT_TRUE(file.body.contains("avc1") || (type == "video/quicktime" && file.body.contains("png ")))
+                    << text.toStdString();
             } else if (type.startsWith("audio/")) {
                 EXPECT_TRUE(file.body.mid(4, 4) == "ftyp" && file.body.contains("mp4a")) << text.toStdString();
             } else if (type.startsWith("text/html")) {

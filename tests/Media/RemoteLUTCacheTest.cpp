@@ -99,10 +99,11 @@ TEST(RemoteLUTCache, TheDemoServiceHostsACubeTheBoothCanApply) {
     QStringList keys;
     for (const QJsonValue& filter : events.first().toObject().value(QStringLiteral("filters")).toArray()) {
         const QJsonObject record = filter.toObject();
-        if (record.contains(QStringLiteral("cubeUrl"))) cubeUrl = record.value(QStringLiteral("cubeUrl")).toString();
+        if (record.value(QStringLiteral("id")).toString() == QLatin1String("flt_demo_warm_cube"))
+            cubeUrl = record.value(QStringLiteral("cubeUrl")).toString();
         if (record.contains(QStringLiteral("builtinKey"))) keys.append(record.value(QStringLiteral("builtinKey")).toString());
     }
-    EXPECT_EQ(keys, QStringList{QStringLiteral("mono")});
+    EXPECT_TRUE(keys.contains(QStringLiteral("mono"))) << keys.join(' ').toStdString();
     ASSERT_TRUE(cubeUrl.startsWith(service.origin() + QStringLiteral("/media/"))) << cubeUrl.toStdString();
 
     QNetworkAccessManager network;

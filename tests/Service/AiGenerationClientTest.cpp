@@ -10,7 +10,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QEventLoop>
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,6 +150,37 @@ TEST_F(AiGenerationServiceTest, TheServicesRefusalsBecomeGuestSentences) {
         EXPECT_EQ(result.error->kind(), AiGenerationError::Kind::server) << c.event << " " << c.prompt;
         EXPECT_EQ(result.error->errorDescription(), c.sentence) << c.event << " " << c.prompt;
     }
+}
+
+TEST_F(AiGenerationServiceTest, ASlowStyleAnswersLateWithoutHoldingOtherRequests) {
+    const QByteArray photo = aiTestJpeg(QSize(320, 240));
+    // The demo's slow style holds its answer back for four seconds.
+    QCoro::Task<AiGenerationResult> slow = AiGenerationClient::generate(
+        QStringLiteral("demo-hands-free"), QStringLiteral("ai_demo_slow"), photo,
+        AiGenerationOptions{QUrl(service->apiBase()), std::chrono::milliseconds(30000)});
+    // Meanwhile the service answers the event and a quick style.
+    EXPECT_EQ(service->send("GET", QStringLiteral("device/events/demo-hands-free"), {}, token).status, 200);
+    const AiGenerationResult quick = generate(QStringLiteral("demo-hands-free"), QStringLiteral("ai_renaissance"), photo);
+    EXPECT_TRUE(quick.succeeded()) << describe(quick);
+    EXPECT_FALSE(slow.isReady());
+    const AiGenerationResult late = awaitTask(std::move(slow));
+    ASSERT_TRUE(late.succeeded()) << describe(late);
+    EXPECT_EQ(QImage::fromData(*late.imageData, "JPEG").size(), QSize(320, 240));
+
+    // A guest that stops waiting leaves nothing behind: the held answer is
+    // dropped, and the service goes on answering.
+    {
+        QCoro::Task<AiGenerationResult> abandoned = AiGenerationClient::generate(
+            QStringLiteral("demo-hands-free"), QStringLiteral("ai_demo_slow"), photo,
+            AiGenerationOptions{QUrl(service->apiBase()), std::chrono::milliseconds(500)});
+        const AiGenerationResult timedOut = awaitTask(std::move(abandoned));
+        ASSERT_FALSE(timedOut.succeeded());
+        EXPECT_EQ(timedOut.error->kind(), AiGenerationError::Kind::network);
+    }
+    QEventLoop wait;
+    QTimer::singleShot(4500, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(service->send("GET", QStringLiteral("device/events/demo-hands-free"), {}, token).status, 200);
 }
 
 TEST_F(AiGenerationServiceTest, ARefusedTokenSaysSignedOutAndStaysStored) {

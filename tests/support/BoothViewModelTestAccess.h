@@ -22,4 +22,8 @@ struct BoothViewModelTestAccess {
     static void clearProcessingToken(BoothViewModel& model) { model.m_processingToken.reset(); }
     static QTimer* countdownTimer(BoothViewModel& model) { return model.m_countdownTimer; }
     static QTimer* recordingTimer(BoothViewModel& model) { return model.m_recordingTimer; }
+    static void applyVideoOverlay(BoothViewModel& model, const QString& kind, std::optional<QString> frameId,
+                                  std::optional<QString> png, const QUrl& clip, std::function<void(QUrl)> completion) {
+        model.applyVideoOverlay(kind, std::move(frameId), std::move(png), clip, std::move(completion));
+    }
 };
