@@ -1,7 +1,8 @@
 // The demo account's guest-screen events, seeded with the other demo events
 // (Demo.cpp):
 // - "Demo: hands-free": the hands-free ready gate (a wave or a tap starts
-//   the countdown), no digital host;
+//   the countdown), no digital host, and the review screen ("Looks good?")
+//   after the shots, which the shared event document skips;
 // - "Demo: digital host": hands-free too, with the digital host's clips for
 //   the start screen and all three moments of a session.
 // Both carry the AI styles of the event document plus two that fail the way
@@ -114,6 +115,7 @@ void dress(ServiceContext& context, const QString& accountId, QJsonObject& docum
     document.insert(QStringLiteral("aiPrompts"), guestDemoAiPrompts(base));
     if (id != QLatin1String("demo-host")) {
         document.insert(QStringLiteral("virtualAttendantEnabled"), false);
+        document.insert(QStringLiteral("disableLooksGoodScreen"), false);
         return;
     }
     const HostClipFiles files = hostClipFiles(context, accountId);

@@ -12,8 +12,8 @@ namespace GuestDemo {
 bool isGuestEvent(const QString& id);
 
 // Adds what a guest-screen demo event has beyond the event document: the
-// hands-free gate, the AI styles (two of them failing) and, for the host
-// event, its clips. Other events are left as they are.
+// hands-free gate, the AI styles (two of them failing), the review screen for
+// the hands-free event and, for the host event, its clips. Other events are left as they are.
 void dress(ServiceContext& context, const QString& accountId, QJsonObject& document);
 
 // The host event with its clip addresses on this start's origin (the port

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 std::optional<HandPose> MotionHandPoseSource::detectHand(const CameraFrame& frame) {
     const QImage& image = frame.image;
@@ -42,6 +43,7 @@ std::optional<HandPose> MotionHandPoseSource::detectHand(const CameraFrame& fram
     double weight = 0;
     double weightedX = 0;
     int moving = 0;
+    std::vector<bool> changedColumn(size_t(width), false);
     for (int gy = 0; gy < height; ++gy) {
         for (int gx = 0; gx < width; ++gx) {
             const int change = std::abs(grid[gy * width + gx] - previous[gy * width + gx]);
@@ -49,13 +51,23 @@ std::optional<HandPose> MotionHandPoseSource::detectHand(const CameraFrame& fram
             ++moving;
             weight += change;
             weightedX += change * (gx + 0.5);
+            changedColumn[size_t(gx)] = true;
         }
     }
     const double fraction = double(moving) / double(width * height);
     if (moving == 0 || fraction < noiseFraction) return std::nullopt;
 
+    int regions = 0;
+    int lastChanged = -regionGap - 2;
+    for (int gx = 0; gx < width; ++gx) {
+        if (!changedColumn[size_t(gx)]) continue;
+        if (gx - lastChanged > regionGap) ++regions;
+        lastChanged = gx;
+    }
+
     double confidence = std::min(1.0, fraction / handFraction);
     if (fraction > wholePictureFraction)
         confidence *= std::max(0.0, 1.0 - (fraction - wholePictureFraction) / 0.3);
+    if (regions > maximumRegions) confidence = 0;
     return HandPose{weightedX / weight / width, float(confidence)};
 }

@@ -26,7 +26,10 @@ public:
 // compared with the previous analysed frame, and the centre of the cells that
 // changed stands for the wrist. The confidence grows with the size of the
 // moving region up to a hand's worth and falls again when most of the picture
-// changes at once (a light switched, the camera knocked).
+// changes at once (a light switched, the camera knocked). Changes scattered
+// over more than `maximumRegions` groups of columns (a panning picture,
+// flicker across the frame) are no hand at all: a moving hand leaves at most
+// two, where it was and where it is.
 class MotionHandPoseSource : public HandPoseSource {
 public:
     static constexpr int gridWidth = 64;
@@ -34,6 +37,8 @@ public:
     static constexpr double handFraction = 0.02;       // moving share that gives full confidence
     static constexpr double wholePictureFraction = 0.35;  // beyond this, confidence falls
     static constexpr double noiseFraction = 0.002;     // below this, nothing moved
+    static constexpr int maximumRegions = 3;           // groups of changed columns
+    static constexpr int regionGap = 2;                // empty columns that part two groups
 
     std::optional<HandPose> detectHand(const CameraFrame& frame) override;
 

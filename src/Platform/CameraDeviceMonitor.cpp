@@ -1,6 +1,7 @@
 #include "Platform/CameraDeviceMonitor.h"
 
 #include "Core/DebugLog.h"
+#include "Core/UserDefaults.h"
 #include "Platform/GstSupport.h"
 
 #include <QFile>
@@ -109,10 +110,33 @@ void FixedCameraDeviceMonitor::disconnectDevice(const QString& uniqueID) {
 
 namespace {
 
+// The user default that picks the demo camera's picture: "wave" gives a
+// ball swinging left and right about one and a half times a second on black
+// (the hands-free start can be tried without a webcam); anything else, or
+// nothing, the sliding colour bars.
+const QString demoCameraPictureKey = QStringLiteral("demoCameraPicture");
+
+// The waving picture at 1280 x 720 and 30 frames a second: the test ball
+// swings once every 200 of its frames, so it is drawn small at 300 frames a
+// second, nine of every ten dropped, and scaled up.
+CameraDevice wavingDemoVideoDevice() {
+    CameraDevice device = CameraDeviceMonitor::demoVideoDevice(QSize(1280, 720), 30, QStringLiteral("ball"));
+    device.uniqueID = QStringLiteral("demo-camera-waving");
+    device.sourceDescription = QStringLiteral(
+        "videotestsrc is-live=true pattern=ball motion=wavy ! capsfilter "
+        "caps=\"video/x-raw,format=BGRx,width=320,height=180,framerate=300/1\" ! videorate drop-only=true ! "
+        "capsfilter caps=\"video/x-raw,framerate=30/1\" ! videoscale ! capsfilter "
+        "caps=\"video/x-raw,width=1280,height=720\"");
+    return device;
+}
+
 // The machine's webcams through GStreamer's device monitor, with hot-plug.
+// With no webcam seen since it started, it lists the demo camera, whose
+// picture the user default "demoCameraPicture" chooses (read once).
 class SystemCameraDeviceMonitor : public CameraDeviceMonitor {
 public:
-    SystemCameraDeviceMonitor() {
+    SystemCameraDeviceMonitor()
+        : m_demoWaves(UserDefaults::standard().string(demoCameraPictureKey) == QStringLiteral("wave")) {
         GstSupport::ensureInitialized();
         m_monitor = gst_device_monitor_new();
         gst_device_monitor_add_filter(m_monitor, "Video/Source", nullptr);
@@ -135,6 +159,7 @@ public:
     QList<CameraDevice> videoDevices() const override {
         std::lock_guard lock(m_mutex);
         if (!m_webcams.isEmpty() || m_sawWebcam) return m_webcams;
+        if (m_demoWaves) return {wavingDemoVideoDevice()};
         return {demoVideoDevice(QSize(1280, 720), 30, QStringLiteral("smpte"), 2)};
     }
 
@@ -227,6 +252,7 @@ private:
         if (!webcams.isEmpty()) m_sawWebcam = true;
     }
 
+    const bool m_demoWaves;
     GstDeviceMonitor* m_monitor = nullptr;
     mutable std::mutex m_mutex;
     QList<CameraDevice> m_webcams;

@@ -131,6 +131,43 @@ TEST_F(CameraControllerTest, TheMachinesDefaultCameraWithoutAWebcamIsTheDemoCame
     EXPECT_EQ(picture->size(), QSize(1280, 720));
 }
 
+TEST_F(CameraControllerTest, TheWavingDemoCameraStartsAHandsFreeCountdownAtItsUsualRate) {
+    if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty())
+        GTEST_SKIP() << "this machine has video devices";
+    // The machine's monitor reads the choice when it is made: none may be alive.
+    UserDefaults::standard().setValue(QStringLiteral("demoCameraPicture"), QStringLiteral("wave"));
+    {
+        CameraController camera;
+        int waves = 0;
+        camera.setOnHandWaveDetected([&] { ++waves; });
+        start(camera);
+        ASSERT_TRUE(camera.currentDevice());
+        EXPECT_TRUE(camera.currentDevice()->isDemo);
+        EXPECT_EQ(camera.currentDevice()->uniqueID, QStringLiteral("demo-camera-waving"));
+        const auto picture = photo(camera);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size(), QSize(1280, 720));
+        runEventLoopFor(800);
+        EXPECT_EQ(waves, 0);  // not armed
+
+        camera.setHandWaveDetectionArmed(true);
+        EXPECT_TRUE(waitUntil([&] { return waves > 0; }, 15000));
+    }
+    UserDefaults::standard().remove(QStringLiteral("demoCameraPicture"));
+    {
+        // Without the choice: the bars, which slide one way and never wave.
+        CameraController camera;
+        int waves = 0;
+        camera.setOnHandWaveDetected([&] { ++waves; });
+        camera.setHandWaveDetectionArmed(true);
+        start(camera);
+        EXPECT_NE(camera.currentDevice()->uniqueID, QStringLiteral("demo-camera-waving"));
+        // Long enough for the picture to wrap round once.
+        runEventLoopFor(12000);
+        EXPECT_EQ(waves, 0);
+    }
+}
+
 TEST_F(CameraControllerTest, TwoSecondRecordingIsAPlayableQuickTimeMovieWithSound) {
     setMicrophone(true);
     CameraController camera(monitorWith({demo(QStringLiteral("smpte"))}));

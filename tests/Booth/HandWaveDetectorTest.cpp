@@ -187,3 +187,35 @@ TEST(MotionHandPoseSource, FollowsAMovingRegionAndIgnoresStillOrWholePictureChan
     small.fill(Qt::black);
     EXPECT_FALSE(source.detectHand(CameraFrame{small, 0}));
 }
+
+TEST(MotionHandPoseSource, StripesSlidingAcrossThePictureAreNoHand) {
+    // Eight vertical bars sliding sideways, as a panning picture does: their
+    // edges change all across the width at once.
+    auto stripes = [](int offset) {
+        QImage image(640, 360, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int bar = ((x + offset) % image.width()) / 80;
+                image.setPixel(x, y, bar % 2 ? qRgb(230, 230, 230) : qRgb(20, 20, 120));
+            }
+        return CameraFrame{image, 0};
+    };
+    MotionHandPoseSource source;
+    EXPECT_FALSE(source.detectHand(stripes(0)));
+    for (int step = 1; step <= 4; ++step) {
+        const auto pose = source.detectHand(stripes(step * 6));
+        EXPECT_TRUE(!pose || pose->confidence <= HandWaveDetector::minimumConfidence) << step;
+    }
+    // One box moving over the same stripes still counts.
+    MotionHandPoseSource boxed;
+    auto withBox = [&](int boxX) {
+        CameraFrame frame = stripes(0);
+        for (int y = 140; y < 220; ++y)
+            for (int x = boxX; x < boxX + 60; ++x) frame.image.setPixel(x, y, qRgb(255, 200, 150));
+        return frame;
+    };
+    EXPECT_FALSE(boxed.detectHand(withBox(200)));
+    const auto moved = boxed.detectHand(withBox(300));
+    ASSERT_TRUE(moved);
+    EXPECT_GT(moved->confidence, HandWaveDetector::minimumConfidence);
+}

@@ -20,11 +20,14 @@ TEST_F(DemoServiceTest, TheGuestScreenEventsComeWithTheirClipsAndStyles) {
                                       .value(QStringLiteral("event")).toObject();
     EXPECT_TRUE(handsFree.value(QStringLiteral("handsFreeModeEnabled")).toBool());
     EXPECT_FALSE(handsFree.value(QStringLiteral("virtualAttendantEnabled")).toBool());
+    // The one demo event whose sessions stop at the review screen.
+    EXPECT_EQ(handsFree.value(QStringLiteral("disableLooksGoodScreen")), QJsonValue(false));
 
     const QJsonObject host = service->send("GET", QStringLiteral("device/events/demo-host"), {}, token).json()
                                  .value(QStringLiteral("event")).toObject();
     EXPECT_TRUE(host.value(QStringLiteral("handsFreeModeEnabled")).toBool());
     EXPECT_TRUE(host.value(QStringLiteral("virtualAttendantEnabled")).toBool());
+    EXPECT_TRUE(host.value(QStringLiteral("disableLooksGoodScreen")).toBool());
     EXPECT_EQ(guestDemoFile(*service, host.value(QStringLiteral("vaStartScreenUrl")).toString()).mid(4, 4), "ftyp");
     int videos = 0;
     int sounds = 0;
