@@ -78,7 +78,7 @@ class SurveyControlMeasures : public QObject {
     Q_PROPERTY(SurveyMeasures* phone READ phone CONSTANT)
 
 public:
-    explicit SurveyControlMeasures(QObject* parent = nullptr);
+    explicit SurveyControlMeasures(QObject* parent);
     static SurveyControlMeasures& shared();
     static SurveyControlMeasures* create(QQmlEngine*, QJSEngine*);
 

@@ -47,7 +47,7 @@ Q_SIGNALS:
 
 private:
     friend class NumericOnlyRequest;
-    explicit TouchKeyboardSetting(QObject* parent = nullptr);
+    explicit TouchKeyboardSetting(QObject* parent);
     static void raiseNumericOnly();
     static void lowerNumericOnly();
 

@@ -21,7 +21,7 @@ class WiFiJoinService : public QObject {
     VQ_PUBLISHED(bool, isConnected, setIsConnected, false)
 public:
     // Takes ownership of `monitor`; the default watches the real interfaces.
-    explicit WiFiJoinService(NetworkPathMonitor* monitor = nullptr, QObject* parent = nullptr);
+    explicit WiFiJoinService(NetworkPathMonitor* monitor, QObject* parent = nullptr);
     ~WiFiJoinService() override;
 
     static WiFiJoinService& shared();

@@ -30,7 +30,7 @@ class PrintPanelModel : public QObject {
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     Q_PROPERTY(bool canPrint READ canPrint NOTIFY selectedIndexChanged)
 public:
-    explicit PrintPanelModel(QObject* parent = nullptr);
+    explicit PrintPanelModel(QObject* parent);
     static PrintPanelModel& shared();
     static PrintPanelModel* create(QQmlEngine*, QJSEngine*);
 

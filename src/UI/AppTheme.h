@@ -33,7 +33,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor danger READ danger CONSTANT)
     Q_PROPERTY(QColor gold READ gold CONSTANT)
 public:
-    explicit AppTheme(QObject* parent = nullptr) : QObject(parent) {}
+    explicit AppTheme(QObject* parent) : QObject(parent) {}
     static AppTheme& shared();
     static AppTheme* create(QQmlEngine*, QJSEngine*);
 

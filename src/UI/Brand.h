@@ -23,7 +23,7 @@ class Brand : public QObject {
     Q_PROPERTY(QColor textSecondary READ textSecondary CONSTANT)
     Q_PROPERTY(QColor textMuted READ textMuted CONSTANT)
 public:
-    explicit Brand(QObject* parent = nullptr) : QObject(parent) {}
+    explicit Brand(QObject* parent) : QObject(parent) {}
     static Brand& shared();
     static Brand* create(QQmlEngine*, QJSEngine*);
 

@@ -34,7 +34,7 @@ class DeviceIdiom : public QObject {
     Q_PROPERTY(bool macLightPalette READ macLightPalette WRITE setMacLightPalette NOTIFY macLightPaletteChanged)
     Q_PROPERTY(bool lightUI READ lightUI NOTIFY macLightPaletteChanged)
 public:
-    explicit DeviceIdiom(QObject* parent = nullptr) : QObject(parent) {}
+    explicit DeviceIdiom(QObject* parent) : QObject(parent) {}
     static DeviceIdiom& shared();
     static DeviceIdiom* create(QQmlEngine*, QJSEngine*);
 

@@ -21,7 +21,7 @@ class EventIcon : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit EventIcon(QObject* parent = nullptr) : QObject(parent) {}
+    explicit EventIcon(QObject* parent) : QObject(parent) {}
     static EventIcon& shared();
     static EventIcon* create(QQmlEngine*, QJSEngine*);
 

@@ -20,7 +20,7 @@ class EventUI : public QObject {
     Q_PROPERTY(QColor soft READ soft CONSTANT)
     Q_PROPERTY(QColor page READ page CONSTANT)
 public:
-    explicit EventUI(QObject* parent = nullptr) : QObject(parent) {}
+    explicit EventUI(QObject* parent) : QObject(parent) {}
     static EventUI& shared();
     static EventUI* create(QQmlEngine*, QJSEngine*);
 

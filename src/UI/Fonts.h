@@ -24,7 +24,7 @@ class Fonts : public QObject {
     Q_PROPERTY(QFont brandBody READ brandBody CONSTANT)
     Q_PROPERTY(QFont brandCaption READ brandCaption CONSTANT)
 public:
-    explicit Fonts(QObject* parent = nullptr) : QObject(parent) {}
+    explicit Fonts(QObject* parent) : QObject(parent) {}
     static Fonts& shared();
     static Fonts* create(QQmlEngine*, QJSEngine*);
 

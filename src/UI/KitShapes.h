@@ -21,7 +21,7 @@ class KitShapes : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit KitShapes(QObject* parent = nullptr) : QObject(parent) {}
+    explicit KitShapes(QObject* parent) : QObject(parent) {}
     static KitShapes& shared();
     static KitShapes* create(QQmlEngine*, QJSEngine*);
 

@@ -36,7 +36,7 @@ class MaterialM : public QObject {
     Q_PROPERTY(QColor border READ border CONSTANT)
     Q_PROPERTY(QColor red READ red CONSTANT)
 public:
-    explicit MaterialM(QObject* parent = nullptr);
+    explicit MaterialM(QObject* parent);
     static MaterialM& shared();
     static MaterialM* create(QQmlEngine*, QJSEngine*);
 

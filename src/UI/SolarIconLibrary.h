@@ -43,7 +43,7 @@ class SolarIconLibrary : public QObject {
     Q_PROPERTY(QStringList printerLinear READ printerLinear CONSTANT)
     Q_PROPERTY(QVariantList sharingOptionIcons READ sharingOptionIconsForQml CONSTANT)
 public:
-    explicit SolarIconLibrary(QObject* parent = nullptr) : QObject(parent) {}
+    explicit SolarIconLibrary(QObject* parent) : QObject(parent) {}
     static SolarIconLibrary& shared();
     static SolarIconLibrary* create(QQmlEngine*, QJSEngine*);
 

@@ -14,7 +14,7 @@ class TimelineSpeedIconModel : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit TimelineSpeedIconModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit TimelineSpeedIconModel(QObject* parent) : QObject(parent) {}
     static TimelineSpeedIconModel& shared();
     static TimelineSpeedIconModel* create(QQmlEngine*, QJSEngine*);
 

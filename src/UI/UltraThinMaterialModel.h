@@ -22,7 +22,7 @@ class UltraThinMaterialModel : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool blurEnabled READ blurEnabled WRITE setBlurEnabled NOTIFY blurEnabledChanged)
 public:
-    explicit UltraThinMaterialModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit UltraThinMaterialModel(QObject* parent) : QObject(parent) {}
     static UltraThinMaterialModel& shared();
     static UltraThinMaterialModel* create(QQmlEngine*, QJSEngine*);
 

@@ -31,7 +31,7 @@ class Vorquil : public QObject {
     Q_PROPERTY(QColor green READ green CONSTANT)
     Q_PROPERTY(QColor red READ red CONSTANT)
 public:
-    explicit Vorquil(QObject* parent = nullptr);
+    explicit Vorquil(QObject* parent);
     static Vorquil& shared();
     static Vorquil* create(QQmlEngine*, QJSEngine*);
 
