@@ -1,0 +1,162 @@
+// Vendor property writes, event polling, the object-added wait, the idle
+// keep-alive, remote mode, and the exposure settings on top of them.
+
+#include "PTPCameraControllerInternal.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool ptpEventsBusy(quint16 code) { return code == PTPResponseCode::deviceBusy || code == PTPResponseCode::canonNotReady; }
+
+CaptureError ptpPropertyWriteFailure(quint32 prop, quint16 code) {
+    return CaptureError::commandFailed(QStringLiteral("Failed to set camera property 0x%1 (response 0x%2).")
+                                           .arg(PTPText::upperHex(prop), PTPText::upperHex(code)));
+}
+
+}  // namespace
+
+QCoro::Task<void> PTPCameraController::setCanonEOSProp(QPointer<PtpDevice> camera, CanonEOSDeviceProp prop,
+                                                       quint32 value, int maxAttempts, bool fastRetry) {
+    QPointer<PTPCameraController> self(this);
+    const quint32 code = quint32(prop);
+    const QByteArray payload = canonEOSPropValuePayload(code, value);
+    if (maxAttempts <= 0) throw ptpPropertyWriteFailure(code, 0);
+    for (int n = 0;; ++n) {
+        const PTPResponse response =
+            co_await gatedTransaction(camera, PTPOperationCode::setDevicePropValueEx, {}, payload, 5.0);
+        PTP_STILL_HERE(self);
+        if (response.code == PTPResponseCode::ok) co_return;
+        if (!ptpEventsBusy(response.code)) throw ptpPropertyWriteFailure(code, response.code);
+        co_await sleep(std::chrono::milliseconds(fastRetry ? 100 : std::min((n + 1) * 200, 1000)));
+        PTP_STILL_HERE(self);
+        if (n + 1 >= maxAttempts) throw ptpPropertyWriteFailure(code, response.code);
+    }
+}
+
+QCoro::Task<QList<CanonEOSEvent>> PTPCameraController::pollCanonEOSEvents(QPointer<PtpDevice> camera,
+                                                                          double timeoutSeconds) {
+    QPointer<PTPCameraController> self(this);
+    PTPResponse response;
+    try {
+        response = co_await gatedTransaction(camera, PTPOperationCode::getEvent, {}, {}, timeoutSeconds);
+    } catch (const CaptureError&) {
+        PTP_STILL_HERE(self);
+        co_return QList<CanonEOSEvent>{};
+    }
+    PTP_STILL_HERE(self);
+    if (response.code != PTPResponseCode::ok) co_return QList<CanonEOSEvent>{};
+    const QList<CanonEOSEvent> events = parseCanonEOSEvents(response.data);
+    for (const CanonEOSEvent& event : events) {
+        const auto* changed = std::get_if<CanonEOSPropertyChangedEvent>(&event);
+        if (!changed) continue;
+        switch (changed->propcode) {
+        case quint32(CanonEOSDeviceProp::aperture): setCurrentAperture(quint16(changed->rawValue)); break;
+        case quint32(CanonEOSDeviceProp::shutterSpeed): setCurrentShutterSpeed(quint16(changed->rawValue)); break;
+        case quint32(CanonEOSDeviceProp::isoSpeed): setCurrentISOSpeed(quint16(changed->rawValue)); break;
+        case quint32(CanonEOSDeviceProp::whiteBalance): setCurrentWhiteBalance(quint8(changed->rawValue)); break;
+        default: break;
+        }
+    }
+    co_return events;
+}
+
+QCoro::Task<CanonEOSObjectAddedEvent> PTPCameraController::waitForCanonEOSObjectAdded(QPointer<PtpDevice> camera,
+                                                                                       double timeoutSeconds) {
+    QPointer<PTPCameraController> self(this);
+    const qint64 deadline = now() + qint64(timeoutSeconds * 1000.0);
+    while (now() < deadline) {
+        const QList<CanonEOSEvent> events = co_await pollCanonEOSEvents(camera, 5.0);
+        PTP_STILL_HERE(self);
+        for (const CanonEOSEvent& event : events) {
+            const auto* added = std::get_if<CanonEOSObjectAddedEvent>(&event);
+            if (added && added->handle != 0) co_return *added;
+        }
+        try {
+            co_await gatedTransaction(camera, PTPOperationCode::keepDeviceOn, {}, {}, 2.0);
+        } catch (const CaptureError&) {
+        }
+        PTP_STILL_HERE(self);
+        co_await sleep(200ms);
+        PTP_STILL_HERE(self);
+    }
+    throw CaptureError::timedOut();
+}
+
+void PTPCameraController::startIdleKeepAlive(QPointer<PtpDevice> camera) {
+    if (m_idleKeepAliveTask) return;
+    m_idleKeepAliveTask = TaskCancellation::make();
+    runIdleKeepAlive(camera, m_idleKeepAliveTask);
+}
+
+QCoro::Task<void> PTPCameraController::runIdleKeepAlive(QPointer<PtpDevice> camera,
+                                                        std::shared_ptr<TaskCancellation> task) {
+    QPointer<PTPCameraController> self(this);
+    try {
+        while (!task->isCancelled()) {
+            co_await sleep(8s, task);
+            if (task->isCancelled() || !self || !m_camera || m_camera != camera) co_return;
+            if (!m_isLiveViewActive) {
+                try {
+                    co_await gatedTransaction(camera, PTPOperationCode::keepDeviceOn, {}, {}, 3.0);
+                } catch (const CaptureError&) {
+                }
+                PTP_STILL_HERE(self);
+            }
+        }
+    } catch (const PTPControllerGone&) {
+    }
+}
+
+QCoro::Task<void> PTPCameraController::primeCanonRemoteModeIfNeeded(QPointer<PtpDevice> camera) {
+    QPointer<PTPCameraController> self(this);
+    if (m_hasPrimedCanonRemoteMode) co_return;
+    co_await sendPTPCommand(camera, PTPOperationCode::setRemoteMode, ptpParams(1));
+    PTP_STILL_HERE(self);
+    co_await sendPTPCommand(camera, PTPOperationCode::setEventMode, ptpParams(1));
+    PTP_STILL_HERE(self);
+    m_hasPrimedCanonRemoteMode = true;
+}
+
+// Exposure settings.
+
+void PTPCameraController::refreshCameraSettings() {
+    if (!m_camera || !m_isReadyForCapture) return;
+    runRefresh(m_camera);
+}
+
+QCoro::Task<void> PTPCameraController::runRefresh(QPointer<PtpDevice> camera) {
+    QPointer<PTPCameraController> self(this);
+    try {
+        for (int i = 0; i < 3; ++i) {
+            if (!self) co_return;
+            co_await pollCanonEOSEvents(camera, 3.0);
+        }
+    } catch (const PTPControllerGone&) {
+    }
+}
+
+void PTPCameraController::setAperture(quint16 code) { setCameraSetting(CanonEOSDeviceProp::aperture, code); }
+void PTPCameraController::setShutterSpeed(quint16 code) { setCameraSetting(CanonEOSDeviceProp::shutterSpeed, code); }
+void PTPCameraController::setISOSpeed(quint16 code) { setCameraSetting(CanonEOSDeviceProp::isoSpeed, code); }
+void PTPCameraController::setWhiteBalance(quint8 code) { setCameraSetting(CanonEOSDeviceProp::whiteBalance, code); }
+
+void PTPCameraController::setCameraSetting(CanonEOSDeviceProp prop, quint32 value) {
+    if (!m_camera || !m_isReadyForCapture) return;
+    runCameraSetting(m_camera, prop, value);
+}
+
+QCoro::Task<void> PTPCameraController::runCameraSetting(QPointer<PtpDevice> camera, CanonEOSDeviceProp prop,
+                                                        quint32 value) {
+    QPointer<PTPCameraController> self(this);
+    try {
+        co_await setCanonEOSProp(camera, prop, value, 15, false);
+    } catch (const PTPControllerGone&) {
+    } catch (...) {
+        if (!self) co_return;
+        const QString text = PTPText::of(std::current_exception());
+        setLastError(QStringLiteral("Couldn't change camera setting: ") + text);
+        DebugLog::log(QStringLiteral("DEBUG: PTP setCameraSetting(0x%1) failed: %2")
+                          .arg(QString::number(quint32(prop), 16), text));
+    }
+}
