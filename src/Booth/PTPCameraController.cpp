@@ -16,7 +16,8 @@ namespace {
 
 QCoro::Task<void> ptpRealSleep(std::chrono::milliseconds duration, std::shared_ptr<TaskCancellation> cancel) {
     if (cancel) {
-        co_await cancel->sleepFor(duration);
+        auto ptpAwait1 = cancel->sleepFor(duration);
+        co_await std::move(ptpAwait1);
         co_return;
     }
     QTimer timer;
@@ -76,7 +77,8 @@ QCoro::Task<void> PTPCameraController::sleep(std::chrono::milliseconds duration,
                                              std::shared_ptr<TaskCancellation> cancel) {
     // The sleeper is copied: it must outlive a controller that goes meanwhile.
     Sleeper sleeper = m_sleeper;
-    co_await sleeper(duration, std::move(cancel));
+    auto ptpAwait2 = sleeper(duration, std::move(cancel));
+    co_await std::move(ptpAwait2);
 }
 
 qint64 PTPCameraController::now() const { return m_clock(); }
@@ -117,7 +119,8 @@ QCoro::Task<PTPResponse> PTPCameraController::gatedTransaction(QPointer<PtpDevic
                                                                QList<quint32> parameters, QByteArray outData,
                                                                double timeoutSeconds) {
     std::shared_ptr<PTPCommandChannel> channel = m_channel;
-    co_await channel->ptpGate().acquire();
+    auto ptpAwait3 = channel->ptpGate().acquire();
+    co_await std::move(ptpAwait3);
     try {
         // The link is looked up once the gate is held: a camera that went
         // while this waited gets no transaction.

@@ -3,6 +3,7 @@
 #include "Booth/DSLRCameraControlling.h"
 #include "Model/CanonEOSEvent.h"
 #include "Model/RawFramePixelFormat.h"
+#include "Platform/PtpDevice.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -19,13 +20,11 @@
 class CaptureError;
 class PTPCommandChannel;
 class PTPTask;
-class PtpDevice;
 class PtpDeviceBrowser;
 class QTemporaryDir;
 class TaskCancellation;
 class UserDefaults;
 struct PTPResponse;
-struct PtpCameraItem;
 enum class PTPOperationCode : quint16;
 namespace QCoro {
 template <typename T>

@@ -33,7 +33,8 @@ QCoro::Task<void> PTPCameraController::runPhotoRequest(PhotoCompletion completio
     // Runs at once up to its first wait: a refused capture has called the
     // completion before capturePhoto returns.
     try {
-        QImage photo = co_await capturePhotoAsync();
+        auto ptpAwait1 = capturePhotoAsync();
+        QImage photo = co_await std::move(ptpAwait1);
         if (!self) {
             completion(std::nullopt);
             co_return;
@@ -62,9 +63,11 @@ QCoro::Task<QImage> PTPCameraController::capturePhotoAsync() {
     std::exception_ptr failure;
     QImage photo;
     try {
-        co_await sleep(100ms);
+        auto ptpAwait2 = sleep(100ms);
+        co_await std::move(ptpAwait2);
         PTP_STILL_HERE(self);
-        photo = co_await captureProper(camera);
+        auto ptpAwait3 = captureProper(camera);
+        photo = co_await std::move(ptpAwait3);
         PTP_STILL_HERE(self);
     } catch (const PTPControllerGone&) {
         throw;
@@ -74,7 +77,8 @@ QCoro::Task<QImage> PTPCameraController::capturePhotoAsync() {
     m_isCapturing = false;
     m_isLiveViewPollingSuspended = false;
     if (failure) {
-        co_await reprimeLiveViewAfterCapture(camera);
+        auto ptpAwait4 = reprimeLiveViewAfterCapture(camera);
+        co_await std::move(ptpAwait4);
         std::rethrow_exception(failure);
     }
     m_liveViewAfterCaptureLastCode.reset();
@@ -91,7 +95,8 @@ QCoro::Task<QImage> PTPCameraController::captureProper(QPointer<PtpDevice> camer
         return file->name;
     };
     std::optional<QString> baseline = nameOf(newestCameraFile(camera));
-    const quint16 code = co_await sendPTPCommand(camera, PTPOperationCode::initiateCapture, ptpParams(0, 0));
+    auto ptpAwait5 = sendPTPCommand(camera, PTPOperationCode::initiateCapture, ptpParams(0, 0));
+    const quint16 code = co_await std::move(ptpAwait5);
     PTP_STILL_HERE(self);
     DebugLog::log(QStringLiteral("DEBUG: PTP initiateCapture response=%1 — %2")
                       .arg(PTPText::lowerHex(code),
@@ -100,7 +105,8 @@ QCoro::Task<QImage> PTPCameraController::captureProper(QPointer<PtpDevice> camer
                                : QStringLiteral("using standard PTP capture (ICCameraDevice didAdd)")));
 
     if (code == PTPResponseCode::ok) {
-        std::optional<PtpCameraItem> file = co_await waitForCapturedFile();
+        auto ptpAwait6 = waitForCapturedFile();
+        std::optional<PtpCameraItem> file = co_await std::move(ptpAwait6);
         PTP_STILL_HERE(self);
         if (!file) {
             std::optional<PtpCameraItem> newest = newestCameraFile(camera);
@@ -115,7 +121,8 @@ QCoro::Task<QImage> PTPCameraController::captureProper(QPointer<PtpDevice> camer
         QByteArray bytes;
         bool downloaded = true;
         try {
-            bytes = co_await downloadFile(*file);
+            auto ptpAwait7 = downloadFile(*file);
+            bytes = co_await std::move(ptpAwait7);
         } catch (const CaptureError&) {
             downloaded = false;
         }
@@ -133,25 +140,29 @@ QCoro::Task<QImage> PTPCameraController::captureProper(QPointer<PtpDevice> camer
     // The vendor's route.
     const bool reliable = cameraHasReliableCanonEOSObjectAddedEvent(camera ? camera->name() : std::nullopt);
     if (reliable) {
-        co_await drainStaleCanonEOSEvents(camera);
+        auto ptpAwait8 = drainStaleCanonEOSEvents(camera);
+        co_await std::move(ptpAwait8);
         PTP_STILL_HERE(self);
     }
     baseline = nameOf(newestCameraFile(camera));
     std::optional<QList<quint32>> handleBaseline;
     if (!reliable) {
         try {
-            const QList<quint32> handles = co_await allFileHandles(camera, false);
+            auto ptpAwait9 = allFileHandles(camera, false);
+            const QList<quint32> handles = co_await std::move(ptpAwait9);
             if (!handles.isEmpty()) handleBaseline = handles;
         } catch (const CaptureError&) {
         }
         PTP_STILL_HERE(self);
     }
-    co_await triggerCanonEOSCapture(camera);
+    auto ptpAwait10 = triggerCanonEOSCapture(camera);
+    co_await std::move(ptpAwait10);
     PTP_STILL_HERE(self);
     if (handleBaseline) {
         std::optional<QString> fallBack;
         try {
-            const LocatedObject found = co_await downloadNewObjectByListing(camera, *handleBaseline, 15.0);
+            auto ptpAwait11 = downloadNewObjectByListing(camera, *handleBaseline, 15.0);
+            const LocatedObject found = co_await std::move(ptpAwait11);
             PTP_STILL_HERE(self);
             if (std::optional<QImage> photo = ptpDecodePhoto(found.data)) co_return *photo;
             DebugLog::log(QStringLiteral("DEBUG: PTP listing capture returned undecodable data (%1 bytes) — falling back")
@@ -164,7 +175,8 @@ QCoro::Task<QImage> PTPCameraController::captureProper(QPointer<PtpDevice> camer
             DebugLog::log(QStringLiteral("DEBUG: PTP listing capture failed (") + *fallBack +
                           QStringLiteral(") — falling back"));
     }
-    const LocatedObject found = co_await waitForAndDownloadNewObject(camera, baseline);
+    auto ptpAwait12 = waitForAndDownloadNewObject(camera, baseline);
+    const LocatedObject found = co_await std::move(ptpAwait12);
     PTP_STILL_HERE(self);
     std::optional<QImage> photo = ptpDecodePhoto(found.data);
     if (!photo) throw CaptureError::unreadableImage();
@@ -181,14 +193,16 @@ QCoro::Task<std::optional<PtpCameraItem>> PTPCameraController::waitForCapturedFi
     [](QPointer<PTPCameraController> owner, std::shared_ptr<TaskCancellation> task,
        std::shared_ptr<PTPTask> wait) -> QCoro::Task<void> {
         if (!owner) co_return;
-        co_await owner->sleep(15s, task);
+        auto ptpAwait13 = owner->sleep(15s, task);
+        co_await std::move(ptpAwait13);
         if (!owner || task->isCancelled()) co_return;
         if (owner->m_pendingCaptureContinuation == wait) {
             owner->m_pendingCaptureContinuation.reset();
             wait->finish();
         }
     }(self, timeout, waiting);
-    co_await waiting->finished();
+    auto ptpAwait14 = waiting->finished();
+    co_await std::move(ptpAwait14);
     PTP_STILL_HERE(self);
     co_return waiting->file;
 }
@@ -197,7 +211,8 @@ QCoro::Task<void> PTPCameraController::drainStaleCanonEOSEvents(QPointer<PtpDevi
     QPointer<PTPCameraController> self(this);
     int total = 0;
     for (int i = 0; i < 10; ++i) {
-        const QList<CanonEOSEvent> events = co_await pollCanonEOSEvents(camera, 2.0);
+        auto ptpAwait15 = pollCanonEOSEvents(camera, 2.0);
+        const QList<CanonEOSEvent> events = co_await std::move(ptpAwait15);
         PTP_STILL_HERE(self);
         if (events.isEmpty()) break;
         total += int(events.size());
@@ -208,25 +223,32 @@ QCoro::Task<void> PTPCameraController::drainStaleCanonEOSEvents(QPointer<PtpDevi
 
 QCoro::Task<void> PTPCameraController::triggerCanonEOSCapture(QPointer<PtpDevice> camera) {
     QPointer<PTPCameraController> self(this);
-    co_await primeCanonRemoteModeIfNeeded(camera);
+    auto ptpAwait16 = primeCanonRemoteModeIfNeeded(camera);
+    co_await std::move(ptpAwait16);
     PTP_STILL_HERE(self);
-    const quint16 half = co_await sendPTPCommand(camera, PTPOperationCode::remoteReleaseOn, ptpParams(ptpHalfPress, 0));
+    auto ptpAwait17 = sendPTPCommand(camera, PTPOperationCode::remoteReleaseOn, ptpParams(ptpHalfPress, 0));
+    const quint16 half = co_await std::move(ptpAwait17);
     PTP_STILL_HERE(self);
     if (half != PTPResponseCode::ok)
         throw CaptureError::commandFailed(
             QStringLiteral("Canon half-press (autofocus) failed (response %1).").arg(PTPText::lowerHex(half)));
-    co_await sleep(300ms);
+    auto ptpAwait18 = sleep(300ms);
+    co_await std::move(ptpAwait18);
     PTP_STILL_HERE(self);
-    const quint16 full = co_await sendPTPCommand(camera, PTPOperationCode::remoteReleaseOn, ptpParams(ptpFullPress, 0));
+    auto ptpAwait19 = sendPTPCommand(camera, PTPOperationCode::remoteReleaseOn, ptpParams(ptpFullPress, 0));
+    const quint16 full = co_await std::move(ptpAwait19);
     PTP_STILL_HERE(self);
     if (full == PTPResponseCode::ok) {
-        co_await release(camera, ptpFullPress, QStringLiteral("full-press"));
+        auto ptpAwait20 = release(camera, ptpFullPress, QStringLiteral("full-press"));
+        co_await std::move(ptpAwait20);
         PTP_STILL_HERE(self);
-        co_await release(camera, ptpHalfPress, QStringLiteral("half-press"));
+        auto ptpAwait21 = release(camera, ptpHalfPress, QStringLiteral("half-press"));
+        co_await std::move(ptpAwait21);
         co_return;
     }
     try {
-        co_await release(camera, ptpHalfPress, QStringLiteral("half-press rollback"));
+        auto ptpAwait22 = release(camera, ptpHalfPress, QStringLiteral("half-press rollback"));
+        co_await std::move(ptpAwait22);
     } catch (const CaptureError&) {
     }
     PTP_STILL_HERE(self);
@@ -236,7 +258,8 @@ QCoro::Task<void> PTPCameraController::triggerCanonEOSCapture(QPointer<PtpDevice
 
 QCoro::Task<void> PTPCameraController::release(QPointer<PtpDevice> camera, int button, QString label) {
     QPointer<PTPCameraController> self(this);
-    const quint16 code = co_await sendPTPCommand(camera, PTPOperationCode::remoteReleaseOff, ptpParams(quint32(button)));
+    auto ptpAwait23 = sendPTPCommand(camera, PTPOperationCode::remoteReleaseOff, ptpParams(quint32(button)));
+    const quint16 code = co_await std::move(ptpAwait23);
     PTP_STILL_HERE(self);
     if (code != PTPResponseCode::ok)
         throw CaptureError::commandFailed(

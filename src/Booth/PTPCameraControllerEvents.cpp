@@ -23,12 +23,13 @@ QCoro::Task<void> PTPCameraController::setCanonEOSProp(QPointer<PtpDevice> camer
     const QByteArray payload = canonEOSPropValuePayload(code, value);
     if (maxAttempts <= 0) throw ptpPropertyWriteFailure(code, 0);
     for (int n = 0;; ++n) {
-        const PTPResponse response =
-            co_await gatedTransaction(camera, PTPOperationCode::setDevicePropValueEx, {}, payload, 5.0);
+        auto ptpAwait1 = gatedTransaction(camera, PTPOperationCode::setDevicePropValueEx, {}, payload, 5.0);
+        const PTPResponse response = co_await std::move(ptpAwait1);
         PTP_STILL_HERE(self);
         if (response.code == PTPResponseCode::ok) co_return;
         if (!ptpEventsBusy(response.code)) throw ptpPropertyWriteFailure(code, response.code);
-        co_await sleep(std::chrono::milliseconds(fastRetry ? 100 : std::min((n + 1) * 200, 1000)));
+        auto ptpAwait2 = sleep(std::chrono::milliseconds(fastRetry ? 100 : std::min((n + 1) * 200, 1000)));
+        co_await std::move(ptpAwait2);
         PTP_STILL_HERE(self);
         if (n + 1 >= maxAttempts) throw ptpPropertyWriteFailure(code, response.code);
     }
@@ -39,7 +40,8 @@ QCoro::Task<QList<CanonEOSEvent>> PTPCameraController::pollCanonEOSEvents(QPoint
     QPointer<PTPCameraController> self(this);
     PTPResponse response;
     try {
-        response = co_await gatedTransaction(camera, PTPOperationCode::getEvent, {}, {}, timeoutSeconds);
+        auto ptpAwait3 = gatedTransaction(camera, PTPOperationCode::getEvent, {}, {}, timeoutSeconds);
+        response = co_await std::move(ptpAwait3);
     } catch (const CaptureError&) {
         PTP_STILL_HERE(self);
         co_return QList<CanonEOSEvent>{};
@@ -66,18 +68,21 @@ QCoro::Task<CanonEOSObjectAddedEvent> PTPCameraController::waitForCanonEOSObject
     QPointer<PTPCameraController> self(this);
     const qint64 deadline = now() + qint64(timeoutSeconds * 1000.0);
     while (now() < deadline) {
-        const QList<CanonEOSEvent> events = co_await pollCanonEOSEvents(camera, 5.0);
+        auto ptpAwait4 = pollCanonEOSEvents(camera, 5.0);
+        const QList<CanonEOSEvent> events = co_await std::move(ptpAwait4);
         PTP_STILL_HERE(self);
         for (const CanonEOSEvent& event : events) {
             const auto* added = std::get_if<CanonEOSObjectAddedEvent>(&event);
             if (added && added->handle != 0) co_return *added;
         }
         try {
-            co_await gatedTransaction(camera, PTPOperationCode::keepDeviceOn, {}, {}, 2.0);
+            auto ptpAwait5 = gatedTransaction(camera, PTPOperationCode::keepDeviceOn, {}, {}, 2.0);
+            co_await std::move(ptpAwait5);
         } catch (const CaptureError&) {
         }
         PTP_STILL_HERE(self);
-        co_await sleep(200ms);
+        auto ptpAwait6 = sleep(200ms);
+        co_await std::move(ptpAwait6);
         PTP_STILL_HERE(self);
     }
     throw CaptureError::timedOut();
@@ -94,11 +99,13 @@ QCoro::Task<void> PTPCameraController::runIdleKeepAlive(QPointer<PtpDevice> came
     QPointer<PTPCameraController> self(this);
     try {
         while (!task->isCancelled()) {
-            co_await sleep(8s, task);
+            auto ptpAwait7 = sleep(8s, task);
+            co_await std::move(ptpAwait7);
             if (task->isCancelled() || !self || !m_camera || m_camera != camera) co_return;
             if (!m_isLiveViewActive) {
                 try {
-                    co_await gatedTransaction(camera, PTPOperationCode::keepDeviceOn, {}, {}, 3.0);
+                    auto ptpAwait8 = gatedTransaction(camera, PTPOperationCode::keepDeviceOn, {}, {}, 3.0);
+                    co_await std::move(ptpAwait8);
                 } catch (const CaptureError&) {
                 }
                 PTP_STILL_HERE(self);
@@ -111,9 +118,11 @@ QCoro::Task<void> PTPCameraController::runIdleKeepAlive(QPointer<PtpDevice> came
 QCoro::Task<void> PTPCameraController::primeCanonRemoteModeIfNeeded(QPointer<PtpDevice> camera) {
     QPointer<PTPCameraController> self(this);
     if (m_hasPrimedCanonRemoteMode) co_return;
-    co_await sendPTPCommand(camera, PTPOperationCode::setRemoteMode, ptpParams(1));
+    auto ptpAwait9 = sendPTPCommand(camera, PTPOperationCode::setRemoteMode, ptpParams(1));
+    co_await std::move(ptpAwait9);
     PTP_STILL_HERE(self);
-    co_await sendPTPCommand(camera, PTPOperationCode::setEventMode, ptpParams(1));
+    auto ptpAwait10 = sendPTPCommand(camera, PTPOperationCode::setEventMode, ptpParams(1));
+    co_await std::move(ptpAwait10);
     PTP_STILL_HERE(self);
     m_hasPrimedCanonRemoteMode = true;
 }
@@ -130,7 +139,8 @@ QCoro::Task<void> PTPCameraController::runRefresh(QPointer<PtpDevice> camera) {
     try {
         for (int i = 0; i < 3; ++i) {
             if (!self) co_return;
-            co_await pollCanonEOSEvents(camera, 3.0);
+            auto ptpAwait11 = pollCanonEOSEvents(camera, 3.0);
+            co_await std::move(ptpAwait11);
         }
     } catch (const PTPControllerGone&) {
     }
@@ -150,7 +160,8 @@ QCoro::Task<void> PTPCameraController::runCameraSetting(QPointer<PtpDevice> came
                                                         quint32 value) {
     QPointer<PTPCameraController> self(this);
     try {
-        co_await setCanonEOSProp(camera, prop, value, 15, false);
+        auto ptpAwait12 = setCanonEOSProp(camera, prop, value, 15, false);
+        co_await std::move(ptpAwait12);
     } catch (const PTPControllerGone&) {
     } catch (...) {
         if (!self) co_return;

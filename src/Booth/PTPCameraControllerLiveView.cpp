@@ -37,13 +37,17 @@ void PTPCameraController::stopLiveView(bool clearFrame) {
 QCoro::Task<void> PTPCameraController::primeLiveViewIfNeeded(QPointer<PtpDevice> camera, bool fast) {
     QPointer<PTPCameraController> self(this);
     if (m_hasPrimedLiveView) co_return;
-    co_await primeCanonRemoteModeIfNeeded(camera);
+    auto ptpAwait1 = primeCanonRemoteModeIfNeeded(camera);
+    co_await std::move(ptpAwait1);
     PTP_STILL_HERE(self);
-    co_await setCanonEOSProp(camera, CanonEOSDeviceProp::evfMode, 1, fast ? 40 : 15, fast);
+    auto ptpAwait2 = setCanonEOSProp(camera, CanonEOSDeviceProp::evfMode, 1, fast ? 40 : 15, fast);
+    co_await std::move(ptpAwait2);
     PTP_STILL_HERE(self);
-    co_await setCanonEOSProp(camera, CanonEOSDeviceProp::evfOutputDevice, 3, fast ? 40 : 15, fast);
+    auto ptpAwait3 = setCanonEOSProp(camera, CanonEOSDeviceProp::evfOutputDevice, 3, fast ? 40 : 15, fast);
+    co_await std::move(ptpAwait3);
     PTP_STILL_HERE(self);
-    co_await sleep(fast ? 150ms : 300ms);
+    auto ptpAwait4 = sleep(fast ? 150ms : 300ms);
+    co_await std::move(ptpAwait4);
     PTP_STILL_HERE(self);
     m_hasPrimedLiveView = true;
 }
@@ -55,7 +59,8 @@ QCoro::Task<void> PTPCameraController::reprimeLiveViewAfterCapture(QPointer<PtpD
     const qint64 started = now();
     std::optional<QString> failure;
     try {
-        co_await primeLiveViewIfNeeded(camera, true);
+        auto ptpAwait5 = primeLiveViewIfNeeded(camera, true);
+        co_await std::move(ptpAwait5);
     } catch (const CaptureError& error) {
         failure = error.textualForm();
     }
@@ -89,7 +94,8 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
             if (m_hasPrimedLiveView) break;
             std::optional<QString> failure;
             try {
-                co_await primeLiveViewIfNeeded(camera, false);
+                auto ptpAwait6 = primeLiveViewIfNeeded(camera, false);
+                co_await std::move(ptpAwait6);
             } catch (const CaptureError& error) {
                 failure = error.textualForm();
             }
@@ -102,7 +108,8 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
                               *failure);
             }
             m_hasPrimedLiveView = false;
-            co_await sleep(3s, task);
+            auto ptpAwait7 = sleep(3s, task);
+            co_await std::move(ptpAwait7);
             PTP_STILL_HERE(self);
         }
 
@@ -121,7 +128,8 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
             const qint64 keepAliveAt = now();
             if (!m_lastCanonEOSKeepAliveAt || keepAliveAt - *m_lastCanonEOSKeepAliveAt > 3000) {
                 try {
-                    co_await gatedTransaction(camera, PTPOperationCode::keepDeviceOn, {}, {}, 2.0);
+                    auto ptpAwait8 = gatedTransaction(camera, PTPOperationCode::keepDeviceOn, {}, {}, 2.0);
+                    co_await std::move(ptpAwait8);
                 } catch (const CaptureError&) {
                 }
                 PTP_STILL_HERE(self);
@@ -129,7 +137,8 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
             }
             suspendedLastPass = m_isLiveViewPollingSuspended;
             if (suspendedLastPass) {
-                co_await sleep(100ms, task);
+                auto ptpAwait9 = sleep(100ms, task);
+                co_await std::move(ptpAwait9);
                 PTP_STILL_HERE(self);
                 continue;
             }
@@ -147,8 +156,9 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
                 PTPResponse response;
                 std::optional<QString> failure;
                 try {
-                    response = co_await gatedTransaction(camera, PTPOperationCode::getViewFinderData,
+                    auto ptpAwait10 = gatedTransaction(camera, PTPOperationCode::getViewFinderData,
                                                          ptpParams(ptpViewFinderParameter, 0, 0), {}, 2.0);
+                    response = co_await std::move(ptpAwait10);
                 } catch (const CaptureError& error) {
                     failure = error.textualForm();
                 }
@@ -188,7 +198,8 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
                         lastCode = response.code;
                     }
                 }
-                co_await sleep(std::chrono::milliseconds((attempt + 1) * 5), task);
+                auto ptpAwait11 = sleep(std::chrono::milliseconds((attempt + 1) * 5), task);
+                co_await std::move(ptpAwait11);
                 PTP_STILL_HERE(self);
             }
 
@@ -202,7 +213,8 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
                 picture.reset();
                 if (m_rotationDegrees != 0) frame = ImageRotation::rotated(frame, m_rotationDegrees);
                 LiveFrameEnhancement enhance = m_enhance;
-                QImage enhanced = co_await enhance(std::move(frame));
+                auto ptpAwait12 = enhance(std::move(frame));
+                QImage enhanced = co_await std::move(ptpAwait12);
                 PTP_STILL_HERE(self);
                 if (!task->isCancelled()) setLiveViewFrame(std::move(enhanced));
                 if (m_captureReturnedAt) {
@@ -219,7 +231,8 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
                 }
                 failedCycles = 0;
                 reprimes = 0;
-                co_await sleep(65ms, task);
+                auto ptpAwait13 = sleep(65ms, task);
+                co_await std::move(ptpAwait13);
                 PTP_STILL_HERE(self);
                 continue;
             }
@@ -235,13 +248,15 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
             if (task->isCancelled()) continue;
             if (m_isRecordingMovie) {
                 failedCycles = 0;
-                co_await sleep(65ms, task);
+                auto ptpAwait14 = sleep(65ms, task);
+                co_await std::move(ptpAwait14);
                 PTP_STILL_HERE(self);
                 continue;
             }
             failedCycles = (wasSuspended ? 0 : failedCycles) + 1;
             if (failedCycles < 5) {
-                co_await sleep(65ms, task);
+                auto ptpAwait15 = sleep(65ms, task);
+                co_await std::move(ptpAwait15);
                 PTP_STILL_HERE(self);
                 continue;
             }
@@ -257,21 +272,24 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
                                   QStringLiteral(") — will keep retrying every 3 s"));
                     longStall = true;
                 }
-                co_await sleep(3s, task);
+                auto ptpAwait16 = sleep(3s, task);
+                co_await std::move(ptpAwait16);
                 PTP_STILL_HERE(self);
                 reprimes = 4;
             }
             m_hasPrimedLiveView = false;
             std::optional<QString> failure;
             try {
-                co_await primeLiveViewIfNeeded(camera, false);
+                auto ptpAwait17 = primeLiveViewIfNeeded(camera, false);
+                co_await std::move(ptpAwait17);
             } catch (const CaptureError& error) {
                 failure = error.textualForm();
             }
             PTP_STILL_HERE(self);
             if (failure) DebugLog::log(QStringLiteral("DEBUG: live view re-prime failed: ") + *failure);
             failedCycles = 0;
-            co_await sleep(65ms, task);
+            auto ptpAwait18 = sleep(65ms, task);
+            co_await std::move(ptpAwait18);
             PTP_STILL_HERE(self);
         }
     } catch (const PTPControllerGone&) {

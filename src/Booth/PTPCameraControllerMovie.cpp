@@ -20,12 +20,14 @@ QCoro::Task<void> PTPCameraController::enableCanonEOSMovieModeIfNeeded(QPointer<
     QPointer<PTPCameraController> self(this);
     if (m_hasEnabledCanonEOSMovieMode) co_return;
     m_isLiveViewPollingSuspended = true;
-    co_await sleep(100ms);
+    auto ptpAwait1 = sleep(100ms);
+    co_await std::move(ptpAwait1);
     PTP_STILL_HERE(self);
     std::optional<QString> failure;
     quint16 code = 0;
     try {
-        code = co_await sendPTPCommand(camera, PTPOperationCode::movieSelectSwOn, {});
+        auto ptpAwait2 = sendPTPCommand(camera, PTPOperationCode::movieSelectSwOn, {});
+        code = co_await std::move(ptpAwait2);
     } catch (const CaptureError& error) {
         failure = error.textualForm();
     }
@@ -34,7 +36,8 @@ QCoro::Task<void> PTPCameraController::enableCanonEOSMovieModeIfNeeded(QPointer<
         DebugLog::log(QStringLiteral("DEBUG: MovieSelectSwOn failed (non-fatal): ") + *failure);
     } else if (code == PTPResponseCode::ok) {
         m_hasEnabledCanonEOSMovieMode = true;
-        co_await sleep(1500ms);
+        auto ptpAwait3 = sleep(1500ms);
+        co_await std::move(ptpAwait3);
         PTP_STILL_HERE(self);
     } else {
         DebugLog::log(QStringLiteral("DEBUG: MovieSelectSwOn rejected (response 0x%1, non-fatal)").arg(PTPText::upperHex(code)));
@@ -48,7 +51,8 @@ QCoro::Task<void> PTPCameraController::sendMovieSelectSwOffUntilConfirmed(QPoint
         PTPResponse response;
         bool threw = false;
         try {
-            response = co_await gatedTransaction(camera, PTPOperationCode::movieSelectSwOff, {}, {}, 5.0);
+            auto ptpAwait4 = gatedTransaction(camera, PTPOperationCode::movieSelectSwOff, {}, {}, 5.0);
+            response = co_await std::move(ptpAwait4);
         } catch (const CaptureError&) {
             threw = true;
         }
@@ -57,7 +61,8 @@ QCoro::Task<void> PTPCameraController::sendMovieSelectSwOffUntilConfirmed(QPoint
         DebugLog::log(QStringLiteral("DEBUG: PTP MovieSelectSwOff got 0x%1, retrying (attempt %2)")
                           .arg(PTPText::upperHex(response.code))
                           .arg(n + 1));
-        co_await sleep(std::chrono::milliseconds(std::min((n + 1) * 300, 1000)));
+        auto ptpAwait5 = sleep(std::chrono::milliseconds(std::min((n + 1) * 300, 1000)));
+        co_await std::move(ptpAwait5);
         PTP_STILL_HERE(self);
     }
 }
@@ -67,17 +72,21 @@ QCoro::Task<void> PTPCameraController::disableCanonEOSMovieModeIfNeeded(QPointer
     if (!m_hasEnabledCanonEOSMovieMode) co_return;
     m_hasEnabledCanonEOSMovieMode = false;
     m_isLiveViewPollingSuspended = true;
-    co_await sleep(100ms);
+    auto ptpAwait6 = sleep(100ms);
+    co_await std::move(ptpAwait6);
     PTP_STILL_HERE(self);
-    co_await sendMovieSelectSwOffUntilConfirmed(camera);
+    auto ptpAwait7 = sendMovieSelectSwOffUntilConfirmed(camera);
+    co_await std::move(ptpAwait7);
     PTP_STILL_HERE(self);
-    co_await sleep(1500ms);
+    auto ptpAwait8 = sleep(1500ms);
+    co_await std::move(ptpAwait8);
     PTP_STILL_HERE(self);
     m_isLiveViewPollingSuspended = false;
     m_hasPrimedLiveView = false;
     std::optional<QString> failure;
     try {
-        co_await primeLiveViewIfNeeded(camera, false);
+        auto ptpAwait9 = primeLiveViewIfNeeded(camera, false);
+        co_await std::move(ptpAwait9);
     } catch (const CaptureError& error) {
         failure = error.textualForm();
     }
@@ -109,34 +118,40 @@ QCoro::Task<void> PTPCameraController::runRecordingStart(QPointer<PtpDevice> cam
     QPointer<PTPCameraController> self(this);
     try {
         if (std::shared_ptr<PTPTask> settled = m_recordingStopStateSettledTask) {
-            co_await settled->finished();
+            auto ptpAwait10 = settled->finished();
+            co_await std::move(ptpAwait10);
             PTP_STILL_HERE(self);
         }
         const qint64 t = now();
         qint64 s = t;
         std::exception_ptr failure;
         try {
-            co_await primeCanonRemoteModeIfNeeded(camera);
+            auto ptpAwait11 = primeCanonRemoteModeIfNeeded(camera);
+            co_await std::move(ptpAwait11);
             PTP_STILL_HERE(self);
             DebugLog::log(QStringLiteral("DEBUG: PTP recording startup: primeCanonRemoteModeIfNeeded took ") +
                           PTPText::seconds(now() - t) + QStringLiteral("s"));
             s = now();
-            co_await enableCanonEOSMovieModeIfNeeded(camera);
+            auto ptpAwait12 = enableCanonEOSMovieModeIfNeeded(camera);
+            co_await std::move(ptpAwait12);
             PTP_STILL_HERE(self);
             DebugLog::log(QStringLiteral("DEBUG: PTP recording startup: enableCanonEOSMovieModeIfNeeded took ") +
                           PTPText::seconds(now() - s) + QStringLiteral("s"));
             s = now();
-            co_await primeLiveViewIfNeeded(camera, false);
+            auto ptpAwait13 = primeLiveViewIfNeeded(camera, false);
+            co_await std::move(ptpAwait13);
             PTP_STILL_HERE(self);
             DebugLog::log(QStringLiteral("DEBUG: PTP recording startup: primeLiveViewIfNeeded took ") +
                           PTPText::seconds(now() - s) + QStringLiteral("s"));
             s = now();
             m_isLiveViewPollingSuspended = true;
-            co_await sleep(100ms);
+            auto ptpAwait14 = sleep(100ms);
+            co_await std::move(ptpAwait14);
             PTP_STILL_HERE(self);
             std::exception_ptr writeFailure;
             try {
-                co_await setCanonEOSProp(camera, CanonEOSDeviceProp::evfRecordStatus, 4, 10, false);
+                auto ptpAwait15 = setCanonEOSProp(camera, CanonEOSDeviceProp::evfRecordStatus, 4, 10, false);
+                co_await std::move(ptpAwait15);
             } catch (const CaptureError&) {
                 writeFailure = std::current_exception();
             }
@@ -161,7 +176,8 @@ QCoro::Task<void> PTPCameraController::runRecordingStart(QPointer<PtpDevice> cam
         setLastError(QStringLiteral("Couldn't start recording: ") + text);
         DebugLog::log(QStringLiteral("DEBUG: PTP startRecording failed: ") + text);
         setIsRecordingMovie(false);
-        co_await disableCanonEOSMovieModeIfNeeded(camera);
+        auto ptpAwait16 = disableCanonEOSMovieModeIfNeeded(camera);
+        co_await std::move(ptpAwait16);
         PTP_STILL_HERE(self);
         if (!m_wasLiveViewActiveBeforeRecording) stopLiveView(true);
         if (MovieCompletion completion = std::exchange(m_recordingCompletion, {})) completion(std::nullopt);
@@ -192,17 +208,20 @@ QCoro::Task<void> PTPCameraController::runRecordingStopState(QPointer<PtpDevice>
     task->result = false;
     try {
         if (std::shared_ptr<PTPTask> start = m_recordingStartTask) {
-            co_await start->finished();
+            auto ptpAwait17 = start->finished();
+            co_await std::move(ptpAwait17);
             PTP_STILL_HERE(self);
         }
         if (m_recordingActuallyStarted) {
             m_recordingActuallyStarted = false;
             m_isLiveViewPollingSuspended = true;
-            co_await sleep(100ms);
+            auto ptpAwait18 = sleep(100ms);
+            co_await std::move(ptpAwait18);
             PTP_STILL_HERE(self);
             std::optional<QString> failure;
             try {
-                co_await setCanonEOSProp(camera, CanonEOSDeviceProp::evfRecordStatus, 0, 10, false);
+                auto ptpAwait19 = setCanonEOSProp(camera, CanonEOSDeviceProp::evfRecordStatus, 0, 10, false);
+                co_await std::move(ptpAwait19);
             } catch (const CaptureError& error) {
                 failure = error.textualForm();
             }
@@ -212,11 +231,13 @@ QCoro::Task<void> PTPCameraController::runRecordingStopState(QPointer<PtpDevice>
                 setLastError(QStringLiteral("Recording failed: ") + *failure);
                 DebugLog::log(QStringLiteral("DEBUG: PTP stopRecording failed: ") + *failure);
             }
-            co_await disableCanonEOSMovieModeIfNeeded(camera);
+            auto ptpAwait20 = disableCanonEOSMovieModeIfNeeded(camera);
+            co_await std::move(ptpAwait20);
             PTP_STILL_HERE(self);
             task->result = !failure;
         } else {
-            co_await disableCanonEOSMovieModeIfNeeded(camera);
+            auto ptpAwait21 = disableCanonEOSMovieModeIfNeeded(camera);
+            co_await std::move(ptpAwait21);
             PTP_STILL_HERE(self);
             if (m_wasLiveViewActiveBeforeRecording) startLiveView();
         }
@@ -234,7 +255,8 @@ QCoro::Task<void> PTPCameraController::runRecordingDownload(QPointer<PtpDevice> 
         if (MovieCompletion done = std::exchange(completion, {})) done(std::move(url));
     };
     try {
-        co_await stateTask->finished();
+        auto ptpAwait22 = stateTask->finished();
+        co_await std::move(ptpAwait22);
         PTP_STILL_HERE(self);
         if (!stateTask->result) {
             deliver(std::nullopt);
@@ -245,7 +267,8 @@ QCoro::Task<void> PTPCameraController::runRecordingDownload(QPointer<PtpDevice> 
         std::optional<LocatedObject> found;
         std::optional<QString> failure;
         try {
-            found = co_await waitForAndDownloadNewObject(camera, m_recordingBaselineFilename);
+            auto ptpAwait23 = waitForAndDownloadNewObject(camera, m_recordingBaselineFilename);
+            found = co_await std::move(ptpAwait23);
         } catch (const CaptureError& error) {
             failure = error.textualForm();
         }

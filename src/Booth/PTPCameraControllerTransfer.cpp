@@ -31,8 +31,9 @@ QCoro::Task<std::pair<QList<quint32>, quint32>> PTPCameraController::objectHandl
     QPointer<PTPCameraController> self(this);
     PTPResponse response;
     try {
-        response = co_await gatedTransaction(camera, PTPOperationCode::getObjectHandles, ptpParams(storageID, 0, parent), {},
+        auto ptpAwait1 = gatedTransaction(camera, PTPOperationCode::getObjectHandles, ptpParams(storageID, 0, parent), {},
                                              10.0);
+        response = co_await std::move(ptpAwait1);
     } catch (const CaptureError&) {
         PTP_STILL_HERE(self);
         co_return std::pair<QList<quint32>, quint32>{{}, parent};
@@ -45,7 +46,8 @@ QCoro::Task<std::pair<QList<quint32>, quint32>> PTPCameraController::objectHandl
                       .arg(handles.size())
                       .arg(PTPText::array(handles.mid(std::max<qsizetype>(0, handles.size() - 10)))));
     if (depth > 0 && handles.size() == 1) {
-        const auto inner = co_await objectHandles(camera, storageID, handles.first(), depth - 1);
+        auto ptpAwait2 = objectHandles(camera, storageID, handles.first(), depth - 1);
+        const auto inner = co_await std::move(ptpAwait2);
         PTP_STILL_HERE(self);
         if (!inner.first.isEmpty()) co_return inner;
         co_return std::pair<QList<quint32>, quint32>{handles, parent};
@@ -56,8 +58,8 @@ QCoro::Task<std::pair<QList<quint32>, quint32>> PTPCameraController::objectHandl
 QCoro::Task<std::optional<quint32>> PTPCameraController::objectSize(QPointer<PtpDevice> camera, quint32 handle) {
     QPointer<PTPCameraController> self(this);
     for (int a = 0; a <= 5; ++a) {
-        const PTPResponse response =
-            co_await gatedTransaction(camera, PTPOperationCode::getObjectInfo, ptpParams(handle), {}, 10.0);
+        auto ptpAwait3 = gatedTransaction(camera, PTPOperationCode::getObjectInfo, ptpParams(handle), {}, 10.0);
+        const PTPResponse response = co_await std::move(ptpAwait3);
         PTP_STILL_HERE(self);
         if (response.code == PTPResponseCode::ok && response.data.size() >= 12) {
             const quint32 size = ptpU32At(response.data, 8);
@@ -68,7 +70,8 @@ QCoro::Task<std::optional<quint32>> PTPCameraController::objectSize(QPointer<Ptp
             DebugLog::log(QStringLiteral("DEBUG: PTP GetObjectInfo(handle=%1) reports size=0, retrying (attempt %2)")
                               .arg(handle)
                               .arg(a + 1));
-            co_await sleep(500ms);
+            auto ptpAwait4 = sleep(500ms);
+            co_await std::move(ptpAwait4);
             PTP_STILL_HERE(self);
             if (a == 5) co_return std::nullopt;
             continue;
@@ -86,8 +89,8 @@ QCoro::Task<QByteArray> PTPCameraController::downloadObjectData(QPointer<PtpDevi
                                                                  double timeoutSeconds) {
     QPointer<PTPCameraController> self(this);
     for (int a = 0; a <= 4; ++a) {
-        PTPResponse response =
-            co_await gatedTransaction(camera, PTPOperationCode::getObject, ptpParams(handle), {}, timeoutSeconds);
+        auto ptpAwait5 = gatedTransaction(camera, PTPOperationCode::getObject, ptpParams(handle), {}, timeoutSeconds);
+        PTPResponse response = co_await std::move(ptpAwait5);
         PTP_STILL_HERE(self);
         if (response.code == PTPResponseCode::ok) co_return std::move(response.data);
         if (response.code != PTPResponseCode::generalError)
@@ -95,7 +98,8 @@ QCoro::Task<QByteArray> PTPCameraController::downloadObjectData(QPointer<PtpDevi
                                                    .arg(PTPText::upperHex(response.code)));
         DebugLog::log(QStringLiteral("DEBUG: PTP GetObject got 0x2002 (handle not ready yet), retrying (attempt %1)")
                           .arg(a + 1));
-        co_await sleep(std::chrono::milliseconds((a + 1) * 300));
+        auto ptpAwait6 = sleep(std::chrono::milliseconds((a + 1) * 300));
+        co_await std::move(ptpAwait6);
         PTP_STILL_HERE(self);
         if (a == 4)
             throw CaptureError::downloadFailed(QStringLiteral("Camera rejected the object download (response 0x2002)."));
@@ -113,8 +117,9 @@ QCoro::Task<QByteArray> PTPCameraController::downloadObjectDataChunked(QPointer<
     quint64 offset = 0;
     while (true) {
         const quint32 count = quint32(std::min<quint64>(quint64(totalSize) - offset, ptpChunkSize));
-        PTPResponse response = co_await gatedTransaction(camera, PTPOperationCode::getPartialObject,
+        auto ptpAwait7 = gatedTransaction(camera, PTPOperationCode::getPartialObject,
                                                          ptpParams(handle, quint32(offset), count), {}, 25.0);
+        PTPResponse response = co_await std::move(ptpAwait7);
         PTP_STILL_HERE(self);
         if (response.code != PTPResponseCode::ok || response.data.isEmpty())
             throw CaptureError::downloadFailed(QStringLiteral("GetPartialObject failed at offset %1 (response 0x%2).")
@@ -135,11 +140,13 @@ QCoro::Task<QList<quint32>> PTPCameraController::allFileHandles(QPointer<PtpDevi
         const QList<quint32> folders = m_cachedFileFolders;
         QList<quint32> collected;
         bool failed = false;
-        for (quint32 folder : folders) {
-            PTPResponse response;
+        PTPResponse response;
+        // Index loops: gcc 12 mishandles range-for loops across a suspension.
+        for (qsizetype f = 0; f < folders.size(); ++f) {
             try {
-                response = co_await gatedTransaction(camera, PTPOperationCode::getObjectHandles, ptpParams(storage, 0, folder),
-                                                     {}, 10.0);
+                auto ptpAwait8 = gatedTransaction(camera, PTPOperationCode::getObjectHandles,
+                                                     ptpParams(storage, 0, folders.at(f)), {}, 10.0);
+                response = co_await std::move(ptpAwait8);
             } catch (const CaptureError&) {
                 failed = true;
             }
@@ -155,15 +162,16 @@ QCoro::Task<QList<quint32>> PTPCameraController::allFileHandles(QPointer<PtpDevi
         m_cachedFileFolders.clear();
     }
 
-    const PTPResponse stores = co_await gatedTransaction(camera, PTPOperationCode::getStorageIDs, {}, {}, 10.0);
+    auto ptpAwait9 = gatedTransaction(camera, PTPOperationCode::getStorageIDs, {}, {}, 10.0);
+    const PTPResponse stores = co_await std::move(ptpAwait9);
     PTP_STILL_HERE(self);
     if (stores.code != PTPResponseCode::ok) co_return QList<quint32>{};
     const QList<quint32> storageIDs = parseUInt32Array(stores.data);
     DebugLog::log(QStringLiteral("DEBUG: PTP GetStorageIDs returned ") + PTPText::array(storageIDs));
     if (storageIDs.isEmpty()) co_return QList<quint32>{};
     const quint32 storage = storageIDs.first();
-    const PTPResponse top =
-        co_await gatedTransaction(camera, PTPOperationCode::getObjectHandles, ptpParams(storage, 0, 0xFFFFFFFFu), {}, 10.0);
+    auto ptpAwait10 = gatedTransaction(camera, PTPOperationCode::getObjectHandles, ptpParams(storage, 0, 0xFFFFFFFFu), {}, 10.0);
+    const PTPResponse top = co_await std::move(ptpAwait10);
     PTP_STILL_HERE(self);
     if (top.code != PTPResponseCode::ok) co_return QList<quint32>{};
     const QList<quint32> topLevel = parseUInt32Array(top.data);
@@ -172,8 +180,10 @@ QCoro::Task<QList<quint32>> PTPCameraController::allFileHandles(QPointer<PtpDevi
                       .arg(PTPText::array(topLevel)));
     QList<quint32> result;
     QList<quint32> folders;
-    for (quint32 handle : topLevel) {
-        const auto found = co_await objectHandles(camera, storage, handle, 2);
+    std::pair<QList<quint32>, quint32> found;
+    for (qsizetype t = 0; t < topLevel.size(); ++t) {
+        auto ptpAwait11 = objectHandles(camera, storage, topLevel.at(t), 2);
+        found = co_await std::move(ptpAwait11);
         PTP_STILL_HERE(self);
         if (found.first.isEmpty()) continue;
         folders.append(found.second);
@@ -211,15 +221,16 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::downloadNew
         if (now() >= deadline) throw CaptureError::timedOut();
         ++polls;
         const bool force = polls > 1 && now() - start > 2000 && polls % 8 == 0;
-        const QList<quint32> listing = co_await allFileHandles(camera, force);
+        auto ptpAwait12 = allFileHandles(camera, force);
+        const QList<quint32> listing = co_await std::move(ptpAwait12);
         PTP_STILL_HERE(self);
         QList<quint32> fresh;
         for (quint32 handle : listing)
             if (!before.contains(handle) && !passedOver.contains(handle)) fresh.append(handle);
         for (qsizetype i = fresh.size() - 1; i >= 0; --i) {
             const quint32 handle = fresh.at(i);
-            const PTPResponse info =
-                co_await gatedTransaction(camera, PTPOperationCode::getObjectInfo, ptpParams(handle), {}, 10.0);
+            auto ptpAwait13 = gatedTransaction(camera, PTPOperationCode::getObjectInfo, ptpParams(handle), {}, 10.0);
+            const PTPResponse info = co_await std::move(ptpAwait13);
             PTP_STILL_HERE(self);
             if (info.code != PTPResponseCode::ok || info.data.size() < 12) continue;
             const quint16 format = ptpU16At(info.data, 4);
@@ -229,13 +240,15 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::downloadNew
             }
             std::optional<quint32> size;
             try {
-                size = co_await objectSize(camera, handle);
+                auto ptpAwait14 = objectSize(camera, handle);
+                size = co_await std::move(ptpAwait14);
             } catch (const CaptureError&) {
                 size.reset();
             }
             PTP_STILL_HERE(self);
             if (!size || *size == 0) continue;
-            QByteArray data = co_await downloadObjectDataChunked(camera, handle, *size);
+            auto ptpAwait15 = downloadObjectDataChunked(camera, handle, *size);
+            QByteArray data = co_await std::move(ptpAwait15);
             PTP_STILL_HERE(self);
             DebugLog::log(QStringLiteral("DEBUG: PTP listing capture: new handle=%1 format=0x%2 %3 bytes after %4 ms (%5 listing poll(s))")
                               .arg(handle)
@@ -245,7 +258,8 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::downloadNew
                               .arg(polls));
             co_return LocatedObject{CanonEOSObjectAddedEvent{handle, QString()}, std::move(data)};
         }
-        co_await sleep(100ms);
+        auto ptpAwait16 = sleep(100ms);
+        co_await std::move(ptpAwait16);
         PTP_STILL_HERE(self);
     }
 }
@@ -256,9 +270,11 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::waitForAndD
     std::exception_ptr eventFailure;
     if (cameraHasReliableCanonEOSObjectAddedEvent(camera ? camera->name() : std::nullopt)) {
         try {
-            const CanonEOSObjectAddedEvent event = co_await waitForCanonEOSObjectAdded(camera, 8.0);
+            auto ptpAwait17 = waitForCanonEOSObjectAdded(camera, 8.0);
+            const CanonEOSObjectAddedEvent event = co_await std::move(ptpAwait17);
             PTP_STILL_HERE(self);
-            QByteArray data = co_await downloadObjectData(camera, event.handle, 90.0);
+            auto ptpAwait18 = downloadObjectData(camera, event.handle, 90.0);
+            QByteArray data = co_await std::move(ptpAwait18);
             PTP_STILL_HERE(self);
             DebugLog::log(QStringLiteral("DEBUG: PTP ObjectAdded event succeeded, handle=%1 filename=%2, downloaded %3 bytes")
                               .arg(event.handle)
@@ -281,17 +297,22 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::waitForAndD
     std::optional<PtpCameraItem> file = newestCameraFile(camera);
     if (baselineFilename) {
         for (int pause = 0; pause < 6 && !advanced(file); ++pause) {
-            co_await sleep(400ms);
+            auto ptpAwait19 = sleep(400ms);
+            co_await std::move(ptpAwait19);
             PTP_STILL_HERE(self);
             file = newestCameraFile(camera);
         }
     }
-    if (!file) co_return co_await downloadBestRawObject(camera, baselineFilename);
+    if (!file) {
+        auto ptpAwait20 = downloadBestRawObject(camera, baselineFilename);
+        co_return co_await std::move(ptpAwait20);
+    }
     if (baselineFilename && file->name == *baselineFilename) {
         DebugLog::log(QStringLiteral("DEBUG: PTP newestCameraFile never advanced past the pre-capture baseline (") +
                       *baselineFilename + QStringLiteral(") — trying the raw PTP folder listing before trusting it"));
         try {
-            LocatedObject best = co_await downloadBestRawObject(camera, baselineFilename);
+            auto ptpAwait21 = downloadBestRawObject(camera, baselineFilename);
+            LocatedObject best = co_await std::move(ptpAwait21);
             co_return best;
         } catch (const CaptureError&) {
         }
@@ -302,7 +323,8 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::waitForAndD
     }
     bool fileFailed = false;
     try {
-        QByteArray data = co_await downloadFile(*file);
+        auto ptpAwait22 = downloadFile(*file);
+        QByteArray data = co_await std::move(ptpAwait22);
         PTP_STILL_HERE(self);
         DebugLog::log(QStringLiteral("DEBUG: native requestDownloadFile fallback succeeded, %1 bytes").arg(data.size()));
         co_return LocatedObject{CanonEOSObjectAddedEvent{0, file->name}, std::move(data)};
@@ -311,7 +333,8 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::waitForAndD
     }
     PTP_STILL_HERE(self);
     Q_UNUSED(fileFailed)
-    co_return co_await downloadBestRawObject(camera, baselineFilename);
+    auto ptpAwait23 = downloadBestRawObject(camera, baselineFilename);
+    co_return co_await std::move(ptpAwait23);
 }
 
 QCoro::Task<QByteArray> PTPCameraController::downloadFile(PtpCameraItem file) {
@@ -332,7 +355,8 @@ QCoro::Task<QByteArray> PTPCameraController::downloadFile(PtpCameraItem file) {
         if (self && self->m_downloadCompletion == task) self->m_downloadCompletion.reset();
         task->finish();
     });
-    co_await waiting->finished();
+    auto ptpAwait24 = waiting->finished();
+    co_await std::move(ptpAwait24);
     PTP_STILL_HERE(self);
     if (m_downloadCompletion == waiting) m_downloadCompletion.reset();
     if (waiting->error) throw CaptureError::downloadFailed(*waiting->error);
@@ -350,7 +374,8 @@ QCoro::Task<QByteArray> PTPCameraController::downloadFile(PtpCameraItem file) {
 QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::downloadBestRawObject(QPointer<PtpDevice> camera,
                                                                                     std::optional<QString> excludedName) {
     QPointer<PTPCameraController> self(this);
-    const QList<quint32> handles = co_await allFileHandles(camera, false);
+    auto ptpAwait25 = allFileHandles(camera, false);
+    const QList<quint32> handles = co_await std::move(ptpAwait25);
     PTP_STILL_HERE(self);
     const QList<quint32> candidates = handles.mid(std::max<qsizetype>(0, handles.size() - 5));
     if (candidates.isEmpty()) throw CaptureError::timedOut();
@@ -360,8 +385,8 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::downloadBes
             // The photo from before the shot is never taken for the new one.
             std::optional<PtpCameraItem> item;
             try {
-                const PTPResponse info =
-                    co_await gatedTransaction(camera, PTPOperationCode::getObjectInfo, ptpParams(handle), {}, 10.0);
+                auto ptpAwait26 = gatedTransaction(camera, PTPOperationCode::getObjectInfo, ptpParams(handle), {}, 10.0);
+                const PTPResponse info = co_await std::move(ptpAwait26);
                 if (info.code == PTPResponseCode::ok) item = parsePtpObjectInfo(info.data, handle);
             } catch (const CaptureError&) {
             }
@@ -370,7 +395,8 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::downloadBes
         }
         std::optional<quint32> size;
         try {
-            size = co_await objectSize(camera, handle);
+            auto ptpAwait27 = objectSize(camera, handle);
+            size = co_await std::move(ptpAwait27);
         } catch (const CaptureError&) {
             size.reset();
         }
@@ -379,7 +405,8 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::downloadBes
             bool ok = true;
             QByteArray data;
             try {
-                data = co_await downloadObjectDataChunked(camera, handle, *size);
+                auto ptpAwait28 = downloadObjectDataChunked(camera, handle, *size);
+                data = co_await std::move(ptpAwait28);
             } catch (const CaptureError&) {
                 ok = false;
             }
@@ -396,7 +423,8 @@ QCoro::Task<PTPCameraController::LocatedObject> PTPCameraController::downloadBes
         bool ok = true;
         QByteArray data;
         try {
-            data = co_await downloadObjectData(camera, handle, 90.0);
+            auto ptpAwait29 = downloadObjectData(camera, handle, 90.0);
+            data = co_await std::move(ptpAwait29);
         } catch (const CaptureError&) {
             ok = false;
         }

@@ -151,7 +151,8 @@ QCoro::Task<PtpDevice::Result> PtpDevice::transact(quint16 opcode, QList<quint32
                                            QMetaObject::invokeMethod(self.data(), [next] { next.resume(); },
                                                                      Qt::QueuedConnection);
                                        });
-    co_await PtpDeviceTransactionAwaiter{state};
+    auto ptpAwait1 = PtpDeviceTransactionAwaiter{state};
+    co_await std::move(ptpAwait1);
     Result result;
     if (state->reply.timedOut) result.error = QStringLiteral("The camera did not answer in time.");
     else if (state->reply.error) result.error = *state->reply.error;
@@ -167,7 +168,8 @@ void PtpDevice::requestOpenSession() { openSession(); }
 
 QCoro::Task<void> PtpDevice::openSession() {
     QPointer<PtpDevice> self(this);
-    const Result opened = co_await transact(ptpOpOpenSession, ptpParams(1), ptpListTimeoutMs);
+    auto ptpAwait2 = transact(ptpOpOpenSession, ptpParams(1), ptpListTimeoutMs);
+    const Result opened = co_await std::move(ptpAwait2);
     if (!self) co_return;
     if (opened.error || (opened.code != PTPResponseCode::ok && opened.code != ptpResponseSessionAlreadyOpen)) {
         Q_EMIT didOpenSession(opened.error ? *opened.error
@@ -178,36 +180,51 @@ QCoro::Task<void> PtpDevice::openSession() {
     m_hasOpenSession = true;
     Q_EMIT didOpenSession(std::nullopt);
     if (!self) co_return;
-    co_await readCatalog();
+    auto ptpAwait3 = readCatalog();
+    co_await std::move(ptpAwait3);
 }
 
 QCoro::Task<void> PtpDevice::readCatalog() {
+    // Every local of the walk lives at the coroutine's top level and the
+    // loops count with indices: gcc 12 mishandles range-for loops and
+    // loop-scoped objects that live across a suspension.
     QPointer<PtpDevice> self(this);
     QList<PtpCameraItem> items;
-    const Result stores = co_await transact(ptpOpGetStorageIDs, {}, ptpListTimeoutMs);
+    QList<quint32> storageIDs;
+    QList<std::pair<quint32, int>> folders;  // breadth first: (folder, depth)
+    QSet<quint32> seen;
+    QList<quint32> handles;
+    Result answer;
+    auto ptpAwait4 = transact(ptpOpGetStorageIDs, QList<quint32>(), ptpListTimeoutMs);
+    answer = co_await std::move(ptpAwait4);
     if (!self || !m_hasOpenSession) co_return;
-    const QList<quint32> storageIDs = stores.code == PTPResponseCode::ok ? parseUInt32Array(stores.data) : QList<quint32>{};
-    for (quint32 storage : storageIDs) {
-        // Breadth first: the top level, then each folder's contents.
-        QList<std::pair<quint32, int>> folders;
+    if (answer.code == PTPResponseCode::ok) storageIDs = parseUInt32Array(answer.data);
+    for (qsizetype s = 0; s < storageIDs.size(); ++s) {
+        folders.clear();
         folders.append(std::pair<quint32, int>(0xFFFFFFFFu, 0));
-        QSet<quint32> seen;
+        seen.clear();
         while (!folders.isEmpty() && items.size() < maximumCatalogItems) {
-            const auto [folder, depth] = folders.takeFirst();
-            const Result listing = co_await transact(ptpOpGetObjectHandles, ptpParams(storage, 0, folder), ptpListTimeoutMs);
+            const std::pair<quint32, int> next = folders.takeFirst();
+            auto ptpAwait5 = transact(ptpOpGetObjectHandles, ptpParams(storageIDs.at(s), 0, next.first),
+                                       ptpListTimeoutMs);
+            answer = co_await std::move(ptpAwait5);
             if (!self || !m_hasOpenSession) co_return;
-            if (listing.error || listing.code != PTPResponseCode::ok) continue;
-            for (quint32 handle : parseUInt32Array(listing.data)) {
-                if (seen.contains(handle) || items.size() >= maximumCatalogItems) continue;
-                seen.insert(handle);
-                const Result info = co_await transact(ptpOpGetObjectInfo, ptpParams(handle), ptpListTimeoutMs);
+            handles.clear();
+            if (!answer.error && answer.code == PTPResponseCode::ok) handles = parseUInt32Array(answer.data);
+            for (qsizetype h = 0; h < handles.size() && items.size() < maximumCatalogItems; ++h) {
+                if (seen.contains(handles.at(h))) continue;
+                seen.insert(handles.at(h));
+                auto ptpAwait6 = transact(ptpOpGetObjectInfo, ptpParams(handles.at(h)), ptpListTimeoutMs);
+                answer = co_await std::move(ptpAwait6);
                 if (!self || !m_hasOpenSession) co_return;
-                if (info.error || info.code != PTPResponseCode::ok) continue;
-                std::optional<PtpCameraItem> item = parsePtpObjectInfo(info.data, handle);
+                std::optional<PtpCameraItem> item;
+                if (!answer.error && answer.code == PTPResponseCode::ok)
+                    item = parsePtpObjectInfo(answer.data, handles.at(h));
                 if (!item) continue;
-                if (folder == 0xFFFFFFFFu) item->parent = 0;
+                if (next.first == 0xFFFFFFFFu) item->parent = 0;
                 items.append(*item);
-                if (item->isFolder() && depth + 1 < maximumFolderDepth) folders.append(std::pair<quint32, int>(handle, depth + 1));
+                if (item->isFolder() && next.second + 1 < maximumFolderDepth)
+                    folders.append(std::pair<quint32, int>(item->handle, next.second + 1));
             }
         }
     }
@@ -227,7 +244,8 @@ void PtpDevice::requestCloseSession() { closeSession(); }
 QCoro::Task<void> PtpDevice::closeSession() {
     QPointer<PtpDevice> self(this);
     if (!m_hasOpenSession) co_return;
-    const Result closed = co_await transact(ptpOpCloseSession, {}, ptpListTimeoutMs);
+    auto ptpAwait7 = transact(ptpOpCloseSession, {}, ptpListTimeoutMs);
+    const Result closed = co_await std::move(ptpAwait7);
     if (!self) co_return;
     m_hasOpenSession = false;
     m_catalogComplete = false;
@@ -245,7 +263,8 @@ void PtpDevice::handleEvent(const QByteArray& container) {
 QCoro::Task<void> PtpDevice::lookUpAddedObject(quint32 handle) {
     QPointer<PtpDevice> self(this);
     if (!m_hasOpenSession) co_return;
-    const Result info = co_await transact(ptpOpGetObjectInfo, ptpParams(handle), ptpListTimeoutMs);
+    auto ptpAwait8 = transact(ptpOpGetObjectInfo, ptpParams(handle), ptpListTimeoutMs);
+    const Result info = co_await std::move(ptpAwait8);
     if (!self || info.error || info.code != PTPResponseCode::ok) co_return;
     std::optional<PtpCameraItem> item = parsePtpObjectInfo(info.data, handle);
     if (!item) co_return;
@@ -269,7 +288,8 @@ QCoro::Task<void> PtpDevice::download(PtpCameraItem file, DownloadCompletion com
         DownloadCompletion done = std::exchange(*slot, {});
         if (done) done(std::move(path), std::move(error));
     };
-    const Result got = co_await transact(ptpOpGetObject, ptpParams(file.handle), ptpDownloadTimeoutMs);
+    auto ptpAwait9 = transact(ptpOpGetObject, ptpParams(file.handle), ptpDownloadTimeoutMs);
+    const Result got = co_await std::move(ptpAwait9);
     if (!self) co_return;  // the destructor told the caller
     if (got.error) co_return finish(std::nullopt, got.error);
     if (got.code != PTPResponseCode::ok)

@@ -19,8 +19,9 @@ int LIBUSB_CALL ptpHotplugNotice(libusb_context*, libusb_device*, libusb_hotplug
 QCoro::Task<void> ptpConnectNetworkCamera(QPointer<PtpDeviceBrowser> browser, QString host, quint16 port,
                                        std::function<void(PtpDevice*)> adopt) {
     auto transport = std::make_unique<PtpIpTransport>();
-    const std::optional<QString> error = co_await transport->connectToCamera(
+    auto ptpAwait1 = transport->connectToCamera(
         host, port, std::chrono::milliseconds(PtpDeviceBrowser::networkConnectTimeoutMs));
+    const std::optional<QString> error = co_await std::move(ptpAwait1);
     if (!browser) co_return;
     if (error) {
         Q_EMIT browser->networkCameraFailed(host + QLatin1Char(':') + QString::number(port), *error);
