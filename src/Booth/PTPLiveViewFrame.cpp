@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <atomic>
 
 namespace {
@@ -29,12 +31,38 @@ QImage& ptpKeptFrame(int width, int height) {
     return kept;
 }
 
+// The colour terms of every chroma value (and pair), and the clamp of every
+// sum they can give, worked out once: the conversion is then lookups only,
+// with exactly the integer maths of the formulas.
+struct PTPYuvTables {
+    std::array<int, 256> r{};                 // 1402 × (V − 128) / 1000
+    std::array<int, 256> b{};                 // 1772 × (U − 128) / 1000
+    std::vector<qint16> g = std::vector<qint16>(65536);  // (344 × (U − 128) + 714 × (V − 128)) / 1000, at U × 256 + V
+    std::array<uchar, 1024> clamp{};          // index: value + 384
+    PTPYuvTables() {
+        for (int c = 0; c < 256; ++c) {
+            r[c] = 1402 * (c - 128) / 1000;
+            b[c] = 1772 * (c - 128) / 1000;
+        }
+        for (int u = 0; u < 256; ++u)
+            for (int v = 0; v < 256; ++v) g[u * 256 + v] = qint16((344 * (u - 128) + 714 * (v - 128)) / 1000);
+        for (int i = 0; i < 1024; ++i) clamp[i] = uchar(ptpClampByte(i - 384));
+    }
+};
+
+const PTPYuvTables& ptpYuvTables() {
+    static const PTPYuvTables tables;
+    return tables;
+}
+
 template <int Y0, int U, int Y1, int V>
 void ptpConvertPacked(const uchar* src, qsizetype pixels, int width, uchar* rgb, qsizetype stride) {
-    const auto put = [](uchar* d, int y, int rTerm, int gTerm, int bTerm) {
-        d[0] = uchar(ptpClampByte(y + rTerm));
-        d[1] = uchar(ptpClampByte(y - gTerm));
-        d[2] = uchar(ptpClampByte(y + bTerm));
+    const PTPYuvTables& t = ptpYuvTables();
+    const uchar* clamp = t.clamp.data() + 384;
+    const auto put = [clamp](uchar* d, int y, int rTerm, int gTerm, int bTerm) {
+        d[0] = clamp[y + rTerm];
+        d[1] = clamp[y - gTerm];
+        d[2] = clamp[y + bTerm];
     };
     if (width % 2 == 0) {
         // Whole pairs in every row: one pass per row, no index arithmetic.
@@ -44,11 +72,9 @@ void ptpConvertPacked(const uchar* src, qsizetype pixels, int width, uchar* rgb,
             const uchar* s = src + row * width * 2;
             uchar* d = rgb + row * stride;
             for (int g = 0; g < pairs; ++g, s += 4, d += 6) {
-                const int u = int(s[U]) - 128;
-                const int v = int(s[V]) - 128;
-                const int rTerm = 1402 * v / 1000;
-                const int gTerm = (344 * u + 714 * v) / 1000;
-                const int bTerm = 1772 * u / 1000;
+                const int rTerm = t.r[s[V]];
+                const int gTerm = t.g[s[U] * 256 + s[V]];
+                const int bTerm = t.b[s[U]];
                 put(d, s[Y0], rTerm, gTerm, bTerm);
                 put(d + 3, s[Y1], rTerm, gTerm, bTerm);
             }
@@ -60,11 +86,9 @@ void ptpConvertPacked(const uchar* src, qsizetype pixels, int width, uchar* rgb,
     const qsizetype groups = pixels / 2;
     for (qsizetype g = 0; g < groups; ++g) {
         const uchar* s = src + 4 * g;
-        const int u = int(s[U]) - 128;
-        const int v = int(s[V]) - 128;
-        const int rTerm = 1402 * v / 1000;
-        const int gTerm = (344 * u + 714 * v) / 1000;
-        const int bTerm = 1772 * u / 1000;
+        const int rTerm = t.r[s[V]];
+        const int gTerm = t.g[s[U] * 256 + s[V]];
+        const int bTerm = t.b[s[U]];
         for (int k = 0; k < 2; ++k) {
             const qsizetype p = 2 * g + k;
             put(rgb + (p / width) * stride + (p % width) * 3, k == 0 ? s[Y0] : s[Y1], rTerm, gTerm, bTerm);
