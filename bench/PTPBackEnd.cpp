@@ -35,13 +35,14 @@ struct ConnectedController {
     std::unique_ptr<PtpCameraSimProcess> sim;
     std::unique_ptr<PTPCameraController> controller;
 
-    explicit ConnectedController(const QByteArray& script) {
+    explicit ConnectedController(const QByteArray& script, bool sharpen = true) {
         defaults = std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("defaults.ini")));
         PtpCameraSimProcess::Options options;
         options.script = script;
         sim = std::make_unique<PtpCameraSimProcess>(options);
         PTPCameraController::Options controllerOptions;
         controllerOptions.defaults = defaults.get();
+        if (!sharpen) controllerOptions.enhance = [](QImage frame) -> QCoro::Task<QImage> { co_return frame; };
         controllerOptions.makeBrowser = [] {
             auto browser = std::make_unique<PtpDeviceBrowser>();
             browser->setLooksAtUsb(false);
@@ -157,6 +158,32 @@ void PTPLiveViewFromSimulator(benchmark::State& state) {
     state.counters["fps"] = frames / seconds;
 }
 
+void PTPLiveViewFromSimulatorUnsharpened(benchmark::State& state) {
+    // The same loop with frames published as decoded: what the loop itself allows.
+    ConnectedController setup(QByteArray{}, false);
+    PTPCameraController& c = *setup.controller;
+    if (!c.isReadyForCapture()) {
+        state.SkipWithError("the simulator did not come up");
+        return;
+    }
+    c.startLiveView();
+    waitUntil([&c] { return c.liveViewFrame().has_value(); }, 20000);
+    double frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        QSignalSpy published(&c, &DSLRCameraControlling::liveViewFrameChanged);
+        QElapsedTimer timer;
+        timer.start();
+        runEventLoopFor(3000);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(elapsed);
+        frames += published.count();
+        seconds += elapsed;
+    }
+    c.stopLiveView(true);
+    state.counters["fps"] = frames / seconds;
+}
+
 }  // namespace
 
 BENCHMARK(PTPChunkedDownload24MiB)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -164,6 +191,7 @@ BENCHMARK(GPhotoFileGet24MiB)->Iterations(5)->UseManualTime()->Unit(benchmark::k
 BENCHMARK(PTPRawYuyvToRgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenCVYuyvToRgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(PTPLiveViewFromSimulator)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PTPLiveViewFromSimulatorUnsharpened)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -178,5 +206,7 @@ int main(int argc, char** argv) {
          {"PTP raw 720x480 YUYV to RGB beside cvtColor", {"PTPRawYuyvToRgb"},
           BenchTable::Figure{"OpenCVYuyvToRgb"}, "cv::cvtColor", "ms", BenchTable::ratioAtMost(5)},
          {"PTP live view from the simulator", {"PTPLiveViewFromSimulator", "fps"}, std::nullopt, "", "fps",
-          BenchTable::atLeast(14)}});
+          BenchTable::atLeast(14)},
+         {"PTP live view from the simulator, frames not sharpened", {"PTPLiveViewFromSimulatorUnsharpened", "fps"},
+          std::nullopt, "", "fps", BenchTable::reportedOnly()}});
 }
