@@ -56,6 +56,12 @@ std::optional<FaultScript> FaultScript::fromJson(const QByteArray& json, QString
             }
             fault.answer = uint16_t(*answer);
         }
+        fault.zeroSize = item.value(QStringLiteral("zeroSize")).toBool(false);
+        if (item.contains(QStringLiteral("maxPiece"))) fault.maxPiece = item.value(QStringLiteral("maxPiece")).toInt(0);
+        if (fault.maxPiece && *fault.maxPiece < 1) {
+            error = where + QStringLiteral(".maxPiece must be at least 1");
+            return std::nullopt;
+        }
         if (fault.call < 1 || fault.count < 0 || fault.delayMs < 0 || (fault.shortBytes && *fault.shortBytes < 0)) {
             error = where + QStringLiteral(" has a negative or zero call, count, delay or length");
             return std::nullopt;
@@ -81,8 +87,24 @@ std::optional<FaultScript> FaultScript::fromJson(const QByteArray& json, QString
     else if (liveView == QLatin1String("empty")) script.liveView = LiveViewKind::empty;
     else if (liveView == QLatin1String("garbage")) script.liveView = LiveViewKind::garbage;
     else if (liveView == QLatin1String("huge")) script.liveView = LiveViewKind::huge;
+    else if (liveView == QLatin1String("raw")) script.liveView = LiveViewKind::raw;
     else {
-        error = QStringLiteral("liveView must be jpeg, empty, garbage or huge");
+        error = QStringLiteral("liveView must be jpeg, empty, garbage, huge or raw");
+        return std::nullopt;
+    }
+
+    script.rawLayout = root.value(QStringLiteral("rawLayout")).toString(QStringLiteral("yuyv"));
+    static const QStringList layouts{QStringLiteral("yuyv"),   QStringLiteral("uyvy"),      QStringLiteral("yvyu"),
+                                     QStringLiteral("vyuy"),   QStringLiteral("rgb565"),    QStringLiteral("yuv422pUV"),
+                                     QStringLiteral("yuv422pVU")};
+    if (!layouts.contains(script.rawLayout)) {
+        error = QStringLiteral("rawLayout must be one of ") + layouts.join(QStringLiteral(", "));
+        return std::nullopt;
+    }
+    script.rawPlusJpeg = root.value(QStringLiteral("rawPlusJpeg")).toBool(false);
+    script.extraFileBytes = qint64(root.value(QStringLiteral("extraFileBytes")).toDouble(0));
+    if (script.extraFileBytes < 0 || script.extraFileBytes > 512LL * 1024 * 1024) {
+        error = QStringLiteral("extraFileBytes must be from 0 to 512 MiB");
         return std::nullopt;
     }
 

@@ -172,7 +172,13 @@ void PtpIpServer::answer(QTcpSocket* socket, const Ptp::Container& request, cons
         socket->write(Ptp::encodeOperationResponse(Ptp::Container{*fault->answer, request.transactionId, {}}));
         return;
     }
-    const SimulatedCamera::Answer result = m_camera->handle(request, hostData);
+    SimulatedCamera::Answer result = m_camera->handle(request, hostData);
+    if (fault && fault->zeroSize && result.data && result.data->size() >= 12) {
+        log(QStringLiteral("operation %1: size reported as 0").arg(Ptp::hex(request.code)));
+        result.data->replace(8, 4, QByteArray(4, '\0'));
+    }
+    if (fault && fault->maxPiece && result.data && result.data->size() > *fault->maxPiece)
+        result.data->truncate(*fault->maxPiece);
     if (m_verbose && request.code != 0x9116 && request.code != 0x9153)
         log(QStringLiteral("operation %1 -> %2").arg(Ptp::hex(request.code), Ptp::hex(result.code)));
     if (fault && fault->shortBytes) {

@@ -32,6 +32,15 @@ SimulatedCamera::SimulatedCamera(CameraProfile profile, FaultScript script, QObj
     m_pictureFolder = addObject(first, dcim, Ptp::Format::association, QStringLiteral("100CANON"), {}, {});
     addObject(first, m_pictureFolder, Ptp::Format::exifJpeg, QStringLiteral("IMG_0001.JPG"),
               m_media.still(m_script.stillSize), m_script.stillSize);
+    if (m_script.extraFileBytes > 0) {
+        QByteArray bytes(qsizetype(m_script.extraFileBytes), '\0');
+        uint32_t state = 0x9E3779B9u;
+        for (char& b : bytes) {
+            state = state * 1664525u + 1013904223u;
+            b = char(state >> 24);
+        }
+        addObject(first, m_pictureFolder, 0x3000, QStringLiteral("DATA0001.BIN"), std::move(bytes), {});
+    }
 }
 
 SimulatedCamera::~SimulatedCamera() = default;
@@ -290,8 +299,15 @@ SimulatedCamera::Answer SimulatedCamera::eosSetPropertyEx(const QByteArray& host
 SimulatedCamera::Answer SimulatedCamera::viewfinderFrame() {
     const PropertySpec* output = property(PtpProp::eosEvfOutputDevice);
     if (!output || !(output->value & 2)) return failure(Ptp::Response::canonNotReady);
+    if (m_script.liveView == LiveViewKind::raw) {
+        Ptp::Writer w;
+        const QByteArray frame = rawFrame();
+        w.u32(uint32_t(8 + frame.size())).u32(9).bytes(frame);
+        return withData(w.data());
+    }
     QByteArray jpeg;
     switch (m_script.liveView) {
+    case LiveViewKind::raw: break;
     case LiveViewKind::jpeg: jpeg = m_media.liveViewFrame(++m_liveViewCounter); break;
     case LiveViewKind::empty: break;
     case LiveViewKind::garbage: jpeg = QByteArray(4096, 'x'); break;
@@ -348,6 +364,14 @@ SimulatedCamera::Answer SimulatedCamera::capture() {
         Q_EMIT logLine(QStringLiteral("capture refused: the card is full"));
         return failure(Ptp::Response::storeFull);
     }
+    if (m_script.rawPlusJpeg) {
+        // The raw file of the pair: the vendor's raw format, written first.
+        QByteArray raw = still.left(4096);
+        raw.prepend("RAWFILE-");
+        const QString rawName = QStringLiteral("IMG_%1.CR3").arg(m_nextPictureNumber, 4, 10, QLatin1Char('0'));
+        addObject(first.id, m_pictureFolder, 0xB108, rawName, raw, m_script.stillSize);
+        announceObject(m_objects.last());
+    }
     const QString name = m_script.captureNames.isEmpty()
                              ? QStringLiteral("IMG_%1.JPG").arg(m_nextPictureNumber++, 4, 10, QLatin1Char('0'))
                              : m_script.captureNames.takeFirst();
@@ -380,4 +404,30 @@ void SimulatedCamera::stopMovie() {
         Q_EMIT logLine(QStringLiteral("movie %1 on the card").arg(name));
         announceObject(m_objects.last());
     });
+}
+
+QByteArray SimulatedCamera::rawFrame() const {
+    // 32 bytes of the camera's own, then 720 × 480 pixels of 2 bytes.
+    constexpr int width = 720, height = 480;
+    QByteArray frame(32 + width * height * 2, '\0');
+    auto* p = reinterpret_cast<uchar*>(frame.data()) + 32;
+    const QString& layout = m_script.rawLayout;
+    const int pixels = width * height;
+    if (layout == QLatin1String("rgb565")) {
+        for (int i = 0; i < pixels; ++i) {
+            p[2 * i] = 0x00;
+            p[2 * i + 1] = 0xF8;
+        }
+    } else if (layout.startsWith(QLatin1String("yuv422p"))) {
+        std::fill(p, p + pixels, uchar(200));
+        std::fill(p + pixels, p + 2 * pixels, uchar(128));
+    } else {
+        // Packed: Y 200 where the layout puts Y, 128 for U and V.
+        const bool yFirst = layout == QLatin1String("yuyv") || layout == QLatin1String("yvyu");
+        for (int i = 0; i < pixels * 2; i += 2) {
+            p[i] = yFirst ? 200 : 128;
+            p[i + 1] = yFirst ? 128 : 200;
+        }
+    }
+    return frame;
 }

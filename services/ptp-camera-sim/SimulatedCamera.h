@@ -79,6 +79,7 @@ private:
     Answer eosEvents();
     Answer eosSetPropertyEx(const QByteArray& hostData);
     Answer viewfinderFrame();
+    QByteArray rawFrame() const;
     Answer capture();
 
     const Card* card(uint32_t id) const;
