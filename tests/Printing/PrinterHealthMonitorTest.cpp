@@ -22,6 +22,14 @@ using Monitor = PrinterHealthMonitor;
 
 namespace {
 
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
 PrinterStatusInfo status(const char* state, QStringList reasons, std::optional<QString> message, QList<qint64> levels,
                          QList<qint64> lowLevels = {10}) {
     PrinterStatusInfo info;
@@ -114,8 +122,14 @@ TEST_F(PrinterHealthLabTest, AStoppedQueueBlocksItsRoleUntilItIsEnabled) {
     store.setSecondaryPrinterName(QStringLiteral("No Such Queue"));
     Monitor monitor(&store, 1h);
     awaitTask(monitor.refresh());
-    // A ready queue whose ribbon is at 37 %: nothing to say; the unknown
-    // queue does not answer and says nothing either.
+    // A ready queue whose ribbon is at 37 %: nothing to say. CUPS answers
+    // for a queue it does not have, with nothing known of it: that printer
+    // cannot print.
+    ASSERT_EQ(monitor.warnings().size(), 1);
+    EXPECT_EQ(monitor.warnings()[0].id, "secondary");
+    EXPECT_EQ(monitor.warnings()[0].text, QStringLiteral("Secondary Printer: Unknown \u2014 prints won't come out."));
+    store.setSecondaryPrinterName(std::nullopt);
+    awaitTask(monitor.refresh());
     EXPECT_TRUE(monitor.warnings().isEmpty());
 
     ASSERT_TRUE(cups("cupsdisable"));
@@ -130,10 +144,10 @@ TEST_F(PrinterHealthLabTest, AStoppedQueueBlocksItsRoleUntilItIsEnabled) {
     InlineQmlView view;
     ASSERT_TRUE(view.create("import QtQuick\nimport Vorquillane\nPrinterWarningBanner { }", 1200, 300));
     view.object->setProperty("monitor", QVariant::fromValue<QObject*>(&monitor));
-    ASSERT_TRUE(waitUntil([&] { return view.object->findChild<QQuickItem*>("blockedWarningCard") != nullptr; }));
-    auto* card = view.object->findChild<QQuickItem*>("blockedWarningCard");
-    EXPECT_EQ(card->width(), 800);
-    EXPECT_EQ(view.object->findChild<QQuickItem*>("warningText")->property("text").toString(), monitor.warnings()[0].text);
+    auto* root = qobject_cast<QQuickItem*>(view.object.get());
+    ASSERT_TRUE(waitUntil([&] { return findItem(root, "blockedWarningCard") != nullptr; }));
+    EXPECT_EQ(findItem(root, "blockedWarningCard")->width(), 800);
+    EXPECT_EQ(findItem(root, "warningText")->property("text").toString(), monitor.warnings()[0].text);
 
     ASSERT_TRUE(cups("cupsenable"));
     awaitTask(monitor.refresh());
