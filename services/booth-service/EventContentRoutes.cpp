@@ -90,6 +90,16 @@ const RouteFamily eventContentRoutes([](Router& router, ServiceContext& context)
                    return Reply::json(QJsonObject{{QStringLiteral("media"), media}});
                });
 
+    // The sharing station's list: the same answer, for the event its code names.
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("station/media")), Access::Public,
+               [&content](const Request& request) {
+                   const ContentStore::StationCode station = stationSession(request, content);
+                   QJsonArray media;
+                   for (const QJsonObject& capture : content.documents(captureKind, station.accountId, station.eventId))
+                       media.append(capture);
+                   return Reply::json(QJsonObject{{QStringLiteral("media"), media}});
+               });
+
     router.add(QStringLiteral("DELETE"), Router::api(QStringLiteral("device/events/:id/media/:mediaId")), Access::Device,
                [&store, &content](const Request& request) {
                    eventIdOf(store, request);

@@ -1,54 +1,85 @@
 #pragma once
 
-#include "Core/Published.h"
-
+#include <QList>
 #include <QObject>
-#include <QStringList>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
-#include <functional>
+#include <optional>
+
+class PrinterStore;
+struct PrinterStatusInfo;
+enum class PrinterRole;
 
 class QJSEngine;
 class QQmlEngine;
-class QTimer;
 
-// The one printer health monitor of the process: a checking loop that looks
-// at the configured printers once at its start and then every `checkInterval`,
-// and publishes what the booth should warn about (paper or ink running low,
-// a printer gone) as `warnings`, one plain sentence each. The booth's idle
-// screens show them in the printer warning banner.
+namespace QCoro {
+template <typename T> class Task;
+}
+
+// The one printer health monitor of the process: it asks the local CUPS
+// server about the main and the secondary printer's queue (the role's
+// printer name in PrinterStore) once at its start and then every
+// `checkInterval`, and publishes at most one warning per role, main first:
+// a blocked one when the printer cannot print, else one when its paper or
+// ribbon runs low. A role without a name, or a printer that does not
+// answer, has none. The booth's live stage and a sharing station show them
+// in the printer warning banner.
 //
 // The loop is started by whoever needs the warnings and is never stopped.
-// How a printer is checked belongs to the printing system; until it supplies
-// its checks, the monitor is given none and finds nothing to warn about.
-//
 // GUI thread only.
 class PrinterHealthMonitor : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    VQ_PUBLISHED(QStringList, warnings, setWarnings)
+    // For views: one map per warning, {"id", "text", "blocked"}.
+    Q_PROPERTY(QVariantList warnings READ warningsValue NOTIFY warningsChanged)
 
 public:
-    // One look at the printers: the warnings it finds.
-    using Check = std::function<QStringList()>;
+    struct Warning {
+        QString id;       // the role: "main" or "secondary"
+        QString text;
+        bool blocked = false;
+        bool operator==(const Warning&) const = default;
+    };
 
     // Not default-constructible, so QML takes the shared instance from create().
-    explicit PrinterHealthMonitor(Check check, std::chrono::milliseconds checkInterval = std::chrono::seconds(60),
+    // `store` null means PrinterStore::shared().
+    explicit PrinterHealthMonitor(PrinterStore* store, std::chrono::milliseconds checkInterval = std::chrono::seconds(60),
                                   QObject* parent = nullptr);
     ~PrinterHealthMonitor() override;
 
     static PrinterHealthMonitor& shared();
     static PrinterHealthMonitor* create(QQmlEngine*, QJSEngine*);
 
-    // Starts the checking loop unless it already runs; returns at once.
+    // Starts the checking loop unless it already runs; the first pass runs at once.
     Q_INVOKABLE void start();
-    bool isRunning() const;
+    bool isRunning() const { return m_running; }
+    // One pass over both printers; the warnings are replaced whole at its end.
+    QCoro::Task<void> refresh();
+    const QList<Warning>& warnings() const { return m_warnings; }
+    QVariantList warningsValue() const;
+
+    // The warning a printer's status gives for `role`, if any.
+    static std::optional<Warning> warningFor(PrinterRole role, const PrinterStatusInfo& status);
+    // The first run of digits in a marker message, as a number.
+    static std::optional<qint64> remainingPrints(const std::optional<QString>& markerMessage);
+
+Q_SIGNALS:
+    void warningsChanged();
 
 private:
-    void runCheck();
+    static QCoro::Task<void> loop(QPointer<PrinterHealthMonitor> self);
+    static QCoro::Task<void> pass(QPointer<PrinterHealthMonitor> self);
+    PrinterStore& store() const;
 
-    Check m_check;
-    QTimer* m_timer;
+    QPointer<PrinterStore> m_store;
+    bool m_ownStore = false;
+    std::chrono::milliseconds m_interval;
+    QList<Warning> m_warnings;
+    bool m_running = false;
 };

@@ -88,6 +88,22 @@ TEST_F(EventContentRoutesTest, ReportsFromDeviceAndStationMakeTheAnalytics) {
     EXPECT_EQ(service->send("GET", QStringLiteral("station/event"), {}, code).status, 401);
 }
 
+TEST_F(EventContentRoutesTest, StationMediaIsTheDeviceListOfTheCodesEvent) {
+    const QJsonObject deviceList = send("GET", QStringLiteral("device/events/demo-ipad/media")).json();
+    ASSERT_FALSE(deviceList.value(QStringLiteral("media")).toArray().isEmpty());
+    const QString code = send("POST", QStringLiteral("device/events/demo-ipad/station-code")).json().value(QStringLiteral("code")).toString();
+    const auto station = service->send("GET", QStringLiteral("station/media"), {}, code);
+    ASSERT_EQ(station.status, 200) << station.body.toStdString();
+    EXPECT_EQ(station.json(), deviceList);
+
+    EXPECT_EQ(service->send("GET", QStringLiteral("station/media"), {}, QStringLiteral("WRONGCODE")).status, 401);
+    EXPECT_EQ(service->send("GET", QStringLiteral("station/media")).status, 401);
+    // The device token is not a station code.
+    EXPECT_EQ(service->send("GET", QStringLiteral("station/media"), {}, token).status, 401);
+    send("DELETE", QStringLiteral("device/events/demo-ipad/station-code"));
+    EXPECT_EQ(service->send("GET", QStringLiteral("station/media"), {}, code).status, 401);
+}
+
 TEST_F(EventContentRoutesTest, UploadsAreCheckedAndStoredUnderTheServicesOwnNames) {
     const QByteArray font = readFile(QStringLiteral("/usr/share/fonts/truetype/lato/Lato-Italic.ttf"));
     const int before = storedFiles();

@@ -5,6 +5,8 @@
 
 #include "Booth/BoothViewModel.h"
 #include "Booth/CameraController.h"
+#include "Gallery/AttractImageModel.h"
+#include "Gallery/DeviceGalleryViewModel.h"
 #include "Gallery/MediaPreviewOverlayModel.h"
 #include "Guest/WelcomeScreenEditorModel.h"
 #include "Media/GIFEncoder.h"
@@ -15,6 +17,7 @@
 #include "UI/SettingsSaveCenter.h"
 
 #include <QBuffer>
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -232,6 +235,75 @@ TestClips::VideoSpec hostClipSpec(double seconds) {
     spec.size = QSize(1280, 720);
     spec.pattern = QStringLiteral("pinwheel");
     return spec;
+}
+
+// Captures of this device for the gallery: photos in `count` hues as local
+// files, then a GIF and a video whose addresses answer nothing (they keep
+// their placeholders).
+QList<EventMedia> galleryCaptures(ViewFixture& f, int count) {
+    if (!f.files) f.files = std::make_unique<QTemporaryDir>();
+    QList<EventMedia> items;
+    const QImage shot = fixtureShot().scaled(480, 360);
+    for (int i = 0; i < count; ++i) {
+        QImage picture = shot;
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect(), QColor::fromHsv((i * 47) % 360, 140, 220, 110));
+        painter.end();
+        const QString path = f.files->filePath(QStringLiteral("capture-%1.jpg").arg(i));
+        if (!picture.save(path, "JPEG")) return {};
+        EventMedia item;
+        item.id = QStringLiteral("fixture-%1").arg(i);
+        item.mediaType = i % 4 == 3 ? QStringLiteral("photo_collage") : QStringLiteral("photo");
+        item.localFileURL = QUrl::fromLocalFile(path);
+        item.url = item.localFileURL->toString();
+        item.createdAt = QStringLiteral("2026-06-01T10:%1:00Z").arg(59 - i, 2, 10, QLatin1Char('0'));
+        items.append(item);
+    }
+    EventMedia gif;
+    gif.id = QStringLiteral("fixture-gif");
+    gif.mediaType = QStringLiteral("gif");
+    gif.url = QStringLiteral("http://127.0.0.1:9/fixture.gif");
+    gif.createdAt = QStringLiteral("2026-06-01T09:00:00Z");
+    items.append(gif);
+    EventMedia video = gif;
+    video.id = QStringLiteral("fixture-video");
+    video.mediaType = QStringLiteral("video");
+    video.isBoomerangRaw = true;
+    video.url = QStringLiteral("http://127.0.0.1:9/fixture.mp4");
+    items.append(video);
+    return items;
+}
+
+bool makeGallery(ViewFixture& f, bool station, QList<EventMedia> items) {
+    f.settings->setEventServerID(QStringLiteral("fixture-event"));
+    DeviceGalleryViewModel::Dependencies deps;
+    deps.listSource = [items](QString, QString) -> QCoro::Task<QList<EventMedia>> {
+        QList<EventMedia> copy = items;   // co_return moves from what it is given
+        co_return copy;
+    };
+    deps.deviceToken = [] { return std::optional<QString>(QStringLiteral("fixture")); };
+    auto model = std::make_unique<DeviceGalleryViewModel>(
+        f.settings.get(), station, station ? std::optional<QString>(QStringLiteral("FIXTURE")) : std::nullopt, deps);
+    f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get()));
+    f.screenModel = std::move(model);
+    return true;
+}
+
+// The attract screen's photos, put in its picture cache under addresses
+// that are never fetched.
+QList<QUrl> attractFixturePhotos(int count) {
+    QList<QUrl> urls;
+    const QImage shot = fixtureShot().scaled(480, 360);
+    for (int i = 0; i < count; ++i) {
+        QImage picture = shot;
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect(), QColor::fromHsv((i * 53) % 360, 160, 230, 120));
+        painter.end();
+        const QUrl url(QStringLiteral("https://fixture.invalid/attract-%1.jpg").arg(i));
+        AttractImageModel::cache().insert(url, new QImage(picture));
+        urls.append(url);
+    }
+    return urls;
 }
 
 const QList<Entry>& entries() {
@@ -512,6 +584,28 @@ const QList<Entry>& entries() {
          "the welcome screen editor on an event of the web dashboard (read-only), background selected",
          [](ViewFixture& f) {
              makeWelcomeEditor(f, QStringLiteral("background"), QStringLiteral("evt_demo"));
+             return true;
+         }},
+        {"gallery-device", "DeviceGalleryView", "the operator's gallery with 12 captures, a GIF and a boomerang",
+         [](ViewFixture& f) { return makeGallery(f, false, galleryCaptures(f, 12)); }},
+        {"gallery-device-empty", "DeviceGalleryView", "the operator's gallery of an event without captures",
+         [](ViewFixture& f) { return makeGallery(f, false, {}); }},
+        {"gallery-station", "DeviceGalleryView", "a sharing station with its name, 12 captures, a GIF and a boomerang",
+         [](ViewFixture& f) {
+             f.settings->setSharingStationName(QStringLiteral("Summer Gala"));
+             f.settings->setSharingStationNameColor(QStringLiteral("#F4D35E"));
+             f.settings->setSharingStationHeaderMode(QStringLiteral("text"));
+             f.settings->setPrintingEnabled(false);
+             return makeGallery(f, true, galleryCaptures(f, 12));
+         }},
+        {"gallery-station-empty", "DeviceGalleryView", "a sharing station without captures",
+         [](ViewFixture& f) {
+             f.settings->setPrintingEnabled(false);
+             return makeGallery(f, true, {});
+         }},
+        {"attract-photos", "StationAttractView", "the station's attract screen with 10 photos",
+         [](ViewFixture& f) {
+             f.properties.insert(QStringLiteral("urls"), QVariant::fromValue(attractFixturePhotos(10)));
              return true;
          }},
         {"preparing-camera", "PreparingCameraOverlay", "the webcam starting", [](ViewFixture& f) {

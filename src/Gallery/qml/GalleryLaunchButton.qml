@@ -3,7 +3,8 @@ import Vorquillane
 
 // A button whose face is its content and whose tap follows the event's
 // gallery button mode: "cloud" opens the event's gallery page in the
-// browser, "device" asks for the device gallery (deviceGalleryRequested),
+// browser, "device" covers the window with a new device gallery of the
+// event (through MacFullWindowPresenter; its close control uncovers it),
 // anything else does nothing.
 Item {
     id: button
@@ -18,7 +19,20 @@ Item {
     GalleryLaunchButtonModel {
         id: model
         settings: button.settings
-        onDeviceGalleryRequested: button.deviceGalleryRequested()
+        onDeviceGalleryRequested: {
+            MacFullWindowPresenter.present(null)
+            MacFullWindowPresenter.present(deviceGallery)
+            button.deviceGalleryRequested()
+        }
+    }
+
+    Component {
+        id: deviceGallery
+        DeviceGalleryView {
+            settings: button.settings
+            stationMode: false
+            onClose: MacFullWindowPresenter.dismiss()
+        }
     }
 
     Item {

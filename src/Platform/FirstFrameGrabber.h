@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// The first frame of a video, from a local file or an http(s) address, at
+// the video's own pixel size and turned upright by its orientation (a clip
+// recorded on its side comes out standing). One GStreamer pipeline:
+// uridecodebin → videoflip (automatic) → an app sink that keeps the frame
+// the pipeline prerolls with.
+//
+// A blocking call for any thread but the GUI thread. Nothing for any other
+// scheme, a missing or unreadable source, one without video, an answer that
+// is not a video, a cancellation, or a source that has not given its first
+// frame within `limit` (a stalled or endless download).
+class FirstFrameGrabber {
+public:
+    FirstFrameGrabber() = delete;
+    using Cancel = std::shared_ptr<std::atomic_bool>;
+    static constexpr std::chrono::milliseconds defaultLimit{20000};
+
+    static std::optional<QImage> grab(const QUrl& url, std::chrono::milliseconds limit = defaultLimit,
+                                      const Cancel& cancel = {});
+};
