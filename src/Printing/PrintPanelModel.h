@@ -30,7 +30,9 @@ class PrintPanelModel : public QObject {
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     Q_PROPERTY(bool canPrint READ canPrint NOTIFY selectedIndexChanged)
 public:
-    explicit PrintPanelModel(QObject* parent = nullptr);
+    // Not default-constructible, so QML takes the shared instance from create()
+    // (with a default constructor it would make a second, unseen one).
+    explicit PrintPanelModel(QObject* parent);
     static PrintPanelModel& shared();
     static PrintPanelModel* create(QQmlEngine*, QJSEngine*);
 
