@@ -28,7 +28,7 @@ class PrintPanelModel : public QObject {
     VQ_PUBLISHED(QString, paperText, setPaperText)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
-    Q_PROPERTY(bool canPrint READ canPrint NOTIFY selectedIndexChanged)
+    Q_PROPERTY(bool canPrint READ canPrint NOTIFY canPrintChanged)
 public:
     // Not default-constructible, so QML takes the shared instance from create()
     // (with a default constructor it would make a second, unseen one).
@@ -52,6 +52,10 @@ public:
     Q_INVOKABLE void printSelected();
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void reloadPrinters();
+
+signals:
+    // Whenever the panel shows or hides, or the queues or the choice change.
+    void canPrintChanged();
 
 private:
     void showNext();

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 TEST(PrintPanelView, APictureWaitingForAPrinterShowsThePanel) {
@@ -26,7 +27,10 @@ TEST(PrintPanelView, APictureWaitingForAPrinterShowsThePanel) {
 
     QImage picture(600, 400, QImage::Format_RGB32);
     picture.fill(Qt::white);
+    // The Print button reads canPrint, which turns with the panel's showing.
+    QSignalSpy canPrintChanges(&model, &PrintPanelModel::canPrintChanged);
     model.present(PrintPicture::fromImage(picture), QSizeF(432, 288));
+    EXPECT_GE(canPrintChanges.count(), 1);
     EXPECT_TRUE(waitUntil([&] { return panel->isVisible(); }, 5000));
     EXPECT_EQ(panel->property("model").value<QObject*>(), &model);
     EXPECT_EQ(panel->width(), 1200);
