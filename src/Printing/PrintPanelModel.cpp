@@ -9,7 +9,13 @@
 #include <QQmlEngine>
 #include <QtConcurrent/QtConcurrentRun>
 
-PrintPanelModel::PrintPanelModel(QObject* parent) : QObject(parent) {}
+PrintPanelModel::PrintPanelModel(QObject* parent) : QObject(parent) {
+    // The panel is filled before it shows, so a choice made then must reach
+    // the Print button once it is on screen.
+    connect(this, &PrintPanelModel::isPresentedChanged, this, &PrintPanelModel::canPrintChanged);
+    connect(this, &PrintPanelModel::selectedIndexChanged, this, &PrintPanelModel::canPrintChanged);
+    connect(this, &PrintPanelModel::printerNamesChanged, this, &PrintPanelModel::canPrintChanged);
+}
 
 PrintPanelModel& PrintPanelModel::shared() {
     static PrintPanelModel* model = new PrintPanelModel(QCoreApplication::instance());

@@ -28,8 +28,10 @@ class PrintPanelModel : public QObject {
     VQ_PUBLISHED(QString, paperText, setPaperText)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
-    Q_PROPERTY(bool canPrint READ canPrint NOTIFY selectedIndexChanged)
+    Q_PROPERTY(bool canPrint READ canPrint NOTIFY canPrintChanged)
 public:
+    // Not default-constructible, so QML takes the shared instance from create()
+    // (with a default constructor it would make a second, unseen one).
     explicit PrintPanelModel(QObject* parent);
     static PrintPanelModel& shared();
     static PrintPanelModel* create(QQmlEngine*, QJSEngine*);
@@ -50,6 +52,10 @@ public:
     Q_INVOKABLE void printSelected();
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void reloadPrinters();
+
+signals:
+    // Whenever the panel shows or hides, or the queues or the choice change.
+    void canPrintChanged();
 
 private:
     void showNext();

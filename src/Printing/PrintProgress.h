@@ -23,6 +23,8 @@ class PrintProgress : public QObject {
     VQ_PUBLISHED(bool, isVisible, setIsVisible, false)
     Q_PROPERTY(QString message READ message CONSTANT)
 public:
+    // Not default-constructible, so QML takes the shared instance from create()
+    // (with a default constructor it would make a second, unseen one).
     explicit PrintProgress(int hideDelayMs, QObject* parent = nullptr);
     static PrintProgress& shared();
     static PrintProgress* create(QQmlEngine*, QJSEngine*);
@@ -50,6 +52,7 @@ class PrintErrorReporter : public QObject {
     Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY lastMessageChanged)
     Q_PROPERTY(QString messageText READ messageText NOTIFY lastMessageChanged)
 public:
+    // Not default-constructible, so QML takes the shared instance from create().
     explicit PrintErrorReporter(QObject* parent) : QObject(parent) {}
     static PrintErrorReporter& shared();
     static PrintErrorReporter* create(QQmlEngine*, QJSEngine*);

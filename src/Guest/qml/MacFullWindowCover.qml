@@ -22,7 +22,10 @@ Item {
         id: coverModel
         layerHeight: cover.height
     }
-    Component.onCompleted: coverModel.appear()
+    Component.onCompleted: {
+        coverModel.appear()
+        cover.syncOverlay()
+    }
 
     // Keeps clicks, touches and the wheel from the content below while mounted.
     MouseArea {
@@ -58,11 +61,28 @@ Item {
             anchors.fill: parent
             color: "black"
         }
-        Loader {
+        // The overlay is made in its component's own context (a Loader makes
+        // it in a context of its own, which a screen declaring its overlays
+        // with bound components does not allow) and dropped when unmounted.
+        Item {
+            id: holder
             objectName: "coverOverlay"
             anchors.fill: parent
-            active: coverModel.mounted
-            sourceComponent: cover.overlay
+            property Item content: null
         }
+    }
+
+    function syncOverlay() {
+        if (coverModel.mounted && !holder.content && cover.overlay) {
+            holder.content = cover.overlay.createObject(holder)
+            if (holder.content) holder.content.anchors.fill = holder
+        } else if (!coverModel.mounted && holder.content) {
+            holder.content.destroy()
+            holder.content = null
+        }
+    }
+    Connections {
+        target: coverModel
+        function onMountedChanged() { cover.syncOverlay() }
     }
 }
