@@ -4,12 +4,16 @@
 #include "Core/PathSegment.h"
 #include "Core/UserDefaults.h"
 
+#include <QRegularExpression>
+
 #include <cups/cups.h>
+#include <cups/pwg.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -45,6 +49,69 @@ std::optional<CupsServerAddress> cupsServerAddress(const QString& server) {
     }
     address.host = host.toUtf8();
     return address;
+}
+
+// The papers a queue lists ("media-supported"), asked on the connection.
+QList<QByteArray> queueMedia(http_t* http, const QByteArray& resource, const char* uri) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media-supported");
+    std::unique_ptr<ipp_t, decltype(&ippDelete)> response(cupsDoRequest(http, request, resource.constData()),
+                                                          &ippDelete);
+    QList<QByteArray> media;
+    ipp_attribute_t* supported =
+        response ? ippFindAttribute(response.get(), "media-supported", IPP_TAG_ZERO) : nullptr;
+    for (int i = 0; supported && i < ippGetCount(supported); ++i) {
+        if (const char* name = ippGetString(supported, i, nullptr)) media.append(QByteArray(name));
+    }
+    return media;
+}
+
+// The paper to ask the queue for in place of `media`: the value itself when
+// the queue lists it; for "Custom.WxH" (points) a listed paper of that size
+// (either way round, within a millimetre), the custom size when it lies in
+// the queue's custom range, else the listed paper nearest its proportions
+// (the picture is fitted onto it). The value unchanged when the queue does not
+// say what it has; none when nothing listed is a paper.
+std::optional<QByteArray> paperForQueue(const QList<QByteArray>& listed, const QByteArray& media) {
+    if (listed.isEmpty() || listed.contains(media)) return media;
+    static const QRegularExpression custom(QStringLiteral("^Custom\\.(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)$"));
+    const QRegularExpressionMatch size = custom.match(QString::fromLatin1(media));
+    if (!size.hasMatch()) return std::nullopt;
+    // PWG sizes are in hundredths of a millimetre; 72 points to the inch.
+    const double width = size.captured(1).toDouble() * 2540 / 72;
+    const double length = size.captured(2).toDouble() * 2540 / 72;
+    const auto near = [](double a, int b) { return std::abs(a - b) <= 100; };
+    std::optional<pwg_media_t> smallest, largest;
+    for (const QByteArray& name : listed) {
+        const pwg_media_t* paper = pwgMediaForPWG(name.constData());
+        if (!paper) continue;
+        if (name.startsWith("custom_min_")) smallest = *paper;
+        else if (name.startsWith("custom_max_")) largest = *paper;
+        else if ((near(width, paper->width) && near(length, paper->length)) ||
+                 (near(width, paper->length) && near(length, paper->width)))
+            return name;
+    }
+    if (smallest && largest && width >= smallest->width - 100 && width <= largest->width + 100 &&
+        length >= smallest->length - 100 && length <= largest->length + 100)
+        return media;
+    if (width <= 0 || length <= 0) return std::nullopt;
+    // Proportions compared upright, so a landscape picture takes a paper
+    // turned on its side.
+    const auto upright = [](double a, double b) { return std::min(a, b) / std::max(a, b); };
+    const double wanted = upright(width, length);
+    std::optional<QByteArray> nearest;
+    double nearestGap = 0;
+    for (const QByteArray& name : listed) {
+        const pwg_media_t* paper = pwgMediaForPWG(name.constData());
+        if (!paper || name.startsWith("custom_") || paper->width <= 0 || paper->length <= 0) continue;
+        const double gap = std::abs(upright(paper->width, paper->length) - wanted);
+        if (!nearest || gap < nearestGap) {
+            nearest = name;
+            nearestGap = gap;
+        }
+    }
+    return nearest;
 }
 
 }  // namespace
@@ -116,8 +183,27 @@ bool printJpeg(const QString& queue, const QByteArray& jpeg, const QString& titl
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "image/jpeg");
     cups_option_t* cupsOptions = nullptr;
     int optionCount = 0;
+    std::optional<QList<QByteArray>> listedMedia;
     for (const auto& [name, value] : options) {
-        optionCount = cupsAddOption(name.toUtf8().constData(), value.toUtf8().constData(), optionCount, &cupsOptions);
+        QByteArray optionValue = value.toUtf8();
+        // A paper the printer does not have gets the whole job refused (a
+        // picture's own size in points is rarely a real paper): one the queue
+        // lists is asked for instead, the picture fitted by the job's scaling.
+        if (name == QLatin1String(CUPS_MEDIA)) {
+            if (!listedMedia) listedMedia = queueMedia(http.get(), resource, uri);
+            const std::optional<QByteArray> paper = paperForQueue(*listedMedia, optionValue);
+            if (!paper) {
+                DebugLog::log(QStringLiteral("DEBUG: CUPS queue %1 has no paper %2; its default paper is used")
+                                  .arg(queue, value));
+                continue;
+            }
+            if (*paper != optionValue) {
+                DebugLog::log(QStringLiteral("DEBUG: CUPS queue %1 has no paper %2; printing on %3")
+                                  .arg(queue, value, QString::fromLatin1(*paper)));
+            }
+            optionValue = *paper;
+        }
+        optionCount = cupsAddOption(name.toUtf8().constData(), optionValue.constData(), optionCount, &cupsOptions);
     }
     cupsEncodeOptions2(request, optionCount, cupsOptions, IPP_TAG_JOB);
     cupsFreeOptions(optionCount, cupsOptions);

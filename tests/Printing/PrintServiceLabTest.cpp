@@ -348,6 +348,29 @@ TEST_F(PrintServiceLabTest, WithoutAUsableQueueThePrintPanelOpensAndNothingHangs
     EXPECT_FALSE(panel.canPrint());
 }
 
+TEST_F(PrintServiceLabTest, APictureWhosePaperTheQueueLacksGoesOnItsPaperOfTheSameProportions) {
+    // The panel asks for the picture's own size (1200 x 1800 points, no real
+    // paper, which the printer would refuse): the queue's 4 x 6 inch paper is
+    // asked for instead and the queue takes the job.
+    PrinterStore::shared().save(QStringLiteral("Gone Away"), std::nullopt, PrinterRole::main);
+    PrintService::print(labPicture(), std::nullopt, QStringLiteral("off"), 1.0, 0, 0, std::nullopt, std::nullopt);
+    ASSERT_TRUE(awaitPrints());
+    PrintPanelModel& panel = PrintPanelModel::shared();
+    ASSERT_TRUE(panel.isPresented());
+    const qsizetype studio = panel.printerNames().indexOf(PrinterLab::everywhereQueue());
+    ASSERT_GE(studio, 0);
+
+    const QString sentLine = QStringLiteral("DEBUG: Print panel job on Studio sent");
+    const QString paperLine =
+        QStringLiteral("DEBUG: CUPS queue Studio has no paper Custom.1200x1800; printing on na_index-4x6_4x6in");
+    const int sent = logCount(sentLine);
+    const int papers = logCount(paperLine);
+    panel.setSelectedIndex(int(studio));
+    panel.printSelected();
+    EXPECT_TRUE(waitUntil([&] { return logCount(sentLine) == sent + 1; }, 30000));
+    EXPECT_EQ(logCount(paperLine), papers + 1);
+}
+
 TEST_F(PrintServiceLabTest, TheToastStaysUntilItsDelayAfterTheLastPrint) {
     PrintProgress& progress = PrintProgress::shared();
     progress.setHideDelayMs(1000);
