@@ -15,6 +15,16 @@
 
 #include <cmath>
 
+namespace {
+
+// Draws a picture's whole bitmap pixel for pixel: a composite made at 2x
+// carries a device pixel ratio that would otherwise halve it on the canvas.
+void drawBitmap(QPainter& painter, QPointF at, const QImage& bitmap) {
+    painter.drawImage(QRectF(at, QSizeF(bitmap.size())), bitmap);
+}
+
+}  // namespace
+
 namespace PrintService {
 
 PrintPicture imageForPrinting(const PrintPicture& picture, const std::optional<QUrl>& galleryURL,
@@ -29,7 +39,7 @@ PrintPicture imageForPrinting(const PrintPicture& picture, const std::optional<Q
     if (canvas.isNull()) return picture;
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
-    painter.drawImage(QPointF(0, 0), picture.image);
+    drawBitmap(painter, QPointF(0, 0), picture.image);
     const double side = 0.16 * width + 16;
     const double margin = 0.04 * width;
     const double x = left ? margin : width - margin - side;
@@ -51,8 +61,8 @@ std::optional<PrintPicture> doubledStrip(const PrintPicture& picture) {
     if (canvas.isNull()) return std::nullopt;
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
-    painter.drawImage(QPointF(0, 0), picture.image);
-    painter.drawImage(tall ? QPointF(width, 0) : QPointF(0, height), picture.image);
+    drawBitmap(painter, QPointF(0, 0), picture.image);
+    drawBitmap(painter, tall ? QPointF(width, 0) : QPointF(0, height), picture.image);
     painter.end();
     const QSizeF points = tall ? QSizeF(2 * picture.points.width(), picture.points.height())
                                : QSizeF(picture.points.width(), 2 * picture.points.height());
@@ -87,7 +97,7 @@ PrintPicture fitWhole(const PrintPicture& picture, QSizeF paper, double insetPer
     if (canvas.isNull()) return picture;
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
-    painter.drawImage(QPointF((roundedWidth - width) / 2, (roundedHeight - height) / 2), picture.image);
+    drawBitmap(painter, QPointF((roundedWidth - width) / 2, (roundedHeight - height) / 2), picture.image);
     painter.end();
     const double perPixel = picture.pointsPerPixel();
     return {canvas, QSizeF(roundedWidth * perPixel, roundedHeight * perPixel)};

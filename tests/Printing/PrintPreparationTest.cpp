@@ -246,6 +246,28 @@ TEST_F(PrintPreparationTest, StripsDoubleAndPicturesFitTheirPaper) {
     EXPECT_EQ(landscape.image.pixel(954, 1431), qRgb(0, 0, 0));
 }
 
+TEST_F(PrintPreparationTest, ACompositeMadeAtTwiceItsSizeKeepsItsWholeBitmap) {
+    // The compositor's pictures carry a device pixel ratio of 2: every step
+    // still draws all of their pixels.
+    QImage retina = solidPicture(600, 1800, QColor(30, 60, 200)).image;
+    retina.setDevicePixelRatio(2);
+    const PrintPicture picture = PrintPicture::fromImage(retina);
+    const QRgb blue = qRgb(30, 60, 200);
+
+    const PrintPicture coded = PrintService::imageForPrinting(picture, QUrl(QStringLiteral("https://x.test/g")),
+                                                              QStringLiteral("right"));
+    EXPECT_EQ(coded.image.pixel(598, 2), blue);
+    EXPECT_EQ(coded.image.pixel(2, 1000), blue);
+
+    const std::optional<PrintPicture> doubled = PrintService::doubledStrip(picture);
+    ASSERT_TRUE(doubled);
+    EXPECT_EQ(doubled->image.pixel(598, 1798), blue);
+    EXPECT_EQ(doubled->image.pixel(1198, 1798), blue);
+
+    const PrintPicture fitted = PrintService::fitWhole(picture, QSizeF(600, 1800), 0);
+    EXPECT_EQ(fitted.image.pixel(fitted.image.width() - 2, fitted.image.height() - 2), blue);
+}
+
 TEST_F(PrintPreparationTest, PicturesThatCannotBeDrawnPassThroughUnchanged) {
     const QUrl gallery(QStringLiteral("https://app.vorquillane.com/gallery/g"));
     // 20000 × 20000 is more than a print surface may take; its pixels are never touched.
