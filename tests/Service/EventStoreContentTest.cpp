@@ -309,9 +309,14 @@ TEST_F(EventStoreContentTest, FontUploadedListedAndDeleted) {
 }
 
 TEST_F(EventStoreContentTest, AttractScreensAndSignedOutCalls) {
+    // The demo account's own design and the portrait design of its events.
     const QList<RemoteAttractScreen> screens = finish(store->fetchAttractScreens());
-    ASSERT_EQ(screens.size(), 1);
-    EXPECT_EQ(screens.first().name, QStringLiteral("Welcome"));
+    ASSERT_EQ(screens.size(), 2);
+    QStringList ids;
+    for (const RemoteAttractScreen& screen : screens) ids.append(screen.id);
+    EXPECT_TRUE(ids.contains(QStringLiteral("as_golden_hour")));
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(),
+                            [](const RemoteAttractScreen& screen) { return screen.name == QLatin1String("Welcome"); }));
 
     KeychainStore::remove(QStringLiteral("deviceToken"));
     const std::optional<APIError> errors[] = {
