@@ -123,37 +123,6 @@ public:
     void setWhiteBalance(quint8) override {}
 };
 
-// A 1 ms timer on the GUI thread; the longest gap between its ticks.
-class GapProbe {
-public:
-    GapProbe() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start() {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    double stop() {
-        m_timer.stop();
-        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
-        return double(m_longest) / 1e6;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
 // A 1200 x 1800 print with one photo slot: the AI picture is composed into it.
 RemoteTemplate printTemplate() {
     RemoteTemplate t;
@@ -177,7 +146,7 @@ struct Stage {
     std::unique_ptr<APIClient> client;
     std::unique_ptr<BoothViewModel> model;
     QImage shot;
-    GapProbe probe;
+    EventLoopTiming::GapProbe probe;
     std::string failure;
 
     Stage() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the benchmarks that run a Qt event loop share: CPU clocks, a spin of
-// the loop, and a measuring window over the running loop.
+// the loop, a measuring window over the running loop and a probe of the
+// longest gap between its timer ticks.
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -12,6 +13,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace EventLoopTiming {
@@ -70,5 +72,37 @@ inline Window measure(benchmark::State& state, int seconds, const std::function<
     }
     return window;
 }
+
+// A 1 ms timer on the GUI thread; the longest gap between its ticks.
+class GapProbe {
+public:
+    GapProbe() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start() {
+        m_longest = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    // The longest gap in ms, the last one up to now included.
+    double stop() {
+        m_timer.stop();
+        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
 
 }  // namespace EventLoopTiming

@@ -52,38 +52,6 @@ constexpr int openingWindowMs = 1500;
 constexpr int iterations = 9;
 constexpr int stillWaitMs = 15000;
 
-// A 1 ms timer on the GUI thread; the longest gap between its ticks.
-class StallProbe {
-public:
-    StallProbe() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start() {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    // The longest gap in ms, the last one up to now included.
-    double stop() {
-        m_timer.stop();
-        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
-        return double(m_longest) / 1e6;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
 // What the openings share: a session, the captures on disk, the probe.
 struct Stage {
     QTemporaryDir folder;
@@ -92,7 +60,7 @@ struct Stage {
     QImage clipPreview;    // the video's first frame
     QString videoPath;     // about 200 MB
     QString capturePath;   // a 24 MP JPEG
-    StallProbe probe;
+    EventLoopTiming::GapProbe probe;
     bool ready = false;
 };
 
