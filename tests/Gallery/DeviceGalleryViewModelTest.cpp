@@ -648,15 +648,15 @@ TEST_F(GalleryListTest, TheServiceListMergesWithQueuedCapturesOnce) {
     ASSERT_FALSE(listed.isEmpty());
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
-    // Uploaded and listed; uploaded but no longer listed; pending; another
-    // event's; and one whose file is gone.
+    // Uploaded and listed; uploaded but no longer listed; another event's; and
+    // one whose file is gone. (A capture enqueued here would be uploaded while
+    // the list loads, so captures still waiting are the offline test's.)
     const BoothMedia uploaded = queued("demo-ipad", now.addSecs(-30));
     const BoothMedia unlisted = queued("demo-ipad", now.addSecs(-20));
     awaitTask(queue->processQueue());
     ASSERT_TRUE(waitUntil([&] { return queue->serverMediaID(uploaded.id) && queue->serverMediaID(unlisted.id); }));
     const QString unlistedServerID = *queue->serverMediaID(unlisted.id);
     ASSERT_EQ(service->send("DELETE", "device/events/demo-ipad/media/" + unlistedServerID, {}, token).status, 200);
-    const BoothMedia pending = queued("demo-ipad", now.addSecs(-10));
     queued("other-event", now);
     const BoothMedia gone = queued("demo-ipad", now.addSecs(-5));
     ASSERT_TRUE(QFile::remove(gone.localFileURL()));
@@ -667,16 +667,13 @@ TEST_F(GalleryListTest, TheServiceListMergesWithQueuedCapturesOnce) {
     const QStringList shown = ids(gallery.allItems());
     EXPECT_EQ(shown.count(*queue->serverMediaID(uploaded.id)), 1);
     EXPECT_EQ(shown.count(unlistedServerID), 1);
-    EXPECT_EQ(shown.count(uuidText(pending.id)), 1);
     EXPECT_EQ(shown.count(uuidText(gone.id)), 0);
-    EXPECT_EQ(shown.size(), serviceIds().size() + 2);
+    EXPECT_EQ(shown.size(), serviceIds().size() + 1);
     // The service's copy of the uploaded capture, the local file of the others.
     for (const EventMedia& item : gallery.allItems()) {
         if (item.id == *queue->serverMediaID(uploaded.id)) EXPECT_FALSE(item.localFileURL);
-        if (item.id == unlistedServerID || item.id == uuidText(pending.id)) EXPECT_TRUE(item.localFileURL);
+        if (item.id == unlistedServerID) EXPECT_TRUE(item.localFileURL);
     }
-    // Newest first: the pending capture before the unlisted one.
-    EXPECT_LT(shown.indexOf(uuidText(pending.id)), shown.indexOf(unlistedServerID));
     KeychainStore::remove(QString::fromLatin1(AuthService::tokenKey));
 }
 
