@@ -46,7 +46,7 @@ Item {
             delegate: Item {
                 id: column
                 required property int index
-                readonly property list<url> pictures: layout.columnURLs(index)
+                readonly property var pictures: layout.columnURLs(index)
                 objectName: "attractColumn" + index
                 x: view.gap + index * (layout.columnWidth + view.gap)
                 width: layout.columnWidth
@@ -119,7 +119,7 @@ Item {
             Image {
                 objectName: "attractLogo"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: view.logoURL.toString() !== "" && status === Image.Ready
+                visible: String(view.logoURL) !== "" && status === Image.Ready
                 source: view.logoURL
                 height: visible ? 90 : 0
                 width: visible && implicitHeight > 0 ? implicitWidth * 90 / implicitHeight : 0
@@ -128,7 +128,7 @@ Item {
             }
             Item {
                 width: 1
-                height: view.logoURL.toString() !== "" ? 26 : 0
+                height: String(view.logoURL) !== "" ? 26 : 0
             }
             Text {
                 objectName: "attractHeadline"
