@@ -3,6 +3,9 @@
 #include "Booth/BoothViewModel.h"
 #include "Media/ReviewBackdrop.h"
 #include "Model/BoothSettings.h"
+#include "UI/Font.h"
+
+#include <QFontMetricsF>
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -68,7 +71,10 @@ void ReviewViewModel::viewModelReplaced(BoothViewModel* previous) {
         });
         connect(controller, &BoothViewModel::capturedShotsPreviewChanged, this, &ReviewViewModel::refreshShots);
         connect(controller, &BoothViewModel::canRetakeChanged, this, &ReviewViewModel::refreshShots);
-        connect(controller, &BoothViewModel::canRerollAiPhotoChanged, this, &ReviewViewModel::controlsChanged);
+        connect(controller, &BoothViewModel::canRerollAiPhotoChanged, this, [this] {
+            Q_EMIT controlsChanged();
+            Q_EMIT layoutChanged();  // the reroll button takes height from the portrait card
+        });
         connect(controller->settings(), &BoothSettings::screenOrientationChanged, this,
                 &ReviewViewModel::layoutChanged);
     }
@@ -272,9 +278,22 @@ QSizeF ReviewViewModel::padFitSize(double maxWidth, double maxHeight) const {
     return fitSize(padSizeImage().size(), maxWidth, maxHeight);
 }
 
+double ReviewViewModel::portraitHeightBesideCard() const {
+    const double title = QFontMetricsF(Font::lexend(titleSize(), Font::Weight::bold)).height();
+    const double hint = QFontMetricsF(Font::system(15, Font::Weight::medium)).height();
+    double height = 56 + title + 24 + 24 + 64 + 60;   // title, both spaces, the button row
+    if (showsShotsRow()) height += 36 + hint + 16 + 132;
+    if (canRerollAiPhoto()) height += 56 + 18;
+    return height;
+}
+
 QSizeF ReviewViewModel::cardSize(double w, double h) const {
     if (!isPortrait()) return padFitSize(w * 0.5, h * 0.8);
-    return padFitSize(w * 0.85, h * (showsShotsRow() ? 0.5 : 0.58));
+    // A window too short for the portrait form (a portrait event on a
+    // landscape screen) takes the height from the card, never from the
+    // buttons below it.
+    const double room = std::max(0.0, h - portraitHeightBesideCard());
+    return padFitSize(w * 0.85, std::min(h * (showsShotsRow() ? 0.5 : 0.58), room));
 }
 
 double ReviewViewModel::filmStripWidth(qsizetype count, bool centered) {

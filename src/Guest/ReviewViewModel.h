@@ -157,6 +157,8 @@ public:
     static QSizeF fitSize(QSizeF image, double maxWidth, double maxHeight);
     // The card's size in the safe area `w` × `h` of the current form.
     Q_INVOKABLE QSizeF cardSize(double w, double h) const;
+    // What the portrait form stacks above and below the card at its least.
+    double portraitHeightBesideCard() const;
     // The film strip's width for `count` tiles, centred (≤ 640) or leading (≤ 400).
     static double filmStripWidth(qsizetype count, bool centered);
     double filmWidth() const { return filmWidth(isPortrait()); }

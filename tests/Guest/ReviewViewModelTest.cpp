@@ -308,6 +308,43 @@ TEST_F(ReviewViewModelTest, ThePortraitCardShrinksWhenTheReviewBeginsWithAStrip)
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }
 
+TEST_F(ReviewViewModelTest, APortraitEventInALandscapeWindowKeepsItsButtonsOnScreen) {
+    withHostClip();
+    settings->setDisplayEachPhotoSeconds(2);
+    showPhoto(QSize(1080, 1920));
+    viewModel->setCapturedShotsPreview(QList<QImage>(3, reviewTestImage(1080, 1920)));
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("ReviewView"), {{"viewModel", QVariant::fromValue(viewModel.get())}}, 1200,
+                            800, &error))
+        << error.toStdString();
+    const auto onScreen = [&](const char* name) {
+        QQuickItem* item = loader.item(QString::fromLatin1(name));
+        if (!item || !item->isVisible()) return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return box.top() >= -0.01 && box.bottom() <= 800.01;
+    };
+    auto* card = loader.item(QStringLiteral("resultCard"));
+    ASSERT_TRUE(card);
+    // The photo phase fits as it is.
+    EXPECT_TRUE(onScreen("acceptButton"));
+    EXPECT_TRUE(onScreen("retakeButton"));
+    EXPECT_NEAR(card->height(), 800 * 0.58, 0.5);
+    // The review with its strip: the card gives up height below its half of
+    // the window so that the strip and the buttons stay on screen.
+    auto* review = loader.object()->findChild<ReviewViewModel*>();
+    ASSERT_TRUE(review);
+    ASSERT_TRUE(waitUntil([&] { return review->phase() == ReviewViewModel::Phase::clip; }, 5000));
+    review->finishClipPhase();
+    ASSERT_TRUE(waitUntil([&] { return onScreen("filmList"); }, 2000));
+    EXPECT_TRUE(onScreen("acceptButton"));
+    EXPECT_TRUE(onScreen("retakeButton"));
+    EXPECT_TRUE(onScreen("resultCard"));
+    EXPECT_LT(card->height(), 800 * 0.5 - 1);
+    EXPECT_GT(card->height(), 100);
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
 TEST_F(ReviewViewModelTest, TheLandscapeRowSpacesCardAndColumnByTheImage) {
     settings->setScreenOrientation(QStringLiteral("landscape"));
     const struct {
