@@ -4,6 +4,7 @@
 // Targets: the run takes no longer than the finished clip plays; the
 // process's peak memory stays within 2.1 MB per recorded frame + 200 MB.
 
+#include "Core/ProcessHeap.h"
 #include "Media/SlowMo360Processor.h"
 #include "Platform/MovieReader.h"
 
@@ -78,6 +79,7 @@ void SlowMo360Of6sAt1080p(benchmark::State& state) {
 BENCHMARK(SlowMo360Of6sAt1080p)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    ProcessHeap::limitHeaps();   // as the application does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const int result = BenchTable::run(

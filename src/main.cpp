@@ -1,11 +1,13 @@
 #include "App/VorquillaneApp.h"
 #include "Core/AppPaths.h"
 #include "Core/DebugLog.h"
+#include "Core/ProcessHeap.h"
 
 #include <QGuiApplication>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 int main(int argc, char* argv[]) {
+    ProcessHeap::limitHeaps();
     // Before anything is written: what the booth stores is its user's alone.
     AppPaths::restrictNewFilesToOwner();
     const int tightened = AppPaths::tightenOwnedModes();
