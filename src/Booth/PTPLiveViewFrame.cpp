@@ -3,8 +3,10 @@
 #include "Core/DebugLog.h"
 #include "Model/PTPOperationCode.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -29,6 +31,25 @@ QImage& ptpKeptFrame(int width, int height) {
     if (kept.isNull() || kept.width() != width || kept.height() != height || !kept.isDetached())
         kept = QImage(width, height, QImage::Format_RGB888);
     return kept;
+}
+
+// A JPEG decoded into the picture handed out last when its previous user
+// has let go of it (the reader then writes into the same pixels), so a
+// running live view does not fault in a fresh frame buffer every time.
+bool ptpDecodeJpeg(QByteArrayView jpeg, QImage& into) {
+    static QImage kept;
+    const QByteArray bytes = QByteArray::fromRawData(jpeg.data(), jpeg.size());
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    QImageReader reader(&buffer, "JPEG");
+    if (!kept.isDetached()) kept = QImage();
+    if (!reader.read(&kept)) {
+        kept = QImage();
+        return false;
+    }
+    into = kept;
+    return true;
 }
 
 // The colour terms of every chroma value (and pair), and the clamp of every
@@ -208,7 +229,7 @@ std::optional<QImage> PTPLiveViewFrame::extractLiveViewImage(QByteArrayView data
         if (type == 1 || type == 11) {
             if (const std::optional<QByteArrayView> jpeg = findJPEG(payload)) {
                 QImage image;
-                if (!image.loadFromData(*jpeg, "JPEG")) return std::nullopt;
+                if (!ptpDecodeJpeg(*jpeg, image)) return std::nullopt;
                 return image;
             }
         } else if (type == 9) {
@@ -224,7 +245,7 @@ std::optional<QImage> PTPLiveViewFrame::extractLiveViewImage(QByteArrayView data
     }
     if (const std::optional<QByteArrayView> jpeg = findJPEG(data)) {
         QImage image;
-        if (image.loadFromData(*jpeg, "JPEG")) return image;
+        if (ptpDecodeJpeg(*jpeg, image)) return image;
     }
     return std::nullopt;
 }
