@@ -50,4 +50,8 @@ public:
     // "raw_frame_debug.bin" in the user's Documents folder, once.
     static void saveDebugRawFrameOnce(QByteArrayView payload);
     static bool hasSavedDebugRawFrame();
+    // Packed layouts are converted with vector instructions where the
+    // processor has them; off, every pixel takes the scalar road (tests
+    // compare the two).
+    static void setVectorConversionEnabled(bool enabled);
 };
