@@ -25,13 +25,28 @@ void DSLRLiveViewIntoController(benchmark::State& state) {
     }
     EDSDKCameraController& controller = *on.controller;
     int published = 0;
-    QObject::connect(&controller, &DSLRCameraControlling::liveViewFrameChanged, [&] { ++published; });
+    // The rate comes from the spacing of the frames (frames − 1 over the time
+    // from the first to the last one): a count over a fixed window is off by
+    // up to one frame.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 firstAt = -1, lastAt = -1;
+    int spaced = 0;
+    bool measuring = false;
+    QObject::connect(&controller, &DSLRCameraControlling::liveViewFrameChanged, [&] {
+        ++published;
+        if (!measuring) return;
+        lastAt = clock.nsecsElapsed();
+        if (firstAt < 0) firstAt = lastAt;
+        ++spaced;
+    });
     controller.startLiveView();
     DSLRSimBench::spin(15000, [&] { return controller.liveViewFrame().has_value(); });
     DSLRSimBench::spin(1000);  // warm up
     int frames = 0;
     double mainMs = 0;
     double wall = 0;
+    measuring = true;
     for (auto _ : state) {
         const int before = published;
         const double cpuBefore = DSLRSimBench::threadCpuMs();
@@ -43,8 +58,10 @@ void DSLRLiveViewIntoController(benchmark::State& state) {
         frames += published - before;
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
+    measuring = false;
     controller.stopLiveView(false);
-    state.counters["frames_per_second"] = frames / wall;
+    state.counters["frames_per_second"] = spaced > 1 ? (spaced - 1) / (double(lastAt - firstAt) / 1e9) : 0.0;
+    state.counters["window_frames_per_second"] = frames / wall;
     state.counters["main_ms_per_frame"] = frames ? mainMs / frames : 0;
 }
 

@@ -133,8 +133,11 @@ void OpenCVYuyvToRgb(benchmark::State& state) {
     }
 }
 
-void PTPLiveViewFromSimulator(benchmark::State& state) {
-    ConnectedController setup(QByteArray{});
+// Frames published per second while live view runs for six seconds, from
+// the spacing of the frames (frames − 1 over the time from the first to the
+// last one): a count over a fixed window is off by up to one frame.
+void measureLiveView(benchmark::State& state, bool sharpen) {
+    ConnectedController setup(QByteArray{}, sharpen);
     PTPCameraController& c = *setup.controller;
     if (!c.isReadyForCapture()) {
         state.SkipWithError("the simulator did not come up");
@@ -142,47 +145,29 @@ void PTPLiveViewFromSimulator(benchmark::State& state) {
     }
     c.startLiveView();
     waitUntil([&c] { return c.liveViewFrame().has_value(); }, 20000);
-    double frames = 0;
-    double seconds = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> published;
+    const QMetaObject::Connection counting = QObject::connect(
+        &c, &DSLRCameraControlling::liveViewFrameChanged, [&] { published.append(clock.nsecsElapsed()); });
     for (auto _ : state) {
-        QSignalSpy published(&c, &DSLRCameraControlling::liveViewFrameChanged);
         QElapsedTimer timer;
         timer.start();
-        runEventLoopFor(3000);
-        const double elapsed = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(elapsed);
-        frames += published.count();
-        seconds += elapsed;
+        runEventLoopFor(6000);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
+    QObject::disconnect(counting);
     c.stopLiveView(true);
-    state.counters["fps"] = frames / seconds;
+    state.counters["fps"] = published.size() > 1
+                                ? double(published.size() - 1) / (double(published.last() - published.first()) / 1e9)
+                                : 0.0;
+    state.counters["frames"] = double(published.size());
 }
 
-void PTPLiveViewFromSimulatorUnsharpened(benchmark::State& state) {
-    // The same loop with frames published as decoded: what the loop itself allows.
-    ConnectedController setup(QByteArray{}, false);
-    PTPCameraController& c = *setup.controller;
-    if (!c.isReadyForCapture()) {
-        state.SkipWithError("the simulator did not come up");
-        return;
-    }
-    c.startLiveView();
-    waitUntil([&c] { return c.liveViewFrame().has_value(); }, 20000);
-    double frames = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        QSignalSpy published(&c, &DSLRCameraControlling::liveViewFrameChanged);
-        QElapsedTimer timer;
-        timer.start();
-        runEventLoopFor(3000);
-        const double elapsed = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(elapsed);
-        frames += published.count();
-        seconds += elapsed;
-    }
-    c.stopLiveView(true);
-    state.counters["fps"] = frames / seconds;
-}
+void PTPLiveViewFromSimulator(benchmark::State& state) { measureLiveView(state, true); }
+
+// The same loop with frames published as decoded: what the loop itself allows.
+void PTPLiveViewFromSimulatorUnsharpened(benchmark::State& state) { measureLiveView(state, false); }
 
 }  // namespace
 

@@ -46,13 +46,14 @@ std::optional<QString> deviceDescriptionText(const EdsDeviceInfo& info) {
     return name;
 }
 
+// Precise timers: live view's 65 ms pauses set its frame rate, and a coarse
+// timer may fire up to 5 % late. Cancelling ends the wait on the next turn.
 QCoro::Task<void> realEDSDKSleep(std::chrono::milliseconds duration, std::shared_ptr<TaskCancellation> cancel) {
-    if (cancel) {
-        co_await cancel->sleepFor(duration);
-        co_return;
-    }
+    if (cancel && cancel->isCancelled()) co_return;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    if (cancel) QObject::connect(cancel.get(), &TaskCancellation::cancelled, &timer, [&timer] { timer.start(0); });
     timer.start(duration);
     co_await timer;
 }

@@ -1,5 +1,6 @@
 // The tethered camera's live picture: the viewfinder primed for this
-// computer, then one frame polled at a time with a 65 ms pause between polls.
+// computer, then one frame polled at a time with a 65 ms pause between polls
+// (the frame's work done during the pause).
 // A frame is decoded and turned by the rotation setting off the GUI thread
 // (with the enhancement), so the GUI thread only publishes it.
 
@@ -121,6 +122,11 @@ QCoro::Task<void> EDSDKCameraController::runLiveViewLoop(CameraHold hold, std::s
         if (!self) co_return;
         // A poll refused because the session closed ends the loop quietly.
         if (task->isCancelled() && !poll.bytes) co_return;
+        // The pause before the next poll runs from here, alongside the
+        // decoding, the turning, the enhancement and the publishing, so a
+        // frame's enhancement does not add to the time between two polls. The
+        // loop still waits for the frame's work before it polls again.
+        QCoro::Task<void> pause = sleep(evfPollPause, task);
 
         DecodedEvfFrame frame;
         if (poll.bytes) {
@@ -150,7 +156,7 @@ QCoro::Task<void> EDSDKCameraController::runLiveViewLoop(CameraHold hold, std::s
                               .arg(hexCode(poll.result), yesNo(m_isRecordingMovie)));
             m_evfDownloadWasFailing = true;
         }
-        co_await sleep(evfPollPause, task);
+        co_await std::move(pause);
         if (!self) co_return;
     }
 }

@@ -7,6 +7,8 @@
 #include "Booth/PTPLiveViewFrame.h"
 #include "Media/ImageRotation.h"
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -147,6 +149,7 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
             std::optional<QImage> picture;
             QByteArray frameData;
             int frameAttempt = 0;
+            qint64 frameAnsweredAt = 0;
             bool undecodable = false;
             bool sawCode = false;
             quint16 lastCode = 0;
@@ -163,6 +166,7 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
                     failure = error.textualForm();
                 }
                 PTP_STILL_HERE(self);
+                const qint64 answeredAt = now();
                 const QString rec = QStringLiteral("rec=") + ptpYesNo(m_isRecordingMovie);
                 if (failure) {
                     DebugLog::log(QStringLiteral("DEBUG: PTP live view frame request failed, retrying: ") + *failure);
@@ -183,6 +187,7 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
                         if (picture) {
                             frameData = std::move(response.data);
                             frameAttempt = attempt;
+                            frameAnsweredAt = answeredAt;
                             break;
                         }
                         setLiveViewDiagnostic(rec + QLatin1Char(' ') + QString::number(response.data.size()) +
@@ -231,7 +236,11 @@ QCoro::Task<void> PTPCameraController::runLiveViewLoop(QPointer<PtpDevice> camer
                 }
                 failedCycles = 0;
                 reprimes = 0;
-                auto ptpAwait13 = sleep(65ms, task);
+                // The 65 ms pause runs from the frame's answer: the decoding,
+                // turning, sharpening and publishing above take place within
+                // it, so they do not add to the time between two requests.
+                const qint64 pauseLeft = std::clamp<qint64>(65 - (now() - frameAnsweredAt), 0, 65);
+                auto ptpAwait13 = sleep(std::chrono::milliseconds(pauseLeft), task);
                 co_await std::move(ptpAwait13);
                 PTP_STILL_HERE(self);
                 continue;

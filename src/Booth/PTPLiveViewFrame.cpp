@@ -3,8 +3,10 @@
 #include "Core/DebugLog.h"
 #include "Model/PTPOperationCode.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -12,9 +14,14 @@
 #include <vector>
 #include <atomic>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 std::atomic<bool> ptpSavedDebugRawFrame{false};
+std::atomic<bool> ptpUseVectors{true};
 
 inline int ptpClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
@@ -29,6 +36,25 @@ QImage& ptpKeptFrame(int width, int height) {
     if (kept.isNull() || kept.width() != width || kept.height() != height || !kept.isDetached())
         kept = QImage(width, height, QImage::Format_RGB888);
     return kept;
+}
+
+// A JPEG decoded into the picture handed out last when its previous user
+// has let go of it (the reader then writes into the same pixels), so a
+// running live view does not fault in a fresh frame buffer every time.
+bool ptpDecodeJpeg(QByteArrayView jpeg, QImage& into) {
+    static QImage kept;
+    const QByteArray bytes = QByteArray::fromRawData(jpeg.data(), jpeg.size());
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    QImageReader reader(&buffer, "JPEG");
+    if (!kept.isDetached()) kept = QImage();
+    if (!reader.read(&kept)) {
+        kept = QImage();
+        return false;
+    }
+    into = kept;
+    return true;
 }
 
 // The colour terms of every chroma value (and pair), and the clamp of every
@@ -55,6 +81,86 @@ const PTPYuvTables& ptpYuvTables() {
     return tables;
 }
 
+#if defined(__x86_64__)
+// The packed conversion sixteen pixels at a time on processors with AVX2:
+// the colour maths of eight pairs in 256-bit vectors, the clamping and
+// interleaving in 128-bit ones. The colour terms are the same integers as
+// the scalar form's: each product x is divided by 1000 as x · 0.001 in
+// single precision and truncated. That is exact for every product here
+// (|x| < 2^18): the float 0.001 lies just above 0.001, so a whole number of
+// thousands never lands below its quotient, and any other quotient lies at
+// least 0.001 from a whole number while the rounding error stays below
+// 0.00003.
+
+bool ptpHasAvx2() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+[[gnu::target("avx2")]] inline __m256i ptpDividedBy1000(__m256i products) {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(products), _mm256_set1_ps(0.001f)));
+}
+
+// A 32-bit term copied into both 16-bit halves of its lane.
+[[gnu::target("avx2")]] inline __m256i ptpBothHalves(__m256i term) {
+    return _mm256_or_si256(_mm256_and_si256(term, _mm256_set1_epi32(0xFFFF)), _mm256_slli_epi32(term, 16));
+}
+
+// Sixteen 16-bit values to sixteen bytes, clamped to 0…255.
+[[gnu::target("avx2")]] inline __m128i ptpClampedBytes(__m256i values) {
+    return _mm_packus_epi16(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1));
+}
+
+// Converts the row's pairs sixteen pixels at a time; gives how many pairs
+// it converted (the rest are left to the scalar form).
+template <int Y0, int U, int Y1, int V>
+[[gnu::target("avx2")]] int ptpConvertPackedRowVector(const uchar* s, uchar* d, int pairs) {
+    // Per group of four bytes: Y0 and Y1 as 16-bit values, U and V as 16-bit
+    // values (the same order in both 128-bit halves).
+    const __m256i lumaOrder = _mm256_setr_epi8(
+        Y0, -1, Y1, -1, 4 + Y0, -1, 4 + Y1, -1, 8 + Y0, -1, 8 + Y1, -1, 12 + Y0, -1, 12 + Y1, -1, Y0, -1, Y1, -1,
+        4 + Y0, -1, 4 + Y1, -1, 8 + Y0, -1, 8 + Y1, -1, 12 + Y0, -1, 12 + Y1, -1);
+    const __m256i chromaOrder =
+        _mm256_setr_epi8(U, -1, V, -1, 4 + U, -1, 4 + V, -1, 8 + U, -1, 8 + V, -1, 12 + U, -1, 12 + V, -1, U, -1, V,
+                         -1, 4 + U, -1, 4 + V, -1, 8 + U, -1, 8 + V, -1, 12 + U, -1, 12 + V, -1);
+    // Where each output byte of 16 interleaved pixels comes from, per output
+    // vector and channel (-1: another channel's byte).
+    static constexpr auto spread = [] {
+        std::array<std::array<std::array<signed char, 16>, 3>, 3> table{};
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 3; ++c)
+                for (int i = 0; i < 16; ++i) {
+                    const int j = 16 * k + i;
+                    table[std::size_t(k)][std::size_t(c)][std::size_t(i)] =
+                        static_cast<signed char>(j % 3 == c ? j / 3 : -1);
+                }
+        return table;
+    }();
+    const auto order = [](int k, int c) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(spread[std::size_t(k)][std::size_t(c)].data()));
+    };
+    int done = 0;
+    for (; done + 8 <= pairs; done += 8, s += 32, d += 48) {
+        const __m256i groups = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i chroma = _mm256_sub_epi16(_mm256_shuffle_epi8(groups, chromaOrder), _mm256_set1_epi16(128));
+        const __m256i luma = _mm256_shuffle_epi8(groups, lumaOrder);
+        const __m256i redTerm = ptpDividedBy1000(_mm256_madd_epi16(chroma, _mm256_set1_epi32(1402 << 16)));
+        const __m256i greenTerm = ptpDividedBy1000(_mm256_madd_epi16(chroma, _mm256_set1_epi32((714 << 16) | 344)));
+        const __m256i blueTerm = ptpDividedBy1000(_mm256_madd_epi16(chroma, _mm256_set1_epi32(1772)));
+        const __m128i red = ptpClampedBytes(_mm256_add_epi16(luma, ptpBothHalves(redTerm)));
+        const __m128i green = ptpClampedBytes(_mm256_sub_epi16(luma, ptpBothHalves(greenTerm)));
+        const __m128i blue = ptpClampedBytes(_mm256_add_epi16(luma, ptpBothHalves(blueTerm)));
+        for (int k = 0; k < 3; ++k) {
+            const __m128i out = _mm_or_si128(
+                _mm_or_si128(_mm_shuffle_epi8(red, order(k, 0)), _mm_shuffle_epi8(green, order(k, 1))),
+                _mm_shuffle_epi8(blue, order(k, 2)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * k), out);
+        }
+    }
+    return done;
+}
+#endif
+
 template <int Y0, int U, int Y1, int V>
 void ptpConvertPacked(const uchar* src, qsizetype pixels, int width, uchar* rgb, qsizetype stride) {
     const PTPYuvTables& t = ptpYuvTables();
@@ -68,10 +174,21 @@ void ptpConvertPacked(const uchar* src, qsizetype pixels, int width, uchar* rgb,
         // Whole pairs in every row: one pass per row, no index arithmetic.
         const qsizetype rows = pixels / width;
         const int pairs = width / 2;
+#if defined(__x86_64__)
+        const bool vectors = ptpHasAvx2() && ptpUseVectors.load(std::memory_order_relaxed);
+#endif
         for (qsizetype row = 0; row < rows; ++row) {
             const uchar* s = src + row * width * 2;
             uchar* d = rgb + row * stride;
-            for (int g = 0; g < pairs; ++g, s += 4, d += 6) {
+            int g = 0;
+#if defined(__x86_64__)
+            if (vectors) {
+                g = ptpConvertPackedRowVector<Y0, U, Y1, V>(s, d, pairs);
+                s += 4 * g;
+                d += 6 * g;
+            }
+#endif
+            for (; g < pairs; ++g, s += 4, d += 6) {
                 const int rTerm = t.r[s[V]];
                 const int gTerm = t.g[s[U] * 256 + s[V]];
                 const int bTerm = t.b[s[U]];
@@ -197,6 +314,8 @@ void PTPLiveViewFrame::saveDebugRawFrameOnce(QByteArrayView payload) {
 
 bool PTPLiveViewFrame::hasSavedDebugRawFrame() { return ptpSavedDebugRawFrame.load(); }
 
+void PTPLiveViewFrame::setVectorConversionEnabled(bool enabled) { ptpUseVectors.store(enabled); }
+
 std::optional<QImage> PTPLiveViewFrame::extractLiveViewImage(QByteArrayView data, RawFramePixelFormat rawFrameFormat) {
     const qsizetype n = data.size();
     qsizetype offset = 0;
@@ -208,7 +327,7 @@ std::optional<QImage> PTPLiveViewFrame::extractLiveViewImage(QByteArrayView data
         if (type == 1 || type == 11) {
             if (const std::optional<QByteArrayView> jpeg = findJPEG(payload)) {
                 QImage image;
-                if (!image.loadFromData(*jpeg, "JPEG")) return std::nullopt;
+                if (!ptpDecodeJpeg(*jpeg, image)) return std::nullopt;
                 return image;
             }
         } else if (type == 9) {
@@ -224,7 +343,7 @@ std::optional<QImage> PTPLiveViewFrame::extractLiveViewImage(QByteArrayView data
     }
     if (const std::optional<QByteArrayView> jpeg = findJPEG(data)) {
         QImage image;
-        if (image.loadFromData(*jpeg, "JPEG")) return image;
+        if (ptpDecodeJpeg(*jpeg, image)) return image;
     }
     return std::nullopt;
 }

@@ -19,8 +19,9 @@
 // walk; the whole block is then searched for a JPEG.
 //
 // Raw frames are converted with integer arithmetic in one pass into a kept
-// RGB buffer: a frame the caller has let go of is reused by the next one, so
-// a running live view allocates no frame memory. GUI thread (or any one
+// RGB buffer, and JPEGs are decoded into a kept picture of their own: a
+// frame the caller has let go of is reused by the next one, so a running
+// live view allocates no frame memory. GUI thread (or any one
 // thread) only.
 class PTPLiveViewFrame {
 public:
@@ -49,4 +50,8 @@ public:
     // "raw_frame_debug.bin" in the user's Documents folder, once.
     static void saveDebugRawFrameOnce(QByteArrayView payload);
     static bool hasSavedDebugRawFrame();
+    // Packed layouts are converted with vector instructions where the
+    // processor has them; off, every pixel takes the scalar road (tests
+    // compare the two).
+    static void setVectorConversionEnabled(bool enabled);
 };

@@ -161,3 +161,25 @@ TEST_F(EDSDKControllerTest, SuspendedPollingAndStoppingLeaveTheLastFrame) {
     c.startLiveView();
     EXPECT_FALSE(c.isLiveViewActive());
 }
+
+TEST_F(EDSDKControllerTest, AFramesEnhancementTakesPlaceWithinThePauseBeforeTheNextPoll) {
+    // The 65 ms pause runs from the poll's answer: an enhancement that takes
+    // 40 ms keeps the polls 65 ms apart (one after the other they would be
+    // 105 ms apart: seven polls in 650 ms instead of ten or eleven).
+    prepare = [](ScriptedVendorSdk& s) { s.setEvfFrames({edsdkTestJpeg(96, 64)}); };
+    VirtualSleepClock* virtualClock = &clock;
+    EDSDKCameraController& c = openSession({.sdk = {},
+                                            .sleeper = {},
+                                            .defaults = nullptr,
+                                            .enhance = [virtualClock](QImage frame) -> QCoro::Task<QImage> {
+                                                QCoro::Task<void> work = virtualClock->sleeper()(40ms, nullptr);
+                                                co_await std::move(work);
+                                                co_return frame;
+                                            },
+                                            .logFrameSize = {}});
+    c.startLiveView();
+    runFor(650ms);
+    EXPECT_GE(evfDownloads(*sdk), 10);
+    EXPECT_TRUE(c.liveViewFrame().has_value());
+    c.stopLiveView(true);
+}

@@ -321,6 +321,53 @@ TEST_F(PTPControllerSimTest, LiveViewPublishesFramesAndStopsCleanly) {
     EXPECT_FALSE(c.liveViewFrame().has_value());
 }
 
+TEST_F(PTPControllerSimTest, AFramesSharpeningTakesPlaceWithinThePauseBeforeTheNextRequest) {
+    // The 65 ms pause runs from the frame's answer: sharpening that takes
+    // 40 ms (on the virtual clock) leaves at most 25 ms of pause, and
+    // sharpening that takes 80 ms leaves none. Serialised, every pause would
+    // be 65 ms.
+    struct Case {
+        qint64 sharpeningMs;
+        qint64 longestPauseMs;
+    };
+    for (const Case& test : {Case{40, 25}, Case{80, 0}}) {
+        SCOPED_TRACE(test.sharpeningMs);
+        controller.reset();
+        sim.reset();
+        ASSERT_TRUE(startSim());
+        PTPCameraController::Options options;
+        std::shared_ptr<PTPVirtualClock> c = clock;
+        auto published = std::make_shared<bool>(false);
+        auto pauses = std::make_shared<QList<qint64>>();
+        options.sleeper = [c, published, pauses](std::chrono::milliseconds d, std::shared_ptr<TaskCancellation> cancel) {
+            // The first wait after a frame is published is the pause.
+            if (*published) pauses->append(d.count());
+            *published = false;
+            return ptpVirtualSleep(c, d, std::move(cancel));
+        };
+        options.clock = [c] { return c->now(); };
+        options.defaults = defaults.get();
+        const qint64 sharpening = test.sharpeningMs;
+        options.enhance = [c, sharpening](QImage frame) -> QCoro::Task<QImage> {
+            c->offset += sharpening;
+            co_return frame;
+        };
+        options.logFrameSize = [](const QImage&) {};
+        options.makeBrowser = [] {
+            auto browser = std::make_unique<PtpDeviceBrowser>();
+            browser->setLooksAtUsb(false);
+            return browser;
+        };
+        controller = std::make_unique<PTPCameraController>(std::move(options));
+        ASSERT_TRUE(connectCamera());
+        QObject::connect(controller.get(), &DSLRCameraControlling::liveViewFrameChanged, [published] { *published = true; });
+        controller->startLiveView();
+        ASSERT_TRUE(waitUntil([&] { return pauses->size() >= 4; }, 20000));
+        controller->stopLiveView(true);
+        for (qint64 pause : *pauses) EXPECT_LE(pause, test.longestPauseMs);
+    }
+}
+
 TEST_F(PTPControllerSimTest, RawViewfinderFramesAreDecodedInTheChosenLayout) {
     struct Case {
         const char* layout;

@@ -196,3 +196,46 @@ TEST(PTPLiveViewFrame, TheFirstRawRecordIsDumpedOnceAndLayoutsCycle) {
     EXPECT_FALSE(rawFramePixelFormatFromRaw(7));
     EXPECT_FALSE(rawFramePixelFormatFromRaw(-1));
 }
+
+TEST(PTPLiveViewFrame, VectorAndScalarPackedConversionsAgreeByteForByte) {
+    // Every (U, V) pair with luma from dark to bright (so every clamp is
+    // reached), and noise at widths around the sixteen-pixel step of the
+    // vector form: below it, at it, with a tail, and odd.
+    struct Case {
+        int width, height;
+        bool everyChroma;
+    };
+    const QList<Case> cases{{512, 256, true}, {2, 3, false},  {14, 2, false},  {16, 2, false}, {18, 3, false},
+                            {30, 2, false},   {46, 5, false}, {720, 4, false}, {7, 3, false},  {33, 4, false}};
+    const QList<RawFramePixelFormat> layouts{RawFramePixelFormat::yuyv, RawFramePixelFormat::uyvy,
+                                             RawFramePixelFormat::yvyu, RawFramePixelFormat::vyuy};
+    QRandomGenerator random(21);
+    for (const Case& c : cases) {
+        QByteArray data(qsizetype(c.width) * c.height * 2, '\0');
+        if (c.everyChroma) {
+            // Group g of row r holds U = g, V = r whatever the layout, as
+            // the layout's byte order puts them.
+            for (RawFramePixelFormat layout : layouts) {
+                for (int r = 0; r < c.height; ++r)
+                    for (int g = 0; g < c.width / 2; ++g)
+                        data.replace(qsizetype(r) * c.width * 2 + 4 * g, 4,
+                                     packedPair(layout, uchar((g * 7 + r) & 0xFF), uchar(g), uchar((255 - g + 3 * r) & 0xFF),
+                                                uchar(r)));
+                PTPLiveViewFrame::setVectorConversionEnabled(false);
+                const QImage scalar = *PTPLiveViewFrame::decodeRawFrame(data, c.width, c.height, layout);
+                PTPLiveViewFrame::setVectorConversionEnabled(true);
+                const QImage vector = *PTPLiveViewFrame::decodeRawFrame(data, c.width, c.height, layout);
+                EXPECT_EQ(scalar, vector) << label(layout).toStdString() << " every chroma pair";
+            }
+            continue;
+        }
+        for (char& b : data) b = char(random.bounded(256));
+        for (RawFramePixelFormat layout : layouts) {
+            PTPLiveViewFrame::setVectorConversionEnabled(false);
+            const QImage scalar = *PTPLiveViewFrame::decodeRawFrame(data, c.width, c.height, layout);
+            PTPLiveViewFrame::setVectorConversionEnabled(true);
+            const QImage vector = *PTPLiveViewFrame::decodeRawFrame(data, c.width, c.height, layout);
+            EXPECT_EQ(scalar, vector) << label(layout).toStdString() << " " << c.width << "x" << c.height;
+        }
+    }
+}
