@@ -49,13 +49,17 @@ struct Overlay {
     }
 };
 
-// Decodes each frame once, filled into the output size.
+// Decodes each frame once, turned upright by the recording's display matrix
+// and filled into the output size.
 class ScaledFrames {
 public:
-    ScaledFrames(const QString& path, QSize outputSize, QSize storedSize)
+    ScaledFrames(const QString& path, QSize outputSize, const MovieInfo& info)
         : m_reader(path, {}), m_size(outputSize),
-          m_stretchWhileConverting(PixelBufferScaler::fillCrop(storedSize, outputSize) ==
-                                   QRect(QPoint(0, 0), storedSize)) {}
+          m_turn(info.preferredTransform.m11(), info.preferredTransform.m12(), info.preferredTransform.m21(),
+                 info.preferredTransform.m22(), 0, 0),
+          m_stretchWhileConverting(m_turn.isIdentity() &&
+                                   PixelBufferScaler::fillCrop(info.naturalSize, outputSize) ==
+                                       QRect(QPoint(0, 0), info.naturalSize)) {}
 
     bool start() { return m_reader.startReading(); }
 
@@ -68,10 +72,10 @@ public:
         if (m_stretchWhileConverting) {
             frame.buffer = m_reader.picture(*pending, m_size);
         } else {
-            const PixelBuffer stored = m_reader.picture(*pending);
+            const PixelBuffer upright = turned(m_reader.picture(*pending));
             frame.buffer = PixelBuffer::make(m_size);
-            if (stored.isNull() || frame.buffer.isNull() ||
-                !m_scaler.scale(stored, PixelBufferScaler::fillCrop(stored.size(), m_size), frame.buffer))
+            if (upright.isNull() || frame.buffer.isNull() ||
+                !m_scaler.scale(upright, PixelBufferScaler::fillCrop(upright.size(), m_size), frame.buffer))
                 return std::nullopt;
         }
         if (frame.buffer.isNull() || frame.buffer.size() != m_size) return std::nullopt;
@@ -81,10 +85,28 @@ public:
     void cancel() { m_reader.cancelReading(); }
 
 private:
+    // The stored picture as it is shown, drawn into one picture kept from
+    // frame to frame.
+    PixelBuffer turned(const PixelBuffer& stored) {
+        if (m_turn.isIdentity() || stored.isNull()) return stored;
+        const QRectF bounds = m_turn.mapRect(QRectF(QPointF(0, 0), QSizeF(stored.size())));
+        const QSize size = bounds.size().toSize();
+        if (m_upright.size() != size) m_upright = PixelBuffer::make(size);
+        if (m_upright.isNull()) return m_upright;
+        QImage target = m_upright.image(QImage::Format_RGB32);
+        QPainter painter(&target);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setTransform(m_turn * QTransform::fromTranslate(-bounds.left(), -bounds.top()));
+        painter.drawImage(0, 0, stored.image(QImage::Format_RGB32));
+        return m_upright;
+    }
+
     MovieReader m_reader;
     QSize m_size;
+    QTransform m_turn;   // the display matrix without its translation
     bool m_stretchWhileConverting;
     PixelBufferScaler m_scaler;
+    PixelBuffer m_upright;
 };
 
 // The loop's running presentation time; false once the times would leave
@@ -121,7 +143,7 @@ std::optional<QUrl> BoomerangTail::runNow(const QUrl& sourceURL, const Options& 
     const std::optional<MovieInfo> info = path.isEmpty() ? std::nullopt : MovieReader::inspect(path);
     if (!info || !info->hasVideo) return std::nullopt;
 
-    ScaledFrames source(path, size, info->naturalSize);
+    ScaledFrames source(path, size, *info);
     if (!source.start()) return std::nullopt;
     const Overlay overlay(options.still, size);
 

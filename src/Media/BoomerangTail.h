@@ -16,8 +16,9 @@
 //
 // The recording is decoded once; each frame is scaled and overlaid once and
 // kept (the loop shows it twice), and the forward half is encoded while the
-// recording is still being decoded. The frames are stored as read: like the
-// re-encoding, the output carries no display matrix.
+// recording is still being decoded. Like the re-encoding, the frames are
+// turned upright by the recording's display matrix and the output carries
+// none.
 //
 // run() returns at once; the work runs on a pool thread and `completion` is
 // called exactly once, on the GUI thread, with the file or with nothing (a

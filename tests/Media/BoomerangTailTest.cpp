@@ -7,6 +7,7 @@
 #include "Media/BoomerangTail.h"
 #include "Media/ModeOverlayCompositor.h"
 #include "Media/SlowMo360Processor.h"
+#include "Platform/MovieTrackHeader.h"
 
 #include "MovieProbe.h"
 #include "MovieRunFixture.h"
@@ -76,19 +77,25 @@ protected:
 };
 
 TEST_F(BoomerangTailTest, OnePassGivesTheFramesTimesSizeAndOverlayOfTheSteps) {
-    const QString recording = clip(QStringLiteral("five.mp4"), {.frames = 5, .size = {320, 240}});
+    const QString landscape = clip(QStringLiteral("five.mp4"), {.frames = 5, .size = {320, 240}});
+    // The same pictures shown turned a quarter, as a turned camera's movie is.
+    const QString portrait = clip(QStringLiteral("portrait.mp4"), {.frames = 5, .size = {320, 240}});
+    ASSERT_TRUE(MovieTrackHeader::setVideoMatrix(portrait, QTransform(0, 1, -1, 0, 240, 0)));
     const struct {
         const char* label;
         double speed;
         QSize size;
         bool still;
+        bool turned;
     } cases[] = {
-        {"same shape, smaller, with a still", 1.0, {160, 120}, true},
-        {"a square filled from the middle, slow, with a still", 0.6, {240, 240}, true},
-        {"larger, fast, without a still", 1.5, {640, 480}, false},
+        {"same shape, smaller, with a still", 1.0, {160, 120}, true, false},
+        {"a square filled from the middle, slow, with a still", 0.6, {240, 240}, true, false},
+        {"larger, fast, without a still", 1.5, {640, 480}, false, false},
+        {"a turned recording, upright, with a still", 1.0, {120, 160}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        const QString& recording = c.turned ? portrait : landscape;
         BoomerangTail::Options options;
         options.speedMultiplier = c.speed;
         options.outputSize = c.size;
@@ -113,7 +120,11 @@ TEST_F(BoomerangTailTest, OnePassGivesTheFramesTimesSizeAndOverlayOfTheSteps) {
         const QList<int> order{0, 1, 2, 3, 4, 3, 2, 1};
         for (int i = 0; i < one.frames.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(TestMovies::frameIndex(one.frames[i].thumbnail), order[i]);
+            // (a turned picture's bands run down it, where the index is not read)
+            if (!c.turned) EXPECT_EQ(TestMovies::frameIndex(one.frames[i].thumbnail), order[i]);
+            EXPECT_EQ(TestMovies::redCorner(one.frames[i].thumbnail),
+                      TestMovies::redCorner(reference.frames[i].thumbnail));
+            EXPECT_NE(TestMovies::redCorner(one.frames[i].thumbnail), -1);
             // The steps' overlay encoder delays the whole movie by its frame
             // reordering; the frames keep their distances.
             EXPECT_NEAR(one.frames[i].seconds, i / (30.0 * c.speed), 1e-4);
