@@ -1,14 +1,15 @@
-// The work after a boomerang's recording, as a booth session runs it: a 3 s
-// 1280×720 recording through the boomerang encoder, the re-encoding to the
-// boomerang's output size (1280×720 at 4 Mb/s) and the still overlay laid
-// over every frame by the mode-overlay compositor. The peer, measured in the same run: one ffmpeg command
-// doing reverse + concat + scale + overlay on the same clip and picture.
+// The work after a boomerang's recording, as a booth session runs it for a
+// still overlay: a 3 s 1280×720 recording decoded once, looped, scaled to
+// the boomerang's output size (1280×720), the still laid over every frame and
+// written once at 4 Mb/s. The peer, measured in the same run: one ffmpeg
+// command doing reverse + concat + scale + overlay on the same clip and
+// picture, with libx264 at the booth's speed preset and bit rate, without
+// B-frames and in High profile as the boomerang is written.
 // Targets: the tail takes at most the clip's 3 s of real time (meant for two
 // cores: run under `taskset -c 0,1`) and at most 1.5 × ffmpeg's time.
 
-#include "Media/BoomerangEncoder.h"
-#include "Media/ModeOverlayCompositor.h"
-#include "Media/SlowMo360Processor.h"
+#include "Media/BoomerangTail.h"
+#include "Platform/MovieWriter.h"
 
 #include "BenchMovies.h"
 #include "BenchTable.h"
@@ -58,25 +59,16 @@ BoomerangTailBench& tailBench() {
     return instance;
 }
 
-// The tail's three steps, one after the other, as the session chains them:
-// the encoder, the processor at the output size, then the still laid over
-// every frame by the mode-overlay compositor.
+// The tail as the session runs it for a still overlay: one decode of the
+// recording, the loop scaled to the boomerang's output size with the still
+// laid over every frame, one encode.
 void runTail(const QString& recording, const QString& overlay, std::function<void(std::optional<QUrl>)> done) {
-    BoomerangEncoder::encode(QUrl::fromLocalFile(recording), 1.0, 4, [overlay, done](std::optional<QUrl> encoded) {
-        if (!encoded) return done(std::nullopt);
-        SlowMo360Processor::Options sized;
-        sized.outputWidth = 1280;
-        sized.outputHeight = 720;
-        sized.qualityMbps = 4;
-        SlowMo360Processor::process(*encoded, sized, [encoded, overlay, done](std::optional<QUrl> clip) {
-            QFile::remove(encoded->toLocalFile());
-            if (!clip) return done(std::nullopt);
-            ModeOverlayCompositor::apply(QImage(overlay), *clip, [clip, done](std::optional<QUrl> overlaid) {
-                QFile::remove(clip->toLocalFile());
-                done(overlaid);
-            });
-        });
-    });
+    BoomerangTail::Options options;
+    options.speedMultiplier = 1.0;
+    options.outputSize = QSize(1280, 720);
+    options.qualityMbps = 4;
+    options.still = QImage(overlay);
+    BoomerangTail::run(QUrl::fromLocalFile(recording), options, std::move(done));
 }
 
 void BoomerangTailOf3sAt720p(benchmark::State& state) {
@@ -111,8 +103,9 @@ void FfmpegReverseConcatScaleOverlay(benchmark::State& state) {
     const QByteArray command =
         QStringLiteral("ffmpeg -hide_banner -loglevel error -y -i \"%1\" -i \"%2\" -filter_complex "
                        "\"[0:v]split[f][s];[s]reverse[r];[f][r]concat=n=2:v=1:a=0[c];[c]scale=1280:720[z];"
-                       "[z][1:v]overlay=0:0\" -an -c:v libx264 -b:v 4M -profile:v high -pix_fmt yuv420p \"%3\"")
-            .arg(b.recording, b.overlay, output)
+                       "[z][1:v]overlay=0:0\" -an -c:v libx264 -preset %3 -b:v 4M -bf 0 -profile:v high "
+                       "-pix_fmt yuv420p \"%4\"")
+            .arg(b.recording, b.overlay, MovieWriter::defaultSpeedPreset, output)
             .toUtf8();
     double total = 0;
     int runs = 0;

@@ -6,11 +6,13 @@
 // session that was cancelled (or that gave up) changes nothing.
 
 #include "Booth/BoothViewModel.h"
+#include "Booth/BoothVideoOverlay.h"
 
 #include "Booth/CameraController.h"
 #include "Booth/DSLRCameraControlling.h"
 #include "Core/DebugLog.h"
 #include "Media/BoomerangEncoder.h"
+#include "Media/BoomerangTail.h"
 #include "Media/DSLRMovieRotator.h"
 #include "Media/GifOutputProcessor.h"
 #include "Media/SlowMo360Processor.h"
@@ -297,32 +299,72 @@ void BoothViewModel::boomerangRecorded(std::optional<QUrl> file, quint64 generat
         return;
     }
     startPostProcessingWatchdog(generation);
-    QPointer<BoothViewModel> self(this);
-    const QUrl source = *file;
-    BoomerangEncoder::encode(source, boomerangSpeedMultiplier(), double(m_settings->videoQualityMbps()),
-                             [self, generation, source](std::optional<QUrl> encoded) {
-        if (!self || !self->isCurrentCapture(generation, "boomerang encoding")) return;
-        if (!encoded) {
-            self->abandonRecording(QStringLiteral("DEBUG: BoomerangEncoder FAILED, reverting to welcome"));
-            return;
-        }
-        BoothRecording::removeIntermediateClip(source);
-        const QUrl boomerang = *encoded;
-        SlowMo360Processor::process(boomerang, BoothRecording::boomerangOptions(*self->m_settings),
-                                    [self, generation, boomerang](std::optional<QUrl> processed) {
-            if (!self || !self->isCurrentCapture(generation, "boomerang re-encoding")) return;
-            // A failed re-encoding keeps the encoded boomerang.
-            const QUrl clip = processed.value_or(boomerang);
-            if (processed) BoothRecording::removeIntermediateClip(boomerang);
-            self->applyVideoOverlay(QStringLiteral("boomerang"), self->m_settings->boomerangOverlayTemplateId(),
-                                    self->m_settings->boomerangOverlayUrl(), clip,
-                                    [self, generation, clip](QUrl result) {
-                if (!self || !self->isCurrentCapture(generation, "boomerang overlay")) return;
-                if (result != clip) BoothRecording::removeIntermediateClip(clip);
-                self->finishRecordedCapture(result, true);
+
+    // Step by step: the encoder's loop, re-encoded to the output size, then
+    // the overlay step. Taken for an overlay movie, and when the single pass
+    // below fails (its failures are then logged here as they happen).
+    void (*stepByStep)(QPointer<BoothViewModel>, quint64, QUrl) = [](QPointer<BoothViewModel> self,
+                                                                     quint64 generation, QUrl source) {
+        BoomerangEncoder::encode(source, self->boomerangSpeedMultiplier(),
+                                 double(self->m_settings->videoQualityMbps()),
+                                 [self, generation, source](std::optional<QUrl> encoded) {
+            if (!self || !self->isCurrentCapture(generation, "boomerang encoding")) return;
+            if (!encoded) {
+                self->abandonRecording(QStringLiteral("DEBUG: BoomerangEncoder FAILED, reverting to welcome"));
+                return;
+            }
+            BoothRecording::removeIntermediateClip(source);
+            const QUrl boomerang = *encoded;
+            SlowMo360Processor::process(boomerang, BoothRecording::boomerangOptions(*self->m_settings),
+                                        [self, generation, boomerang](std::optional<QUrl> processed) {
+                if (!self || !self->isCurrentCapture(generation, "boomerang re-encoding")) return;
+                // A failed re-encoding keeps the encoded boomerang.
+                const QUrl clip = processed.value_or(boomerang);
+                if (processed) BoothRecording::removeIntermediateClip(boomerang);
+                self->applyVideoOverlay(QStringLiteral("boomerang"),
+                                        self->m_settings->boomerangOverlayTemplateId(),
+                                        self->m_settings->boomerangOverlayUrl(), clip,
+                                        [self, generation, clip](QUrl result) {
+                    if (!self || !self->isCurrentCapture(generation, "boomerang overlay")) return;
+                    if (result != clip) BoothRecording::removeIntermediateClip(clip);
+                    self->finishRecordedCapture(result, true);
+                });
             });
         });
-    });
+    };
+
+    // In one pass: the overlay is chosen for the re-encoded size first, then
+    // the recording is decoded once and the loop, scaled and overlaid, is
+    // written once. The result is the one the steps give.
+    auto onePass = [](QPointer<BoothViewModel> self, quint64 generation, QUrl source,
+                      void (*stepByStep)(QPointer<BoothViewModel>, quint64, QUrl)) -> QCoro::Task<void> {
+        const SlowMo360Processor::Options sized = BoothRecording::boomerangOptions(*self->m_settings);
+        const QSize size(int(sized.outputWidth), int(sized.outputHeight));
+        QCoro::Task<std::optional<ModeOverlayCompositor::TemplateOverlay>> choosing = BoothVideoOverlay::choose(
+            self, self->m_settings, QStringLiteral("boomerang"), self->m_settings->boomerangOverlayTemplateId(),
+            self->m_settings->boomerangOverlayUrl(), QSizeF(size));
+        const std::optional<ModeOverlayCompositor::TemplateOverlay> overlay = co_await std::move(choosing);
+        if (!self || !self->isCurrentCapture(generation, "boomerang overlay")) co_return;
+        if (overlay && overlay->animatedURL) {
+            stepByStep(self, generation, source);
+            co_return;
+        }
+        BoomerangTail::Options options;
+        options.speedMultiplier = self->boomerangSpeedMultiplier();
+        options.outputSize = size;
+        options.qualityMbps = sized.qualityMbps;
+        if (overlay && overlay->still) options.still = *overlay->still;
+        BoomerangTail::run(source, options, [self, generation, source, stepByStep](std::optional<QUrl> result) {
+            if (!self || !self->isCurrentCapture(generation, "boomerang encoding")) return;
+            if (!result) {
+                stepByStep(self, generation, source);
+                return;
+            }
+            BoothRecording::removeIntermediateClip(source);
+            self->finishRecordedCapture(*result, true);
+        });
+    };
+    onePass(QPointer<BoothViewModel>(this), generation, *file, stepByStep);
 }
 
 void BoothViewModel::plainVideoRecorded(std::optional<QUrl> file, quint64 generation) {

@@ -6,6 +6,7 @@
 // Whatever goes wrong, the clip itself comes back.
 
 #include "Booth/BoothViewModel.h"
+#include "Booth/BoothVideoOverlay.h"
 
 #include "Media/ModeOverlayCompositor.h"
 #include "Model/BoothSettings.h"
@@ -34,34 +35,21 @@ void compositeAnimated(const QString& movie, const std::optional<QImage>& still,
     });
 }
 
-QCoro::Task<void> applyOverlay(QPointer<BoothViewModel> self, const BoothSettings* settings, QString kind,
-                               std::optional<QString> frameId, std::optional<QString> png, QUrl clip,
-                               Completion completion) {
-    if (!self) {
-        completion(clip);
-        co_return;
-    }
-    // The settings belong to the launched event and outlive its session
-    // model; they are read only while the model is still there.
-    QCoro::Task<std::optional<QSizeF>> measuring = ModeOverlayCompositor::orientedSize(clip);
-    const std::optional<QSizeF> size = co_await std::move(measuring);
-    if (!self) {
-        completion(clip);
-        co_return;
-    }
-
+QCoro::Task<std::optional<ModeOverlayCompositor::TemplateOverlay>> choose(QPointer<BoothViewModel> self,
+                                                                          const BoothSettings* settings, QString kind,
+                                                                          std::optional<QString> frameId,
+                                                                          std::optional<QString> png,
+                                                                          std::optional<QSizeF> size) {
+    using Overlay = ModeOverlayCompositor::TemplateOverlay;
+    if (!self) co_return std::nullopt;
     // 1. The mode's layout of the event's template wins over everything else.
     if (size) {
-        QCoro::Task<std::optional<ModeOverlayCompositor::TemplateOverlay>> fitting =
+        QCoro::Task<std::optional<Overlay>> fitting =
             ModeOverlayCompositor::templateOverlay(settings->remoteTemplate(), kind, *size);
-        const std::optional<ModeOverlayCompositor::TemplateOverlay> overlay = co_await std::move(fitting);
+        std::optional<Overlay> overlay = co_await std::move(fitting);
         if (overlay) {
-            if (!self) completion(clip);
-            else if (overlay->animatedURL)
-                compositeAnimated(*overlay->animatedURL, overlay->still, clip, settings->videoQualityMbps(), completion);
-            else if (overlay->still) compositeStill(*overlay->still, clip, completion);
-            else completion(clip);
-            co_return;
+            if (!self || (!overlay->still && !overlay->animatedURL)) co_return std::nullopt;
+            co_return overlay;
         }
     }
 
@@ -75,13 +63,29 @@ QCoro::Task<void> applyOverlay(QPointer<BoothViewModel> self, const BoothSetting
         QCoro::Task<std::optional<QImage>> loading = ModeOverlayCompositor::loadOverlay(png);
         image = co_await std::move(loading);
     }
-    if (!self || !image) {
+    if (!self || !image) co_return std::nullopt;
+    co_return Overlay{image, ModeOverlayCompositor::animatedURL(frameId)};
+}
+
+QCoro::Task<void> applyOverlay(QPointer<BoothViewModel> self, const BoothSettings* settings, QString kind,
+                               std::optional<QString> frameId, std::optional<QString> png, QUrl clip,
+                               Completion completion) {
+    if (!self) {
         completion(clip);
         co_return;
     }
-    if (const std::optional<QString> movie = ModeOverlayCompositor::animatedURL(frameId))
-        compositeAnimated(*movie, image, clip, settings->videoQualityMbps(), completion);
-    else compositeStill(*image, clip, completion);
+    // The settings belong to the launched event and outlive its session
+    // model; they are read only while the model is still there.
+    QCoro::Task<std::optional<QSizeF>> measuring = ModeOverlayCompositor::orientedSize(clip);
+    const std::optional<QSizeF> size = co_await std::move(measuring);
+    QCoro::Task<std::optional<ModeOverlayCompositor::TemplateOverlay>> choosing =
+        choose(self, settings, std::move(kind), std::move(frameId), std::move(png), size);
+    const std::optional<ModeOverlayCompositor::TemplateOverlay> overlay = co_await std::move(choosing);
+    if (!self || !overlay) completion(clip);
+    else if (overlay->animatedURL)
+        compositeAnimated(*overlay->animatedURL, overlay->still, clip, settings->videoQualityMbps(), completion);
+    else if (overlay->still) compositeStill(*overlay->still, clip, completion);
+    else completion(clip);
 }
 
 }  // namespace BoothVideoOverlay

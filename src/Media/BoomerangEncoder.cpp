@@ -29,50 +29,74 @@ std::optional<QUrl> BoomerangEncoder::run(const QUrl& sourceURL, double speedMul
         DebugLog::log(QStringLiteral("DEBUG: BoomerangEncoder — no video track in source clip"));
         return std::nullopt;
     }
-    const std::optional<TimedFrames> frames = readFrames(path);
-    if (!frames || frames->size() < 4) {
+    return readAndWrite(path, info->preferredTransform, speedMultiplier, bitrateMbps);
+}
+
+std::optional<QUrl> BoomerangEncoder::readAndWrite(const QString& path, const QTransform& transform,
+                                                   double speedMultiplier, double bitrateMbps) {
+    MovieReader reader(path, {});
+    const bool reading = reader.startReading();
+    std::optional<MovieReader::Frame> first = reading ? reader.nextFrame() : std::nullopt;
+    if (!first) {
         DebugLog::log(QStringLiteral("DEBUG: BoomerangEncoder — too few frames to build a loop"));
         return std::nullopt;
     }
-    TimedFrames loop = *frames;
-    for (qsizetype i = frames->size() - 2; i >= 1; --i) loop.append(frames->at(i));
-    return write(loop, info->preferredTransform, speedMultiplier, bitrateMbps);
-}
-
-std::optional<TimedFrames> BoomerangEncoder::readFrames(const QString& path) {
-    MovieReader reader(path, {});
-    if (!reader.startReading()) return std::nullopt;
+    LoopWriter loop(first->buffer.size(), transform, speedMultiplier, bitrateMbps);
+    if (!loop.start()) return std::nullopt;
+    // The forward half is encoded while the rest is still being decoded;
+    // every frame is kept for the way back.
     TimedFrames frames;
-    while (std::optional<MovieReader::Frame> frame = reader.nextFrame())
+    for (std::optional<MovieReader::Frame> frame = std::move(first); frame; frame = reader.nextFrame()) {
         frames.append(TimedFrame{std::move(frame->buffer), frame->durationNs});
+        if (!loop.append(frames.last())) return std::nullopt;
+    }
     reader.cancelReading();
-    return frames;
+    if (frames.size() < 4) {
+        loop.cancel();
+        DebugLog::log(QStringLiteral("DEBUG: BoomerangEncoder — too few frames to build a loop"));
+        return std::nullopt;
+    }
+    for (qsizetype i = frames.size() - 2; i >= 1; --i)
+        if (!loop.append(frames.at(i))) return std::nullopt;
+    frames.clear();
+    return loop.finish();
 }
 
-std::optional<QUrl> BoomerangEncoder::write(const TimedFrames& sequence, const QTransform& transform,
-                                            double speedMultiplier, double bitrateMbps) {
-    if (sequence.isEmpty()) return std::nullopt;
-    const QString path = MovieFiles::temporaryPath(QString(), QStringLiteral("-boomerang.mp4"));
-    QFile::remove(path);
-    MovieWriter writer(path, {.size = sequence.first().buffer.size(),
-                              .bitRate = qint64(bitrateMbps * 1'000'000),
-                              .highProfile = true,
-                              .transform = transform});
-    if (!writer.startWriting()) return std::nullopt;
-    const double factor = 1 / speedMultiplier;
-    qint64 time = 0;
-    for (const TimedFrame& frame : sequence) {
-        const double scaled = double(frame.durationNs) * factor;
-        if (!(double(time) + scaled < 9.0e18)) {   // a speed so slow the times leave 64 bits
-            writer.cancelWriting();
-            return std::nullopt;
-        }
-        const qint64 duration = std::llround(scaled);
-        writer.appendVideo(frame.buffer, time, duration);   // a refused frame is left out
-        time += duration;
+BoomerangEncoder::LoopWriter::LoopWriter(QSize size, const QTransform& transform, double speedMultiplier,
+                                         double bitrateMbps)
+    : m_path(MovieFiles::temporaryPath(QString(), QStringLiteral("-boomerang.mp4"))),
+      m_writer(std::make_unique<MovieWriter>(m_path, MovieWriter::Settings{.size = size,
+                                                                           .bitRate = qint64(bitrateMbps * 1'000'000),
+                                                                           .highProfile = true,
+                                                                           .transform = transform})),
+      m_factor(1 / speedMultiplier) {}
+
+BoomerangEncoder::LoopWriter::~LoopWriter() = default;
+
+bool BoomerangEncoder::LoopWriter::start() {
+    QFile::remove(m_path);
+    return m_writer->startWriting();
+}
+
+bool BoomerangEncoder::LoopWriter::append(const TimedFrame& frame) {
+    const double scaled = double(frame.durationNs) * m_factor;
+    if (!(double(m_time) + scaled < 9.0e18)) {   // a speed so slow the times leave 64 bits
+        cancel();
+        return false;
     }
-    if (writer.finishWriting()) return QUrl::fromLocalFile(path);
-    const std::optional<MovieWriter::Error> error = writer.error();
+    const qint64 duration = std::llround(scaled);
+    m_writer->appendVideo(frame.buffer, m_time, duration);   // a refused frame is left out
+    m_time += duration;
+    return true;
+}
+
+void BoomerangEncoder::LoopWriter::cancel() {
+    m_writer->cancelWriting();
+}
+
+std::optional<QUrl> BoomerangEncoder::LoopWriter::finish() {
+    if (m_writer->finishWriting()) return QUrl::fromLocalFile(m_path);
+    const std::optional<MovieWriter::Error> error = m_writer->error();
     DebugLog::log(QStringLiteral("DEBUG: BoomerangEncoder writer failed: ") +
                   (error && !error->description.isEmpty() ? error->description : QStringLiteral("unknown")));
     return std::nullopt;

@@ -2,10 +2,13 @@
 
 #include "Media/TimedFrame.h"
 
+#include <QSize>
+
 #include <QTransform>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Turns a short recorded movie into a boomerang: every frame forward, then
@@ -21,6 +24,8 @@
 // thread, with the file or with nothing. Failures are logged as the DEBUG
 // lines below; a failed run leaves no file. Concurrent encodings share
 // nothing but the pixel buffer pool.
+class MovieWriter;
+
 class BoomerangEncoder {
 public:
     using Completion = std::function<void(std::optional<QUrl> url)>;
@@ -34,9 +39,28 @@ public:
 
 private:
     static std::optional<QUrl> run(const QUrl& sourceURL, double speedMultiplier, double bitrateMbps);
-    // Every frame of the first video track at full size, copied once;
-    // nothing when reading cannot start.
-    static std::optional<TimedFrames> readFrames(const QString& path);
-    static std::optional<QUrl> write(const TimedFrames& sequence, const QTransform& transform, double speedMultiplier,
-                                     double bitrateMbps);
+    // Decodes the recording once and writes the loop; its forward half is
+    // encoded while the recording is still being decoded.
+    static std::optional<QUrl> readAndWrite(const QString& path, const QTransform& transform, double speedMultiplier,
+                                            double bitrateMbps);
+
+    // The loop's file: frames appended in playing order at their recorded
+    // durations × 1/speed.
+    class LoopWriter {
+    public:
+        LoopWriter(QSize size, const QTransform& transform, double speedMultiplier, double bitrateMbps);
+        ~LoopWriter();   // an unfinished file is removed
+        bool start();
+        // False (the run cancelled) when the times would leave 64 bits.
+        bool append(const TimedFrame& frame);
+        void cancel();
+        // The file, or nothing with the writer's failure logged.
+        std::optional<QUrl> finish();
+
+    private:
+        QString m_path;
+        std::unique_ptr<MovieWriter> m_writer;
+        double m_factor;
+        qint64 m_time = 0;
+    };
 };

@@ -449,3 +449,51 @@ TEST_F(SessionRecordingTest, AVideoMessageGetsItsOverlayPictureOrStaysAsItIs) {
         logStart = boothDebugLines(QString()).size();
     }
 }
+
+TEST_F(SessionRecordingTest, ABoomerangGetsItsOverlayPictureInTheSamePassAsItsLoop) {
+    // An opaque green band over the lower quarter of the picture.
+    QImage band(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    band.fill(Qt::transparent);
+    QPainter(&band).fillRect(0, 540, 1280, 180, QColor(20, 220, 40));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(band.save(&png, "PNG"));
+    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
+        if (request.target == "/overlay.png") return ScriptedHttpPeer::reply(200, png.data(), "image/png");
+        return ScriptedHttpPeer::reply(404, "{}");
+    });
+    const struct {
+        const char* label;
+        std::optional<QString> url;
+        bool overlaid;
+    } rows[] = {
+        {"a PNG over http", peer.origin() + QStringLiteral("/overlay.png"), true},
+        {"a PNG that is not there", peer.origin() + QStringLiteral("/missing.png"), false},
+        {"nothing", std::nullopt, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        settings->setBoomerangOverlayTemplateId(std::nullopt);
+        settings->setBoomerangOverlayUrl(row.url);
+        dslr.movieToDeliver = movie(DeliveredMovie::clip);
+        BoothViewModel& m = makeCaptureModel();
+        startRecordingSession(m, CaptureMode::boomerang);
+        runDSLRRecording(m);
+        ASSERT_EQ(m.stage(), BoothStage::review);
+        EXPECT_TRUE(m.capturedIsBoomerang());
+        const QString clip = m.capturedMedia()->kind().asVideo()->url.toLocalFile();
+        // Decoded and written once: no re-encoding or overlay file of its own.
+        EXPECT_TRUE(clip.endsWith(QLatin1String("-boomerang-final.mp4"))) << clip.toStdString();
+        const MovieProbe probe = MovieProbe::decode(clip);
+        ASSERT_TRUE(probe.decoded) << probe.error.toStdString();
+        EXPECT_EQ(probe.frameSize, QSize(1280, 720));   // the boomerang preset
+        ASSERT_EQ(probe.frames.size(), 2 * 20 - 2);      // forward and back again
+        for (const int i : {0, 19, 37}) {
+            const QImage& thumb = probe.frames[i].thumbnail;
+            const QColor low = thumb.pixelColor(thumb.width() / 2, thumb.height() * 7 / 8);
+            EXPECT_EQ(SessionCapture::sameColour(low, QColor(20, 220, 40)), row.overlaid)
+                << i << " " << low.name().toStdString();
+        }
+        logStart = boothDebugLines(QString()).size();
+    }
+}
