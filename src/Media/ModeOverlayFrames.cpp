@@ -69,7 +69,7 @@ constexpr int decodedAhead = 6;
 // picture shown at D x i / N. False, with the frames untouched, when no
 // picture could be had. Only the pictures drawn are converted, each straight
 // to the size of the frame it goes on (frames of one size share it). The
-// reader is left stopped.
+// reader may still be decoding when it returns.
 bool drawMovieOverFrames(MovieReader& reader, QList<QImage>& frames) {
     if (!reader.startReading()) return false;
     const qint64 durationNs = reader.durationNs();
@@ -147,11 +147,13 @@ QCoro::Task<QList<QImage>> ModeOverlayCompositor::applyAnimated(QString urlStrin
         auto reader = std::make_shared<MovieReader>(
             file, MovieReader::Options{.framesAhead = mode_overlay_frames::decodedAhead});
         mode_overlay_frames::drawMovieOverFrames(*reader, frames);
-        reader->cancelReading();
-        // Taking the stopped pipeline down gives the decoder's memory back,
-        // which takes longer than the drawing: it happens after the frames
-        // are on their way.
-        QThreadPool::globalInstance()->start([reader = std::move(reader)]() mutable { reader.reset(); });
+        // Stopping the pipeline and giving the decoder's memory back take
+        // longer than drawing a frame: they happen once the frames are on
+        // their way (the file may go first: the reader holds it open).
+        QThreadPool::globalInstance()->start([reader = std::move(reader)]() mutable {
+            reader->cancelReading();
+            reader.reset();
+        });
         return std::move(frames);
     });
     QList<QImage> drawn = co_await drawing;
