@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoro/QCoroFuture>
 
@@ -58,12 +59,18 @@ void drawStretched(QImage& frame, StretchedOverlay& overlay) {
     if (painter.isActive()) painter.drawImage(0, 0, overlay.at(frame.size()));
 }
 
+// Decoded pictures the decoder may hold ready while one is converted and
+// drawn, so that decoding (the longest part) never waits for the drawing: a
+// drawn picture costs about as much as decoding two, and the pictures drawn
+// lie several frames apart.
+constexpr int decodedAhead = 6;
+
 // Decodes the overlay movie once, in order, and draws onto frame i the
 // picture shown at D x i / N. False, with the frames untouched, when no
 // picture could be had. Only the pictures drawn are converted, each straight
-// to the size of the frame it goes on (frames of one size share it).
-bool drawMovieOverFrames(const QString& path, QList<QImage>& frames) {
-    MovieReader reader(path, MovieReader::Options{});
+// to the size of the frame it goes on (frames of one size share it). The
+// reader may still be decoding when it returns.
+bool drawMovieOverFrames(MovieReader& reader, QList<QImage>& frames) {
     if (!reader.startReading()) return false;
     const qint64 durationNs = reader.durationNs();
     if (durationNs <= 0) return false;
@@ -110,7 +117,6 @@ bool drawMovieOverFrames(const QString& path, QList<QImage>& frames) {
         QPainter painter(&frame);
         if (painter.isActive()) painter.drawImage(0, 0, converted);
     }
-    reader.cancelReading();
     return true;
 }
 
@@ -138,7 +144,16 @@ QCoro::Task<QList<QImage>> ModeOverlayCompositor::applyAnimated(QString urlStrin
     // drawn into where they lie; a run that draws nothing leaves them as
     // they came.
     QFuture<QList<QImage>> drawing = QtConcurrent::run([file, frames = std::move(frames)]() mutable {
-        mode_overlay_frames::drawMovieOverFrames(file, frames);
+        auto reader = std::make_shared<MovieReader>(
+            file, MovieReader::Options{.framesAhead = mode_overlay_frames::decodedAhead});
+        mode_overlay_frames::drawMovieOverFrames(*reader, frames);
+        // Stopping the pipeline and giving the decoder's memory back take
+        // longer than drawing a frame: they happen once the frames are on
+        // their way (the file may go first: the reader holds it open).
+        QThreadPool::globalInstance()->start([reader = std::move(reader)]() mutable {
+            reader->cancelReading();
+            reader.reset();
+        });
         return std::move(frames);
     });
     QList<QImage> drawn = co_await drawing;

@@ -192,8 +192,10 @@ struct MovieReader::Impl {
             return;
         }
         GstElement* sink = gst_bin_get_by_name(GST_BIN(branch), "sink");
-        // Decodes as fast as it can; two buffers ahead of the reader.
-        g_object_set(sink, "sync", FALSE, "max-buffers", 2u, "drop", FALSE, "enable-last-sample", FALSE, nullptr);
+        // Decodes as fast as it can, as many buffers ahead of the reader as
+        // it may.
+        g_object_set(sink, "sync", FALSE, "max-buffers", guint(std::max(1, self->options.framesAhead)), "drop", FALSE,
+                     "enable-last-sample", FALSE, nullptr);
         {
             std::lock_guard lock(self->linkMutex);
             self->sink = sink;

@@ -48,6 +48,10 @@ public:
     struct Options {
         Media media = Media::video;
         int maxDimension = 0;   // 0: frames keep their stored size
+        // Decoded frames kept ready ahead of the reader (at least 1). More
+        // lets decoding run on while the reader is busy with a frame, at the
+        // memory of one decoded frame each.
+        int framesAhead = 2;
     };
 
     struct Frame {

@@ -165,6 +165,29 @@ TEST_F(MovieReaderWriter, PendingFramesKeepTheirTimesAndConvertOnlyWhenAsked) {
     EXPECT_FALSE(sound.nextPendingFrame());
 }
 
+TEST_F(MovieReaderWriter, FramesDecodedAheadComeInOrderWhateverTheDepth) {
+    ASSERT_TRUE(TestMovies::make(file("ahead.mp4"), {.frames = 9, .audioFrames = 10}));
+    // 0 and below count as 1 (the sink would take 0 for no limit).
+    for (const int ahead : {-3, 0, 1, 2, 8, 64}) {
+        SCOPED_TRACE(ahead);
+        MovieReader reader(file("ahead.mp4"), {.framesAhead = ahead});
+        ASSERT_TRUE(reader.startReading());
+        // A reader busy with the first frame for a while still gets the rest
+        // whole and in order.
+        std::optional<MovieReader::PendingFrame> first = reader.nextPendingFrame();
+        ASSERT_TRUE(first);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(TestMovies::frameIndex(reader.picture(*first).image()), 0);
+        const QList<MovieReader::Frame> rest = readAll(reader);
+        EXPECT_EQ(reader.status(), MovieReader::Status::completed);
+        ASSERT_EQ(rest.size(), 8);
+        for (int i = 0; i < rest.size(); ++i) {
+            EXPECT_EQ(TestMovies::frameIndex(rest[i].buffer.image()), i + 1);
+            EXPECT_NEAR(rest[i].presentationTimeNs, (i + 1) * 1e9 / 30, 1e5) << i;
+        }
+    }
+}
+
 TEST_F(MovieReaderWriter, InspectionTellsStreamsLengthSizeAndDisplayMatrix) {
     ASSERT_TRUE(TestMovies::make(file("both.mp4"), {.frames = 60, .audioFrames = 20}));
     ASSERT_TRUE(TestMovies::make(file("video.mov"), {.frames = 45, .size = {160, 96}, .quickTime = true}));
