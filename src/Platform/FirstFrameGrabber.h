@@ -16,8 +16,9 @@
 //
 // A blocking call for any thread but the GUI thread. Nothing for any other
 // scheme, a missing or unreadable source, one without video, an answer that
-// is not a video, a cancellation, or a source that has not given its first
-// frame within `limit` (a stalled or endless download).
+// is not a video, a picture over 8192 × 8192 pixels, a cancellation, or a
+// source that has not given its first frame within `limit` (a stalled or
+// endless download).
 class FirstFrameGrabber {
 public:
     FirstFrameGrabber() = delete;
