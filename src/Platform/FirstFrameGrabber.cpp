@@ -13,6 +13,7 @@ struct Linking {
     GstElement* convert = nullptr;   // the first element after the decoder
     bool linked = false;
     std::atomic_bool refused = false;   // a picture too big to turn into a frame
+    std::atomic_bool noVideo = false;   // every stream is known and none is video
 };
 
 // The largest frame taken: an 8K video fits; a picture declaring tens of
@@ -52,6 +53,12 @@ void onDecodedPad(GstElement*, GstPad* pad, gpointer data) {
     MoviePipeline::discard(linking->pipeline, pad);
 }
 
+void onNoMorePads(GstElement*, gpointer data) {
+    auto* linking = static_cast<Linking*>(data);
+    std::lock_guard lock(linking->mutex);
+    if (!linking->linked) linking->noVideo = true;
+}
+
 QImage imageOf(GstSample* sample) {
     GstCaps* caps = gst_sample_get_caps(sample);
     GstBuffer* buffer = gst_sample_get_buffer(sample);
@@ -84,7 +91,9 @@ std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::mill
     GstElement* pipeline = gst_pipeline_new("first-frame");
     GstElement* decode = MoviePipeline::make("uridecodebin");
     GstElement* frames = MoviePipeline::bin(
-        "videoconvert ! videoflip method=automatic ! videoconvert ! "
+        // The orientation tag turns the frame through "video-direction"; the
+        // older "method" property set to automatic leaves it as stored.
+        "videoconvert ! videoflip video-direction=auto ! videoconvert ! "
         "appsink name=sink caps=video/x-raw,format=BGRx sync=false max-buffers=1 drop=true");
     if (!decode || !frames) {
         if (decode) gst_object_unref(decode);
@@ -99,6 +108,7 @@ std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::mill
     linking.pipeline = pipeline;
     linking.convert = frames;
     g_signal_connect(decode, "pad-added", G_CALLBACK(&onDecodedPad), &linking);
+    g_signal_connect(decode, "no-more-pads", G_CALLBACK(&onNoMorePads), &linking);
 
     MoviePipeline::Watched watched(pipeline);
     GstElement* sink = gst_bin_get_by_name(GST_BIN(frames), "sink");
@@ -106,7 +116,8 @@ std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::mill
     // Paused, the pipeline prerolls with the first frame and stops there.
     if (gst_element_set_state(pipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!watched.failed() && !watched.ended() && !linking.refused && std::chrono::steady_clock::now() < deadline) {
+        while (!watched.failed() && !watched.ended() && !linking.refused && !linking.noVideo &&
+               std::chrono::steady_clock::now() < deadline) {
             if (cancel && cancel->load()) break;
             if (GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), 50 * GST_MSECOND)) {
                 QImage image = imageOf(sample);
