@@ -128,6 +128,32 @@ TEST(DeviceGalleryView, TheStationsExitRoadGoesThroughThePasscode) {
     EXPECT_TRUE(waitUntil([&] { return loader.item("stationAdminMenu") == nullptr; }));
 }
 
+TEST(DeviceGalleryView, OnlyALongPressOnTheStationHeaderOpensThePasscode) {
+    BoothSettings settings;
+    settings.setEventServerID(QStringLiteral("ev"));
+    settings.setSettingsPasscode(QStringLiteral("2468"));
+    Gallery model(&settings, true, QStringLiteral("CODE"), listOf(photos(3)));
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load("DeviceGalleryView", {{"model", QVariant::fromValue<QObject*>(&model)}}, 1200, 800, &error))
+        << error.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return model.contentState() == "grid"; }));
+    QQuickItem* header = loader.item("stationHeader");
+    ASSERT_TRUE(header);
+    const QPoint middle = header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint();
+
+    // A tap, even one followed by the two seconds a long press needs, is not one.
+    QTest::mouseClick(loader.window(), Qt::LeftButton, {}, middle);
+    runEventLoopFor(2500);
+    EXPECT_FALSE(model.showExitPrompt());
+    EXPECT_EQ(loader.item("passcodeField"), nullptr);
+
+    QTest::mousePress(loader.window(), Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(waitUntil([&] { return model.showExitPrompt(); }, 8000));
+    QTest::mouseRelease(loader.window(), Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(waitUntil([&] { return loader.item("passcodeField") != nullptr; }));
+}
+
 TEST(DeviceGalleryView, ThePasscodePromptTurnsCompactWithTheTouchKeyboardAndKeepsTheEntry) {
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setValue(QStringLiteral("touchKeyboard"), false);
