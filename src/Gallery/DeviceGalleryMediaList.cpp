@@ -136,10 +136,6 @@ struct DeviceGalleryViewModel::LocalCaptures {
 };
 
 QList<EventMedia> DeviceGalleryViewModel::mergedWithLocal(QList<EventMedia> remote, const QString& eventID) const {
-    QSet<QString> listed;
-    listed.reserve(remote.size());
-    for (const EventMedia& item : std::as_const(remote)) listed.insert(item.id);
-
     // An entry made earlier is reused while its capture record, the queue's
     // folder and the file's presence are unchanged.
     if (!m_localCaptures) m_localCaptures = std::make_shared<LocalCaptures>();
@@ -152,13 +148,27 @@ QList<EventMedia> DeviceGalleryViewModel::mergedWithLocal(QList<EventMedia> remo
             cache.directory = directory;
         }
     }
-    QList<EventMedia> merged = std::move(remote);
-    merged.reserve(merged.size() + queued.size());
-    QSet<QUuid> seen;
+    // The ids this event's queued captures would have, marked where the
+    // service already lists them: the few queued ids are looked up, rather
+    // than every listed one stored.
+    QHash<QString, bool> listed;
+    std::vector<std::pair<const BoothMedia*, QString>> candidates;
     for (const BoothMedia& local : queued) {
         if (local.eventServerID != eventID) continue;
-        const QString key = local.serverMediaID.value_or(uuidText(local.id));
-        if (listed.contains(key)) continue;
+        QString key = local.serverMediaID ? *local.serverMediaID : uuidText(local.id);
+        listed.insert(key, false);
+        candidates.emplace_back(&local, std::move(key));
+    }
+    if (!listed.isEmpty()) {
+        for (const EventMedia& item : std::as_const(remote))
+            if (const auto at = listed.find(item.id); at != listed.end()) *at = true;
+    }
+    QList<EventMedia> merged = std::move(remote);
+    merged.reserve(merged.size() + qsizetype(candidates.size()));
+    QSet<QUuid> seen;
+    for (const auto& [entry, key] : candidates) {
+        const BoothMedia& local = *entry;
+        if (listed.value(key)) continue;
         seen.insert(local.id);
         const auto found = cache.made.constFind(local.id);
         if (found != cache.made.constEnd() && found->source == local) {
