@@ -12,7 +12,10 @@
 #include "Service/EventStore.h"
 #include "Service/UploadQueue.h"
 
+#include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QUuid>
 
 #include <QCoro/QCoroTask>
 
@@ -36,30 +39,150 @@ UploadQueue& DeviceGalleryViewModel::uploadQueue() const {
     return m_dependencies.uploadQueue ? *m_dependencies.uploadQueue : UploadQueue::shared();
 }
 
+namespace {
+
+// The value of `count` ASCII digits at `at`, or -1.
+int asciiNumber(QStringView text, qsizetype at, int count) {
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// "yyyy-MM-ddTHH:mm:ss[.f…](Z|±hh:mm)" in ASCII with values in range, as
+// milliseconds since the epoch; anything else is left to the general parser.
+std::optional<qint64> plainIsoMoment(QStringView text) {
+    constexpr qsizetype timeEnd = 19;
+    if (text.size() < timeEnd + 1) return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const int year = asciiNumber(text, 0, 4), month = asciiNumber(text, 5, 2), day = asciiNumber(text, 8, 2);
+    const int hour = asciiNumber(text, 11, 2), minute = asciiNumber(text, 14, 2), second = asciiNumber(text, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) return std::nullopt;
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid()) return std::nullopt;
+
+    qsizetype at = timeEnd;
+    int millis = 0;
+    if (text[at] == u'.') {
+        const qsizetype first = ++at;
+        while (at < text.size() && asciiNumber(text, at, 1) >= 0) {
+            if (at - first < 3) millis = millis * 10 + asciiNumber(text, at, 1);
+            ++at;
+        }
+        if (at == first) return std::nullopt;
+        for (qsizetype n = at - first; n < 3; ++n) millis *= 10;
+    }
+    int offsetSeconds = 0;
+    const QStringView zone = text.sliced(at);
+    if (zone.size() == 6 && (zone[0] == u'+' || zone[0] == u'-') && zone[3] == u':') {
+        const int zoneHours = asciiNumber(zone, 1, 2), zoneMinutes = asciiNumber(zone, 4, 2);
+        if (zoneHours < 0 || zoneMinutes < 0 || zoneHours > 23 || zoneMinutes > 59) return std::nullopt;
+        offsetSeconds = (zoneHours * 3600 + zoneMinutes * 60) * (zone[0] == u'-' ? -1 : 1);
+    } else if (zone != u"Z") {
+        return std::nullopt;
+    }
+    constexpr qint64 epochDay = 2440588;  // 1970-01-01
+    constexpr qint64 day_ms = 86'400'000;
+    return (date.toJulianDay() - epochDay) * day_ms + ((hour * 60 + minute) * 60 + second - offsetSeconds) * qint64(1000) +
+           millis;
+}
+
+}  // namespace
+
+qint64 DeviceGalleryViewModel::sortMoment(const EventMedia& item) {
+    if (const std::optional<qint64> moment = plainIsoMoment(item.createdAt)) return *moment;
+    return item.createdAtDate().toMSecsSinceEpoch();
+}
+
 void DeviceGalleryViewModel::sortNewestFirst(QList<EventMedia>& items) {
     // Each date is read once; a text that does not parse counts as the
     // item's own fixed fallback moment, so the order is consistent.
     std::vector<std::pair<qint64, qsizetype>> keys;
     keys.reserve(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) keys.emplace_back(items[i].createdAtDate().toMSecsSinceEpoch(), i);
+    for (qsizetype i = 0; i < items.size(); ++i) keys.emplace_back(sortMoment(items[i]), i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    QList<EventMedia> sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys) sorted.append(std::move(items[key.second]));
-    items = std::move(sorted);
+    // The entries are put in that order in place, one cycle of the
+    // permutation at a time, so no second list is allocated.
+    for (qsizetype start = 0; start < qsizetype(keys.size()); ++start) {
+        if (keys[size_t(start)].second < 0) continue;
+        qsizetype at = start;
+        EventMedia held = std::move(items[start]);
+        while (true) {
+            const qsizetype from = keys[size_t(at)].second;
+            keys[size_t(at)].second = -1;
+            if (from == start) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+    }
 }
 
-QList<EventMedia> DeviceGalleryViewModel::mergedWithLocal(const QList<EventMedia>& remote, const QString& eventID) const {
-    QSet<QString> listed;
-    listed.reserve(remote.size());
-    for (const EventMedia& item : remote) listed.insert(item.id);
-    QList<EventMedia> merged = remote;
-    for (const BoothMedia& local : uploadQueue().items()) {
-        if (local.eventServerID != eventID) continue;
-        const QString key = local.serverMediaID.value_or(uuidText(local.id));
-        if (listed.contains(key)) continue;
-        if (std::optional<EventMedia> item = EventMedia::make(local)) merged.append(std::move(*item));
+struct DeviceGalleryViewModel::LocalCaptures {
+    struct Made {
+        BoothMedia source;
+        EventMedia item;
+        QString path;
+    };
+    QString directory;
+    QHash<QUuid, Made> made;
+};
+
+QList<EventMedia> DeviceGalleryViewModel::mergedWithLocal(QList<EventMedia> remote, const QString& eventID) const {
+    // An entry made earlier is reused while its capture record, the queue's
+    // folder and the file's presence are unchanged.
+    if (!m_localCaptures) m_localCaptures = std::make_shared<LocalCaptures>();
+    LocalCaptures& cache = *m_localCaptures;
+    const QList<BoothMedia>& queued = uploadQueue().items();
+    if (!queued.isEmpty()) {
+        const QString directory = BoothMedia::pendingUploadsDirectory();
+        if (directory != cache.directory) {
+            cache.made.clear();
+            cache.directory = directory;
+        }
     }
+    // The ids this event's queued captures would have, marked where the
+    // service already lists them: the few queued ids are looked up, rather
+    // than every listed one stored.
+    QHash<QString, bool> listed;
+    std::vector<std::pair<const BoothMedia*, QString>> candidates;
+    for (const BoothMedia& local : queued) {
+        if (local.eventServerID != eventID) continue;
+        QString key = local.serverMediaID ? *local.serverMediaID : uuidText(local.id);
+        listed.insert(key, false);
+        candidates.emplace_back(&local, std::move(key));
+    }
+    if (!listed.isEmpty()) {
+        for (const EventMedia& item : std::as_const(remote))
+            if (const auto at = listed.find(item.id); at != listed.end()) *at = true;
+    }
+    QList<EventMedia> merged = std::move(remote);
+    merged.reserve(merged.size() + qsizetype(candidates.size()));
+    QSet<QUuid> seen;
+    for (const auto& [entry, key] : candidates) {
+        const BoothMedia& local = *entry;
+        if (listed.value(key)) continue;
+        seen.insert(local.id);
+        const auto found = cache.made.constFind(local.id);
+        if (found != cache.made.constEnd() && found->source == local) {
+            if (QFileInfo::exists(found->path)) merged.append(found->item);
+            continue;
+        }
+        std::optional<EventMedia> item = EventMedia::make(local);
+        if (!item) continue;
+        cache.made.insert(local.id, {local, *item, item->localFileURL->toLocalFile()});
+        merged.append(std::move(*item));
+    }
+    // Captures that left the queue leave the cache.
+    for (auto it = cache.made.begin(); cache.made.size() > seen.size() && it != cache.made.end();)
+        it = seen.contains(it.key()) ? std::next(it) : cache.made.erase(it);
     sortNewestFirst(merged);
     return merged;
 }
@@ -120,7 +243,7 @@ QCoro::Task<void> DeviceGalleryViewModel::runLoad(QPointer<DeviceGalleryViewMode
     // A late answer lands after the screen has gone.
     if (!self) co_return;
     if (remote) {
-        self->setAllItems(self->mergedWithLocal(*remote, eventID));
+        self->setAllItems(self->mergedWithLocal(std::move(*remote), eventID));
         self->m_isLoading = false;
     } else {
         QList<EventMedia> pending = self->mergedWithLocal({}, eventID);
@@ -148,13 +271,13 @@ QCoro::Task<void> DeviceGalleryViewModel::runRefresh(QPointer<DeviceGalleryViewM
     if (!self) co_return;
     QList<EventMedia> merged;
     if (remote) {
-        merged = self->mergedWithLocal(*remote, eventID);
+        merged = self->mergedWithLocal(std::move(*remote), eventID);
     } else {
         // Keep what the service gave last time and recompute the local part.
         QList<EventMedia> kept;
         for (const EventMedia& item : self->m_allItems)
             if (!item.localFileURL) kept.append(item);
-        merged = self->mergedWithLocal(kept, eventID);
+        merged = self->mergedWithLocal(std::move(kept), eventID);
     }
     if (sameIds(merged, self->m_allItems)) co_return;
     self->setAllItems(std::move(merged));

@@ -98,12 +98,15 @@ bool DeviceGalleryViewModel::kindAllowed(const EventMedia& item) const {
     if (!m_stationMode) return true;
     const QString types = m_settings ? m_settings->sharingStationMediaTypes() : QStringLiteral("photo,gif,boomerang,video");
     // The pieces are compared as they stand: no trimming, case counts.
-    const QStringList pieces = types.split(u',', Qt::SkipEmptyParts);
-    if (item.isPhoto()) return pieces.contains(QStringLiteral("photo"));
-    if (item.isGif()) return pieces.contains(QStringLiteral("gif"));
+    const auto listed = [&types](QLatin1String piece) {
+        for (const QStringView listedPiece : QStringView(types).tokenize(u',', Qt::SkipEmptyParts))
+            if (listedPiece == piece) return true;
+        return false;
+    };
+    if (item.isPhoto()) return listed(QLatin1String("photo"));
+    if (item.isGif()) return listed(QLatin1String("gif"));
     if (item.isVideo())
-        return item.isBoomerangRaw.value_or(false) ? pieces.contains(QStringLiteral("boomerang"))
-                                                   : pieces.contains(QStringLiteral("video"));
+        return item.isBoomerangRaw.value_or(false) ? listed(QLatin1String("boomerang")) : listed(QLatin1String("video"));
     return true;
 }
 

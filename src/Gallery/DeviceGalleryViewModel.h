@@ -152,10 +152,15 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<void> refresh();
     // `remote` followed by this device's queued captures of `eventID` that
-    // the service does not list, newest first (a stable sort).
-    QList<EventMedia> mergedWithLocal(const QList<EventMedia>& remote, const QString& eventID) const;
+    // the service does not list, newest first (a stable sort). A list handed
+    // over (moved) is reordered in place rather than copied.
+    QList<EventMedia> mergedWithLocal(QList<EventMedia> remote, const QString& eventID) const;
     // The gallery's order: newest first, equal dates in list order.
     static void sortNewestFirst(QList<EventMedia>& items);
+    // The moment the order uses, in milliseconds since the epoch: the same as
+    // `createdAtDate()`, with the common well-formed dates read without the
+    // general parser.
+    static qint64 sortMoment(const EventMedia& item);
     // Whether two lists hold the same ids in the same order (a refresh
     // replaces the list only when they do not).
     static bool sameIds(const QList<EventMedia>& a, const QList<EventMedia>& b);
@@ -234,6 +239,7 @@ Q_SIGNALS:
     void stationSettingsClosed();
 
 private:
+    struct LocalCaptures;
     struct ListRequest {
         QString path;
         QString token;
@@ -259,6 +265,9 @@ private:
     Dependencies m_dependencies;
 
     QList<EventMedia> m_allItems;
+    // The gallery entries made from queued captures, reused while the
+    // capture and its file stay as they were.
+    mutable std::shared_ptr<LocalCaptures> m_localCaptures;
     bool m_isLoading = true;
     std::optional<QString> m_loadError;
     std::optional<EventMedia> m_selected;

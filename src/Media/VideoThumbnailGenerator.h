@@ -7,7 +7,8 @@
 
 // The still picture that stands for a recorded clip: the first frame of the
 // file's first video track at its full pixel size, turned upright by the
-// track's display matrix (a portrait recording gives a portrait picture).
+// track's orientation (a portrait recording gives a portrait picture), taken
+// by the same first-frame grabber as the gallery's video tiles.
 //
 // A namespace of one blocking operation, for any thread; it keeps nothing
 // between calls.

@@ -2,6 +2,7 @@
 
 #include "Platform/MoviePipeline.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -11,13 +12,38 @@ struct Linking {
     GstElement* pipeline = nullptr;
     GstElement* convert = nullptr;   // the first element after the decoder
     bool linked = false;
+    std::atomic_bool refused = false;   // a picture too big to turn into a frame
+    std::atomic_bool noVideo = false;   // every stream is known and none is video
 };
+
+// The largest frame taken: an 8K video fits; a picture declaring tens of
+// thousands of pixels a side would need gigabytes once converted.
+constexpr qint64 maximumFramePixels = qint64(8192) * 8192;
+
+bool tooBig(GstPad* pad) {
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (!caps) return false;
+    int width = 0;
+    int height = 0;
+    if (gst_caps_get_size(caps) > 0) {
+        const GstStructure* structure = gst_caps_get_structure(caps, 0);
+        gst_structure_get_int(structure, "width", &width);
+        gst_structure_get_int(structure, "height", &height);
+    }
+    gst_caps_unref(caps);
+    return qint64(width) * height > maximumFramePixels;
+}
 
 // The first raw video stream goes to the frame branch; every other stream
 // is dropped so it cannot hold the preroll.
 void onDecodedPad(GstElement*, GstPad* pad, gpointer data) {
     auto* linking = static_cast<Linking*>(data);
     std::lock_guard lock(linking->mutex);
+    if (!linking->linked && MoviePipeline::isVideo(pad) && tooBig(pad)) {
+        // Left unlinked: the decoder stops rather than fill the frame.
+        linking->refused = true;
+        return;
+    }
     if (!linking->linked && MoviePipeline::isVideo(pad)) {
         GstPad* target = gst_element_get_static_pad(linking->convert, "sink");
         linking->linked = gst_pad_link(pad, target) == GST_PAD_LINK_OK;
@@ -25,6 +51,12 @@ void onDecodedPad(GstElement*, GstPad* pad, gpointer data) {
         if (linking->linked) return;
     }
     MoviePipeline::discard(linking->pipeline, pad);
+}
+
+void onNoMorePads(GstElement*, gpointer data) {
+    auto* linking = static_cast<Linking*>(data);
+    std::lock_guard lock(linking->mutex);
+    if (!linking->linked) linking->noVideo = true;
 }
 
 QImage imageOf(GstSample* sample) {
@@ -59,7 +91,9 @@ std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::mill
     GstElement* pipeline = gst_pipeline_new("first-frame");
     GstElement* decode = MoviePipeline::make("uridecodebin");
     GstElement* frames = MoviePipeline::bin(
-        "videoconvert ! videoflip method=automatic ! videoconvert ! "
+        // The orientation tag turns the frame through "video-direction"; the
+        // older "method" property set to automatic leaves it as stored.
+        "videoconvert ! videoflip video-direction=auto ! videoconvert ! "
         "appsink name=sink caps=video/x-raw,format=BGRx sync=false max-buffers=1 drop=true");
     if (!decode || !frames) {
         if (decode) gst_object_unref(decode);
@@ -74,6 +108,7 @@ std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::mill
     linking.pipeline = pipeline;
     linking.convert = frames;
     g_signal_connect(decode, "pad-added", G_CALLBACK(&onDecodedPad), &linking);
+    g_signal_connect(decode, "no-more-pads", G_CALLBACK(&onNoMorePads), &linking);
 
     MoviePipeline::Watched watched(pipeline);
     GstElement* sink = gst_bin_get_by_name(GST_BIN(frames), "sink");
@@ -81,7 +116,8 @@ std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::mill
     // Paused, the pipeline prerolls with the first frame and stops there.
     if (gst_element_set_state(pipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!watched.failed() && !watched.ended() && std::chrono::steady_clock::now() < deadline) {
+        while (!watched.failed() && !watched.ended() && !linking.refused && !linking.noVideo &&
+               std::chrono::steady_clock::now() < deadline) {
             if (cancel && cancel->load()) break;
             if (GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), 50 * GST_MSECOND)) {
                 QImage image = imageOf(sample);

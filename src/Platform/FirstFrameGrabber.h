@@ -11,13 +11,14 @@
 // The first frame of a video, from a local file or an http(s) address, at
 // the video's own pixel size and turned upright by its orientation (a clip
 // recorded on its side comes out standing). One GStreamer pipeline:
-// uridecodebin → videoflip (automatic) → an app sink that keeps the frame
-// the pipeline prerolls with.
+// uridecodebin → videoflip (following the orientation tag) → an app sink
+// that keeps the frame the pipeline prerolls with.
 //
 // A blocking call for any thread but the GUI thread. Nothing for any other
-// scheme, a missing or unreadable source, one without video, an answer that
-// is not a video, a cancellation, or a source that has not given its first
-// frame within `limit` (a stalled or endless download).
+// scheme, a missing or unreadable source, one without video (known once
+// every stream is), an answer that is not a video, a picture over
+// 8192 × 8192 pixels, a cancellation, or a source that has not given its
+// first frame within `limit` (a stalled or endless download).
 class FirstFrameGrabber {
 public:
     FirstFrameGrabber() = delete;

@@ -50,15 +50,16 @@ void RemoteVideoThumbnailModel::start() {
     m_cancel = std::make_shared<std::atomic_bool>(false);
     m_grabbing = true;
     Q_EMIT grabbingChanged();
-    run(QPointer<RemoteVideoThumbnailModel>(this), m_url, m_cancel);
+    run(QPointer<RemoteVideoThumbnailModel>(this), m_url, m_cancel, m_grabLimit);
 }
 
 QCoro::Task<void> RemoteVideoThumbnailModel::run(QPointer<RemoteVideoThumbnailModel> self, QUrl url,
-                                                 std::shared_ptr<std::atomic_bool> cancel) {
-    QFuture<std::optional<QImage>> grabbing = QtConcurrent::run(&grabbers(), [url, cancel]() -> std::optional<QImage> {
+                                                 std::shared_ptr<std::atomic_bool> cancel,
+                                                 std::chrono::milliseconds limit) {
+    QFuture<std::optional<QImage>> grabbing = QtConcurrent::run(&grabbers(), [url, cancel, limit]() -> std::optional<QImage> {
         // A grab whose view went while it waited for a thread is not started.
         if (cancel->load()) return std::nullopt;
-        return FirstFrameGrabber::grab(url, grabLimit, cancel);
+        return FirstFrameGrabber::grab(url, limit, cancel);
     });
     const std::optional<QImage> frame = co_await grabbing;
     // The view may have gone, or moved on to another address, meanwhile.

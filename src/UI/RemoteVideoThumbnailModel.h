@@ -43,6 +43,8 @@ public:
     QVariant imageValue() const { return m_image.isNull() ? QVariant() : QVariant(m_image); }
     bool hasImage() const { return !m_image.isNull(); }
     bool isGrabbing() const { return m_grabbing; }
+    // The limit of the grabs started from now on.
+    void setGrabLimit(std::chrono::milliseconds limit) { m_grabLimit = limit; }
 
     void classBegin() override { m_complete = false; }
     void componentComplete() override;
@@ -60,11 +62,12 @@ private:
     void start();
     void stop();
     static QCoro::Task<void> run(QPointer<RemoteVideoThumbnailModel> self, QUrl url,
-                                 std::shared_ptr<std::atomic_bool> cancel);
+                                 std::shared_ptr<std::atomic_bool> cancel, std::chrono::milliseconds limit);
 
     QUrl m_url;
     QImage m_image;
     std::shared_ptr<std::atomic_bool> m_cancel;
+    std::chrono::milliseconds m_grabLimit = grabLimit;
     bool m_complete = true;
     bool m_grabbing = false;
 };

@@ -238,6 +238,43 @@ TEST(DeviceGalleryViewModel, NewestFirstStableAndUnreadableDatesFirst) {
     EXPECT_EQ(ids(again), ids(items));
 }
 
+TEST(DeviceGalleryViewModel, TheSortMomentIsTheParsedDateForEveryText) {
+    // Well-formed texts take a short road; every other text must still land
+    // exactly where the general date reading puts it.
+    const QStringList texts{
+        "2026-06-13T12:00:00Z", "2026-06-13T12:00:00.5Z", "2026-06-13T12:00:00.123Z", "2026-06-13T12:00:00.123999Z",
+        "2026-06-13T12:00:00+02:00", "2026-06-13T12:00:00.07-05:30", "1969-12-31T23:59:59Z", "0001-01-01T00:00:00Z",
+        "9999-12-31T23:59:59.999-23:59", "2024-02-29T00:00:00Z", "2023-02-29T00:00:00Z", "0000-01-01T00:00:00Z",
+        "2026-13-01T00:00:00Z", "2026-06-13T24:00:00Z", "2026-06-13T12:60:00Z", "2026-06-13T12:00:60Z",
+        "2026-06-13T12:00:00+24:00", "2026-06-13T12:00:00+02:60", "2026-06-13t12:00:00Z", "2026-06-13 12:00:00Z",
+        "2026-06-13T12:00:00", "2026-06-13T12:00:00.Z", "2026-06-13T12:00:00Zx", "2026-06-13T12:00:00Z\n",
+        "2026-06-13T12:00:00+0200", "+2026-06-13T12:00:00Z", QString::fromUtf8("٢٠٢٦-06-13T12:00:00Z"),
+        QString::fromUtf8("2026-06-13T12:00:00.٥Z"), "yesterday", ""};
+    for (const QString& text : texts) {
+        const EventMedia item = media("a", "photo", text);
+        EXPECT_EQ(Gallery::sortMoment(item), item.createdAtDate().toMSecsSinceEpoch()) << text.toStdString();
+    }
+}
+
+TEST(DeviceGalleryViewModel, SortingManyItemsMatchesAStableSortByDate) {
+    // Many ties and unreadable dates over a long list: every cycle of the
+    // reordering is followed to its end.
+    QList<EventMedia> items;
+    for (int i = 0; i < 997; ++i) {
+        const QString date = i % 11 == 0 ? QStringLiteral("not a date")
+                                         : QDateTime(QDate(2026, 6, 1), QTime(0, 0), Qt::UTC)
+                                               .addSecs((i * 7919) % 37)
+                                               .toString(Qt::ISODate);
+        items.append(media(QString::number(i), "photo", date));
+    }
+    QList<EventMedia> expected = items;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const EventMedia& a, const EventMedia& b) { return a.createdAtDate() > b.createdAtDate(); });
+    Gallery::sortNewestFirst(items);
+    EXPECT_EQ(ids(items), ids(expected));
+    EXPECT_EQ(items, expected);
+}
+
 TEST(DeviceGalleryViewModel, HeaderTitleFontColourAndBackgroundFromTheSettings) {
     BoothSettings settings;
     Gallery station(&settings, true, QStringLiteral("CODE"), {});
@@ -729,4 +766,14 @@ TEST_F(GalleryListTest, WithoutTheServiceTheQueuedCapturesShowWithoutAMessage) {
     ASSERT_TRUE(QFile::remove(first.localFileURL()));
     awaitTask(gallery.refresh());
     EXPECT_EQ(ids(gallery.allItems()), QStringList{uuidText(second.id)});
+    // Its file back, it shows again, just as a gallery opened now lists it.
+    QFile restored(first.localFileURL());
+    ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+    restored.write(jpeg({64, 48}));
+    restored.close();
+    awaitTask(gallery.refresh());
+    Gallery fresh(&settings, false, std::nullopt, d);
+    awaitTask(fresh.load());
+    EXPECT_EQ(ids(gallery.allItems()), (QStringList{uuidText(second.id), uuidText(first.id)}));
+    EXPECT_EQ(gallery.allItems(), fresh.allItems());
 }

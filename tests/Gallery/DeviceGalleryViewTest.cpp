@@ -8,6 +8,7 @@
 
 #include "Gallery/DeviceGalleryViewModel.h"
 #include "Gallery/MediaPreviewOverlayModel.h"
+#include "Core/UserDefaults.h"
 #include "Model/BoothSettings.h"
 #include "UI/MacFullWindowPresenter.h"
 
@@ -125,6 +126,75 @@ TEST(DeviceGalleryView, TheStationsExitRoadGoesThroughThePasscode) {
     click(loader.window(), exitRow, QPointF(exitRow->width() - 60, 10));
     EXPECT_EQ(exits.size(), 1);
     EXPECT_TRUE(waitUntil([&] { return loader.item("stationAdminMenu") == nullptr; }));
+}
+
+TEST(DeviceGalleryView, OnlyALongPressOnTheStationHeaderOpensThePasscode) {
+    BoothSettings settings;
+    settings.setEventServerID(QStringLiteral("ev"));
+    settings.setSettingsPasscode(QStringLiteral("2468"));
+    Gallery model(&settings, true, QStringLiteral("CODE"), listOf(photos(3)));
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load("DeviceGalleryView", {{"model", QVariant::fromValue<QObject*>(&model)}}, 1200, 800, &error))
+        << error.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return model.contentState() == "grid"; }));
+    QQuickItem* header = loader.item("stationHeader");
+    ASSERT_TRUE(header);
+    const QPoint middle = header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint();
+
+    // A tap, even one followed by the two seconds a long press needs, is not one.
+    QTest::mouseClick(loader.window(), Qt::LeftButton, {}, middle);
+    runEventLoopFor(2500);
+    EXPECT_FALSE(model.showExitPrompt());
+    EXPECT_EQ(loader.item("passcodeField"), nullptr);
+
+    QTest::mousePress(loader.window(), Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(waitUntil([&] { return model.showExitPrompt(); }, 8000));
+    QTest::mouseRelease(loader.window(), Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(waitUntil([&] { return loader.item("passcodeField") != nullptr; }));
+}
+
+TEST(DeviceGalleryView, ThePasscodePromptTurnsCompactWithTheTouchKeyboardAndKeepsTheEntry) {
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("touchKeyboard"), false);
+    BoothSettings settings;
+    settings.setSettingsPasscode(QStringLiteral("2468"));
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load("PasscodePromptView", {{"settings", QVariant::fromValue<QObject*>(&settings)}}, 1200, 800, &error))
+        << error.toStdString();
+    QQuickItem* field = loader.item("passcodeField");
+    QQuickItem* badge = loader.item("passcodeBadge");
+    QQuickItem* column = loader.item("passcodeColumn");
+    ASSERT_TRUE(field && badge && column);
+    field->forceActiveFocus();
+    for (const char c : {'1', '3'}) QTest::keyClick(loader.window(), c);
+
+    const struct {
+        bool touchKeyboard;
+        bool badge;
+        double fieldHeight;
+    } layouts[] = {{false, true, 80}, {true, false, 68}, {false, true, 80}};
+    double regularHeight = 0;
+    for (const auto& l : layouts) {
+        defaults.setValue(QStringLiteral("touchKeyboard"), l.touchKeyboard);
+        EXPECT_TRUE(waitUntil([&] { return badge->isVisible() == l.badge; })) << l.touchKeyboard;
+        EXPECT_EQ(field->height(), l.fieldHeight) << l.touchKeyboard;
+        // The entry stays as typed across the switch.
+        EXPECT_EQ(field->property("text").toString(), "13") << l.touchKeyboard;
+        // Compact: no badge and its 30 above, 12 less field, gaps 20/14/14 instead of 40/20/26.
+        // (The column lays its rows out at the next polish.)
+        if (l.touchKeyboard) {
+            const double expected = regularHeight - (badge->height() + 30 + 12 + 20 + 6 + 12);
+            EXPECT_TRUE(waitUntil([&] { return column->height() == expected; }, 3000))
+                << column->height() << " instead of " << expected;
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return column->height() > 0; }, 3000));
+            if (regularHeight > 0) EXPECT_TRUE(waitUntil([&] { return column->height() == regularHeight; }, 3000));
+            regularHeight = column->height();
+        }
+    }
+    defaults.remove(QStringLiteral("touchKeyboard"));
 }
 
 TEST(DeviceGalleryView, TheDeviceButtonCoversTheWindowAndCloseUncoversIt) {

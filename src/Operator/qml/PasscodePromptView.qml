@@ -45,6 +45,7 @@ Item {
         spacing: 0
 
         PadIconCircle {
+            objectName: "passcodeBadge"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !view.compact
             name: "lock"
