@@ -37,53 +37,62 @@ Item {
         }
     }
 
-    Repeater {
-        objectName: "attractElements"
-        model: design.elements
-        delegate: Item {
-            id: element
-            objectName: "attractElement"
-            required property string kind
-            required property bool drawn
-            required property real centreX
-            required property real centreY
-            required property real boxWidth
-            required property real boxHeight
-            required property real elementOpacity
-            required property string imageURL
-            required property string text
-            required property font textFont
-            required property color textColor
-            required property int alignment
-            required property real turn
+    // The software renderer would shape and fill every element's glyphs again
+    // on each frame (turned ones most slowly), also when only the video or the
+    // live picture behind them moves: there all elements are drawn once into
+    // one picture, drawn again only when an element changes.
+    Item {
+        anchors.fill: parent
+        layer.enabled: GraphicsInfo.api === GraphicsInfo.Software
 
-            visible: drawn
-            x: centreX - boxWidth / 2
-            y: centreY - boxHeight / 2
-            width: boxWidth
-            height: boxHeight
-            opacity: elementOpacity
-            rotation: turn
-            transformOrigin: Item.Center
+        Repeater {
+            objectName: "attractElements"
+            model: design.elements
+            delegate: Item {
+                id: element
+                objectName: "attractElement"
+                required property string kind
+                required property bool drawn
+                required property real centreX
+                required property real centreY
+                required property real boxWidth
+                required property real boxHeight
+                required property real elementOpacity
+                required property string imageURL
+                required property string text
+                required property font textFont
+                required property color textColor
+                required property int alignment
+                required property real turn
 
-            Loader {
-                anchors.fill: parent
-                active: element.drawn && element.kind === "image"
-                sourceComponent: RemoteImageView {
-                    urlString: element.imageURL
+                visible: drawn
+                x: centreX - boxWidth / 2
+                y: centreY - boxHeight / 2
+                width: boxWidth
+                height: boxHeight
+                opacity: elementOpacity
+                rotation: turn
+                transformOrigin: Item.Center
+
+                Loader {
+                    anchors.fill: parent
+                    active: element.drawn && element.kind === "image"
+                    sourceComponent: RemoteImageView {
+                        urlString: element.imageURL
+                    }
                 }
-            }
-            Loader {
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width
-                active: element.drawn && element.kind === "text"
-                sourceComponent: Text {
-                    text: element.text
-                    textFormat: Text.PlainText
-                    font: element.textFont
-                    color: element.textColor
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: element.alignment
+                Loader {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    active: element.drawn && element.kind === "text"
+                    sourceComponent: Text {
+                        text: element.text
+                        textFormat: Text.PlainText
+                        font: element.textFont
+                        color: element.textColor
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: element.alignment
+                    }
                 }
             }
         }
