@@ -49,7 +49,8 @@ void AnimatedGIFView::setSource(const QUrl& source) {
 void AnimatedGIFView::setPlaying(bool playing) {
     if (playing == m_playing) return;
     m_playing = playing;
-    if (!m_playing) m_timer.stop();
+    // Paused before its first frame, the view still draws that frame.
+    if (!m_playing && m_ready) m_timer.stop();
     else if (m_decoder && m_ready && !m_ended) m_timer.start(std::max(m_decoder->delayMs(), shortestFrameMs));
     Q_EMIT playingChanged();
 }
