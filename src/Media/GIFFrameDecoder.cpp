@@ -91,6 +91,15 @@ private:
         const int length = m_length[size_t(code)];
         qsizetype at = m_at + length - 1;
         m_at += length;
+        if (at < m_capacity) {
+            // The whole string fits: no bounds to check on the way.
+            while (code >= m_clear) {
+                m_out[at--] = m_suffix[size_t(code)];
+                code = m_prefix[size_t(code)];
+            }
+            m_out[at] = static_cast<unsigned char>(code);
+            return;
+        }
         while (code >= m_clear) {
             if (at < m_capacity) m_out[at] = m_suffix[size_t(code)];
             --at;
@@ -255,6 +264,12 @@ bool GIFFrameDecoder::next() {
         table[size_t(i)] = qRgb(c.Red, c.Green, c.Blue);
     }
     const int transparent = control.TransparentColor;
+    // Indices that leave the canvas as it is: the transparent one and any
+    // beyond the colour table. Frames without them take the plain path.
+    std::array<bool, 256> keeps{};
+    bool keepsAny = colourCount < 256;
+    for (int i = colourCount; i < 256; ++i) keeps[size_t(i)] = true;
+    if (transparent >= 0 && transparent < 256) keeps[size_t(transparent)] = keepsAny = true;
 
     takeAwayLastFrame();
     const QRect frame(desc.Left, desc.Top, desc.Width, desc.Height);
@@ -296,9 +311,12 @@ bool GIFFrameDecoder::next() {
             const int right = std::min(area.right(), desc.Left + int(rowEnd - stored) - 1);
             auto* out = reinterpret_cast<QRgb*>(m_canvas.scanLine(y));
             const unsigned char* in = m_indices.data() + stored + (area.left() - desc.Left);
+            if (!keepsAny) {
+                for (int x = area.left(); x <= right; ++x, ++in) out[x] = table[*in];
+                continue;
+            }
             for (int x = area.left(); x <= right; ++x, ++in) {
-                const int index = *in;
-                if (index != transparent && index < colourCount) out[x] = table[size_t(index)];
+                if (!keeps[*in]) out[x] = table[*in];
             }
         }
     }
