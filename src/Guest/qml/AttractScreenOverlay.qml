@@ -12,6 +12,9 @@ Item {
     objectName: "attractScreenOverlay"
     property var screen: null
     signal dismiss()
+    onScreenChanged: elementLayer.renew()
+    onWidthChanged: elementLayer.renew()
+    onHeightChanged: elementLayer.renew()
 
     AttractScreenOverlayModel {
         id: design
@@ -40,10 +43,19 @@ Item {
     // The software renderer would shape and fill every element's glyphs again
     // on each frame (turned ones most slowly), also when only the video or the
     // live picture behind them moves: there all elements are drawn once into
-    // one picture, drawn again only when an element changes.
+    // one picture, drawn again only when an element changes. That picture
+    // misses elements put in place of others, so a new design or window size
+    // starts a new picture.
     Item {
+        id: elementLayer
+        property bool fresh: true
         anchors.fill: parent
-        layer.enabled: GraphicsInfo.api === GraphicsInfo.Software
+        layer.enabled: GraphicsInfo.api === GraphicsInfo.Software && fresh
+
+        function renew() {
+            fresh = false;
+            fresh = true;
+        }
 
         Repeater {
             objectName: "attractElements"
