@@ -6,13 +6,15 @@
 // - the chooser's ten samples (a shot reduced to 180 px, ten looks applied):
 //   at most 50 ms;
 // - a 1080 × 1080 GIF of ten frames played from memory as the GIF view plays
-//   it: at most 8 ms per frame, holding no more than the file and two frames;
+//   it: at most 8 ms per frame, holding no more than the file and two frames
+//   (QMovie over a buffer, the plain way, reported beside it);
 // - an attract design of 60 elements drawn by the software renderer in a
 //   1200 × 800 window: at most 4 ms per frame.
 
 #include "EffectBench.h"
 #include "Media/ColorFilterProcessor.h"
 #include "Media/GIFEncoder.h"
+#include "Media/GIFFrameDecoder.h"
 #include "Media/ReviewBackdrop.h"
 #include "Model/RemoteAttractScreen.h"
 
@@ -84,24 +86,38 @@ size_t guestBenchHeldBytes() {
     return info.uordblks + info.hblkhd;
 }
 
+// Ten frames as the GIF view plays them: decoded onto its one canvas.
 void GifFrames(benchmark::State& state) {
     QByteArray gif = guestBenchGif();
     EffectBench::timed(state, QStringLiteral("gif"), [&] {
         const size_t before = guestBenchHeldBytes();
-        QBuffer buffer(&gif);
-        buffer.open(QIODevice::ReadOnly);
-        QMovie movie(&buffer, "gif");
-        movie.setCacheMode(QMovie::CacheNone);
+        GIFFrameDecoder decoder(gif);
         size_t peak = 0;
         for (int i = 0; i < 10; ++i) {
-            movie.jumpToNextFrame();
-            benchmark::DoNotOptimize(movie.currentPixmap().cacheKey());
+            if (!decoder.next()) state.SkipWithError("the GIF ended early");
+            benchmark::DoNotOptimize(decoder.canvas().constBits());
             peak = std::max(peak, guestBenchHeldBytes());
         }
         gifPeakExtraBytes = std::max(gifPeakExtraBytes, double(peak > before ? peak - before : 0));
     });
     // Per frame.
     for (double& ms : EffectBench::timings()[QStringLiteral("gif")]) ms /= 10;
+}
+
+// The same frames through QMovie from a buffer, without a cache.
+void GifFramesQMovie(benchmark::State& state) {
+    QByteArray gif = guestBenchGif();
+    EffectBench::timed(state, QStringLiteral("qmovie"), [&] {
+        QBuffer buffer(&gif);
+        buffer.open(QIODevice::ReadOnly);
+        QMovie movie(&buffer, "gif");
+        movie.setCacheMode(QMovie::CacheNone);
+        for (int i = 0; i < 10; ++i) {
+            movie.jumpToNextFrame();
+            benchmark::DoNotOptimize(movie.currentPixmap().cacheKey());
+        }
+    });
+    for (double& ms : EffectBench::timings()[QStringLiteral("qmovie")]) ms /= 10;
 }
 
 void AttractFrame(benchmark::State& state) {
@@ -152,6 +168,7 @@ BENCHMARK(FilterBackdrop)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(WindowGaussian)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(TenSamples)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(GifFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GifFramesQMovie)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(AttractFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv) {
@@ -160,7 +177,15 @@ int main(int argc, char** argv) {
         EffectBench::printRelative("filter backdrop against a window-size Gaussian", QStringLiteral("backdrop"),
                                    QStringLiteral("gaussian"), 0.1);
         EffectBench::printAbsolute("ten samples at 180 px", QStringLiteral("samples"), 50.0);
-        EffectBench::printAbsolute("GIF 1080x1080 from memory, per frame", QStringLiteral("gif"), 8.0);
+        {
+            const char* what = "GIF 1080x1080 from memory, per frame";
+            const double ms = EffectBench::medianMs(QStringLiteral("gif"));
+            std::printf("%s: %.1f ms, QMovie %.1f ms (target <= 8 ms) %s\n", what, ms,
+                        EffectBench::medianMs(QStringLiteral("qmovie")), ms <= 8.0 ? "ok" : "MISSED");
+            BenchTable::printRow(what, EffectBench::medianFigure(QStringLiteral("gif")),
+                                 EffectBench::medianFigure(QStringLiteral("qmovie")), "QMovie", "ms",
+                                 BenchTable::atMost(8.0));
+        }
         // The file is held already; what playing adds must stay within two frames.
         const double file = double(guestBenchGif().size());
         const double allowed = file + 2.0 * 1080 * 1080 * 4;

@@ -177,12 +177,27 @@ QImage ColorFilterProcessor::downscaled(const QImage& image, double maxDimension
     if (!(scale < 1.0) || !(scale > 0.0)) return image;
     const QSize size(std::max(1, int(std::lround(image.width() * scale))),
                      std::max(1, int(std::lround(image.height() * scale))));
-    const QImage source = EffectPixels::workingImage(image);
+    QImage source = EffectPixels::workingImage(image);
+    const auto matOf = [](const QImage& picture) {
+        return cv::Mat(picture.height(), picture.width(), CV_8UC4, const_cast<uchar*>(picture.constBits()),
+                       size_t(picture.bytesPerLine()));
+    };
+    // A big reduction first halves the picture while it stays at least twice
+    // the result: each halving averages exact 2 × 2 blocks (OpenCV's fast
+    // path for whole factors) and reads the big picture once, where one area
+    // resampling all the way down is several times slower on a 12-megapixel
+    // shot. The last step, less than a halving, is an area resampling.
+    while (source.width() % 2 == 0 && source.height() % 2 == 0 && source.width() / 2 >= 2 * size.width() &&
+           source.height() / 2 >= 2 * size.height()) {
+        QImage half = ImageBufferPool::image(source.size() / 2, source.format());
+        if (half.isNull()) break;
+        cv::Mat to = matOf(half);
+        cv::resize(matOf(source), to, to.size(), 0, 0, cv::INTER_AREA);
+        source = half;
+    }
     QImage result = ImageBufferPool::image(size, source.format());
     if (result.isNull()) return image;
-    const cv::Mat from(source.height(), source.width(), CV_8UC4, const_cast<uchar*>(source.constBits()),
-                       size_t(source.bytesPerLine()));
-    cv::Mat to(result.height(), result.width(), CV_8UC4, result.bits(), size_t(result.bytesPerLine()));
-    cv::resize(from, to, to.size(), 0, 0, cv::INTER_AREA);
+    cv::Mat to = matOf(result);
+    cv::resize(matOf(source), to, to.size(), 0, 0, cv::INTER_AREA);
     return result;
 }

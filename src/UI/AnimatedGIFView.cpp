@@ -1,72 +1,95 @@
 #include "UI/AnimatedGIFView.h"
 
-#include <QMovie>
+#include "Media/GIFFrameDecoder.h"
+
+#include <QFile>
 #include <QPainter>
 
-AnimatedGIFView::AnimatedGIFView(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+#include <algorithm>
 
-AnimatedGIFView::~AnimatedGIFView() {
-    // The movie reads from the buffer: it goes first.
-    m_movie.reset();
-    m_buffer.reset();
+namespace {
+
+// The shortest time a frame is shown: a file that says 0 would otherwise
+// keep the GUI thread decoding without pause.
+constexpr int shortestFrameMs = 10;
+
+}  // namespace
+
+AnimatedGIFView::AnimatedGIFView(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &AnimatedGIFView::advance);
 }
 
+AnimatedGIFView::~AnimatedGIFView() = default;
+
 void AnimatedGIFView::setGifData(const QByteArray& data) {
-    if (data == m_data && m_buffer) return;
+    if (data == m_data && m_decoder) return;
     m_data = data;
     Q_EMIT gifDataChanged();
     if (!isCompleteGIF(m_data)) {
-        restart(nullptr, nullptr);
+        restart(nullptr);
         return;
     }
-    auto buffer = std::make_unique<QBuffer>();
-    // The buffer shares the bytes (implicitly shared); nothing is copied.
-    buffer->setData(m_data);
-    buffer->open(QIODevice::ReadOnly);
-    auto movie = std::make_unique<QMovie>(buffer.get(), QByteArray("gif"));
-    restart(std::move(movie), std::move(buffer));
+    // The decoder shares the bytes (implicitly shared); nothing is copied.
+    restart(std::make_unique<GIFFrameDecoder>(m_data));
 }
 
 void AnimatedGIFView::setSource(const QUrl& source) {
     if (source == m_source) return;
     m_source = source;
     Q_EMIT sourceChanged();
-    if (!m_source.isLocalFile()) {
-        restart(nullptr, nullptr);
+    QFile file(m_source.isLocalFile() ? m_source.toLocalFile() : QString());
+    if (!m_source.isLocalFile() || !file.open(QIODevice::ReadOnly)) {
+        restart(nullptr);
         return;
     }
-    restart(std::make_unique<QMovie>(m_source.toLocalFile(), QByteArray("gif")), nullptr);
+    restart(std::make_unique<GIFFrameDecoder>(file.readAll()));
 }
 
 void AnimatedGIFView::setPlaying(bool playing) {
     if (playing == m_playing) return;
     m_playing = playing;
-    if (m_movie && m_movie->isValid()) {
-        if (m_playing && m_movie->state() == QMovie::NotRunning) m_movie->start();
-        else m_movie->setPaused(!m_playing);
-    }
+    // Paused before its first frame, the view still draws that frame.
+    if (!m_playing && m_ready) m_timer.stop();
+    else if (m_decoder && m_ready && !m_ended) m_timer.start(std::max(m_decoder->delayMs(), shortestFrameMs));
     Q_EMIT playingChanged();
 }
 
-void AnimatedGIFView::restart(std::unique_ptr<QMovie> movie, std::unique_ptr<QBuffer> buffer) {
-    m_movie = std::move(movie);
-    m_buffer = std::move(buffer);
+void AnimatedGIFView::restart(std::unique_ptr<GIFFrameDecoder> decoder) {
+    m_timer.stop();
+    m_decoder = std::move(decoder);
+    m_ended = false;
+    m_loopsPlayed = 0;
     setReady(false);
     update();
-    if (!m_movie) return;
-    m_movie->setCacheMode(QMovie::CacheNone);
-    connect(m_movie.get(), &QMovie::frameChanged, this, [this] {
-        setReady(!m_movie->currentImage().isNull());
-        update();
-        Q_EMIT frameChanged();
-    });
-    // A movie that cannot read its first frame stays without one.
-    if (!m_movie->isValid()) return;
-    if (m_playing) {
-        m_movie->start();
-    } else {
-        m_movie->jumpToFrame(0);
+    if (!m_decoder || !m_decoder->isValid()) {
+        m_decoder.reset();
+        return;
     }
+    // The first frame shows as soon as the event loop runs, playing or not.
+    m_timer.start(0);
+}
+
+void AnimatedGIFView::advance() {
+    if (!m_decoder) return;
+    bool drawn = m_decoder->next();
+    if (!drawn && m_decoder->frameNumber() > 0) {
+        // The end of a file of several frames: again while its loop count lasts.
+        const int loops = m_decoder->loopCount();
+        if (loops < 0 || m_loopsPlayed < loops) {
+            ++m_loopsPlayed;
+            m_decoder->rewind();
+            drawn = m_decoder->next();
+        }
+    }
+    if (!drawn) {
+        m_ended = true;
+        return;
+    }
+    setReady(true);
+    update();
+    Q_EMIT frameChanged();
+    if (m_playing) m_timer.start(std::max(m_decoder->delayMs(), shortestFrameMs));
 }
 
 void AnimatedGIFView::setReady(bool ready) {
@@ -75,9 +98,9 @@ void AnimatedGIFView::setReady(bool ready) {
     Q_EMIT readyChanged();
 }
 
-int AnimatedGIFView::frameNumber() const { return m_movie && m_ready ? m_movie->currentFrameNumber() : -1; }
+int AnimatedGIFView::frameNumber() const { return m_decoder && m_ready ? m_decoder->frameNumber() : -1; }
 
-QSize AnimatedGIFView::frameSize() const { return m_movie && m_ready ? m_movie->currentImage().size() : QSize(); }
+QSize AnimatedGIFView::frameSize() const { return m_decoder && m_ready ? m_decoder->size() : QSize(); }
 
 bool AnimatedGIFView::isCompleteGIF(const QByteArray& data) {
     if (!data.startsWith("GIF87a") && !data.startsWith("GIF89a")) return false;
@@ -116,7 +139,7 @@ bool AnimatedGIFView::isCompleteGIF(const QByteArray& data) {
 }
 
 QImage AnimatedGIFView::currentFrame() const {
-    return m_movie ? m_movie->currentImage() : QImage();
+    return m_decoder && m_ready ? m_decoder->canvas() : QImage();
 }
 
 QRectF AnimatedGIFView::containedRect(QSizeF frameSize, QSizeF itemSize) {
@@ -126,8 +149,8 @@ QRectF AnimatedGIFView::containedRect(QSizeF frameSize, QSizeF itemSize) {
 }
 
 void AnimatedGIFView::paint(QPainter* painter) {
-    if (!m_movie) return;
-    const QImage frame = m_movie->currentImage();
+    if (!m_decoder || !m_ready) return;
+    const QImage& frame = m_decoder->canvas();
     const QRectF target = containedRect(frame.size(), size());
     if (target.isEmpty()) return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

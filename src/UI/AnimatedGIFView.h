@@ -2,15 +2,15 @@
 
 // Only the QML registration and AnimatedGIFView.cpp include this header.
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
-class QMovie;
+class GIFFrameDecoder;
 
 // Plays an animated GIF inside the item, drawn whole ("contain": the largest
 // size of the GIF's proportions, centred), looping as the file says. The GIF
@@ -18,8 +18,11 @@ class QMovie;
 // written) or as a local file (`source`); the one set last is shown. Bytes
 // that are no GIF, or a GIF whose frames exceed the image reader's allocation
 // limit, draw nothing and leave `ready` false; so do bytes that break off
-// before the file's end. Frames are decoded one at a time and not cached, so
-// it holds the file and about two frames. GUI thread only.
+// before the file's end. Frames are decoded one at a time onto one canvas
+// (GIFFrameDecoder), each shown for the time the file gives it (at least
+// 10 ms), and not cached, so it holds the file and about two frames. After the
+// last frame it starts again as often as the file's loop count says, then
+// keeps the last frame. GUI thread only.
 class AnimatedGIFView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -67,14 +70,18 @@ Q_SIGNALS:
     void frameChanged();
 
 private:
-    void restart(std::unique_ptr<QMovie> movie, std::unique_ptr<QBuffer> buffer);
+    void restart(std::unique_ptr<GIFFrameDecoder> decoder);
+    // Draws the next frame (or the first again at the end, when the file
+    // loops) and times the one after.
+    void advance();
     void setReady(bool ready);
 
     QByteArray m_data;
     QUrl m_source;
     bool m_playing = true;
     bool m_ready = false;
-    // The buffer outlives the movie that reads it.
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QMovie> m_movie;
+    bool m_ended = false;
+    int m_loopsPlayed = 0;
+    std::unique_ptr<GIFFrameDecoder> m_decoder;
+    QTimer m_timer;
 };

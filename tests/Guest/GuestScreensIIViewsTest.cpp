@@ -97,3 +97,38 @@ TEST(GuestScreensIIViews, TheReviewCardPlaysAGifResultFromItsBytes) {
     EXPECT_TRUE(waitUntil([&] { return gif->property("frameNumber").toInt() >= 2; }, 5000));
     EXPECT_FALSE(loader.item(QStringLiteral("previewStill"))->isVisible());
 }
+
+TEST(GuestScreensIIViews, TheAttractElementsRedrawWhenTheDesignChanges) {
+    // A block of heavy text, unturned, in the middle of a landscape design the
+    // size of the window: its colour is what the grab shows there.
+    const auto design = [](const QString& colour) {
+        RemoteAttractScreen screen;
+        screen.id = colour;
+        screen.width = 1200;
+        screen.height = 800;
+        screen.backgroundColor = QStringLiteral("#000000");
+        RemoteAttractElement block;
+        block.id = colour;
+        block.opacity = 100;
+        block.kind = QStringLiteral("text");
+        block.x = 400;
+        block.y = 300;
+        block.w = 400;
+        block.h = 200;
+        block.text = QStringLiteral("\u2588\u2588\u2588");
+        block.fontSize = 150;
+        block.color = colour;
+        screen.elements = {block};
+        return screen;
+    };
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("AttractScreenOverlay"),
+                            {{QStringLiteral("screen"), QVariant::fromValue(design(QStringLiteral("#FF0000")))}}, 1200,
+                            800, &error))
+        << error.toStdString();
+    const auto centre = [&] { return loader.grab().pixelColor(600, 400); };
+    EXPECT_EQ(centre(), QColor(255, 0, 0));
+    loader.object()->setProperty("screen", QVariant::fromValue(design(QStringLiteral("#00FF00"))));
+    EXPECT_TRUE(waitUntil([&] { return centre() == QColor(0, 255, 0); }));
+}

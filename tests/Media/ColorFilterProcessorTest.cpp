@@ -164,3 +164,38 @@ TEST(ColorFilterProcessor, DownscalingShrinksOnlyAndGivesOnePointPerPixel) {
     EXPECT_EQ(small.pixelColor(50, 40), QColor(12, 200, 100));
     EXPECT_TRUE(ColorFilterProcessor::downscaled(QImage(), 100).isNull());
 }
+
+TEST(ColorFilterProcessor, ABigReductionAveragesWholeBlocksOfThePhoto) {
+    // Whole-number reductions, where each result pixel is the plain mean of a
+    // block of the photo: the reduction taken in halvings must give that mean,
+    // but for the rounding of each halving (up to four here).
+    struct Case {
+        QSize photo;
+        double maxDimension;
+        int block;
+    };
+    const Case cases[] = {{{1920, 1440}, 120, 16}, {{1280, 960}, 160, 8}, {{1024, 1536}, 96, 16}, {{1200, 900}, 300, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.photo.width());
+        const QImage photo = EffectTests::astronaut()
+                                 .scaled(c.photo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage small = ColorFilterProcessor::downscaled(photo, c.maxDimension);
+        ASSERT_EQ(small.size(), c.photo / c.block);
+        int worst = 0;
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                for (int channel = 0; channel < 3; ++channel) {
+                    int sum = 0;
+                    for (int by = 0; by < c.block; ++by) {
+                        const uchar* row = photo.constScanLine(y * c.block + by);
+                        for (int bx = 0; bx < c.block; ++bx) sum += row[4 * (x * c.block + bx) + channel];
+                    }
+                    const int mean = (sum + c.block * c.block / 2) / (c.block * c.block);
+                    worst = std::max(worst, std::abs(mean - int(small.constScanLine(y)[4 * x + channel])));
+                }
+            }
+        }
+        EXPECT_LE(worst, 2);
+    }
+}

@@ -63,6 +63,28 @@ TEST(AnimatedGIFView, PlaysTheBytesWithTheFilesTimingLetterboxedAndTransparent) 
     ASSERT_TRUE(waitUntil([&] { return player->frameSize() == QSize(30, 30); }, 5000));
 }
 
+TEST(AnimatedGIFView, PausedItHoldsAFrameAndPlayingLoopsAsTheFileSays) {
+    const QByteArray gif = kitTestGif(QSize(40, 20), 4);   // loops forever, 50 ms a frame
+    ASSERT_FALSE(gif.isEmpty());
+    AnimatedGIFView player;
+    player.setGifData(gif);
+    player.setPlaying(false);   // before the first frame is drawn
+    runEventLoopFor(300);
+    EXPECT_TRUE(player.isReady());
+    EXPECT_EQ(player.frameNumber(), 0);
+    EXPECT_EQ(player.frameSize(), QSize(40, 20));
+
+    player.setPlaying(true);
+    ASSERT_TRUE(waitUntil([&] { return player.frameNumber() == 3; }, 5000));
+    // After the last frame the first comes again.
+    ASSERT_TRUE(waitUntil([&] { return player.frameNumber() == 0; }, 5000));
+    EXPECT_TRUE(player.isReady());
+    player.setPlaying(false);
+    const int held = player.frameNumber();
+    runEventLoopFor(200);
+    EXPECT_EQ(player.frameNumber(), held);
+}
+
 TEST(AnimatedGIFView, BytesThatAreNoWholeGIFLeaveItEmpty) {
     const QByteArray gif = kitTestGif(QSize(40, 40), 3);
     ASSERT_FALSE(gif.isEmpty());
