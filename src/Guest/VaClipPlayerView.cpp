@@ -14,6 +14,13 @@
 
 namespace {
 
+// Pictures are 32-bit BGRx (QImage::Format_RGB32), which OpenGL takes as is.
+constexpr GLenum bgraFormat = 0x80E1;   // GL_BGRA, GL_BGRA_EXT
+
+bool takesBgra(QOpenGLContext* context) {
+    return !context->isOpenGLES() || context->hasExtension(QByteArrayLiteral("GL_EXT_texture_format_BGRA8888"));
+}
+
 // Draws the pictures; on OpenGL from one texture refilled in place with each
 // picture of the same size (no texture made per picture).
 class ClipVideoNode : public QSGSimpleTextureNode {
@@ -25,7 +32,8 @@ public:
         if (frame.cacheKey() == m_cacheKey && texture()) return true;
         m_cacheKey = frame.cacheKey();
         QOpenGLContext* context = QOpenGLContext::currentContext();
-        const bool openGL = context && window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+        const bool openGL = context && window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL &&
+                            takesBgra(context);
         if (openGL) return showOnOpenGL(window, context, frame);
         std::unique_ptr<QSGTexture> made(window->createTextureFromImage(frame));
         if (!made) return false;
@@ -46,7 +54,8 @@ private:
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frame.width(), frame.height(), 0, GL_RGBA,
+            const GLint internalFormat = context->isOpenGLES() ? GLint(bgraFormat) : GLint(GL_RGBA8);
+            gl->glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, frame.width(), frame.height(), 0, bgraFormat,
                              GL_UNSIGNED_BYTE, nullptr);
             std::unique_ptr<QSGTexture> wrapped(QNativeInterface::QSGOpenGLTexture::fromNative(made, window, frame.size()));
             if (!wrapped) {
@@ -65,8 +74,8 @@ private:
         // Rows are whole pixels apart; a padded row is skipped by the row length.
         const bool padded = frame.bytesPerLine() != frame.width() * 4;
         if (padded) gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, frame.bytesPerLine() / 4);
-        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame.width(), frame.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                            frame.constBits());
+        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame.width(), frame.height(), bgraFormat,
+                            GL_UNSIGNED_BYTE, frame.constBits());
         if (padded) gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
         return texture() != nullptr;
@@ -92,8 +101,9 @@ private:
 }  // namespace
 
 VaClipPlayerView::VaClipPlayerView(QQuickItem* parent) : QQuickItem(parent) {
+    // The picture is drawn within the item's own rectangle (the overflow is
+    // left out of the texture's source rectangle), so no clipping is needed.
     setFlag(ItemHasContents);
-    setClip(true);
 }
 
 VaClipPlayerView::~VaClipPlayerView() = default;

@@ -65,7 +65,7 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
         Q_EMIT failedChanged();
         return;
     }
-    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBx,pixel-aspect-ratio=1/1");
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx,pixel-aspect-ratio=1/1");
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
     // Only the latest picture matters; the sink keeps none of its own.
@@ -166,7 +166,7 @@ void ClipVideoPipeline::applyCoverSizeLocked() {
     const QSize size = coveringSize(m_source, m_cover);
     if (!m_filter || size.isEmpty() || size == m_applied) return;
     m_applied = size;
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGBx", "width", G_TYPE_INT,
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT,
                                         size.width(), "height", G_TYPE_INT, size.height(), "pixel-aspect-ratio",
                                         GST_TYPE_FRACTION, 1, 1, nullptr);
     g_object_set(m_filter, "caps", caps, nullptr);
@@ -189,7 +189,7 @@ void ClipVideoPipeline::takeSample(GstElement* sink) {
     gst_sample_unref(sample);   // the mapped frame holds the buffer
     const QImage image(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(mapped, 0)),
                        GST_VIDEO_FRAME_WIDTH(mapped), GST_VIDEO_FRAME_HEIGHT(mapped),
-                       GST_VIDEO_FRAME_PLANE_STRIDE(mapped, 0), QImage::Format_RGBX8888, releaseFrame, mapped);
+                       GST_VIDEO_FRAME_PLANE_STRIDE(mapped, 0), QImage::Format_RGB32, releaseFrame, mapped);
     bool notify = false;
     {
         QMutexLocker lock(&m_mutex);

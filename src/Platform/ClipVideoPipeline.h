@@ -15,7 +15,7 @@ typedef struct _GstMessage GstMessage;
 // for a view to draw; its sound, unless left out, goes to the default sound
 // output. The pictures come scaled in the pipeline to just cover the size
 // the view asks for (`setCoverSize`, in device pixels; never enlarged), in
-// RGBX, each one the decoder's pooled buffer itself: nothing is copied or
+// BGRx (QImage::Format_RGB32), each one the decoder's pooled buffer itself: nothing is copied or
 // allocated per picture on the way to the view.
 //
 // Looping, the movie starts again at its end without end; played once, its
