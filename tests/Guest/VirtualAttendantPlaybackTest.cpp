@@ -3,6 +3,7 @@
 
 #include "GuestScreenFixture.h"
 
+#include "Platform/ClipVideoPipeline.h"
 #include "QmlViewLoader.h"
 #include "TestClips.h"
 
@@ -26,7 +27,12 @@ struct HostClips {
         shortClip.size = QSize(320, 180);
         TestClips::VideoSpec voiced = shortClip;
         voiced.withAudio = true;
+        TestClips::VideoSpec blue;
+        blue.seconds = 2;
+        blue.size = QSize(1280, 720);
+        blue.pattern = QStringLiteral("blue");
         ready = TestClips::makeVideo(path("short.mp4"), shortClip) && TestClips::makeVideo(path("voiced.mp4"), voiced) &&
+                TestClips::makeVideo(path("blue.mp4"), blue) && server.addFile(path("blue.mp4"), "video/mp4") &&
                 TestClips::makeAudio(path("voice.m4a"), 3) && server.addFile(path("short.mp4"), "video/mp4") &&
                 server.addFile(path("voiced.mp4"), "video/mp4") && server.addFile(path("voice.m4a"), "audio/mp4");
     }
@@ -116,4 +122,54 @@ TEST_F(ClipPlaybackTest, TheClipsEndStartsTheCountdownBeforeTheTimeOut) {
     // A one-second clip, well before the 12 s time-out.
     ASSERT_TRUE(waitUntil([&] { return viewModel->stage() == BoothStage::countdown; }, 9000));
     EXPECT_EQ(newLogLines(QStringLiteral("DEBUG: confirmReadyToStart()")).size(), 1);
+}
+
+TEST(ClipVideoPipeline, PicturesAreScaledToJustCoverTheViewAndNeverEnlarged) {
+    struct Case {
+        QSize source, cover, expected;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {1280, 720}, {1280, 720}},   // same shape: exactly the view
+        {{1920, 1080}, {1000, 1000}, {1778, 1000}}, // wider source: the height fills, the sides are cut
+        {{1080, 1920}, {1280, 720}, {1080, 1920}},  // covering would enlarge: the source's own size
+        {{1920, 1080}, {640, 720}, {1280, 720}},
+        {{4000, 10}, {2, 2}, {800, 2}},
+        {{1919, 1079}, {1280, 720}, {1281, 720}},   // rounded to the nearest pixel
+        {{1920, 1080}, {}, {1920, 1080}},            // no view size yet
+        {{}, {1280, 720}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipVideoPipeline::coveringSize(c.source, c.cover), c.expected)
+            << c.source.width() << "x" << c.source.height() << " over " << c.cover.width() << "x" << c.cover.height();
+}
+
+TEST_F(ClipPlaybackTest, TheVideoIsDrawnFromPicturesScaledToCoverTheView) {
+    struct Case {
+        QSize view, frames;
+    };
+    // A 1280x720 clip: scaled down to the view, cut to a square, never enlarged.
+    const Case cases[] = {{{640, 360}, {640, 360}}, {{360, 360}, {640, 360}}, {{1600, 1000}, {1280, 720}}};
+    for (const Case& c : cases) {
+        QmlViewLoader loader;
+        QString error;
+        ASSERT_TRUE(loader.load(QStringLiteral("VirtualAttendantClipView"),
+                                {{QStringLiteral("videoURL"), hostClips().url("blue.mp4")}, {QStringLiteral("loop"), true}},
+                                c.view.width(), c.view.height(), &error))
+            << error.toStdString();
+        QQuickItem* player = loader.item(QStringLiteral("clipVideoPlayer"));
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return player->property("framesDelivered").toLongLong() >= 3; }, 15000));
+        const QImage shown = loader.grab();
+        QSize drawn;
+        QMetaObject::invokeMethod(player, "frameSize", Q_RETURN_ARG(QSize, drawn));
+        EXPECT_EQ(drawn, c.frames) << c.view.width() << "x" << c.view.height();
+        // The clip's blue fills the whole view, edges included.
+        for (const QPoint& at : {QPoint(1, 1), QPoint(c.view.width() / 2, c.view.height() / 2),
+                                 QPoint(c.view.width() - 2, c.view.height() - 2)}) {
+            const QColor pixel = shown.pixelColor(at);
+            EXPECT_TRUE(pixel.blue() > 200 && pixel.red() < 60 && pixel.green() < 60)
+                << c.view.width() << "x" << c.view.height() << " at " << at.x() << "," << at.y() << ": "
+                << pixel.name().toStdString();
+        }
+    }
 }

@@ -26,27 +26,13 @@ Item {
     Repeater {
         objectName: "clipVideo"
         model: screenModel.playsVideo ? 1 : 0
-        Item {
+        VaClipPlayerView {
+            objectName: "clipVideoPlayer"
             anchors.fill: parent
-            MediaPlayer {
-                id: videoPlayer
-                source: screenModel.videoSource
-                loops: screenModel.videoLoops
-                videoOutput: videoSurface
-                audioOutput: AudioOutput {
-                    muted: screenModel.videoMuted
-                }
-                onMediaStatusChanged: {
-                    if (videoPlayer.mediaStatus === MediaPlayer.EndOfMedia)
-                        screenModel.videoEnded()
-                }
-                Component.onCompleted: videoPlayer.play()
-            }
-            VideoOutput {
-                id: videoSurface
-                anchors.fill: parent
-                fillMode: VideoOutput.PreserveAspectCrop
-            }
+            source: screenModel.videoSource
+            loops: screenModel.videoLoops
+            muted: screenModel.videoMuted
+            onEndOfMedia: screenModel.videoEnded()
         }
     }
 

@@ -1,0 +1,217 @@
+#include "Platform/ClipVideoPipeline.h"
+
+#include "Platform/GstSupport.h"
+
+#include <QMutexLocker>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// playbin's flags: video, sound, volume applied in software.
+constexpr guint playVideo = 0x1;
+constexpr guint playAudio = 0x2;
+constexpr guint playSoftVolume = 0x10;
+
+GstElement* makeElement(const char* factory) { return gst_element_factory_make(factory, nullptr); }
+
+// Unmaps a picture once the last QImage sharing it is gone.
+void releaseFrame(void* data) {
+    auto* frame = static_cast<GstVideoFrame*>(data);
+    gst_video_frame_unmap(frame);
+    delete frame;
+}
+
+GstPadProbeReturn onCapsEvent(GstPad*, GstPadProbeInfo* info, gpointer data);
+
+}  // namespace
+
+ClipVideoPipeline::ClipVideoPipeline(QObject* parent) : QObject(parent) {}
+
+ClipVideoPipeline::~ClipVideoPipeline() {
+    if (!m_playbin) return;
+    gst_element_set_state(m_playbin, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(m_playbin);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(m_playbin);
+}
+
+QSize ClipVideoPipeline::coveringSize(QSize source, QSize cover) {
+    if (source.isEmpty()) return {};
+    if (cover.isEmpty()) return source;
+    const double scale = std::min(1.0, std::max(double(cover.width()) / source.width(),
+                                                double(cover.height()) / source.height()));
+    return QSize(std::max(1, int(std::lround(source.width() * scale))),
+                 std::max(1, int(std::lround(source.height() * scale))));
+}
+
+void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
+    if (m_playbin || url.isEmpty()) return;
+    GstSupport::ensureInitialized();
+    m_loop = loop;
+    GstElement* playbin = makeElement("playbin");
+    GstElement* bin = gst_bin_new(nullptr);
+    GstElement* scale = makeElement("videoscale");
+    GstElement* convert = makeElement("videoconvert");
+    GstElement* filter = makeElement("capsfilter");
+    GstElement* sink = makeElement("appsink");
+    if (!playbin || !bin || !scale || !convert || !filter || !sink) {
+        for (GstElement* element : {playbin, bin, scale, convert, filter, sink})
+            if (element) gst_object_unref(element);
+        m_failed = true;
+        Q_EMIT failedChanged();
+        return;
+    }
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx,pixel-aspect-ratio=1/1");
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    // Only the latest picture matters; the sink keeps none of its own.
+    g_object_set(sink, "sync", TRUE, "max-buffers", 1, "drop", TRUE, "enable-last-sample", FALSE, "emit-signals",
+                 FALSE, nullptr);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink* appSink, gpointer self) {
+        static_cast<ClipVideoPipeline*>(self)->takeSample(GST_ELEMENT(appSink));
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
+
+    gst_bin_add_many(GST_BIN(bin), scale, convert, filter, sink, nullptr);
+    gst_element_link_many(scale, convert, filter, sink, nullptr);
+    GstPad* scaleSink = gst_element_get_static_pad(scale, "sink");
+    gst_pad_add_probe(scaleSink, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onCapsEvent, this, nullptr);
+    gst_element_add_pad(bin, gst_ghost_pad_new("sink", scaleSink));
+    gst_object_unref(scaleSink);
+
+    const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
+    g_object_set(playbin, "uri", address.constData(), "video-sink", bin, "flags",
+                 playVideo | playSoftVolume | (withSound ? playAudio : 0u), nullptr);
+    m_playbin = playbin;
+    m_filter = filter;
+
+    GstBus* bus = gst_element_get_bus(playbin);
+    gst_bus_set_sync_handler(
+        bus,
+        [](GstBus*, GstMessage* message, gpointer self) {
+            static_cast<ClipVideoPipeline*>(self)->handleMessage(message);
+            return GST_BUS_DROP;
+        },
+        this, nullptr);
+    gst_object_unref(bus);
+    if (gst_element_set_state(playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE && !m_failed) {
+        m_failed = true;
+        Q_EMIT failedChanged();
+    }
+}
+
+void ClipVideoPipeline::handleMessage(GstMessage* message) {
+    // Any thread: only the end and errors matter, handled on the GUI thread.
+    const GstMessageType type = GST_MESSAGE_TYPE(message);
+    if (type != GST_MESSAGE_EOS && type != GST_MESSAGE_ERROR) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, type] {
+            if (type == GST_MESSAGE_ERROR) {
+                if (m_failed) return;
+                m_failed = true;
+                gst_element_set_state(m_playbin, GST_STATE_NULL);
+                Q_EMIT failedChanged();
+                return;
+            }
+            if (m_failed || m_ended) return;
+            if (m_loop) {
+                gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
+                                        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+                return;
+            }
+            m_ended = true;
+            Q_EMIT endOfMedia();
+        },
+        Qt::QueuedConnection);
+}
+
+namespace {
+GstPadProbeReturn onCapsEvent(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    GstVideoInfo video;
+    if (caps && gst_video_info_from_caps(&video, caps) && video.width > 0 && video.height > 0) {
+        const int parN = std::max(1, video.par_n);
+        const int parD = std::max(1, video.par_d);
+        const int displayWidth = std::max(1, int(std::lround(double(video.width) * parN / parD)));
+        static_cast<ClipVideoPipeline*>(data)->sourceFormatKnownFromStream(QSize(displayWidth, video.height));
+    }
+    return GST_PAD_PROBE_OK;
+}
+}  // namespace
+
+void ClipVideoPipeline::sourceFormatKnownFromStream(QSize displaySize) {
+    QMutexLocker lock(&m_mutex);
+    m_source = displaySize;
+    applyCoverSizeLocked();
+}
+
+void ClipVideoPipeline::setCoverSize(QSize pixels) {
+    QMutexLocker lock(&m_mutex);
+    if (pixels == m_cover) return;
+    m_cover = pixels;
+    applyCoverSizeLocked();
+}
+
+void ClipVideoPipeline::applyCoverSizeLocked() {
+    const QSize size = coveringSize(m_source, m_cover);
+    if (!m_filter || size.isEmpty() || size == m_applied) return;
+    m_applied = size;
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT,
+                                        size.width(), "height", G_TYPE_INT, size.height(), "pixel-aspect-ratio",
+                                        GST_TYPE_FRACTION, 1, 1, nullptr);
+    g_object_set(m_filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+}
+
+void ClipVideoPipeline::takeSample(GstElement* sink) {
+    GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
+    if (!sample) return;
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstVideoInfo info;
+    auto* mapped = new GstVideoFrame;
+    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps) ||
+        !gst_video_frame_map(mapped, &info, buffer, GST_MAP_READ)) {
+        delete mapped;
+        gst_sample_unref(sample);
+        return;
+    }
+    gst_sample_unref(sample);   // the mapped frame holds the buffer
+    const QImage image(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(mapped, 0)),
+                       GST_VIDEO_FRAME_WIDTH(mapped), GST_VIDEO_FRAME_HEIGHT(mapped),
+                       GST_VIDEO_FRAME_PLANE_STRIDE(mapped, 0), QImage::Format_RGB32, releaseFrame, mapped);
+    bool notify = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_frame = image;
+        notify = !m_notifyPending;
+        m_notifyPending = true;
+    }
+    ++m_framesDelivered;
+    if (notify)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                {
+                    QMutexLocker lock(&m_mutex);
+                    m_notifyPending = false;
+                }
+                Q_EMIT frameChanged();
+            },
+            Qt::QueuedConnection);
+}
+
+QImage ClipVideoPipeline::frame() const {
+    QMutexLocker lock(&m_mutex);
+    return m_frame;
+}
