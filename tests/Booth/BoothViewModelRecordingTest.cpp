@@ -27,6 +27,18 @@ enum class DeliveredMovie { none, clip, soundOnly, empty, truncated };
 
 QString recordingModeName(CaptureMode mode) { return rawValue(mode); }
 
+// An overlay PNG of the recordings' 1280 × 720: an opaque green band over the
+// lower quarter, see-through above it.
+QByteArray lowerBandOverlayPng() {
+    QImage band(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    band.fill(Qt::transparent);
+    QPainter(&band).fillRect(0, 540, 1280, 180, QColor(20, 220, 40));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!band.save(&png, "PNG")) return {};
+    return png.data();
+}
+
 }  // namespace
 
 class SessionRecordingTest : public SessionCaptureTest {
@@ -407,15 +419,10 @@ TEST_F(SessionRecordingTest, WithoutTheReviewScreenTheClipIsAcceptedAtOnce) {
 }
 
 TEST_F(SessionRecordingTest, AVideoMessageGetsItsOverlayPictureOrStaysAsItIs) {
-    // An opaque green band over the lower quarter of the picture.
-    QImage band(1280, 720, QImage::Format_ARGB32_Premultiplied);
-    band.fill(Qt::transparent);
-    QPainter(&band).fillRect(0, 540, 1280, 180, QColor(20, 220, 40));
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(band.save(&png, "PNG"));
+    const QByteArray png = lowerBandOverlayPng();
+    ASSERT_FALSE(png.isEmpty());
     ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
-        if (request.target == "/overlay.png") return ScriptedHttpPeer::reply(200, png.data(), "image/png");
+        if (request.target == "/overlay.png") return ScriptedHttpPeer::reply(200, png, "image/png");
         return ScriptedHttpPeer::reply(404, "{}");
     });
     const struct {
@@ -451,15 +458,10 @@ TEST_F(SessionRecordingTest, AVideoMessageGetsItsOverlayPictureOrStaysAsItIs) {
 }
 
 TEST_F(SessionRecordingTest, ABoomerangGetsItsOverlayPictureInTheSamePassAsItsLoop) {
-    // An opaque green band over the lower quarter of the picture.
-    QImage band(1280, 720, QImage::Format_ARGB32_Premultiplied);
-    band.fill(Qt::transparent);
-    QPainter(&band).fillRect(0, 540, 1280, 180, QColor(20, 220, 40));
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(band.save(&png, "PNG"));
+    const QByteArray png = lowerBandOverlayPng();
+    ASSERT_FALSE(png.isEmpty());
     ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
-        if (request.target == "/overlay.png") return ScriptedHttpPeer::reply(200, png.data(), "image/png");
+        if (request.target == "/overlay.png") return ScriptedHttpPeer::reply(200, png, "image/png");
         return ScriptedHttpPeer::reply(404, "{}");
     });
     const struct {

@@ -48,6 +48,26 @@ Gallery::Dependencies listOf(QList<EventMedia> items) {
     return d;
 }
 
+// A station's gallery of three photos behind the passcode "2468", loaded in a
+// 1200 × 800 window with its grid showing.
+struct StationGalleryShown {
+    StationGalleryShown() {
+        settings.setEventServerID(QStringLiteral("ev"));
+        settings.setSettingsPasscode(QStringLiteral("2468"));
+    }
+    testing::AssertionResult load() {
+        QString error;
+        if (!loader.load("DeviceGalleryView", {{"model", QVariant::fromValue<QObject*>(&model)}}, 1200, 800, &error))
+            return testing::AssertionFailure() << error.toStdString();
+        if (!waitUntil([&] { return model.contentState() == "grid"; }))
+            return testing::AssertionFailure() << "the grid never showed";
+        return testing::AssertionSuccess();
+    }
+    BoothSettings settings;
+    Gallery model{&settings, true, QStringLiteral("CODE"), listOf(photos(3))};
+    QmlViewLoader loader;
+};
+
 int countNamed(QQuickItem* root, const QString& name) {
     int count = root->objectName() == name ? 1 : 0;
     for (QQuickItem* child : root->childItems()) count += countNamed(child, name);
@@ -91,15 +111,10 @@ TEST(DeviceGalleryView, TheGridIsLazyAndATileOpensThePreview) {
 }
 
 TEST(DeviceGalleryView, TheStationsExitRoadGoesThroughThePasscode) {
-    BoothSettings settings;
-    settings.setEventServerID(QStringLiteral("ev"));
-    settings.setSettingsPasscode(QStringLiteral("2468"));
-    Gallery model(&settings, true, QStringLiteral("CODE"), listOf(photos(3)));
-    QmlViewLoader loader;
-    QString error;
-    ASSERT_TRUE(loader.load("DeviceGalleryView", {{"model", QVariant::fromValue<QObject*>(&model)}}, 1200, 800, &error))
-        << error.toStdString();
-    ASSERT_TRUE(waitUntil([&] { return model.contentState() == "grid"; }));
+    StationGalleryShown shown;
+    ASSERT_TRUE(shown.load());
+    Gallery& model = shown.model;
+    QmlViewLoader& loader = shown.loader;
     QQuickItem* corner = loader.item("exitCorner");
     ASSERT_TRUE(corner);
     EXPECT_TRUE(corner->isVisible());
@@ -129,15 +144,10 @@ TEST(DeviceGalleryView, TheStationsExitRoadGoesThroughThePasscode) {
 }
 
 TEST(DeviceGalleryView, OnlyALongPressOnTheStationHeaderOpensThePasscode) {
-    BoothSettings settings;
-    settings.setEventServerID(QStringLiteral("ev"));
-    settings.setSettingsPasscode(QStringLiteral("2468"));
-    Gallery model(&settings, true, QStringLiteral("CODE"), listOf(photos(3)));
-    QmlViewLoader loader;
-    QString error;
-    ASSERT_TRUE(loader.load("DeviceGalleryView", {{"model", QVariant::fromValue<QObject*>(&model)}}, 1200, 800, &error))
-        << error.toStdString();
-    ASSERT_TRUE(waitUntil([&] { return model.contentState() == "grid"; }));
+    StationGalleryShown shown;
+    ASSERT_TRUE(shown.load());
+    Gallery& model = shown.model;
+    QmlViewLoader& loader = shown.loader;
     QQuickItem* header = loader.item("stationHeader");
     ASSERT_TRUE(header);
     const QPoint middle = header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint();
