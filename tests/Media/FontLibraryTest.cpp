@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -160,6 +161,10 @@ TEST(FontLibraryCatalogue, TheRegistryIsReadFromManyThreadsWhileTheGuiThreadWrit
         }));
         readers.last()->start();
     }
+    // The writes begin once the readers are reading: threads can start late
+    // on a busy machine, after a writer that did not wait would be done.
+    QDeadlineTimer readersStarted(10000);
+    while (reads < 4 && !readersStarted.hasExpired()) QThread::yieldCurrentThread();
     for (int i = 0; i < 2000; ++i) {
         FontLibrary::registerTemplateFamily("Threaded " + QString::number(i % 50), "Face " + QString::number(i));
         if (i % 100 == 0) QThread::yieldCurrentThread();
