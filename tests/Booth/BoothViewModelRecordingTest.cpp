@@ -39,6 +39,15 @@ QByteArray lowerBandOverlayPng() {
     return png.data();
 }
 
+// Serves the band PNG at "/overlay.png" and a 404 for anything else.
+struct OverlayPngPeer {
+    QByteArray png = lowerBandOverlayPng();
+    ScriptedHttpPeer peer{[this](const ScriptedHttpPeer::Request& request) {
+        if (request.target == "/overlay.png") return ScriptedHttpPeer::reply(200, png, "image/png");
+        return ScriptedHttpPeer::reply(404, "{}");
+    }};
+};
+
 }  // namespace
 
 class SessionRecordingTest : public SessionCaptureTest {
@@ -419,12 +428,9 @@ TEST_F(SessionRecordingTest, WithoutTheReviewScreenTheClipIsAcceptedAtOnce) {
 }
 
 TEST_F(SessionRecordingTest, AVideoMessageGetsItsOverlayPictureOrStaysAsItIs) {
-    const QByteArray png = lowerBandOverlayPng();
-    ASSERT_FALSE(png.isEmpty());
-    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
-        if (request.target == "/overlay.png") return ScriptedHttpPeer::reply(200, png, "image/png");
-        return ScriptedHttpPeer::reply(404, "{}");
-    });
+    const OverlayPngPeer overlay;
+    ASSERT_FALSE(overlay.png.isEmpty());
+    const ScriptedHttpPeer& peer = overlay.peer;
     const struct {
         const char* label;
         std::optional<QString> frameId;
@@ -458,12 +464,9 @@ TEST_F(SessionRecordingTest, AVideoMessageGetsItsOverlayPictureOrStaysAsItIs) {
 }
 
 TEST_F(SessionRecordingTest, ABoomerangGetsItsOverlayPictureInTheSamePassAsItsLoop) {
-    const QByteArray png = lowerBandOverlayPng();
-    ASSERT_FALSE(png.isEmpty());
-    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
-        if (request.target == "/overlay.png") return ScriptedHttpPeer::reply(200, png, "image/png");
-        return ScriptedHttpPeer::reply(404, "{}");
-    });
+    const OverlayPngPeer overlay;
+    ASSERT_FALSE(overlay.png.isEmpty());
+    const ScriptedHttpPeer& peer = overlay.peer;
     const struct {
         const char* label;
         std::optional<QString> url;
