@@ -14,6 +14,7 @@
 // runs this inside a private D-Bus session with an unlocked keyring.
 
 #include "BenchTable.h"
+#include "InertDSLRCamera.h"
 #include "EventLoopTiming.h"
 #include "SyntheticPhoto.h"
 
@@ -96,31 +97,9 @@ private:
 };
 
 // A tethered camera that is never asked for anything here.
-class IdleDSLRCamera : public DSLRCameraControlling {
+class IdleDSLRCamera : public InertDSLRCamera {
 public:
-    std::optional<QString> connectedCameraName() const override { return std::nullopt; }
-    bool isReadyForCapture() const override { return true; }
-    std::optional<QString> lastError() const override { return std::nullopt; }
-    std::optional<QImage> liveViewFrame() const override { return std::nullopt; }
-    bool isLiveViewActive() const override { return false; }
-    bool isRecordingMovie() const override { return false; }
-    std::optional<quint16> currentAperture() const override { return std::nullopt; }
-    std::optional<quint16> currentShutterSpeed() const override { return std::nullopt; }
-    std::optional<quint16> currentISOSpeed() const override { return std::nullopt; }
-    std::optional<quint8> currentWhiteBalance() const override { return std::nullopt; }
-    void startBrowsing() override {}
-    void stopBrowsing() override {}
-    void clearLastError() override {}
-    void capturePhoto(PhotoCompletion completion) override { completion(std::nullopt); }
-    void startRecording(std::function<void()>, MovieCompletion completion) override { completion(std::nullopt); }
-    void stopRecording() override {}
-    void startLiveView() override {}
-    void stopLiveView(bool) override {}
-    void refreshCameraSettings() override {}
-    void setAperture(quint16) override {}
-    void setShutterSpeed(quint16) override {}
-    void setISOSpeed(quint16) override {}
-    void setWhiteBalance(quint8) override {}
+    IdleDSLRCamera() : InertDSLRCamera(true) {}
 };
 
 // A 1200 x 1800 print with one photo slot: the AI picture is composed into it.

@@ -12,6 +12,7 @@
 // - the peak resident memory a 4-shot 1080p session adds (target < 150 MB).
 
 #include "BenchTable.h"
+#include "InertDSLRCamera.h"
 #include "SyntheticPhoto.h"
 
 #include "Booth/BoothViewModel.h"
@@ -47,41 +48,21 @@ namespace {
 
 // A tethered camera that is always ready and answers with the next shot on
 // the next turn of the event loop.
-class BenchDSLRCamera : public DSLRCameraControlling {
+class BenchDSLRCamera : public InertDSLRCamera {
 public:
+    BenchDSLRCamera() : InertDSLRCamera(true) {}
+
     QList<QImage> shots;
     qsizetype next = 0;
     QElapsedTimer askedAt;
     bool asked = false;
 
-    std::optional<QString> connectedCameraName() const override { return std::nullopt; }
-    bool isReadyForCapture() const override { return true; }
-    std::optional<QString> lastError() const override { return std::nullopt; }
-    std::optional<QImage> liveViewFrame() const override { return std::nullopt; }
-    bool isLiveViewActive() const override { return false; }
-    bool isRecordingMovie() const override { return false; }
-    std::optional<quint16> currentAperture() const override { return std::nullopt; }
-    std::optional<quint16> currentShutterSpeed() const override { return std::nullopt; }
-    std::optional<quint16> currentISOSpeed() const override { return std::nullopt; }
-    std::optional<quint8> currentWhiteBalance() const override { return std::nullopt; }
-    void startBrowsing() override {}
-    void stopBrowsing() override {}
-    void clearLastError() override {}
     void capturePhoto(PhotoCompletion completion) override {
         asked = true;
         askedAt.start();
         const QImage shot = shots.value(next++ % std::max<qsizetype>(shots.size(), 1));
         QTimer::singleShot(0, [completion, shot] { completion(shot); });
     }
-    void startRecording(std::function<void()>, MovieCompletion completion) override { completion(std::nullopt); }
-    void stopRecording() override {}
-    void startLiveView() override {}
-    void stopLiveView(bool) override {}
-    void refreshCameraSettings() override {}
-    void setAperture(quint16) override {}
-    void setShutterSpeed(quint16) override {}
-    void setISOSpeed(quint16) override {}
-    void setWhiteBalance(quint8) override {}
 };
 
 RemoteTemplate benchStripTemplate() {

@@ -1,5 +1,7 @@
 #include "BoothSettingsFixture.h"
 
+#include "InertDSLRCamera.h"
+
 #include "Booth/BoothViewModel.h"
 #include "Booth/CameraController.h"
 #include "Booth/DSLRCameraControlling.h"
@@ -18,35 +20,9 @@ namespace BoothSettingsFixture {
 namespace {
 
 // A tethered camera that is never there.
-class AbsentDSLRCamera : public DSLRCameraControlling {
+class AbsentDSLRCamera : public InertDSLRCamera {
 public:
-    std::optional<QString> connectedCameraName() const override { return std::nullopt; }
-    bool isReadyForCapture() const override { return false; }
-    std::optional<QString> lastError() const override { return std::nullopt; }
-    std::optional<QImage> liveViewFrame() const override { return std::nullopt; }
-    bool isLiveViewActive() const override { return false; }
-    bool isRecordingMovie() const override { return false; }
-    std::optional<quint16> currentAperture() const override { return std::nullopt; }
-    std::optional<quint16> currentShutterSpeed() const override { return std::nullopt; }
-    std::optional<quint16> currentISOSpeed() const override { return std::nullopt; }
-    std::optional<quint8> currentWhiteBalance() const override { return std::nullopt; }
-    void startBrowsing() override {}
-    void stopBrowsing() override {}
-    void clearLastError() override {}
-    void capturePhoto(PhotoCompletion completion) override {
-        if (completion) completion(std::nullopt);
-    }
-    void startRecording(std::function<void()>, MovieCompletion completion) override {
-        if (completion) completion(std::nullopt);
-    }
-    void stopRecording() override {}
-    void startLiveView() override {}
-    void stopLiveView(bool) override {}
-    void refreshCameraSettings() override {}
-    void setAperture(quint16) override {}
-    void setShutterSpeed(quint16) override {}
-    void setISOSpeed(quint16) override {}
-    void setWhiteBalance(quint8) override {}
+    AbsentDSLRCamera() : InertDSLRCamera(false) {}
 };
 
 AbsentDSLRCamera& absentDSLRCamera() {
