@@ -88,6 +88,7 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
     const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
     g_object_set(playbin, "uri", address.constData(), "video-sink", bin, "flags",
                  playVideo | playSoftVolume | (withSound ? playAudio : 0u), nullptr);
+    GstSupport::trustServiceAuthority(playbin);
     m_playbin = playbin;
     m_filter = filter;
 

@@ -103,6 +103,7 @@ std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::mill
     }
     const QByteArray uri = url.toEncoded();
     g_object_set(decode, "uri", uri.constData(), nullptr);
+    GstSupport::trustServiceAuthority(decode);
     gst_bin_add_many(GST_BIN(pipeline), decode, frames, nullptr);
     Linking linking;
     linking.pipeline = pipeline;

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+typedef struct _GTlsDatabase GTlsDatabase;
+
 namespace GstSupport {
 
 // gst_init once per process (any thread).
@@ -17,5 +19,19 @@ void ensureInitialized();
 
 // The text of a GError, or of nothing.
 QString errorText(const GError* error);
+
+// Makes the HTTPS sources that a playbin or uridecodebin creates trust the
+// private certificate authority named in the user default "serviceCAFile"
+// (the local stand-in service's) beside the system's authorities, as the
+// app's own requests do. Verification stays on. Without that default, or
+// when its file holds no certificate, the sources keep the system's
+// authorities only. Call before the element leaves the NULL state.
+void trustServiceAuthority(GstElement* uriBin);
+
+// The TLS database behind that: the system's authorities and those of the
+// file "serviceCAFile" names, made once per file and kept for the life of
+// the process (not a new reference). Null without that default or when its
+// file holds no certificate.
+GTlsDatabase* serviceTlsDatabase();
 
 }  // namespace GstSupport
