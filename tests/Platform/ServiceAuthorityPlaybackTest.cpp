@@ -12,6 +12,7 @@
 #include "Platform/FirstFrameGrabber.h"
 #include "Platform/GstSupport.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -27,6 +28,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 using namespace std::chrono_literals;
 
@@ -122,7 +124,11 @@ TEST_F(ServiceAuthorityPlaybackTest, TheSourcesTrustTheSystemsAuthoritiesAndTheS
     QProcess maker;
     maker.start(QStringLiteral(VQ_SOURCE_DIR "/scripts/make-test-certs"), {files.filePath("other")});
     ASSERT_TRUE(maker.waitForFinished(60000) && maker.exitCode() == 0) << maker.readAllStandardError().toStdString();
-    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    // The system's authorities that are in force (some shipped ones have expired).
+    QList<QSslCertificate> system;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QSslCertificate& certificate : QSslConfiguration::systemCaCertificates())
+        if (certificate.effectiveDate() <= now && now < certificate.expiryDate()) system.append(certificate);
     ASSERT_FALSE(system.isEmpty());
 
     name(Authority::serviceCA);
@@ -144,23 +150,36 @@ TEST_F(ServiceAuthorityPlaybackTest, TheSourcesTrustTheSystemsAuthoritiesAndTheS
     const Row rows[] = {
         {"the service's server", read(serviceFolder + "/server.pem"), "127.0.0.1", true},
         {"the service's server under another name", read(serviceFolder + "/server.pem"), "example.org", false},
-        {"a system authority", system.first().toPem(), nullptr, true},
-        {"a system authority (last)", system.last().toPem(), nullptr, true},
         {"a server of another private authority", read(files.filePath("other/server.pem")), "127.0.0.1", false},
     };
-    for (const Row& row : rows) {
-        ASSERT_FALSE(row.pem.isEmpty()) << row.name;
+    const auto trusted = [database](const QByteArray& pem, const char* host, std::string* why) {
         GError* error = nullptr;
-        GTlsCertificate* certificate = g_tls_certificate_new_from_pem(row.pem.constData(), row.pem.size(), &error);
-        ASSERT_NE(certificate, nullptr) << row.name << ": " << (error ? error->message : "");
-        GSocketConnectable* identity = row.host ? g_network_address_new(row.host, 443) : nullptr;
+        GTlsCertificate* certificate = g_tls_certificate_new_from_pem(pem.constData(), pem.size(), &error);
+        if (!certificate) {
+            *why = error ? error->message : "not a certificate";
+            g_clear_error(&error);
+            return false;
+        }
+        GSocketConnectable* identity = host ? g_network_address_new(host, 443) : nullptr;
         const GTlsCertificateFlags flags =
             g_tls_database_verify_chain(database, certificate, G_TLS_DATABASE_PURPOSE_AUTHENTICATE_SERVER, identity,
                                         nullptr, G_TLS_DATABASE_VERIFY_NONE, nullptr, &error);
-        EXPECT_EQ(flags == 0 && !error, row.trusted) << row.name << ": flags " << int(flags);
+        const bool verified = flags == 0 && !error;
+        *why = error ? error->message : "flags " + std::to_string(int(flags));
         g_clear_error(&error);
         if (identity) g_object_unref(identity);
         g_object_unref(certificate);
+        return verified;
+    };
+    for (const Row& row : rows) {
+        ASSERT_FALSE(row.pem.isEmpty()) << row.name;
+        std::string why;
+        EXPECT_EQ(trusted(row.pem, row.host, &why), row.trusted) << row.name << ": " << why;
+    }
+    for (const QSslCertificate& authority : system) {
+        std::string why;
+        EXPECT_TRUE(trusted(authority.toPem(), nullptr, &why))
+            << authority.subjectDisplayName().toStdString() << ": " << why;
     }
 }
 
