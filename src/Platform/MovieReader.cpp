@@ -2,6 +2,7 @@
 
 #include "Platform/MoviePipeline.h"
 #include "Platform/MovieTrackHeader.h"
+#include "Platform/PooledFrameAllocator.h"
 
 #include <QFile>
 #include <QThread>
@@ -240,6 +241,13 @@ struct MovieReader::Impl {
         // it may.
         g_object_set(sink, "sync", FALSE, "max-buffers", guint(std::max(1, self->options.framesAhead)), "drop", FALSE,
                      "enable-last-sample", FALSE, nullptr);
+        // Decoded frames go into pooled memory, so a reader after this
+        // one decodes into the blocks this one used.
+        if (self->options.media == Media::video) {
+            GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
+            PooledFrameAllocator::offerTo(sinkPad);
+            gst_object_unref(sinkPad);
+        }
         {
             std::lock_guard lock(self->linkMutex);
             self->sink = sink;
