@@ -59,17 +59,56 @@ void drawStretched(QImage& frame, StretchedOverlay& overlay) {
     if (painter.isActive()) painter.drawImage(0, 0, overlay.at(frame.size()));
 }
 
-// Decoded pictures the decoder may hold ready while one is converted and
-// drawn, so that decoding (the longest part) never waits for the drawing: a
-// drawn picture costs about as much as decoding two, and the pictures drawn
-// lie several frames apart.
-constexpr int decodedAhead = 6;
+// Decoded pictures the decoder may hold ready. The drawing runs beside the
+// reading (PictureDrawer), so each picture is taken as soon as it is decoded
+// and a short queue keeps the decoder going; every picture held beyond that
+// is one more decoded frame the decoder must allocate afresh, which costs
+// more here than decoding it.
+constexpr int decodedAhead = 2;
+
+// Converts the pictures of the overlay movie and draws them onto the frames,
+// on the thread pool, while the reader goes on decoding. One drawing runs at
+// a time (the reader converts one picture at a time); the next waits for it.
+// Frames of one size that show the same picture share one conversion.
+class PictureDrawer {
+public:
+    PictureDrawer(MovieReader& reader, QImage* frames) : m_reader(reader), m_frames(frames) {}
+    ~PictureDrawer() { finish(); }
+
+    // Draws `picture` onto frame `index`.
+    void draw(MovieReader::PendingFrame picture, qsizetype index) {
+        finish();
+        m_drawing = QtConcurrent::run([this, picture = std::move(picture), index] {
+            QImage& frame = m_frames[index];
+            if (frame.isNull()) return;
+            prepareFrame(frame);
+            if (m_convertedPicture != picture.sample || m_converted.size() != frame.size()) {
+                m_converted = QImage();   // its buffer goes back to the pool first
+                // The movie gives straight alpha.
+                m_converted = m_reader.picture(picture, frame.size()).image(QImage::Format_ARGB32);
+                m_convertedPicture = picture.sample;
+            }
+            if (m_converted.isNull()) return;
+            QPainter painter(&frame);
+            if (painter.isActive()) painter.drawImage(0, 0, m_converted);
+        });
+    }
+
+    void finish() { m_drawing.waitForFinished(); }
+
+private:
+    MovieReader& m_reader;
+    QImage* m_frames;
+    QFuture<void> m_drawing;
+    std::shared_ptr<void> m_convertedPicture;
+    QImage m_converted;
+};
 
 // Decodes the overlay movie once, in order, and draws onto frame i the
 // picture shown at D x i / N. False, with the frames untouched, when no
 // picture could be had. Only the pictures drawn are converted, each straight
-// to the size of the frame it goes on (frames of one size share it). The
-// reader may still be decoding when it returns.
+// to the size of the frame it goes on. The reader may still be decoding when
+// it returns.
 bool drawMovieOverFrames(MovieReader& reader, QList<QImage>& frames) {
     if (!reader.startReading()) return false;
     const qint64 durationNs = reader.durationNs();
@@ -80,14 +119,10 @@ bool drawMovieOverFrames(MovieReader& reader, QList<QImage>& frames) {
     constexpr qint64 timeRoundingNs = 500'000;
     const qsizetype n = frames.size();
     const double duration = double(durationNs);
+    PictureDrawer drawer(reader, frames.data());
     std::optional<MovieReader::PendingFrame> shown;
     std::optional<MovieReader::PendingFrame> ahead;
     bool ended = false;
-    // Pictures taken from the movie so far; the one shown is the last.
-    qint64 taken = 0;
-    // The last picture converted, for frames that show the same one.
-    qint64 convertedPicture = -1;
-    QImage converted;
     for (qsizetype i = 0; i < n; ++i) {
         const qint64 at = qint64(std::floor(duration * double(i) / double(n)));
         while (!ended) {
@@ -100,23 +135,12 @@ bool drawMovieOverFrames(MovieReader& reader, QList<QImage>& frames) {
             if (ahead->presentationTimeNs > at + timeRoundingNs && shown) break;
             shown = std::move(ahead);
             ahead.reset();
-            ++taken;
         }
         // Without any picture yet the overlay cannot start: the frames stay.
         if (!shown) return false;
-        QImage& frame = frames[i];
-        if (frame.isNull()) continue;
-        prepareFrame(frame);
-        if (convertedPicture != taken || converted.size() != frame.size()) {
-            // The movie gives straight alpha.
-            converted = QImage();
-            converted = reader.picture(*shown, frame.size()).image(QImage::Format_ARGB32);
-            convertedPicture = taken;
-        }
-        if (converted.isNull()) continue;
-        QPainter painter(&frame);
-        if (painter.isActive()) painter.drawImage(0, 0, converted);
+        drawer.draw(*shown, i);
     }
+    drawer.finish();
     return true;
 }
 

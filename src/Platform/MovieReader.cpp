@@ -2,6 +2,7 @@
 
 #include "Platform/MoviePipeline.h"
 #include "Platform/MovieTrackHeader.h"
+#include "Platform/PooledFrameAllocator.h"
 
 #include <QFile>
 #include <QThread>
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -37,6 +40,47 @@ QSize deliveredSize(int width, int height, int maxDimension) {
     if (scale >= 1) return QSize(width, height);
     return QSize(std::max(1L, std::lround(width * scale)), std::max(1L, std::lround(height * scale)));
 }
+
+// Making a converter costs milliseconds (its resampling tables, worker
+// threads and their line buffers), and readers of one kind of movie follow
+// each other (an overlay movie per GIF, one recording after another): a
+// reader leaves its converter here for the next one, which takes it when the
+// formats match. Holds one; shared by every reader, any thread.
+class ConverterStash {
+public:
+    static ConverterStash& shared() {
+        static auto* stash = new ConverterStash;  // never freed: readers may end at exit
+        return *stash;
+    }
+
+    // The kept converter for these formats, or null.
+    GstVideoConverter* take(const GstVideoInfo& input, QSize output, bool stretched) {
+        std::lock_guard lock(m_mutex);
+        if (!m_converter || m_stretched != stretched || m_output != output || !gst_video_info_is_equal(&m_input, &input))
+            return nullptr;
+        return std::exchange(m_converter, nullptr);
+    }
+
+    // Keeps `converter` in place of the one kept before.
+    void give(GstVideoConverter* converter, const GstVideoInfo& input, QSize output, bool stretched) {
+        GstVideoConverter* replaced = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            replaced = std::exchange(m_converter, converter);
+            m_input = input;
+            m_output = output;
+            m_stretched = stretched;
+        }
+        if (replaced) gst_video_converter_free(replaced);
+    }
+
+private:
+    std::mutex m_mutex;
+    GstVideoConverter* m_converter = nullptr;
+    GstVideoInfo m_input{};
+    QSize m_output;
+    bool m_stretched = false;
+};
 
 }  // namespace movie_reader_detail
 
@@ -152,6 +196,7 @@ struct MovieReader::Impl {
     GstVideoConverter* converter = nullptr;
     GstVideoInfo converterInput{};
     QSize converterOutput;
+    bool converterStretched = false;   // to a size asked for
 
     qint64 nextPresentation = 0;
 
@@ -162,7 +207,7 @@ struct MovieReader::Impl {
     std::map<guint64, qint64> sampleDurations;
 
     ~Impl() {
-        if (converter) gst_video_converter_free(converter);
+        stashConverter();
         watched.reset();
         if (sink) gst_object_unref(sink);
     }
@@ -196,6 +241,13 @@ struct MovieReader::Impl {
         // it may.
         g_object_set(sink, "sync", FALSE, "max-buffers", guint(std::max(1, self->options.framesAhead)), "drop", FALSE,
                      "enable-last-sample", FALSE, nullptr);
+        // Decoded frames go into pooled memory, so a reader after this
+        // one decodes into the blocks this one used.
+        if (self->options.media == Media::video) {
+            GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
+            PooledFrameAllocator::offerTo(sinkPad);
+            gst_object_unref(sinkPad);
+        }
         {
             std::lock_guard lock(self->linkMutex);
             self->sink = sink;
@@ -312,9 +364,16 @@ struct MovieReader::Impl {
                                                                                    GST_VIDEO_INFO_HEIGHT(&input),
                                                                                    options.maxDimension);
         if (output.width() > PixelBuffer::maximumSide || output.height() > PixelBuffer::maximumSide) return false;
-        if (converter && gst_video_info_is_equal(&converterInput, &input) && converterOutput == output) return true;
-        if (converter) gst_video_converter_free(converter);
-        converter = nullptr;
+        const bool stretched = !asked.isEmpty();
+        if (converter && gst_video_info_is_equal(&converterInput, &input) && converterOutput == output &&
+            converterStretched == stretched)
+            return true;
+        stashConverter();
+        converterInput = input;
+        converterOutput = output;
+        converterStretched = stretched;
+        converter = movie_reader_detail::ConverterStash::shared().take(input, output, stretched);
+        if (converter) return true;
         GstVideoInfo target;
         gst_video_info_set_format(&target, GST_VIDEO_FORMAT_BGRA, guint(output.width()), guint(output.height()));
         // The converter changes pixels only, never the frame rate.
@@ -329,10 +388,14 @@ struct MovieReader::Impl {
             gst_structure_set(config, GST_VIDEO_CONVERTER_OPT_RESAMPLER_METHOD, GST_TYPE_VIDEO_RESAMPLER_METHOD,
                               GST_VIDEO_RESAMPLER_METHOD_LINEAR, nullptr);
         converter = gst_video_converter_new(const_cast<GstVideoInfo*>(&input), &target, config);
-        if (!converter) return false;
-        converterInput = input;
-        converterOutput = output;
-        return true;
+        return converter != nullptr;
+    }
+
+    void stashConverter() {
+        if (converter)
+            movie_reader_detail::ConverterStash::shared().give(converter, converterInput, converterOutput,
+                                                               converterStretched);
+        converter = nullptr;
     }
 
     // Converts the decoded frame into a pooled BGRA buffer.

@@ -38,7 +38,8 @@ struct MovieInfo {
 // A reader that stops on an error keeps what it delivered: frames read before
 // the error stand, and status() tells the error apart from the end.
 //
-// Blocking calls, for one thread at a time (any thread). Not copyable.
+// Blocking calls, for one thread at a time (any thread), except that one
+// picture() may run on another thread beside the reading calls. Not copyable.
 class MovieReader {
 public:
     enum class Media { video, audio };
@@ -106,7 +107,8 @@ public:
     std::optional<PendingFrame> nextPendingFrame();
     // The picture of a pending frame as 32-bit BGRA at `size` (the size
     // nextFrame() would give when empty; stretched otherwise, while it is
-    // converted). Null when it cannot be converted.
+    // converted). Null when it cannot be converted. May run beside
+    // nextPendingFrame() on another thread (one picture at a time).
     PixelBuffer picture(const PendingFrame& frame, QSize size = QSize());
     // The movie's length once reading runs, as inspect() gives it (the
     // container's); -1 when the container does not say.

@@ -134,6 +134,16 @@ void PixelBuffer::copyRows(const uchar* source, qsizetype sourceBytesPerRow, qsi
 
 namespace PixelBufferPool {
 
+void* takeBlock(qsizetype bytes, qsizetype* blockSize) {
+    const qsizetype size = pixel_buffer_pool_detail::roundedBlockSize(bytes);
+    *blockSize = size;
+    return pixel_buffer_pool_detail::pool().take(size);
+}
+
+void giveBlock(void* memory, qsizetype blockSize) {
+    if (memory) pixel_buffer_pool_detail::pool().give(memory, blockSize);
+}
+
 qint64 idleBytes() {
     auto& pool = pixel_buffer_pool_detail::pool();
     std::lock_guard lock(pool.mutex);

@@ -71,4 +71,10 @@ qint64 idleBytes();
 // Gives every unused block back to the system (tests, memory pressure).
 void drain();
 
+// Raw blocks for other allocators (GStreamer's frames): at least `bytes`,
+// its size in `blockSize`, to be given back with that size. Null when the
+// memory cannot be had.
+void* takeBlock(qsizetype bytes, qsizetype* blockSize);
+void giveBlock(void* memory, qsizetype blockSize);
+
 }  // namespace PixelBufferPool

@@ -188,6 +188,64 @@ TEST_F(MovieReaderWriter, FramesDecodedAheadComeInOrderWhateverTheDepth) {
     }
 }
 
+TEST_F(MovieReaderWriter, ReadersOneAfterAnotherEachConvertTheirOwnPictures) {
+    // Readers pass their converters on to later readers: each must still
+    // get its own movie's pictures at the size it asks for, whatever the
+    // readers before it, also beside a reader still alive.
+    ASSERT_TRUE(TestMovies::make(file("small.mp4"), {.frames = 6}));
+    ASSERT_TRUE(TestMovies::make(file("wide.mp4"), {.frames = 6, .size = QSize(480, 270)}));
+    struct Case {
+        QString movie;
+        QSize asked;      // empty: the size nextFrame() gives
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"small.mp4", QSize(640, 360), QSize(640, 360)}, {"small.mp4", QSize(640, 360), QSize(640, 360)},
+        {"small.mp4", QSize(), QSize(320, 240)},          {"wide.mp4", QSize(640, 360), QSize(640, 360)},
+        {"wide.mp4", QSize(), QSize(480, 270)},           {"small.mp4", QSize(), QSize(320, 240)},
+        {"small.mp4", QSize(200, 100), QSize(200, 100)},
+    };
+    MovieReader alive(file("wide.mp4"), {});
+    ASSERT_TRUE(alive.startReading());
+    std::optional<MovieReader::PendingFrame> aliveFirst = alive.nextPendingFrame();
+    ASSERT_TRUE(aliveFirst);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2x%3").arg(c.movie).arg(c.asked.width()).arg(c.asked.height()).toStdString());
+        MovieReader reader(file(c.movie), {});
+        ASSERT_TRUE(reader.startReading());
+        for (int i = 0; i < 6; ++i) {
+            std::optional<MovieReader::PendingFrame> frame = reader.nextPendingFrame();
+            ASSERT_TRUE(frame);
+            const PixelBuffer picture = reader.picture(*frame, c.asked);
+            ASSERT_EQ(picture.size(), c.expected);
+            EXPECT_EQ(TestMovies::frameIndex(picture.image()), i);
+        }
+        const PixelBuffer aliveStretched = alive.picture(*aliveFirst, QSize(640, 360));
+        EXPECT_EQ(aliveStretched.size(), QSize(640, 360));
+        EXPECT_EQ(TestMovies::frameIndex(aliveStretched.image()), 0);
+    }
+}
+
+TEST_F(MovieReaderWriter, PicturesConvertOnAnotherThreadWhileReadingGoesOn) {
+    ASSERT_TRUE(TestMovies::make(file("beside.mp4"), {.frames = 12}));
+    MovieReader reader(file("beside.mp4"), {.framesAhead = 2});
+    ASSERT_TRUE(reader.startReading());
+    std::optional<MovieReader::PendingFrame> frame = reader.nextPendingFrame();
+    int index = 0;
+    while (frame) {
+        int converted = -1;
+        std::thread converting([&, held = *frame] {
+            converted = TestMovies::frameIndex(reader.picture(held, QSize(640, 480)).image());
+        });
+        frame = reader.nextPendingFrame();
+        converting.join();
+        EXPECT_EQ(converted, index);
+        ++index;
+    }
+    EXPECT_EQ(index, 12);
+    EXPECT_EQ(reader.status(), MovieReader::Status::completed);
+}
+
 TEST_F(MovieReaderWriter, InspectionTellsStreamsLengthSizeAndDisplayMatrix) {
     ASSERT_TRUE(TestMovies::make(file("both.mp4"), {.frames = 60, .audioFrames = 20}));
     ASSERT_TRUE(TestMovies::make(file("video.mov"), {.frames = 45, .size = {160, 96}, .quickTime = true}));
