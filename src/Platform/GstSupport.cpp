@@ -104,4 +104,11 @@ void trustServiceAuthority(GstElement* uriBin) {
                           [](gpointer data, GClosure*) { g_object_unref(data); }, GConnectFlags(0));
 }
 
+bool trustServiceAuthorityByDefault() {
+    GTlsDatabase* database = serviceTlsDatabase();
+    if (!database) return false;
+    g_tls_backend_set_default_database(g_tls_backend_get_default(), database);
+    return true;
+}
+
 }  // namespace GstSupport

@@ -34,4 +34,10 @@ void trustServiceAuthority(GstElement* uriBin);
 // file holds no certificate.
 GTlsDatabase* serviceTlsDatabase();
 
+// Makes that database the default of every TLS connection GLib opens in this
+// process from now on, so HTTPS sources in players this app does not build
+// itself (Qt Multimedia's) trust the service's authority too. False, changing
+// nothing, when there is none.
+bool trustServiceAuthorityByDefault();
+
 }  // namespace GstSupport

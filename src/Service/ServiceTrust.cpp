@@ -1,6 +1,7 @@
 #include "ServiceTrust.h"
 
 #include "Core/UserDefaults.h"
+#include "Platform/GstSupport.h"
 
 #include <QMutex>
 #include <QSslCertificate>
@@ -23,7 +24,10 @@ void install() {
     const QString file = UserDefaults::standard().string(QStringLiteral("serviceCAFile")).value_or(QString());
     QMutexLocker lock(&mutex);
     if (file.isEmpty() || file == installed) return;
-    if (addCertificateAuthority(file)) installed = file;
+    if (!addCertificateAuthority(file)) return;
+    installed = file;
+    // Also for the HTTPS sources of media players (GLib's TLS).
+    GstSupport::trustServiceAuthorityByDefault();
 }
 
 }  // namespace ServiceTrust

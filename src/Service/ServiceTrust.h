@@ -5,8 +5,9 @@
 // TLS verification always stays on. A private certificate authority (the
 // local stand-in service's) is trusted by naming its PEM file in the user
 // default "serviceCAFile"; its certificates are added to the process's
-// default TLS configuration. Called before requests are built; cheap when
-// nothing changed.
+// default TLS configuration and to the default of GLib's TLS connections
+// (media players' HTTPS sources). Called before requests are built; cheap
+// when nothing changed.
 namespace ServiceTrust {
 
 void install();
