@@ -54,7 +54,10 @@ private:
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            const GLint internalFormat = context->isOpenGLES() ? GLint(bgraFormat) : GLint(GL_RGBA8);
+            // Desktop OpenGL: the unsized format lets the driver keep the
+            // pictures' own BGRA layout (Mesa then copies each upload as is
+            // instead of reordering every pixel).
+            const GLint internalFormat = context->isOpenGLES() ? GLint(bgraFormat) : GLint(GL_RGBA);
             gl->glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, frame.width(), frame.height(), 0, bgraFormat,
                              GL_UNSIGNED_BYTE, nullptr);
             std::unique_ptr<QSGTexture> wrapped(QNativeInterface::QSGOpenGLTexture::fromNative(made, window, frame.size()));
