@@ -4,7 +4,9 @@
 //   same frames, one by one (target: at most 1.5 x);
 // - a 1.5 s 1080p overlay movie over 10 GIF frames (download from loopback,
 //   one decode in order, drawing) against one full decode of that movie with
-//   MovieReader (target: at most 1.2 x);
+//   MovieReader (target: at most 1.2 x); each after one untimed run, so
+//   neither pays the process's first-use costs (fresh pooled memory, the
+//   first converter), which would otherwise fall on whichever runs first;
 // - a still over a 6 s 1080p30 recording against the clip's own length
 //   (target: at most 1 x, 6 s).
 
@@ -91,6 +93,7 @@ void MovieOverTenGifFrames(benchmark::State& state) {
     }
     BenchMovies::FileServer server;
     const QString url = server.serve("/overlay.mp4", b.overlayMovie);
+    b.frames = QCoro::waitFor(ModeOverlayCompositor::applyAnimated(url, std::move(b.frames)));   // untimed
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -106,14 +109,22 @@ void MovieReaderDecodeOfTheOverlay(benchmark::State& state) {
         state.SkipWithError("the movies cannot be made");
         return;
     }
-    for (auto _ : state) {
+    // The whole decode, timed up to the reader's teardown (left out).
+    const auto decodeWhole = [&](double* seconds) {
         QElapsedTimer timer;
         timer.start();
         MovieReader reader(b.overlayMovie, MovieReader::Options{});
         int frames = 0;
         if (reader.startReading())
             while (reader.nextFrame()) ++frames;
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        *seconds = double(timer.nsecsElapsed()) / 1e9;
+        return frames;
+    };
+    double seconds = 0;
+    decodeWhole(&seconds);   // untimed
+    for (auto _ : state) {
+        const int frames = decodeWhole(&seconds);
+        state.SetIterationTime(seconds);
         if (frames != 45) state.SkipWithError("the overlay did not decode whole");
     }
 }

@@ -15,6 +15,7 @@
 #include <QCoro/QCoroFuture>
 
 #include <cmath>
+#include <mutex>
 
 namespace mode_overlay_frames {
 
@@ -67,9 +68,10 @@ void drawStretched(QImage& frame, StretchedOverlay& overlay) {
 constexpr int decodedAhead = 2;
 
 // Converts the pictures of the overlay movie and draws them onto the frames,
-// on the thread pool, while the reader goes on decoding. One drawing runs at
-// a time (the reader converts one picture at a time); the next waits for it.
-// Frames of one size that show the same picture share one conversion.
+// on the thread pool, while the reader goes on decoding. Two frames are in
+// hand at a time: one picture is drawn while the next is converted (the
+// reader converts one picture at a time). Frames of one size that show the
+// same picture share one conversion.
 class PictureDrawer {
 public:
     PictureDrawer(MovieReader& reader, QImage* frames) : m_reader(reader), m_frames(frames) {}
@@ -77,31 +79,41 @@ public:
 
     // Draws `picture` onto frame `index`.
     void draw(MovieReader::PendingFrame picture, qsizetype index) {
-        finish();
-        m_drawing = QtConcurrent::run([this, picture = std::move(picture), index] {
+        if (m_inHand.size() == 2) m_inHand.takeFirst().waitForFinished();
+        m_inHand.append(QtConcurrent::run([this, picture = std::move(picture), index] {
             QImage& frame = m_frames[index];
             if (frame.isNull()) return;
             prepareFrame(frame);
-            if (m_convertedPicture != picture.sample || m_converted.size() != frame.size()) {
-                m_converted = QImage();   // its buffer goes back to the pool first
-                // The movie gives straight alpha.
-                m_converted = m_reader.picture(picture, frame.size()).image(QImage::Format_ARGB32);
-                m_convertedPicture = picture.sample;
-            }
-            if (m_converted.isNull()) return;
+            const QImage converted = convertedFor(picture, frame.size());
+            if (converted.isNull()) return;
             QPainter painter(&frame);
-            if (painter.isActive()) painter.drawImage(0, 0, m_converted);
-        });
+            if (painter.isActive()) painter.drawImage(0, 0, converted);
+        }));
     }
 
-    void finish() { m_drawing.waitForFinished(); }
+    void finish() {
+        for (QFuture<void>& drawing : m_inHand) drawing.waitForFinished();
+        m_inHand.clear();
+    }
 
 private:
+    QImage convertedFor(const MovieReader::PendingFrame& picture, QSize size) {
+        std::lock_guard lock(m_conversion);
+        if (m_lastPicture != picture.sample || m_lastConverted.size() != size) {
+            m_lastConverted = QImage();   // its buffer may go back to the pool first
+            // The movie gives straight alpha.
+            m_lastConverted = m_reader.picture(picture, size).image(QImage::Format_ARGB32);
+            m_lastPicture = picture.sample;
+        }
+        return m_lastConverted;
+    }
+
     MovieReader& m_reader;
     QImage* m_frames;
-    QFuture<void> m_drawing;
-    std::shared_ptr<void> m_convertedPicture;
-    QImage m_converted;
+    QList<QFuture<void>> m_inHand;
+    std::mutex m_conversion;   // guards the two below and the reader's converting
+    std::shared_ptr<void> m_lastPicture;
+    QImage m_lastConverted;
 };
 
 // Decodes the overlay movie once, in order, and draws onto frame i the
