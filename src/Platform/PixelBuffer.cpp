@@ -80,7 +80,7 @@ struct PixelBuffer::Block {
     void* memory = nullptr;
     qsizetype size = 0;
     ~Block() {
-        if (memory) pixel_buffer_pool_detail::pool().give(memory, size);
+        PixelBufferPool::giveBlock(memory, size);
     }
 };
 
@@ -89,8 +89,8 @@ PixelBuffer PixelBuffer::make(int width, int height) {
     if (width < 1 || height < 1 || width > maximumSide || height > maximumSide) return buffer;
     // Rows follow each other without padding, as GStreamer lays out BGRA.
     const qsizetype bytesPerRow = qsizetype(width) * 4;
-    const qsizetype size = pixel_buffer_pool_detail::roundedBlockSize(bytesPerRow * height);
-    void* memory = pixel_buffer_pool_detail::pool().take(size);
+    qsizetype size = 0;
+    void* memory = PixelBufferPool::takeBlock(bytesPerRow * height, &size);
     if (!memory) return buffer;
     auto block = std::make_shared<Block>();
     block->memory = memory;

@@ -55,10 +55,7 @@ protected:
     static void SetUpTestSuite() {
         service = std::make_unique<BoothServiceProcess>(BoothServiceProcess::Options{.demo = true, .tls = true});
         ASSERT_TRUE(service->isRunning());
-        const QString token = service->signInDemoDevice();
-        ASSERT_FALSE(token.isEmpty());
-        const QJsonObject event = service->send("GET", "device/events/demo-host", {}, token).json().value("event").toObject();
-        clip = QUrl(event.value("vaStartScreenUrl").toString());
+        clip = service->demoHostClip();
         ASSERT_EQ(clip.scheme(), "https") << clip.toString().toStdString();
     }
     static void TearDownTestSuite() { service.reset(); }

@@ -37,10 +37,7 @@ bool prerolls(const QUrl& address) {
 TEST(ServiceTrustPlayback, InstallingTheServiceAuthorityLetsEveryPlayerFetchFromTheService) {
     BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = true});
     ASSERT_TRUE(service.isRunning());
-    const QString token = service.signInDemoDevice();
-    ASSERT_FALSE(token.isEmpty());
-    const QJsonObject event = service.send("GET", "device/events/demo-host", {}, token).json().value("event").toObject();
-    const QUrl clip(event.value("vaStartScreenUrl").toString());
+    const QUrl clip = service.demoHostClip();
     ASSERT_EQ(clip.scheme(), "https") << clip.toString().toStdString();
 
     // Verification is on: the private authority is unknown to the system.

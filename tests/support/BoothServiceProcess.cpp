@@ -191,3 +191,11 @@ QString BoothServiceProcess::signInDemoDevice(const QString& deviceUuid) const {
                       << response.transportError.toStdString();
     return token;
 }
+
+QUrl BoothServiceProcess::demoHostClip() const {
+    const QString token = signInDemoDevice();
+    if (token.isEmpty()) return {};
+    const QJsonObject event =
+        send("GET", QStringLiteral("device/events/demo-host"), {}, token).json().value(QStringLiteral("event")).toObject();
+    return QUrl(event.value(QStringLiteral("vaStartScreenUrl")).toString());
+}

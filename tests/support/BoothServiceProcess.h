@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QSslConfiguration>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 
 #include <memory>
@@ -79,6 +80,9 @@ public:
     // Signs a device in to the demo account over device/login and gives its
     // token (empty, with a test failure, when that fails).
     QString signInDemoDevice(const QString& deviceUuid = QStringLiteral("TEST-DEVICE")) const;
+    // The address of the demo digital host's start-screen clip, as a signed-in
+    // device gets it from the "demo-host" event (empty when it cannot).
+    QUrl demoHostClip() const;
 
 private:
     bool start();
