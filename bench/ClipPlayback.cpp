@@ -18,6 +18,7 @@
 #include "BenchTable.h"
 #include "EventLoopTiming.h"
 #include "NginxPeer.h"
+#include "Platform/SoftwareRasteriser.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -199,6 +200,8 @@ BENCHMARK(PlaybinInAWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the app starts.
+    SoftwareRasteriser::limitDrawingThreads();
     QGuiApplication application(argc, argv);
     return BenchTable::run(argc, argv,
                            {{"Digital host clip, looping 1080p: CPU s per s",

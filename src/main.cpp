@@ -2,15 +2,18 @@
 #include "Core/AppPaths.h"
 #include "Core/DebugLog.h"
 #include "Core/ProcessHeap.h"
+#include "Platform/SoftwareRasteriser.h"
 
-#include <QGuiApplication>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QGuiApplication>
 
 int main(int argc, char* argv[]) {
     ProcessHeap::limitHeaps();
     // Before anything is written: what the booth stores is its user's alone.
     AppPaths::restrictNewFilesToOwner();
     const int tightened = AppPaths::tightenOwnedModes();
+    // Before the first OpenGL context (the web engine makes one).
+    SoftwareRasteriser::limitDrawingThreads();
     // Embedded web pages (WebEngineView) need the web engine set up before
     // the application object, on the OpenGL scene graph. The offscreen
     // platform of headless runs has no OpenGL: there the views keep Qt
@@ -20,7 +23,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Vorquillane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));
     if (tightened > 0)
-        DebugLog::log(QStringLiteral("Made %1 files and folders of an earlier run readable by this user only")
-                          .arg(tightened));
+        DebugLog::log(
+            QStringLiteral("Made %1 files and folders of an earlier run readable by this user only") .arg(tightened));
     return VorquillaneApp::run(application);
 }

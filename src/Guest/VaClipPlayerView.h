@@ -2,16 +2,17 @@
 
 // Only the QML registration and VaClipPlayerView.cpp include this header.
 
+#include <QtQml/qqmlregistration.h>
 #include <QQuickItem>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 class ClipVideoPipeline;
 
 // The digital host's video, played by a pipeline of its own and drawn
 // filling the item, its proportions kept, the overflow cut off, centred.
 // The pictures arrive already scaled to cover the item's pixels, so drawing
-// one is a plain texture copy; on OpenGL one texture is kept and refilled.
+// one is a plain texture copy; on OpenGL, an item on whole pixels that
+// nothing fades, scales or turns has its pictures blitted onto the frame.
 // The address, `loops` (-1 without end, else once) and `muted` are taken
 // when the item is completed; later changes do nothing (a new clip needs a
 // new item). Played once, the video's end sends endOfMedia() once; a video
@@ -40,6 +41,8 @@ public:
     bool failed() const;
     // The size of the pictures drawn last (empty before the first).
     Q_INVOKABLE QSize frameSize() const { return m_frameSize; }
+    // Whether the picture drawn last was blitted rather than drawn as a quad.
+    Q_INVOKABLE bool frameBlitted() const { return m_blitted; }
 
 Q_SIGNALS:
     void sourceChanged();
@@ -57,11 +60,15 @@ protected:
 
 private:
     void requestCoverSize();
+    // Whether pictures of `frame` pixels land on the window's pixels one to
+    // one: the item's own size, on whole pixels, not faded, scaled or turned.
+    bool onWholePixelsUnchanged(QSize frame) const;
 
     QUrl m_source;
     int m_loops = 1;
     bool m_muted = false;
     bool m_completed = false;
     QSize m_frameSize;
+    bool m_blitted = false;
     ClipVideoPipeline* m_pipeline = nullptr;
 };
