@@ -183,6 +183,12 @@ void PlaybinInAWindow(benchmark::State& state) {
         state.SkipWithError("no X display: run under Xvfb");
         return;
     }
+    // gst-launch builds a sink description naming a missing element without
+    // it, and playbin then plays to no window at all: check it is there.
+    if (QProcess::execute(QStringLiteral("gst-inspect-1.0"), {QStringLiteral("--exists"), QStringLiteral("ximagesink")}) != 0) {
+        state.SkipWithError("ximagesink is not installed (Debian: gstreamer1.0-x)");
+        return;
+    }
     const QString audioSink = qEnvironmentVariableIsEmpty("PULSE_SERVER") ? QStringLiteral("\"fakesink sync=true\"")
                                                                           : QStringLiteral("pulsesink");
     playbinPeer(state,
@@ -201,7 +207,7 @@ BENCHMARK(PlaybinInAWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the app starts.
-    SoftwareRasteriser::limitDrawingThreads();
+    SoftwareRasteriser::drawOnCallingThread();
     QGuiApplication application(argc, argv);
     return BenchTable::run(argc, argv,
                            {{"Digital host clip, looping 1080p: CPU s per s",

@@ -10,6 +10,7 @@
 
 #include "BenchTable.h"
 #include "EventLoopTiming.h"
+#include "Platform/SoftwareRasteriser.h"
 #include "UI/UltraThinMaterialModel.h"
 
 #include <QElapsedTimer>
@@ -141,6 +142,8 @@ BENCHMARK(GlassShapesBlurredAgainstFilled)->Iterations(1)->UseManualTime()->Unit
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the app starts.
+    SoftwareRasteriser::drawOnCallingThread();
     QGuiApplication application(argc, argv);
     const std::string glass = "GlassShapesBlurredAgainstFilled";
     return BenchTable::run(argc, argv,

@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     AppPaths::restrictNewFilesToOwner();
     const int tightened = AppPaths::tightenOwnedModes();
     // Before the first OpenGL context (the web engine makes one).
-    SoftwareRasteriser::limitDrawingThreads();
+    SoftwareRasteriser::drawOnCallingThread();
     // Embedded web pages (WebEngineView) need the web engine set up before
     // the application object, on the OpenGL scene graph. The offscreen
     // platform of headless runs has no OpenGL: there the views keep Qt

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
-void SoftwareRasteriser::limitDrawingThreads() {
-    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "2");
+void SoftwareRasteriser::drawOnCallingThread() {
+    // No drawing threads: llvmpipe then rasterises in the thread that flushes.
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "0");
 }
