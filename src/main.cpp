@@ -4,8 +4,8 @@
 #include "Core/ProcessHeap.h"
 #include "Platform/SoftwareRasteriser.h"
 
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QGuiApplication>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 int main(int argc, char* argv[]) {
     ProcessHeap::limitHeaps();
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Vorquillane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));
     if (tightened > 0)
-        DebugLog::log(
-            QStringLiteral("Made %1 files and folders of an earlier run readable by this user only") .arg(tightened));
+        DebugLog::log(QStringLiteral("Made %1 files and folders of an earlier run readable by this user only")
+                          .arg(tightened));
     return VorquillaneApp::run(application);
 }

@@ -2,9 +2,9 @@
 
 // Only the QML registration and VaClipPlayerView.cpp include this header.
 
-#include <QtQml/qqmlregistration.h>
 #include <QQuickItem>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 class ClipVideoPipeline;
 

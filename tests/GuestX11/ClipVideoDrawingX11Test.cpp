@@ -72,9 +72,17 @@ class ClipVideoDrawing : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(barsClip().ready); }
 
-    // Shows `scene` until its video has drawn a few pictures, then reads the
-    // window's pixels back from the X server.
-    QImage show(const Scene& scene, std::unique_ptr<QObject>& window, bool* blitted) {
+    struct Shown {
+        QImage pixels;   // null when the scene did not show its video
+        bool blitted = false;
+    };
+
+    // Shows `scene` (in place of the one shown before) until its video has
+    // drawn a few pictures, then reads the window's pixels back from the X
+    // server.
+    Shown show(const Scene& scene) {
+        std::unique_ptr<QObject>& window = m_window;
+        window.reset();
         QQmlComponent component(&m_engine);
         component.setData(QString::fromLatin1(sceneFrame).arg(QString::fromLatin1(scene.items)).toUtf8(),
                           QUrl(QStringLiteral("qrc:/test/ClipScene.qml")));
@@ -97,11 +105,14 @@ protected:
             return {};
         }
         runEventLoopFor(300);
-        QMetaObject::invokeMethod(player, "frameBlitted", Q_RETURN_ARG(bool, *blitted));
-        return quickWindow->screen()->grabWindow(quickWindow->winId()).toImage();
+        Shown shown;
+        QMetaObject::invokeMethod(player, "frameBlitted", Q_RETURN_ARG(bool, shown.blitted));
+        shown.pixels = quickWindow->screen()->grabWindow(quickWindow->winId()).toImage();
+        return shown;
     }
 
     QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_window;
 };
 
 TEST_F(ClipVideoDrawing, ThePictureLandsTheRightWayUpWhetherBlittedOrDrawnAsAQuad) {
@@ -142,11 +153,10 @@ TEST_F(ClipVideoDrawing, ThePictureLandsTheRightWayUpWhetherBlittedOrDrawnAsAQua
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
-        std::unique_ptr<QObject> window;
-        bool blitted = false;
-        const QImage shown = show(scene, window, &blitted);
-        ASSERT_FALSE(shown.isNull());
-        EXPECT_EQ(blitted, scene.blitted);
+        const Shown result = show(scene);
+        ASSERT_FALSE(result.pixels.isNull());
+        const QImage& shown = result.pixels;
+        EXPECT_EQ(result.blitted, scene.blitted);
         const QPoint topLeft = scene.at + QPoint(10, 10);
         const QPoint topRight = scene.at + QPoint(scene.shown.width() - 10, 10);
         const QPoint bottomLeft = scene.at + QPoint(10, scene.shown.height() - 10);
@@ -170,11 +180,10 @@ TEST_F(ClipVideoDrawing, ABlittedPictureStaysUnderWhatIsAboveItAndInsideItsClip)
                       true,
                       {0, 0},
                       {640, 360}};
-    std::unique_ptr<QObject> window;
-    bool blitted = false;
-    const QImage shown = show(scene, window, &blitted);
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_TRUE(blitted);
+    const Shown result = show(scene);
+    ASSERT_FALSE(result.pixels.isNull());
+    const QImage& shown = result.pixels;
+    EXPECT_TRUE(result.blitted);
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(255, 0, 0));
     EXPECT_TRUE(isLightGrey(shown.pixelColor(50, 50))) << shown.pixelColor(50, 50).name().toStdString();
     EXPECT_TRUE(isDark(shown.pixelColor(10, 350))) << shown.pixelColor(10, 350).name().toStdString();
@@ -189,11 +198,10 @@ TEST_F(ClipVideoDrawing, AFadedPictureIsDrawnAsAQuadOverWhatIsBehindIt) {
                       false,
                       {0, 0},
                       {640, 360}};
-    std::unique_ptr<QObject> window;
-    bool blitted = true;
-    const QImage shown = show(scene, window, &blitted);
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_FALSE(blitted);
+    const Shown result = show(scene);
+    ASSERT_FALSE(result.pixels.isNull());
+    const QImage& shown = result.pixels;
+    EXPECT_FALSE(result.blitted);
     // Half the blue bar, half the window's colour behind it.
     const QColor mixed = shown.pixelColor(630, 10);
     EXPECT_NEAR(mixed.red(), 0x20 / 2, 20);
