@@ -80,8 +80,12 @@ struct FontService {
         UserDefaults::standard().setValue("webFontHost", QUrl(service.origin()).authority());
         ServiceTrust::install();
     }
-    int fileDownloads() const { return int(service.accessLogLines().filter(" /webfonts/").size()); }
-    int stylesheets() const { return int(service.accessLogLines().filter(" /css2 ").size()); }
+    int fileDownloads() const { return service.countRequests({}, QStringLiteral("/webfonts/")); }
+    int stylesheets() const {
+        int count = 0;
+        for (const auto& request : service.accessLog()) count += request.path == QLatin1String("/css2");
+        return count;
+    }
 };
 
 // Made on first use; stopped before the application object goes.

@@ -3,7 +3,11 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaEnum>
+#include <QUrlQuery>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -14,7 +18,45 @@ QByteArray methodText(const QHttpServerRequest& request) {
     return QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()))).toUpper();
 }
 
+// Query values that carry a secret are never written to the log.
+bool isSecretQueryKey(const QString& key) {
+    static const QStringList secretWords = {QStringLiteral("code"), QStringLiteral("token"),
+                                            QStringLiteral("password"), QStringLiteral("secret")};
+    for (const QString& word : secretWords)
+        if (key.contains(word, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+QString loggedQuery(const QUrl& url) {
+    QUrlQuery query(url);
+    QList<QPair<QString, QString>> items = query.queryItems(QUrl::FullyEncoded);
+    for (auto& [key, value] : items)
+        if (isSecretQueryKey(key)) value = QStringLiteral("-");
+    query.setQueryItems(items);
+    return query.toString(QUrl::FullyEncoded);
+}
+
+// The top-level key names of a JSON object body; none for any other body.
+QJsonArray bodyKeys(const QHttpServerRequest& request) {
+    QJsonArray keys;
+    const QByteArray body = request.body();
+    if (body.isEmpty() || body.front() != '{') return keys;
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject()) return keys;
+    for (const QString& key : document.object().keys()) keys.append(key);
+    return keys;
+}
+
 }  // namespace
+
+BoothServer::LoggedRequest BoothServer::describe(const QHttpServerRequest& request) {
+    return {.method = QString::fromLatin1(methodText(request)),
+            .path = request.url().path(QUrl::FullyEncoded),
+            .query = loggedQuery(request.url()),
+            .contentType = QString::fromUtf8(request.value("Content-Type")),
+            .size = request.body().size(),
+            .keys = bodyKeys(request)};
+}
 
 bool BoothServer::setAccessLog(const QString& path) {
     auto file = std::make_unique<QFile>(path);
@@ -24,14 +66,20 @@ bool BoothServer::setAccessLog(const QString& path) {
 }
 
 void BoothServer::logAccess(const QHttpServerRequest& request, int status) {
-    logAccess(methodText(request), request.url().path(QUrl::FullyEncoded).toUtf8(), status);
+    if (m_accessLog) logAccess(describe(request), status);
 }
 
-void BoothServer::logAccess(const QByteArray& method, const QByteArray& path, int status) {
+void BoothServer::logAccess(const LoggedRequest& request, int status) {
     if (!m_accessLog) return;
-    const QByteArray line = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + ' ' + method + ' ' +
-                            path + ' ' + QByteArray::number(status) + '\n';
-    m_accessLog->write(line);
+    const QJsonObject line{{QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                           {QStringLiteral("method"), request.method},
+                           {QStringLiteral("path"), request.path},
+                           {QStringLiteral("query"), request.query},
+                           {QStringLiteral("status"), status},
+                           {QStringLiteral("contentType"), request.contentType},
+                           {QStringLiteral("size"), double(request.size)},
+                           {QStringLiteral("keys"), request.keys}};
+    m_accessLog->write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     m_accessLog->flush();
 }
 
@@ -63,12 +111,11 @@ void BoothServer::writeLater(const QHttpServerRequest& request, QTcpSocket* sock
     // connection is only dropped.
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     const bool head = request.method() == QHttpServerRequest::Method::Head;
-    const QByteArray method = methodText(request);
-    const QByteArray path = request.url().path(QUrl::FullyEncoded).toUtf8();
+    const LoggedRequest logged = m_accessLog ? describe(request) : LoggedRequest{};
     QPointer<QTcpSocket> connection(socket);
-    QTimer::singleShot(reply.delayMs, this, [this, responder, head, method, path, connection, reply] {
+    QTimer::singleShot(reply.delayMs, this, [this, responder, head, logged, connection, reply] {
         if (!connection || connection->state() != QAbstractSocket::ConnectedState) return;
-        logAccess(method, path, reply.status);
+        logAccess(logged, reply.status);
         writeReply(*responder, head, reply);
     });
 }

@@ -5,6 +5,7 @@
 #include <QAbstractHttpServer>
 #include <QHttpServerResponder>
 #include <QFile>
+#include <QJsonArray>
 
 #include <memory>
 
@@ -14,9 +15,11 @@ public:
     explicit BoothServer(Router& router, QObject* parent = nullptr)
         : QAbstractHttpServer(parent), m_router(router) {}
 
-    // Appends one line per request to `path` ("<UTC time> <METHOD> <path>
-    // <status>"; the query is left out, so no code or token in a query
-    // reaches the file). False when the file cannot be opened.
+    // Appends one JSON line per request to `path`: {time, method, path,
+    // query, status, contentType, size, keys}, `keys` being the top-level key
+    // names of a JSON object body. Never a header or a body value; query
+    // values whose key names a code, token, password or secret read "-".
+    // False when the file cannot be opened.
     bool setAccessLog(const QString& path);
 
 protected:
@@ -30,8 +33,17 @@ private:
     // over, unless the client has gone by then.
     void writeLater(const QHttpServerRequest& request, QTcpSocket* socket, const Reply& reply);
 
+    struct LoggedRequest {
+        QString method;
+        QString path;
+        QString query;
+        QString contentType;
+        qint64 size = 0;
+        QJsonArray keys;
+    };
+    static LoggedRequest describe(const QHttpServerRequest& request);
     void logAccess(const QHttpServerRequest& request, int status);
-    void logAccess(const QByteArray& method, const QByteArray& path, int status);
+    void logAccess(const LoggedRequest& request, int status);
 
     Router& m_router;
     std::unique_ptr<QFile> m_accessLog;

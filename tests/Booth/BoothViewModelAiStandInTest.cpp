@@ -66,9 +66,10 @@ protected:
 
     // The AI answers the service has written so far.
     int answeredGenerations(const QString& promptId) const {
-        return int(service->accessLogLines()
-                       .filter(QStringLiteral("/device/events/%1/ai-prompts/%2/generate ").arg(eventId, promptId))
-                       .size());
+        int count = 0;
+        for (const auto& request : service->accessLog())
+            count += request.path.endsWith(QStringLiteral("/device/events/%1/ai-prompts/%2/generate").arg(eventId, promptId));
+        return count;
     }
 
     // A model with the camera shot taken, in the AI step after a failure.

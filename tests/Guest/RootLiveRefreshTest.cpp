@@ -43,11 +43,7 @@ protected:
 
     // The event fetches the service has logged so far.
     qsizetype eventFetches() const {
-        qsizetype count = 0;
-        const QString needle = QStringLiteral(" GET /api/v1/device/events/") + eventID;
-        for (const QString& line : service->accessLogLines())
-            if (line.contains(needle)) ++count;
-        return count;
+        return service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/events/") + eventID);
     }
 
     std::unique_ptr<BoothServiceProcess> service;
@@ -66,7 +62,7 @@ TEST_F(RootLiveRefreshTest, TheRootFetchesTheEventWhileShownAndNothingAfterRemov
     ASSERT_TRUE(root.viewModel());
     root.viewModel()->livePollInterval = 150ms;
     // The full fetch at once, then the passes of the live refresh.
-    ASSERT_TRUE(waitUntil([&] { return eventFetches() >= 3; }, 10000)) << service->accessLogLines().join('\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return eventFetches() >= 3; }, 10000)) << eventFetches() << " event fetches";
 
     root.disappear();
     QTest::qWait(300);  // a request already under way may still arrive

@@ -209,10 +209,7 @@ protected:
 
     // GET requests in the access log whose path starts with `prefix`.
     int requests(const QString& prefix) const {
-        int count = 0;
-        for (const QString& line : service->accessLogLines())
-            if (line.section(' ', 1, 1) == "GET" && line.section(' ', 2, 2).startsWith(prefix)) ++count;
-        return count;
+        return service->countRequests(QStringLiteral("GET"), prefix);
     }
     QString fontsPath() const { return fonts.path() + "/Fonts"; }
 

@@ -77,7 +77,9 @@ protected:
         EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
     }
     int templateRequests(const QString& id) const {
-        return int(service->accessLogLines().filter(" /api/v1/device/templates/" + id + " ").size());
+        int count = 0;
+        for (const auto& request : service->accessLog()) count += request.path == "/api/v1/device/templates/" + id;
+        return count;
     }
     static std::optional<QImage> render(const QString& id) {
         return awaitTask(ModeOverlayCompositor::renderFrame(id));

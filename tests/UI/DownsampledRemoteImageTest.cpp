@@ -115,9 +115,7 @@ TEST(DownsampledRemoteImage, TheStandInsPicturesAtTwoSizesAreCachedApart) {
     QNetworkAccessManager network;
     const QUrl photo(service.origin() + QStringLiteral("/demo-photos/1.jpg"));
     auto downloads = [&] {
-        int count = 0;
-        for (const QString& line : service.accessLogLines()) count += line.contains(QLatin1String("/demo-photos/1.jpg"));
-        return count;
+        return service.countRequests({}, QStringLiteral("/demo-photos/1.jpg"));
     };
     const struct {
         double maxPixel;

@@ -45,10 +45,30 @@ QString BoothServiceProcess::accessLogPath() const {
     return m_data ? m_data->filePath(QStringLiteral("access.log")) : QString();
 }
 
-QStringList BoothServiceProcess::accessLogLines() const {
+QList<BoothServiceProcess::LoggedRequest> BoothServiceProcess::accessLog() const {
     QFile file(accessLogPath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QList<LoggedRequest> requests;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        LoggedRequest request{.method = entry.value(QStringLiteral("method")).toString(),
+                              .path = entry.value(QStringLiteral("path")).toString(),
+                              .query = entry.value(QStringLiteral("query")).toString(),
+                              .status = entry.value(QStringLiteral("status")).toInt(),
+                              .contentType = entry.value(QStringLiteral("contentType")).toString(),
+                              .size = qint64(entry.value(QStringLiteral("size")).toDouble())};
+        for (const QJsonValue& key : entry.value(QStringLiteral("keys")).toArray()) request.keys << key.toString();
+        requests.append(request);
+    }
+    return requests;
+}
+
+int BoothServiceProcess::countRequests(const QString& method, const QString& pathPrefix) const {
+    int count = 0;
+    for (const LoggedRequest& request : accessLog())
+        count += (method.isEmpty() || request.method == method) && request.path.startsWith(pathPrefix);
+    return count;
 }
 
 QString BoothServiceProcess::dataPath() const { return m_data->path(); }

@@ -41,10 +41,25 @@ public:
     QString apiBase() const { return m_origin + QStringLiteral("/api/v1"); }
     // The service's data folder (database and media files).
     QString dataPath() const;
-    // The access log's file (with Options::accessLog) and its lines so far,
-    // each "<time> <METHOD> <path> <status>".
+    // One request of the access log (with Options::accessLog): the method,
+    // the encoded path, the query (secret values read "-"), the answer's
+    // status, the request's content type and body size, and the top-level
+    // key names of a JSON object body.
+    struct LoggedRequest {
+        QString method;
+        QString path;
+        QString query;
+        int status = 0;
+        QString contentType;
+        qint64 size = 0;
+        QStringList keys;
+    };
     QString accessLogPath() const;
-    QStringList accessLogLines() const;
+    // The requests logged so far, oldest first.
+    QList<LoggedRequest> accessLog() const;
+    // How many logged requests have `method` (any when empty) and a path
+    // that starts with `pathPrefix`.
+    int countRequests(const QString& method, const QString& pathPrefix) const;
 
     // Stops the service and starts it again on the same data folder (the
     // port, and so the origin, may change).
