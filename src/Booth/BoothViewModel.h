@@ -239,7 +239,7 @@ public:
 
     // --- reports and printing ---------------------------------------------------
 
-    // Reports the answers ("post"); the share step follows with its own Part.
+    // Reports the answers ("post"); the share step comes next.
     void submitPostCaptureSurvey(const SurveyAnswers& answers);
     void submitSharingSurveyResponse(const QList<SharingSurveyAnswer>& answers);
     // Counts one printed copy and reports it; `autoPrinted` for the share

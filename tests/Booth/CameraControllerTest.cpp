@@ -204,7 +204,14 @@ TEST_F(CameraControllerTest, AControllerLetGoWhileItsSessionIsBeingConfiguredGoe
         camera.reset();
     }
     QCoreApplication::processEvents();
-    SUCCEED() << "no crash";
+
+    // Nothing the lost controllers left behind holds the camera: the next
+    // one starts and takes a picture of the bars.
+    CameraController next(monitorWith({demo(QStringLiteral("smpte"))}));
+    start(next);
+    const auto picture = photo(next);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(looksGrey(leftEdge(*picture)));
 }
 
 TEST_F(CameraControllerTest, MirroredRecordingWithoutMicrophone) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // A vendor SDK whose camera does what the test scripts, from what the
-// controller's Parts say the SDK and the camera do: results of calls
+// controller expects of the SDK and the camera: results of calls
 // scripted per call text, properties held in a table, viewfinder frames,
 // volumes and files the test supplies, events the test fires. Every call is
 // written down in order as a line of text ("EdsSendCommand 0x4 3",
