@@ -630,6 +630,15 @@ const QList<Entry>& entries() {
              makeSaveControls(f, true, false, true, true);
              return true;
          }},
+        // Settings form kit: the colour field.
+        {"color-field-open", "SettingsColorField", "the colour field on #0090FF with its palette open",
+         [](ViewFixture& f) {
+             plainView(f);
+             f.properties.insert(QStringLiteral("label"), QStringLiteral("Icon color"));
+             f.properties.insert(QStringLiteral("hex"), QStringLiteral("#0090FF"));
+             f.properties.insert(QStringLiteral("isOpen"), true);
+             return true;
+         }, true},
     };
     return table;
 }
