@@ -3,6 +3,7 @@
 #include "Model/RemoteButtonPosition.h"
 #include "Model/RemoteCaptureButtonCustomization.h"
 #include "Model/RemoteVaClip.h"
+#include "Model/SettingsBodyFields.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -93,6 +94,10 @@ struct InterfaceSettingsUpdate {
     // defaults above. Never fails.
     explicit InterfaceSettingsUpdate(const RemoteEvent& remote);
 
+    // Start-screen button positions that are not finite are left out (they
+    // could only travel as null).
     QJsonObject toJson() const;
     bool operator==(const InterfaceSettingsUpdate&) const = default;
+
+    static const SettingsBodyFields<InterfaceSettingsUpdate>& fields();
 };
