@@ -639,6 +639,33 @@ const QList<Entry>& entries() {
              f.properties.insert(QStringLiteral("isOpen"), true);
              return true;
          }, true},
+        // Settings form kit: the modal card and the date and time fields.
+        {"date-field-open", "WebDateField",
+         "a light date field on 7 March 2026 with its calendar open (render at --size 420x520)", [](ViewFixture& f) {
+             plainView(f);
+             f.properties.insert(QStringLiteral("date"), QDateTime(QDate(2026, 3, 7), QTime(9, 30)));
+             f.properties.insert(QStringLiteral("isOpen"), true);
+             f.properties.insert(QStringLiteral("placeholder"), QStringLiteral("Select date"));
+             f.properties.insert(QStringLiteral("light"), true);
+             return true;
+         }, true},
+        {"time-field-open", "WebTimeField",
+         "a light time field at 1:45 pm with its slot list open on it (render at --size 420x440)", [](ViewFixture& f) {
+             plainView(f);
+             f.properties.insert(QStringLiteral("time"), QDateTime(QDate(2026, 3, 7), QTime(13, 45)));
+             f.properties.insert(QStringLiteral("isOpen"), true);
+             f.properties.insert(QStringLiteral("placeholder"), QStringLiteral("Select time"));
+             f.properties.insert(QStringLiteral("light"), true);
+             return true;
+         }, true},
+        {"web-modal-loading", "WebModal", "the \"Create Event\" card, flat, under its loading veil",
+         [](ViewFixture& f) {
+             plainView(f);
+             f.properties.insert(QStringLiteral("title"), QStringLiteral("Create Event"));
+             f.properties.insert(QStringLiteral("loading"), true);
+             f.properties.insert(QStringLiteral("noShadow"), true);
+             return true;
+         }, true},
     };
     return table;
 }
