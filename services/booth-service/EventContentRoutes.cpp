@@ -20,7 +20,11 @@ using namespace ServiceHelpers;
 const QString captureKind = QStringLiteral("capture");
 const QString surveyKind = QStringLiteral("sharing-survey");
 const QString attractKind = QStringLiteral("attract-screen");
-constexpr qsizetype assetLimit = 25 * 1024 * 1024;
+// Images (and videos in general) up to 25 MiB, songs up to 50 MiB, and the
+// digital host's clips, the largest assets, up to 100 MiB.
+constexpr qsizetype imageLimit = 25 * 1024 * 1024;
+constexpr qsizetype audioLimit = 50 * 1024 * 1024;
+constexpr qsizetype videoLimit = 100 * 1024 * 1024;
 
 QString eventIdOf(const Store& store, const Request& request) {
     return findEvent(store, request.session().accountId, request.parameter("id")).value(QStringLiteral("id")).toString();
@@ -60,26 +64,33 @@ const RouteFamily eventContentRoutes([](Router& router, ServiceContext& context)
     Store& store = context.store;
     ContentStore& content = ContentStore::of(context);
 
-    // A logo, background, video or overlay for the event's settings. The
-    // file's kind is told from its bytes; the name it came with is checked
-    // but never becomes part of a path.
+    // A logo, background, video, song or overlay for the event's settings.
+    // The file's kind is told from its bytes. The name it came with, made
+    // plain, is kept in the address ("<32 hex>-<name>") but never becomes
+    // part of a path on disk.
     router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/events/:id/upload-asset")), Access::Device,
                [&store, &context](const Request& request) {
                    eventIdOf(store, request);
                    const QByteArray sentName = request.header("X-File-Name");
-                   if (!sentName.isEmpty()) plainFileName(QUrl::fromPercentEncoding(sentName));
+                   const QString name = sentName.isEmpty() ? QString() : plainedFileName(QUrl::fromPercentEncoding(sentName));
                    const QByteArray bytes = request.body();
                    requireBody(bytes);
                    std::optional<FileKind> kind = imageKind(bytes);
-                   if (!kind) kind = videoKind(bytes);
+                   qsizetype limit = imageLimit;
+                   if (!kind && (kind = audioKind(bytes))) limit = audioLimit;
+                   if (!kind && (kind = videoKind(bytes))) limit = videoLimit;
                    if (!kind)
-                       throw HttpError(415, QStringLiteral("Upload an image (PNG, JPEG, GIF, WebP) or a video (MP4, QuickTime, WebM)."),
+                       throw HttpError(415, QStringLiteral("Upload an image (PNG, JPEG, GIF, WebP), a video (MP4, QuickTime, WebM) "
+                                                           "or a song (MP3, M4A, AAC, WAV, AIFF, FLAC)."),
                                        QStringLiteral("unsupported_media_type"));
+                   if (bytes.size() > limit)
+                       throw HttpError(413, QStringLiteral("That file is too big (over %1 MB).").arg(limit / (1024 * 1024)),
+                                       QStringLiteral("payload_too_large"));
                    const QString id = MediaFiles::add(context, bytes, kind->extension, QString::fromLatin1(kind->contentType),
-                                                      request.session().accountId);
+                                                      request.session().accountId, name);
                    return Reply::json(QJsonObject{{QStringLiteral("url"), context.mediaUrl(id)}});
                },
-               assetLimit);
+               videoLimit);
 
     router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/events/:id/media")), Access::Device,
                [&store, &content](const Request& request) {

@@ -12,14 +12,16 @@
 namespace MediaFiles {
 
 QString add(ServiceContext& context, const QByteArray& bytes, const QString& extension,
-            const QString& contentType, const QString& accountId) {
+            const QString& contentType, const QString& accountId, const QString& name) {
     const QString folder = context.mediaDirectory();
     if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the media folder");
     const QString fileName = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSaveFile file(QDir(folder).filePath(fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error("cannot write a media file");
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + extension;
+    const QString id = name.isEmpty()
+                           ? QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + extension
+                           : QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('-') + name;
     context.store.addMediaFile(Store::MediaFile{id, fileName, contentType}, accountId);
     return id;
 }

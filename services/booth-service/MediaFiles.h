@@ -11,8 +11,10 @@ struct ServiceContext;
 namespace MediaFiles {
 
 // Saves the bytes and gives the new media id. `extension` is a lower-case
-// file extension without the dot ("png").
+// file extension without the dot ("png"). With a `name` (a plain file name)
+// the id is 32 hex digits, "-" and that name instead of a UUID and the
+// extension, so clients can read the name back from the address.
 QString add(ServiceContext& context, const QByteArray& bytes, const QString& extension,
-            const QString& contentType, const QString& accountId = {});
+            const QString& contentType, const QString& accountId = {}, const QString& name = {});
 
 }  // namespace MediaFiles

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <functional>
@@ -130,7 +131,9 @@ struct ServiceContext {
 
     QString mediaDirectory() const;
     // The public URL of a hosted media file.
-    QString mediaUrl(const QString& mediaId) const { return origin + QStringLiteral("/media/") + mediaId; }
+    QString mediaUrl(const QString& mediaId) const {
+        return origin + QStringLiteral("/media/") + QString::fromLatin1(QUrl::toPercentEncoding(mediaId));
+    }
 };
 
 // A family of routes registers itself from its own file:

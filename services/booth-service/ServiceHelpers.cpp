@@ -83,6 +83,37 @@ std::optional<FileKind> fontKind(const QByteArray& bytes) {
     return std::nullopt;
 }
 
+std::optional<FileKind> audioKind(const QByteArray& bytes) {
+    if (bytes.size() < 4) return std::nullopt;
+    const auto byte = [&bytes](qsizetype i) { return quint8(bytes.at(i)); };
+    if (bytes.mid(4, 4) == "ftyp") {
+        const QByteArray brand = bytes.mid(8, 4);
+        if (brand == "M4A " || brand == "M4B ") return FileKind{QStringLiteral("m4a"), "audio/mp4"};
+        return std::nullopt;
+    }
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE") return FileKind{QStringLiteral("wav"), "audio/wav"};
+    if (bytes.startsWith("FORM") && (bytes.mid(8, 4) == "AIFF" || bytes.mid(8, 4) == "AIFC"))
+        return FileKind{QStringLiteral("aiff"), "audio/aiff"};
+    if (bytes.startsWith("fLaC")) return FileKind{QStringLiteral("flac"), "audio/flac"};
+    if (bytes.startsWith("ID3")) return FileKind{QStringLiteral("mp3"), "audio/mpeg"};
+    // Frame sync: eleven set bits; ADTS has layer 00, MPEG audio does not.
+    if (byte(0) == 0xFF && (byte(1) & 0xF6) == 0xF0) return FileKind{QStringLiteral("aac"), "audio/aac"};
+    if (byte(0) == 0xFF && (byte(1) & 0xE0) == 0xE0 && (byte(1) & 0x06) != 0)
+        return FileKind{QStringLiteral("mp3"), "audio/mpeg"};
+    return std::nullopt;
+}
+
+QString plainedFileName(const QString& name) {
+    QString plain;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;
+        plain.append(c == QLatin1Char('/') || c == QLatin1Char('\\') ? QLatin1Char('_') : c);
+    }
+    plain = plain.trimmed();
+    while (plain.startsWith(QLatin1Char('.'))) plain.remove(0, 1);
+    return plain.left(200).trimmed();
+}
+
 QString plainFileName(const QString& name) {
     const QString trimmed = name.trimmed();
     const bool control = std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });

@@ -38,6 +38,13 @@ struct FileKind {
 std::optional<FileKind> imageKind(const QByteArray& bytes);
 std::optional<FileKind> videoKind(const QByteArray& bytes);
 std::optional<FileKind> fontKind(const QByteArray& bytes);
+// MP3, M4A, AAC (ADTS), WAV, AIFF or FLAC, by its first bytes.
+std::optional<FileKind> audioKind(const QByteArray& bytes);
+
+// A file name a client sent, made plain for keeping beside a stored file:
+// control characters dropped, folder separators turned into "_", spaces
+// and leading dots trimmed, at most 200 characters. Empty when nothing is left.
+QString plainedFileName(const QString& name);
 
 // A file name a client sent, checked to be a plain name: no folder
 // separators, no leading dot, no control characters, at most 200 characters.

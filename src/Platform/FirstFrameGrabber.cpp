@@ -83,9 +83,29 @@ bool grabbable(const QUrl& url) {
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
+// Waits for the frame the paused pipeline holds (after a preroll or a
+// flushing seek); none on a failure, the end, a refusal, a cancellation or
+// the deadline.
+std::optional<QImage> pulledFrame(const MoviePipeline::Watched& watched, const Linking& linking, GstElement* sink,
+                                  std::chrono::steady_clock::time_point deadline,
+                                  const FirstFrameGrabber::Cancel& cancel) {
+    while (!watched.failed() && !watched.ended() && !linking.refused && !linking.noVideo &&
+           std::chrono::steady_clock::now() < deadline) {
+        if (cancel && cancel->load()) return std::nullopt;
+        if (GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), 50 * GST_MSECOND)) {
+            QImage image = imageOf(sample);
+            gst_sample_unref(sample);
+            if (image.isNull()) return std::nullopt;
+            return image;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::milliseconds limit, const Cancel& cancel) {
+std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::milliseconds limit, const Cancel& cancel,
+                                              const Still& still) {
     if (!grabbable(url)) return std::nullopt;
     GstSupport::ensureInitialized();
     GstElement* pipeline = gst_pipeline_new("first-frame");
@@ -117,17 +137,23 @@ std::optional<QImage> FirstFrameGrabber::grab(const QUrl& url, std::chrono::mill
     // Paused, the pipeline prerolls with the first frame and stops there.
     if (gst_element_set_state(pipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!watched.failed() && !watched.ended() && !linking.refused && !linking.noVideo &&
-               std::chrono::steady_clock::now() < deadline) {
-            if (cancel && cancel->load()) break;
-            if (GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), 50 * GST_MSECOND)) {
-                QImage image = imageOf(sample);
-                gst_sample_unref(sample);
-                if (!image.isNull()) result = std::move(image);
-                break;
+        result = pulledFrame(watched, linking, sink, deadline, cancel);
+        if (result && still.at.count() > 0) {
+            // An accurate flushing seek prerolls again with the frame shown
+            // at that time; a video that cannot seek keeps its first frame.
+            const gint64 at = gint64(still.at.count()) * GST_MSECOND;
+            if (gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
+                                        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), at)) {
+                if (std::optional<QImage> seeked = pulledFrame(watched, linking, sink, deadline, cancel))
+                    result = std::move(seeked);
+                else if (cancel && cancel->load())
+                    result.reset();
             }
         }
     }
+    if (result && !still.maxSize.isEmpty() &&
+        (result->width() > still.maxSize.width() || result->height() > still.maxSize.height()))
+        result = result->scaled(still.maxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     gst_object_unref(sink);
     // Watched stops the pipeline (waiting for its threads) and frees it.
     g_signal_handlers_disconnect_by_data(decode, &linking);

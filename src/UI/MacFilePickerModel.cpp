@@ -1,5 +1,7 @@
 #include "MacFilePickerModel.h"
 
+#include "Core/UserDefaults.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,6 +28,51 @@ QStringList filePickerPatterns(const QString& type) {
 
 }  // namespace
 
+MacFilePickerModel::MacFilePickerModel(QObject* parent) : QObject(parent), m_limitBytes(defaultLimitBytes()) {}
+
+qint64 MacFilePickerModel::defaultLimitBytes() {
+    constexpr qint64 serviceLimit = 25 * 1024 * 1024;
+    const qint64 limit = UserDefaults::standard().integer(QStringLiteral("mediaUploadLimitBytes"), serviceLimit);
+    return limit > 0 ? limit : serviceLimit;
+}
+
+QString MacFilePickerModel::tooBigMessage(qint64 limitBytes) {
+    constexpr qint64 megabyte = 1024 * 1024;
+    const qint64 whole = limitBytes / megabyte;
+    const QString amount = whole * megabyte == limitBytes ? QString::number(whole)
+                                                          : QString::number(double(limitBytes) / megabyte, 'f', 1);
+    return tr("That file is too big (over %1 MB).").arg(amount);
+}
+
+MacFilePickerModel::ReadFile MacFilePickerModel::readChecked(const QString& path, qint64 limit) {
+    ReadFile result;
+    const QFileInfo info(path);
+    if (!info.isFile()) return result;
+    // The size comes from the file system; nothing is read before it passes.
+    if (info.size() > limit) {
+        result.outcome = ReadFile::Outcome::tooBig;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return result;
+    QByteArray data = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError || data.isEmpty()) return result;
+    if (data.size() > limit) {
+        result.outcome = ReadFile::Outcome::tooBig;
+        return result;
+    }
+    result.outcome = ReadFile::Outcome::read;
+    result.data = std::move(data);
+    return result;
+}
+
+void MacFilePickerModel::setLimitBytes(qint64 limit) {
+    if (limit <= 0) limit = defaultLimitBytes();
+    if (limit == m_limitBytes) return;
+    m_limitBytes = limit;
+    Q_EMIT limitBytesChanged();
+}
+
 void MacFilePickerModel::setContentTypes(const QStringList& types) {
     m_contentTypes = types;
     Q_EMIT contentTypesChanged();
@@ -45,11 +92,12 @@ QStringList MacFilePickerModel::nameFilters() const {
 
 void MacFilePickerModel::pick(const QUrl& url) {
     if (!url.isLocalFile()) return;
-    QFile file(url.toLocalFile());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
-    Q_EMIT picked(data, mimeType(url));
+    ReadFile file = readChecked(url.toLocalFile(), m_limitBytes);
+    switch (file.outcome) {
+    case ReadFile::Outcome::tooBig: Q_EMIT refused(tooBigMessage(m_limitBytes)); return;
+    case ReadFile::Outcome::unreadable: return;
+    case ReadFile::Outcome::read: Q_EMIT picked(file.data, mimeType(url)); return;
+    }
 }
 
 QString MacFilePickerModel::mimeType(const QUrl& url) {

@@ -14,16 +14,38 @@
 // "public.mpeg-4", "public.movie", "public.data" ...); the dialog offers the
 // file name patterns they stand for, all files for one it does not know.
 //
-// pick(url) reads the whole file (on the main thread, as the button does)
-// and emits picked(bytes, mimeType(url)). A file that is not a local file or
-// cannot be read ends silently: nothing is emitted.
+// pick(url) first looks at the file's size without reading it: a file over
+// `limitBytes` is refused with refused("That file is too big (over N MB).")
+// and nothing of it is read. Otherwise it reads the whole file (on the main
+// thread, as the button does) and emits picked(bytes, mimeType(url)). A file
+// that is not a local file, cannot be read or is empty ends silently:
+// nothing is emitted.
 class MacFilePickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList contentTypes READ contentTypes WRITE setContentTypes NOTIFY contentTypesChanged)
     Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY contentTypesChanged)
+    Q_PROPERTY(qint64 limitBytes READ limitBytes WRITE setLimitBytes NOTIFY limitBytesChanged)
 public:
-    explicit MacFilePickerModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit MacFilePickerModel(QObject* parent = nullptr);
+
+    // The user default "mediaUploadLimitBytes", 25 MiB when unset (the
+    // service's own limit for images and videos).
+    static qint64 defaultLimitBytes();
+    static QString tooBigMessage(qint64 limitBytes);
+
+    // A local file read whole, after its size was checked against `limit`.
+    struct ReadFile {
+        enum class Outcome { read, tooBig, unreadable };
+        Outcome outcome = Outcome::unreadable;
+        QByteArray data;
+    };
+    // Never reads more than `limit` + 1 bytes, so a file that grows after the
+    // size check is still refused. An empty file counts as unreadable.
+    static ReadFile readChecked(const QString& path, qint64 limit);
+
+    qint64 limitBytes() const { return m_limitBytes; }
+    void setLimitBytes(qint64 limit);
 
     const QStringList& contentTypes() const { return m_contentTypes; }
     void setContentTypes(const QStringList& types);
@@ -38,8 +60,11 @@ public:
 
 Q_SIGNALS:
     void contentTypesChanged();
+    void limitBytesChanged();
     void picked(const QByteArray& data, const QString& mimeType);
+    void refused(const QString& message);
 
 private:
     QStringList m_contentTypes;
+    qint64 m_limitBytes;
 };

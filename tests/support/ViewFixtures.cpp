@@ -14,10 +14,13 @@
 #include "Model/CaptureMode.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Service/EventStore.h"
+#include "UI/AssetUploadActions.h"
+#include "UI/AssetUploadRowModel.h"
 #include "UI/SettingsSaveCenter.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -304,6 +307,27 @@ QList<QUrl> attractFixturePhotos(int count) {
         urls.append(url);
     }
     return urls;
+}
+
+// An asset upload row with a model of its own, whose upload never ends (so
+// a row caught uploading stays so while it is drawn).
+AssetUploadRowModel* makeAssetRow(ViewFixture& f, const char* kind, const QString& url) {
+    auto model = std::make_unique<AssetUploadRowModel>();
+    auto* actions = new AssetUploadActions(
+        [](QByteArray, QString, std::optional<QString>) -> QCoro::Task<void> {
+            co_await QCoro::sleepFor(std::chrono::hours(1));
+        },
+        []() -> QCoro::Task<void> { co_return; }, model.get());
+    model->setKindName(QString::fromLatin1(kind));
+    model->setUrlValue(url);
+    model->setActions(actions);
+    AssetUploadRowModel* row = model.get();
+    f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(row));
+    f.properties.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
+    f.properties.insert(QStringLiteral("urlValue"), url);
+    f.properties.insert(QStringLiteral("width"), 520);
+    f.screenModel = std::move(model);
+    return row;
 }
 
 const QList<Entry>& entries() {
@@ -666,6 +690,28 @@ const QList<Entry>& entries() {
              f.properties.insert(QStringLiteral("noShadow"), true);
              return true;
          }, true},
+        // Settings form kit: the asset upload row.
+        {"asset-row-idle", "AssetUploadRow", "a song row with its file read back from the address", [](ViewFixture& f) {
+             makeAssetRow(f, "audio", QStringLiteral("https://booth.example/media/3f2b9c0d4e5a67b8c9d0e1f2a3b4c5d6-Garden%20Party%20Song.mp3"));
+             f.properties.insert(QStringLiteral("label"), QStringLiteral("Background music"));
+             f.properties.insert(QStringLiteral("hint"), QStringLiteral("MP3 or M4A, up to 50 MB. Plays on the welcome screen."));
+             return true;
+         }, true},
+        {"asset-row-uploading", "AssetUploadRow", "a song being uploaded: the button and the file line say so",
+         [](ViewFixture& f) {
+             AssetUploadRowModel* row = makeAssetRow(f, "audio", QString());
+             f.properties.insert(QStringLiteral("label"), QStringLiteral("Audio (optional)"));
+             f.properties.insert(QStringLiteral("hint"), QStringLiteral("MP3/WAV/OGG."));
+             row->performUpload("ID3", QStringLiteral("application/octet-stream"), QStringLiteral("First Dance (extended mix).mp3"));
+             return true;
+         }},
+        {"asset-row-error", "AssetUploadRow", "an image row after a file over the limit", [](ViewFixture& f) {
+             AssetUploadRowModel* row = makeAssetRow(f, "media", QString());
+             f.properties.insert(QStringLiteral("label"), QStringLiteral("Logo"));
+             f.properties.insert(QStringLiteral("hint"), QStringLiteral("PNG or JPEG, transparent background works best."));
+             row->refusePick(QStringLiteral("That file is too big (over 25 MB)."));
+             return true;
+         }},
     };
     return table;
 }

@@ -7,15 +7,19 @@ import Vorquillane
 // `contentTypes` (uniform type identifiers such as "public.png",
 // "public.image", "public.movie"). When a file is chosen its whole content is
 // read and picked(data, mimeType) is emitted, data an ArrayBuffer and the
-// MIME type from the file's extension. A cancelled dialog, or a file that
-// cannot be read, ends silently without picked().
+// MIME type from the file's extension. A file over `limitBytes` (the user
+// default "mediaUploadLimitBytes" unless the caller passes its own) is not
+// read: refused(message) says so. A cancelled dialog, or a file that cannot
+// be read, ends silently without picked().
 Item {
     id: button
     property alias contentTypes: pickerModel.contentTypes
+    property alias limitBytes: pickerModel.limitBytes
     // True while the dialog is up.
     property bool isPresented: false
     default property alias label: labelHolder.data
     signal picked(var data, string mimeType)
+    signal refused(string message)
 
     implicitWidth: labelHolder.childrenRect.width
     implicitHeight: labelHolder.childrenRect.height
@@ -35,6 +39,7 @@ Item {
     MacFilePickerModel {
         id: pickerModel
         onPicked: (data, mimeType) => button.picked(data, mimeType)
+        onRefused: message => button.refused(message)
     }
 
     FileDialog {
