@@ -9,6 +9,7 @@
 #include "Gallery/DeviceGalleryViewModel.h"
 #include "Gallery/MediaPreviewOverlayModel.h"
 #include "Guest/WelcomeScreenEditorModel.h"
+#include "Media/FontLibrary.h"
 #include "Media/GIFEncoder.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
@@ -628,6 +629,14 @@ const QList<Entry>& entries() {
          }},
         {"save-controls-saved", "MacSaveControls", "the save row after a save, button first", [](ViewFixture& f) {
              makeSaveControls(f, true, false, true, true);
+             return true;
+         }},
+        // Settings form kit: the font family row.
+        {"font-family-open", VQ_FIXTURES_DIR "/scenes/FontFamilyOpen.qml",
+         "a settings form whose font family row has its list open over the fields above, \"Lora\" chosen",
+         [](ViewFixture& f) {
+             f.screenModel = std::make_unique<FontLibrary>();
+             f.properties.insert(QStringLiteral("fonts"), QVariant::fromValue(f.screenModel.get()));
              return true;
          }},
     };
