@@ -9,6 +9,7 @@
 #include "Gallery/DeviceGalleryViewModel.h"
 #include "Gallery/MediaPreviewOverlayModel.h"
 #include "Guest/WelcomeScreenEditorModel.h"
+#include "Media/FontLibrary.h"
 #include "Media/GIFEncoder.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
@@ -710,6 +711,14 @@ const QList<Entry>& entries() {
              f.properties.insert(QStringLiteral("label"), QStringLiteral("Logo"));
              f.properties.insert(QStringLiteral("hint"), QStringLiteral("PNG or JPEG, transparent background works best."));
              row->refusePick(QStringLiteral("That file is too big (over 25 MB)."));
+             return true;
+         }},
+        // Settings form kit: the font family row.
+        {"font-family-open", VQ_FIXTURES_DIR "/scenes/FontFamilyOpen.qml",
+         "a settings form whose font family row has its list open over the fields above, \"Lora\" chosen",
+         [](ViewFixture& f) {
+             f.screenModel = std::make_unique<FontLibrary>();
+             f.properties.insert(QStringLiteral("fonts"), QVariant::fromValue(f.screenModel.get()));
              return true;
          }},
     };
