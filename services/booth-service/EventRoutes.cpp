@@ -40,7 +40,10 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
                [&store](const Request& request) {
                    const QJsonObject changes = request.jsonObject();
                    const QJsonObject document = findEvent(store, request);
-                   const QJsonObject updated = EventDocument::merged(document, changes);
+                   QJsonObject updated = EventDocument::merged(document, changes);
+                   // A null clears an optional member: the key leaves the document.
+                   for (auto it = changes.begin(); it != changes.end(); ++it)
+                       if (it.value().isNull()) updated.remove(it.key());
                    store.replaceEvent(request.session().accountId, updated);
                    return Reply::json(QJsonObject{{eventKey, updated}});
                });

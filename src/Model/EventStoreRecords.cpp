@@ -33,7 +33,15 @@ QJsonObject EventStoreEditEventInfoRequest::toJson() const {
         .set(QStringLiteral("boothType"), boothType)
         .set(QStringLiteral("notes"), notes)
         .set(QStringLiteral("externalId"), externalId);
-    return w.object();
+    QJsonObject object = w.object();
+    if (clearMissing) {
+        for (const auto& [key, value] : {std::pair{QStringLiteral("eventDate"), &eventDate},
+                                         std::pair{QStringLiteral("notes"), &notes},
+                                         std::pair{QStringLiteral("externalId"), &externalId}}) {
+            if (!value->has_value()) object.insert(key, QJsonValue::Null);
+        }
+    }
+    return object;
 }
 
 QJsonObject EventStoreChooseBoothTypeRequest::toJson() const {

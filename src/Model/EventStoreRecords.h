@@ -31,14 +31,18 @@ struct EventStoreCreateEventRequest {
     QJsonObject toJson() const;
 };
 
-// PATCH device/events/<id> of the event's information.
+// PATCH device/events/<id> of the event's information. An absent duration is
+// left out. An absent date, notes or external id is left out, or, with
+// `clearMissing`, sent as null: the service merges a PATCH key by key, so
+// only a null clears a value it holds.
 struct EventStoreEditEventInfoRequest {
     QString name;
     std::optional<QString> eventDate;
-    qint64 durationHours = 0;
+    std::optional<qint64> durationHours;
     QString boothType;
     std::optional<QString> notes;
     std::optional<QString> externalId;
+    bool clearMissing = false;
     QJsonObject toJson() const;
 };
 

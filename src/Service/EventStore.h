@@ -105,9 +105,12 @@ public:
                                                        QString boothType, std::optional<QString> copyFromServerID);
     QCoro::Task<QString> duplicateRemoteEvent(QString serverID);
     QCoro::Task<void> deleteRemoteEvent(QString serverID);
+    // An absent duration is left out; `clearMissing` sends an absent date,
+    // notes or external id as null, which clears it on the service.
     QCoro::Task<std::optional<EventMutationWarning>> updateRemoteEventInfo(
-        QString serverID, QString name, std::optional<QDateTime> eventDate, qint64 durationHours,
-        QString boothType, std::optional<QString> notes, std::optional<QString> externalId);
+        QString serverID, QString name, std::optional<QDateTime> eventDate, std::optional<qint64> durationHours,
+        QString boothType, std::optional<QString> notes, std::optional<QString> externalId,
+        bool clearMissing = false);
     QCoro::Task<QString> uploadEventCover(QString serverID, QByteArray imageData);
     QCoro::Task<void> removeEventCover(QString serverID);
     QCoro::Task<void> chooseBoothType(QString serverID, QString boothType);

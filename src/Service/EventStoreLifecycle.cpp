@@ -40,8 +40,8 @@ QCoro::Task<void> EventStore::deleteRemoteEvent(QString serverID) {
 }
 
 QCoro::Task<std::optional<EventMutationWarning>> EventStore::updateRemoteEventInfo(
-    QString serverID, QString name, std::optional<QDateTime> eventDate, qint64 durationHours, QString boothType,
-    std::optional<QString> notes, std::optional<QString> externalId) {
+    QString serverID, QString name, std::optional<QDateTime> eventDate, std::optional<qint64> durationHours,
+    QString boothType, std::optional<QString> notes, std::optional<QString> externalId, bool clearMissing) {
     const QString token = requireToken();
     EditEventInfoRequest body;
     body.name = name;
@@ -50,6 +50,7 @@ QCoro::Task<std::optional<EventMutationWarning>> EventStore::updateRemoteEventIn
     body.boothType = boothType;
     body.notes = notes;
     body.externalId = externalId;
+    body.clearMissing = clearMissing;
     QPointer<EventStore> self(this);
     const RemoteEventIDResponse answer = co_await m_client->request<RemoteEventIDResponse>(
         eventPath(serverID), QStringLiteral("PATCH"), std::nullopt, AnyEncodable(body), token);

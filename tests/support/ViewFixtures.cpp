@@ -17,6 +17,8 @@
 #include "Service/EventStore.h"
 #include "UI/AssetUploadActions.h"
 #include "UI/AssetUploadRowModel.h"
+#include "Settings/EventInfoSettingsTabModel.h"
+#include "Settings/EventSettingsViewModel.h"
 #include "UI/SettingsSaveCenter.h"
 
 #include <QBuffer>
@@ -86,6 +88,29 @@ void makeWelcomeEditor(ViewFixture& f, const QString& element, std::optional<QSt
     model->select(element);
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
     f.screenModel = std::move(store);
+}
+
+// The event settings editor on a stored event "Summer Gala" of the web
+// service (no device token, so nothing is sent), the tab `tab` selected.
+// The store owns the editor's model; `configure` adjusts the event first.
+EventSettingsViewModel* makeSettingsEditor(ViewFixture& f, const QString& boothType, SettingsTab tab, bool embedded,
+                                           const std::function<void(BoothEvent&)>& configure = {}) {
+    auto store = std::make_unique<EventStore>();
+    BoothEvent event = store->addEvent(QStringLiteral("Summer Gala"));
+    event.boothType = boothType;
+    event.serverID = QStringLiteral("evt_summer_gala");
+    event.eventDate = QDateTime(QDate(2026, 6, 13), QTime(18, 30));
+    event.notes = QStringLiteral("Load-in from 4 pm through the side door.");
+    event.externalId = QStringLiteral("PO-2231");
+    if (configure) configure(event);
+    store->update(event);
+    auto* model = new EventSettingsViewModel(store.get());
+    model->setEmbedded(embedded);
+    model->open(store.get(), event, {});
+    model->selectTab(tab);
+    f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
+    f.screenModel = std::move(store);
+    return model;
 }
 
 // The save row on a store of its own, in one of its states.
@@ -719,6 +744,44 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) {
              f.screenModel = std::make_unique<FontLibrary>();
              f.properties.insert(QStringLiteral("fonts"), QVariant::fromValue(f.screenModel.get()));
+             return true;
+         }},
+        // Event settings editor frame and information tab.
+        {"event-settings-dslr", "EventSettingsView",
+         "the settings editor of a DSLR event on the camera tab (render at 1400x900: the side preview)",
+         [](ViewFixture& f) {
+             makeSettingsEditor(f, QStringLiteral("DSLR"), SettingsTab::camera, false);
+             return true;
+         }, true},
+        {"event-settings-virtual", "EventSettingsView", "the settings editor of a Virtual event: six pills, Go to Event",
+         [](ViewFixture& f) {
+             makeSettingsEditor(f, QStringLiteral("Virtual"), SettingsTab::info, false);
+             return true;
+         }},
+        {"event-settings-embedded", "EventSettingsView",
+         "the settings editor inside the dashboard: no header, no save row, a 360 event's modes tab",
+         [](ViewFixture& f) {
+             makeSettingsEditor(f, QStringLiteral("360"), SettingsTab::modes, true);
+             return true;
+         }},
+        {"event-info-tab", "EventInfoSettingsTab", "the information tab of a DSLR event with a date, notes and an id",
+         [](ViewFixture& f) {
+             EventSettingsViewModel* editor = makeSettingsEditor(f, QStringLiteral("DSLR"), SettingsTab::info, false);
+             f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(editor->infoTab()));
+             return true;
+         }, true},
+        {"event-info-error", "EventInfoSettingsTab",
+         "the information tab after a save with a blank name: the error banner, no notes, no date",
+         [](ViewFixture& f) {
+             EventSettingsViewModel* editor = makeSettingsEditor(
+                 f, QStringLiteral("Mirror"), SettingsTab::info, false, [](BoothEvent& event) {
+                     event.eventDate.reset();
+                     event.notes.reset();
+                     event.externalId.reset();
+                 });
+             editor->infoTab()->setName(QStringLiteral("   "));
+             editor->infoTab()->save();
+             f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(editor->infoTab()));
              return true;
          }},
     };
