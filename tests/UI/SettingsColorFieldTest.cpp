@@ -48,11 +48,11 @@ namespace {
 
 // A row's model as its caller drives it: every edit is recorded and written
 // back to `hex`, as a settings tab's binding does.
-struct BoundModel {
+struct BoundColorModel {
     SettingsColorFieldModel model;
     QStringList writes;
 
-    explicit BoundModel(const QString& hex) {
+    explicit BoundColorModel(const QString& hex) {
         model.setHex(hex);
         QObject::connect(&model, &SettingsColorFieldModel::edited, [this](const QString& value) {
             writes << value;
@@ -80,7 +80,7 @@ TEST(SettingsColorField, ComingOnScreenCopiesTheValueAndRewritesOnlyWhatDiffersB
         {"#fff", "#FFF", "#fff", -1, QColor(Qt::white)},        // no reading: kept, shown in upper case
     };
     for (const auto& c : cases) {
-        BoundModel bound(QString::fromUtf8(c.bound));
+        BoundColorModel bound(QString::fromUtf8(c.bound));
         EXPECT_TRUE(bound.model.text().isEmpty());   // nothing before the row is shown
         bound.model.appear();
         EXPECT_EQ(bound.model.text(), QString::fromUtf8(c.text)) << c.bound;
@@ -92,7 +92,7 @@ TEST(SettingsColorField, ComingOnScreenCopiesTheValueAndRewritesOnlyWhatDiffersB
 }
 
 TEST(SettingsColorField, TypingWritesOnlyANewReadingAndKeepsTheTextAsTyped) {
-    BoundModel bound(QStringLiteral("#FFFFFF"));
+    BoundColorModel bound(QStringLiteral("#FFFFFF"));
     bound.model.appear();
     ASSERT_EQ(bound.model.text(), QStringLiteral("#FFFFFF"));
 
@@ -123,7 +123,7 @@ TEST(SettingsColorField, TypingWritesOnlyANewReadingAndKeepsTheTextAsTyped) {
     bound.model.setText(QStringLiteral("0090FF"));
     EXPECT_EQ(bound.writes.size(), 2);
 
-    BoundModel lower(QStringLiteral("#ffffff"));
+    BoundColorModel lower(QStringLiteral("#ffffff"));
     lower.model.appear();
     lower.model.setText(QStringLiteral("FFFFFF"));
     EXPECT_TRUE(lower.writes.isEmpty());
@@ -131,7 +131,7 @@ TEST(SettingsColorField, TypingWritesOnlyANewReadingAndKeepsTheTextAsTyped) {
 }
 
 TEST(SettingsColorField, AChangedValueReplacesTheTextUnlessTheTextAlreadyReadsIt) {
-    BoundModel bound(QStringLiteral("#FFFFFF"));
+    BoundColorModel bound(QStringLiteral("#FFFFFF"));
     bound.model.appear();
     bound.model.setText(QStringLiteral(" e5484d "));
     ASSERT_EQ(bound.model.hex(), QStringLiteral("#E5484D"));
@@ -161,7 +161,7 @@ TEST(SettingsColorField, AChangedValueReplacesTheTextUnlessTheTextAlreadyReadsIt
 }
 
 TEST(SettingsColorField, ReturnPutsTheValueInForceBackInItsNormalForm) {
-    BoundModel bound(QStringLiteral("#30a46c"));
+    BoundColorModel bound(QStringLiteral("#30a46c"));
     bound.model.appear();
     const struct {
         const char* typed;
@@ -192,7 +192,7 @@ TEST(SettingsColorField, PaletteAndWellWriteUpperCaseHexAndTheCaptionNamesTheSwa
                                "#FFC53D", "#30A46C", "#12A594", "#0090FF", "#3E63DD", "#8E4EC6", "#D6409F"};
     EXPECT_EQ(SettingsColorFieldModel::palette(), expected);
 
-    BoundModel bound(QStringLiteral("#0090FF"));
+    BoundColorModel bound(QStringLiteral("#0090FF"));
     bound.model.appear();
     bound.model.choosePaletteColor(10);   // the colour already in force is written again
     bound.model.choosePaletteColor(5);
@@ -214,7 +214,7 @@ TEST(SettingsColorField, PaletteAndWellWriteUpperCaseHexAndTheCaptionNamesTheSwa
 
 namespace {
 
-const char* fieldScene = R"(
+const char* colorFieldScene = R"(
     import QtQuick
     import Vorquillane
     Item {
@@ -233,15 +233,20 @@ const char* fieldScene = R"(
         Rectangle { objectName: "elsewhere"; x: 600; y: 500; width: 100; height: 60 }
     })";
 
+// Types `text` key by key into the window's focused item.
+void typeInto(QWindow* window, const char* text) {
+    for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
 // The name an item's Accessible attached object holds.
-QString accessibleName(QQuickItem* item) {
+QString colorFieldAccessibleName(QQuickItem* item) {
     for (QObject* child : item->children())
         if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
             return child->property("name").toString();
     return {};
 }
 
-QPoint centreOf(QQuickItem* item) {
+QPoint colorFieldCentre(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
@@ -249,7 +254,7 @@ QPoint centreOf(QQuickItem* item) {
 
 TEST(SettingsColorField, RowGeometryAndTypingInTheHexField) {
     InlineQmlView view;
-    ASSERT_TRUE(view.create(fieldScene, 800, 600));
+    ASSERT_TRUE(view.create(colorFieldScene, 800, 600));
     QQuickItem* field = view.child("field");
     QQuickItem* caption = view.child("colorFieldCaption");
     QQuickItem* swatch = view.child("colorSwatch");
@@ -264,7 +269,7 @@ TEST(SettingsColorField, RowGeometryAndTypingInTheHexField) {
     EXPECT_EQ(fieldAt.y(), swatch->mapToItem(field, QPointF()).y());
     EXPECT_EQ(hexField->height(), 54);
     EXPECT_EQ(fieldAt.x() + hexField->width(), 420);
-    EXPECT_EQ(accessibleName(swatch), QStringLiteral("Icon color, choose a colour"));
+    EXPECT_EQ(colorFieldAccessibleName(swatch), QStringLiteral("Icon color, choose a colour"));
 
     // The lower-case value is shown in upper case and left as it is.
     EXPECT_EQ(hexField->property("text").toString(), QStringLiteral("#0090FF"));
@@ -272,14 +277,14 @@ TEST(SettingsColorField, RowGeometryAndTypingInTheHexField) {
     EXPECT_EQ(view.object->property("writes").toInt(), 0);
 
     // Typing: the sixth digit writes, the field keeps the typed text; Return normalises.
-    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(hexField));
+    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, colorFieldCentre(hexField));
     ASSERT_TRUE(waitUntil([&] { return hexField->hasActiveFocus(); }, 3000));
     QTest::keySequence(view.window.get(), QKeySequence::SelectAll);
     QTest::keyClick(view.window.get(), Qt::Key_Backspace);
     EXPECT_EQ(view.object->property("value").toString(), QStringLiteral("#0090ff"));
-    QTest::keyClicks(view.window.get(), QStringLiteral("e5484"));
+    typeInto(view.window.get(), "e5484");
     EXPECT_EQ(view.object->property("writes").toInt(), 0);
-    QTest::keyClicks(view.window.get(), QStringLiteral("d"));
+    typeInto(view.window.get(), "d");
     EXPECT_EQ(view.object->property("value").toString(), QStringLiteral("#E5484D"));
     EXPECT_EQ(hexField->property("text").toString(), QStringLiteral("e5484d"));
     QTest::keyClick(view.window.get(), Qt::Key_Return);
@@ -301,14 +306,14 @@ TEST(SettingsColorField, RowGeometryAndTypingInTheHexField) {
 
 TEST(SettingsColorField, PaletteOpensUnderTheSwatchInSevenColumnsAndStaysOpenOnAPick) {
     InlineQmlView view;
-    ASSERT_TRUE(view.create(fieldScene, 800, 600));
+    ASSERT_TRUE(view.create(colorFieldScene, 800, 600));
     QQuickItem* field = view.child("field");
     QQuickItem* swatch = view.child("colorSwatch");
     QObject* popup = view.child<QObject>("colorPalettePopup");
     ASSERT_TRUE(field && swatch && popup);
     EXPECT_FALSE(popup->property("visible").toBool());
 
-    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(swatch));
+    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, colorFieldCentre(swatch));
     ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }, 3000));
     EXPECT_TRUE(field->property("isOpen").toBool());
 
@@ -342,7 +347,7 @@ TEST(SettingsColorField, PaletteOpensUnderTheSwatchInSevenColumnsAndStaysOpenOnA
     EXPECT_EQ(marked, 1);
 
     // A pick writes the colour, moves the ring and keeps the palette open.
-    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(cells[5]));
+    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, colorFieldCentre(cells[5]));
     EXPECT_EQ(view.object->property("value").toString(), QStringLiteral("#E5484D"));
     EXPECT_EQ(view.child("colorHexField")->property("text").toString(), QStringLiteral("#E5484D"));
     EXPECT_TRUE(ringOf(5)->isVisible());
@@ -359,17 +364,17 @@ TEST(SettingsColorField, PaletteOpensUnderTheSwatchInSevenColumnsAndStaysOpenOnA
     EXPECT_TRUE(popup->property("visible").toBool());
 
     // The swatch closes it again; a press elsewhere and Escape close it too.
-    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(swatch));
+    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, colorFieldCentre(swatch));
     ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }, 3000));
     EXPECT_FALSE(field->property("isOpen").toBool());
 
-    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(swatch));
+    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, colorFieldCentre(swatch));
     ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }, 3000));
-    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(view.child("elsewhere")));
+    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, colorFieldCentre(view.child("elsewhere")));
     ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }, 3000));
     EXPECT_FALSE(field->property("isOpen").toBool());
 
-    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(swatch));
+    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, colorFieldCentre(swatch));
     ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }, 3000));
     QTest::keyClick(view.window.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }, 3000));
@@ -379,12 +384,12 @@ TEST(SettingsColorField, PaletteOpensUnderTheSwatchInSevenColumnsAndStaysOpenOnA
     // Hiding the row (another tab shown) takes its palette away; shown
     // again, the field starts from the value in force.
     QQuickItem* hexField = view.child("colorHexField");
-    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(hexField));
+    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, colorFieldCentre(hexField));
     ASSERT_TRUE(waitUntil([&] { return hexField->hasActiveFocus(); }, 3000));
     QTest::keySequence(view.window.get(), QKeySequence::SelectAll);
-    QTest::keyClicks(view.window.get(), QStringLiteral("12"));
+    typeInto(view.window.get(), "12");
     EXPECT_EQ(hexField->property("text").toString(), QStringLiteral("12"));
-    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(swatch));
+    QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, colorFieldCentre(swatch));
     ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }, 3000));
     field->setVisible(false);
     ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }, 3000));

@@ -23,9 +23,13 @@ Column {
     signal edited(string value)
 
     spacing: 6
+    // Shown again: the field starts from the value in force. Hidden (another
+    // tab): the palette goes with it.
     onVisibleChanged: {
         if (field.visible)
             colorModel.appear()
+        else
+            field.isOpen = false
     }
     Component.onCompleted: colorModel.appear()
 
@@ -101,13 +105,15 @@ Column {
             }
 
             Popup {
+                id: palettePopup
                 objectName: "colorPalettePopup"
                 // Under the swatch, its arrow on the swatch's bottom edge.
                 y: swatch.height + 10
                 padding: 18
                 contentWidth: 330
-                // It goes with the row when the row is hidden (another tab).
-                visible: field.isOpen && field.visible
+                // Takes the keyboard focus, so Escape reaches it.
+                focus: true
+                visible: field.isOpen
                 // A press on the swatch itself is left to the swatch's toggle.
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
                 onClosed: field.isOpen = false
@@ -154,7 +160,7 @@ Column {
                     spacing: 16
 
                     Text {
-                        width: parent.width
+                        width: palettePopup.contentWidth
                         text: field.label
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
@@ -179,7 +185,7 @@ Column {
                     }
 
                     Item {
-                        width: parent.width
+                        width: palettePopup.contentWidth
                         height: 24
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
