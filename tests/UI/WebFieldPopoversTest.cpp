@@ -79,6 +79,16 @@ TEST(WebDateFieldView, TheCalendarHangs62BelowInTheOverlayAndPicksClearAndClose)
     EXPECT_FALSE(itemNamed(view.window->contentItem(), "calendarClear")->isVisible());
     EXPECT_TRUE(itemNamed(view.window->contentItem(), "calendarToday")->isVisible());
 
+    // Seven equal columns 4 apart, rows 40 high 4 apart, under the 20-point padding.
+    QQuickItem* first = itemNamed(view.window->contentItem(), "day1");
+    QQuickItem* eighth = itemNamed(view.window->contentItem(), "day8");
+    ASSERT_TRUE(first && eighth);
+    EXPECT_DOUBLE_EQ(first->width(), (340 - 40 - 6 * 4) / 7.0);
+    EXPECT_EQ(first->height(), 40);
+    EXPECT_EQ(eighth->mapToScene(QPointF(0, 0)) - first->mapToScene(QPointF(0, 0)), QPointF(0, 44));
+    const int firstColumn = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).dayOfWeek() % 7;
+    EXPECT_DOUBLE_EQ(first->mapToScene(QPointF(0, 0)).x(), 30 + 20 + firstColumn * (first->width() + 4));
+
     // The 7th of the month on show (this month) at local midnight; the popover closes.
     QQuickItem* seventh = itemNamed(view.window->contentItem(), "day7");
     ASSERT_TRUE(seventh);
