@@ -284,7 +284,8 @@ TEST(WebTimeField, TheDayHasNinetySixQuarterHourSlotsWithTheirIds) {
         EXPECT_EQ(ids.at(row.index), QString::fromLatin1(row.id));
         EXPECT_EQ(labels.at(row.index), QString::fromLatin1(row.label));
     }
-    EXPECT_EQ(ids.removeDuplicates(), 0);
+    QStringList distinct = ids;
+    EXPECT_EQ(distinct.removeDuplicates(), 0);
 }
 
 TEST(WebTimeField, ASlotMarksOnlyItsTimeAndAPickKeepsTheDay) {
@@ -326,11 +327,11 @@ TEST(WebTimeField, APickTheClocksSkipMovesForwardOverTheGap) {
     const struct {
         const char* zone;
         int slot;
-        QTime local;
+        QTime local;   // the wall time written
         const char* utc;
     } cases[] = {
-        {"Europe/Berlin", 8, QTime(2, 0), "2026-03-29T01:00:00Z"},    // 02:00 → 03:00
-        {"Europe/Berlin", 10, QTime(2, 30), "2026-03-29T01:30:00Z"},  // 02:30 → 03:30
+        {"Europe/Berlin", 8, QTime(3, 0), "2026-03-29T01:00:00Z"},    // 02:00 → 03:00
+        {"Europe/Berlin", 10, QTime(3, 30), "2026-03-29T01:30:00Z"},  // 02:30 → 03:30
         {"Europe/Berlin", 12, QTime(3, 0), "2026-03-29T01:00:00Z"},   // after the gap, as asked
         {"Europe/Berlin", 7, QTime(1, 45), "2026-03-29T00:45:00Z"},   // before it, as asked
         {"America/Sao_Paulo", 10, QTime(2, 30), "2026-03-29T05:30:00Z"},
@@ -347,8 +348,7 @@ TEST(WebTimeField, APickTheClocksSkipMovesForwardOverTheGap) {
         const std::optional<QDateTime> picked = editedValue(edited);
         ASSERT_TRUE(picked.has_value());
         EXPECT_EQ(picked->toUTC().toString(Qt::ISODate), QString::fromLatin1(c.utc));
-        const bool stepped = c.slot == 8 || c.slot == 10;
-        EXPECT_EQ(picked->toLocalTime().time(), stepped ? c.local.addSecs(3600) : c.local);
+        EXPECT_EQ(picked->toLocalTime().time(), c.local);
         EXPECT_EQ(picked->toLocalTime().date(), QDate(2026, 3, 29));
     }
 }

@@ -79,6 +79,20 @@ TEST(WebDateFieldView, TheCalendarHangs62BelowInTheOverlayAndPicksClearAndClose)
     EXPECT_FALSE(itemNamed(view.window->contentItem(), "calendarClear")->isVisible());
     EXPECT_TRUE(itemNamed(view.window->contentItem(), "calendarToday")->isVisible());
 
+    // Seven equal columns 4 apart, rows 40 high 4 apart, under the 20-point padding.
+    QQuickItem* first = itemNamed(view.window->contentItem(), "day1");
+    QQuickItem* eighth = itemNamed(view.window->contentItem(), "day8");
+    ASSERT_TRUE(first && eighth);
+    const double cellWidth = (340 - 40 - 6 * 4) / 7.0;
+    const int firstColumn = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).dayOfWeek() % 7;
+    const double firstX = 30 + 20 + firstColumn * (cellWidth + 4);
+    // The grid settles at the next layout pass after the popover shows.
+    EXPECT_TRUE(waitUntil([&] { return qAbs(first->mapToScene(QPointF(0, 0)).x() - firstX) < 0.01; }, 3000))
+        << first->mapToScene(QPointF(0, 0)).x();
+    EXPECT_DOUBLE_EQ(first->width(), cellWidth);
+    EXPECT_EQ(first->height(), 40);
+    EXPECT_EQ(eighth->mapToScene(QPointF(0, 0)) - first->mapToScene(QPointF(0, 0)), QPointF(0, 44));
+
     // The 7th of the month on show (this month) at local midnight; the popover closes.
     QQuickItem* seventh = itemNamed(view.window->contentItem(), "day7");
     ASSERT_TRUE(seventh);

@@ -160,7 +160,8 @@ Item {
                     }
                 }
 
-                GridLayout {
+                Grid {
+                    id: grid
                     objectName: "calendarGrid"
                     Layout.fillWidth: true
                     Layout.leftMargin: 20
@@ -176,9 +177,8 @@ Item {
                             required property int modelData
                             readonly property bool chosen: modelData > 0 && modelData === dateModel.chosenDay
                             readonly property bool today: modelData > 0 && modelData === dateModel.todayDay
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            Layout.preferredHeight: 40
+                            width: (grid.width - 6 * grid.columnSpacing) / 7
+                            height: 40
 
                             AbstractButton {
                                 objectName: "day" + cell.modelData
