@@ -134,7 +134,7 @@ Item {
             if (rowModel.selectedRow >= 0)
                 entries.positionViewAtIndex(rowModel.selectedRow, ListView.Center)
             else
-                entries.positionViewAtBeginning()
+                entries.contentY = entries.originY - entries.topMargin
         }
 
         background: Item {
