@@ -440,6 +440,7 @@ protected:
         ASSERT_TRUE(KeychainStore::set(token, "deviceToken"));
         EventStore::clearStationCode();
         ASSERT_TRUE(folder.isValid());
+        folder.setAutoRemove(false);
     }
     void TearDown() override {
         if (!service) return OfflineStoreTest::TearDown();
@@ -468,7 +469,10 @@ protected:
 
     std::unique_ptr<BoothServiceProcess> service;
     QString token;
-    QTemporaryDir folder;
+    // Registered faces stay in the font database for the rest of the run, so
+    // their files stay too (until the private home goes): a face whose file
+    // vanished would stand in for the application's own Manrope.
+    QTemporaryDir folder{TestEnvironment::home() + "/font-family-row-XXXXXX"};
     FontLibrary library{folder.path() + "/Fonts"};
 };
 
