@@ -8,6 +8,7 @@
 // app does and opening the list has nothing left to fetch.
 
 #include "BenchTable.h"
+#include "QmlViewLoader.h"
 #include "StylesheetPeer.h"
 #include "TestEnvironment.h"
 #include "Core/UserDefaults.h"
@@ -29,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace font_family_row_bench {
@@ -133,7 +135,8 @@ Libraries& sharedLibraries() {
 // screen and settled; then the time from the click's toggle to the first
 // frame that shows the list.
 void openListFirstFrame(benchmark::State& state, FontLibrary* fonts) {
-    QQmlEngine engine;
+    QmlViewLoader loader;   // an engine with the module and its image providers
+    QQmlEngine& engine = loader.engine();
     engine.rootContext()->setContextProperty(QStringLiteral("benchFonts"), fonts);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Vorquillane\n"
@@ -175,7 +178,8 @@ void openListFirstFrame(benchmark::State& state, FontLibrary* fonts) {
 void warmUp() {
     QTemporaryDir folder;
     FontLibrary nothingRegistered(folder.path());
-    QQmlEngine engine;
+    QmlViewLoader loader;   // an engine with the module and its image providers
+    QQmlEngine& engine = loader.engine();
     engine.rootContext()->setContextProperty(QStringLiteral("benchFonts"), &nothingRegistered);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Vorquillane\n"

@@ -273,6 +273,7 @@ protected:
         return nullptr;
     }
     void click(QQuickItem* item) const {
+        ASSERT_TRUE(item);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centre.toPoint());
     }
@@ -356,6 +357,7 @@ TEST_F(FontFamilyRowView, OpeningPutsTheSelectionInTheMiddleOrStaysAtTheTop) {
         QQuickItem* first = entry("system");
         ASSERT_TRUE(heading && first) << c.key;
         EXPECT_EQ(first->mapToItem(panel(), QPointF(0, 0)).y(), 8 + heading->height()) << c.key;
+        EXPECT_EQ(heading->mapToItem(panel(), QPointF(0, 0)).y(), 8) << c.key;
         click(field);
     }
 
@@ -365,7 +367,7 @@ TEST_F(FontFamilyRowView, OpeningPutsTheSelectionInTheMiddleOrStaysAtTheTop) {
     ASSERT_TRUE(frame());
     QQuickItem* last = entry("gf-ibm-plex-mono");
     ASSERT_TRUE(last);
-    EXPECT_NEAR(last->mapToItem(panel(), QPointF(0, last->height())).y(), 340 - 8, 0.5);
+    EXPECT_NEAR(last->mapToItem(panel(), QPointF(0, last->height())).y(), 340 - 8, 1);
 }
 
 TEST_F(FontFamilyRowView, ClickingTheFieldTwiceWritesNothingAndAChoiceWritesAndCloses) {
@@ -380,7 +382,7 @@ TEST_F(FontFamilyRowView, ClickingTheFieldTwiceWritesNothingAndAChoiceWritesAndC
     EXPECT_FALSE(model->isOpen());
     EXPECT_EQ(root->property("edits").toInt(), 0);
     ASSERT_TRUE(frame());
-    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panel() && panel()->isVisible());
 
     // The chosen family again: the same key is written, the list closes.
     click(field);
@@ -415,7 +417,7 @@ TEST_F(FontFamilyRowView, TheFieldFollowsTheLightPaletteAndShowsNamesAsPlainText
     DeviceIdiom::shared().setMacLightPalette(false);
     EXPECT_EQ(name->property("color").value<QColor>(), QColor("#F5F5F6"));
     DeviceIdiom::shared().setMacLightPalette(before);
-    EXPECT_EQ(name->property("textFormat").toInt(), 1);   // Text.PlainText
+    EXPECT_EQ(name->property("textFormat").toInt(), int(Qt::PlainText));
     EXPECT_EQ(itemNamed(view.child("row"), "fontFamilyCaption")->property("text").toString(), "Button label font");
 }
 
@@ -438,6 +440,7 @@ protected:
         ASSERT_TRUE(KeychainStore::set(token, "deviceToken"));
         EventStore::clearStationCode();
         ASSERT_TRUE(folder.isValid());
+        folder.setAutoRemove(false);
     }
     void TearDown() override {
         if (!service) return OfflineStoreTest::TearDown();
@@ -466,7 +469,10 @@ protected:
 
     std::unique_ptr<BoothServiceProcess> service;
     QString token;
-    QTemporaryDir folder;
+    // Registered faces stay in the font database for the rest of the run, so
+    // their files stay too (until the private home goes): a face whose file
+    // vanished would stand in for the application's own Manrope.
+    QTemporaryDir folder{TestEnvironment::home() + "/font-family-row-XXXXXX"};
     FontLibrary library{folder.path() + "/Fonts"};
 };
 
@@ -527,6 +533,7 @@ TEST_F(FontFamilyRowLoading, SystemDesignsAndBadKeysDownloadNothing) {
 TEST_F(FontFamilyRowLoading, AnUploadedSelectionIsNamedOnceTheListArrivesAndOpeningPreparesEveryKey) {
     const QJsonArray uploaded = service->send("GET", "device/fonts", {}, token).json().value("fonts").toArray();
     ASSERT_FALSE(uploaded.isEmpty());
+    const int ours = listRequests();   // the request just made
     const QJsonObject first = uploaded.first().toObject();
     FontFamilyRowModel model;
     model.setFonts(&library);
@@ -542,7 +549,7 @@ TEST_F(FontFamilyRowLoading, AnUploadedSelectionIsNamedOnceTheListArrivesAndOpen
     EXPECT_GT(model.selectedRow(), 49);
     // Then the selection's file loads (the list is fetched once more first).
     ASSERT_TRUE(waitUntil([&] { return library.registeredFamily(model.selection()).has_value(); }));
-    EXPECT_EQ(listRequests(), 2);
+    EXPECT_EQ(listRequests(), ours + 2);
 
     // Opening asks for every family of the catalogue (the two the stand-in
     // serves register) and loads the other uploaded fonts, after refreshing

@@ -134,11 +134,16 @@ Item {
             if (rowModel.selectedRow >= 0)
                 entries.positionViewAtIndex(rowModel.selectedRow, ListView.Center)
             else
-                entries.positionViewAtBeginning()
+                entries.contentY = entries.originY - entries.topMargin
         }
 
-        background: Item {
+        // The panel is the popup's content (not its background or content
+        // item, which are deferred and take no ids).
+        background: null
+
+        Item {
             objectName: "fontFamilyList"
+            anchors.fill: parent
 
             DropShadow {
                 anchors.fill: face
@@ -164,72 +169,73 @@ Item {
                 border.width: 1
                 z: 1
             }
-        }
 
-        contentItem: ListView {
-            id: entries
-            objectName: "fontFamilyEntries"
-            clip: true
-            topMargin: 8
-            bottomMargin: 8
-            boundsBehavior: Flickable.StopAtBounds
-            model: rowModel.list
-            ScrollBar.vertical: ScrollBar {
-                policy: ScrollBar.AsNeeded
-            }
-
-            delegate: Item {
-                id: entry
-                required property int index
-                required property bool isHeading
-                required property string title
-                required property string value
-                required property font face
-                required property bool selected
-                required property real rowHeight
-
-                objectName: entry.isHeading ? "fontFamilyHeading" : "fontFamilyEntry"
-                width: ListView.view.width
-                height: entry.rowHeight
-
-                Text {
-                    visible: entry.isHeading
-                    anchors.fill: parent
-                    leftPadding: 8 + 18
-                    rightPadding: 8 + 18
-                    topPadding: 14
-                    text: entry.title
-                    textFormat: Text.PlainText
-                    font: Fonts.tracked(Fonts.brand(10.5, Font.Bold), 1)
-                    color: EventUI.mute
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+            ListView {
+                id: entries
+                objectName: "fontFamilyEntries"
+                anchors.fill: parent
+                clip: true
+                topMargin: 8
+                bottomMargin: 8
+                boundsBehavior: Flickable.StopAtBounds
+                model: rowModel.list
+                ScrollBar.vertical: ScrollBar {
+                    policy: ScrollBar.AsNeeded
                 }
 
-                AbstractButton {
-                    visible: !entry.isHeading
-                    anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 8
-                    leftPadding: 18
-                    rightPadding: 18
-                    topPadding: 0
-                    bottomPadding: 0
-                    hoverEnabled: false
-                    onClicked: rowModel.choose(entry.index)
+                delegate: Item {
+                    id: entry
+                    required property int index
+                    required property bool isHeading
+                    required property string title
+                    required property string value
+                    required property font face
+                    required property bool selected
+                    required property real rowHeight
 
-                    background: Rectangle {
-                        radius: height / 2
-                        color: entry.selected ? EventUI.ink : "transparent"
-                    }
-                    contentItem: Text {
+                    objectName: entry.isHeading ? "fontFamilyHeading" : "fontFamilyEntry"
+                    width: ListView.view.width
+                    height: entry.rowHeight
+
+                    Text {
+                        visible: entry.isHeading
+                        anchors.fill: parent
+                        leftPadding: 8 + 18
+                        rightPadding: 8 + 18
+                        topPadding: 14
                         text: entry.title
                         textFormat: Text.PlainText
-                        font: entry.face
-                        color: entry.selected ? "white" : EventUI.ink
+                        font: Fonts.tracked(Fonts.brand(10.5, Font.Bold), 1)
+                        color: EventUI.mute
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        verticalAlignment: Text.AlignVCenter
+                    }
+
+                    AbstractButton {
+                        visible: !entry.isHeading
+                        anchors.fill: parent
+                        anchors.leftMargin: 8
+                        anchors.rightMargin: 8
+                        leftPadding: 18
+                        rightPadding: 18
+                        topPadding: 0
+                        bottomPadding: 0
+                        hoverEnabled: false
+                        onClicked: rowModel.choose(entry.index)
+
+                        background: Rectangle {
+                            radius: height / 2
+                            color: entry.selected ? EventUI.ink : "transparent"
+                        }
+                        contentItem: Text {
+                            text: entry.title
+                            textFormat: Text.PlainText
+                            font: entry.face
+                            color: entry.selected ? "white" : EventUI.ink
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            verticalAlignment: Text.AlignVCenter
+                        }
                     }
                 }
             }
