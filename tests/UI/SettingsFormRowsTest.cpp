@@ -192,8 +192,8 @@ TEST(SettingsColumns, SideBySideFromSixHundredStackedBelow) {
             SettingsColumns {
                 objectName: "columns"
                 width: parent.formWidth
-                left: [ SettingsTextFieldRow { label: "Title" }, SettingsTextFieldRow { label: "Subtitle" } ]
-                right: [ SettingsToggleRow { title: "Sound" } ]
+                leftRows: [ SettingsTextFieldRow { label: "Title" }, SettingsTextFieldRow { label: "Subtitle" } ]
+                rightRows: [ SettingsToggleRow { title: "Sound" } ]
             }
         })",
                             800, 600));
@@ -232,7 +232,7 @@ TEST(SettingsPickerRow, AnOpenListRaisesItsRowAndColumnAndAChoiceIsAnEdit) {
             property var edits: []
             SettingsColumns {
                 width: 700
-                left: [
+                leftRows: [
                     SettingsPickerRow {
                         objectName: "picker"
                         label: "Gallery button"
@@ -243,7 +243,7 @@ TEST(SettingsPickerRow, AnOpenListRaisesItsRowAndColumnAndAChoiceIsAnEdit) {
                     },
                     SettingsTextFieldRow { objectName: "below"; label: "Below" }
                 ]
-                right: [ SettingsTextFieldRow { label: "Beside" } ]
+                rightRows: [ SettingsTextFieldRow { label: "Beside" } ]
             }
         })",
                             800, 600));
@@ -500,5 +500,6 @@ TEST(SettingsFormRows, TextsHandedToTheRowsArePlain) {
         for (QQuickItem* child : item->childItems()) visit(child);
     };
     visit(qobject_cast<QQuickItem*>(view.object.get()));
-    EXPECT_EQ(found, 19);
+    // 19 in the rows, and the picker's option once more in its (closed) list.
+    EXPECT_EQ(found, 20);
 }

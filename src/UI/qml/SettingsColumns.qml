@@ -3,18 +3,18 @@ import Vorquillane
 
 // Two groups of rows side by side, or the right one under the left one when
 // the width is under 600: AdaptiveColumns with 18 between the columns and
-// 22 between them stacked. Each column stacks its rows (`left`, `right`)
+// 22 between them stacked. Each column stacks its rows (`leftRows`, `rightRows`)
 // from the top with no spacing, at the full width it is given, inside a
 // ZIndexOnDropdownOpen, so a list opened in one column draws over the other.
 //
 //   SettingsColumns {
-//       left: [ SettingsTextFieldRow { … }, SettingsToggleRow { … } ]
-//       right: [ SettingsPickerRow { … } ]
+//       leftRows: [ SettingsTextFieldRow { … }, SettingsToggleRow { … } ]
+//       rightRows: [ SettingsPickerRow { … } ]
 //   }
 AdaptiveColumns {
     id: columns
-    property alias left: leftColumn.data
-    property alias right: rightColumn.data
+    property alias leftRows: leftColumn.data
+    property alias rightRows: rightColumn.data
 
     width: parent ? parent.width : implicitWidth
     minWidth: 600
