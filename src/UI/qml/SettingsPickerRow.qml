@@ -37,7 +37,7 @@ Column {
         objectName: "pickerDropdown"
         width: row.width
         height: 54
-        rows: optionsModel.menuRows
+        rows: Array.from(optionsModel.menuRows)
         selectedID: row.selection
 
         Item {
