@@ -19,6 +19,18 @@ void SliderStepWithBodyCompare(benchmark::State& state) {
     saved.startSubtitle = QStringLiteral("Tap to begin");
     saved.disclaimerBody = QStringLiteral("By taking part you agree that photos may be shared.");
     saved.virtualHeroTitleSize = 48;
+    // Every optional member set, so the body carries all 63 keys.
+    const QString image = QStringLiteral("https://media.example.com/event/start.jpg");
+    saved.startScreenImageUrl = image;
+    saved.eventAutoStartBackgroundUrl = image;
+    saved.attractScreenId = QStringLiteral("attract-7");
+    saved.vaStartScreenUrl = image;
+    saved.standbyScreenMessage = QStringLiteral("Back in five minutes");
+    saved.standbyScreenMediaUrl = image;
+    saved.eventDate = QStringLiteral("2026-06-20T18:00:00Z");
+    saved.virtualStartButtonImageUrl = image;
+    saved.virtualHeaderLogoUrl = image;
+    saved.virtualFullScreenUrl = image;
     InterfaceSettingsUpdate draft = saved;
     const double width = 420;
     double x = 0;
