@@ -122,6 +122,13 @@ void makeSaveControls(ViewFixture& f, bool registered, bool saving, bool saved, 
     f.screenModel = std::move(center);
 }
 
+// The settings form kit's gallery scene; `light` is the palette flag it
+// sets before its rows are made. It takes no session.
+void makeSettingsFormGallery(ViewFixture& f, bool light) {
+    f.properties.insert(QStringLiteral("light"), light);
+    f.screenModel = std::make_unique<QObject>();
+}
+
 void makeSession(ViewFixture& f, CaptureMode mode, BoothStage stage) {
     BoothViewModelTestAccess::setActiveCaptureMode(*f.viewModel, mode);
     f.viewModel->setStage(stage);
@@ -782,6 +789,17 @@ const QList<Entry>& entries() {
              editor->infoTab()->setName(QStringLiteral("   "));
              editor->infoTab()->save();
              f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(editor->infoTab()));
+             return true;
+         }},
+        // Settings form kit: rows, columns and slider.
+        {"settings-form-gallery", VQ_FIXTURES_DIR "/scenes/SettingsFormGallery.qml",
+         "every settings form row under the light palette", [](ViewFixture& f) {
+             makeSettingsFormGallery(f, true);
+             return true;
+         }},
+        {"settings-form-gallery-dark", VQ_FIXTURES_DIR "/scenes/SettingsFormGallery.qml",
+         "every settings form row with the light palette off", [](ViewFixture& f) {
+             makeSettingsFormGallery(f, false);
              return true;
          }},
     };

@@ -1,4 +1,5 @@
 import QtQuick
+import Vorquillane
 
 // The one field look of the settings forms and event sheets: a white box
 // with a 1-point "#CFCFCF" hairline drawn inside its edge, behind a text
@@ -11,7 +12,7 @@ Rectangle {
     property real requestedRadius: 18
     property color fallback: "transparent"
 
-    radius: Math.max(requestedRadius, 14)
+    radius: SettingsForm.surfaceRadius(requestedRadius)
     color: "white"
     border.color: "#CFCFCF"
     border.width: 1
