@@ -32,12 +32,12 @@ TEST_F(SettingsTabTest, ASaveOfAPastEventShowsTheServiceMessageOnlyWhereTheTabSa
     const QList<PastCase> cases = {
         {SettingsTabKind::modes, "slowMoRecordingSeconds", 4.0, true},
         {SettingsTabKind::printing, "printScale", 0.9, true},
-        {SettingsTabKind::sharing, "emailMessagingEnabled", true, true},
-        {SettingsTabKind::interface, "disclaimerEnabled", true, true},  // its own text: the service's message
-        {SettingsTabKind::camera, "mirroringEnabled", true, false},
+        {SettingsTabKind::sharing, "emailSubject", QStringLiteral("Last year"), true},
+        {SettingsTabKind::interface, "startTitle", QStringLiteral("Last year"), true},  // its own text: the service's message
+        {SettingsTabKind::camera, "cameraFacing", QStringLiteral("back"), false},
         {SettingsTabKind::effects, "glamFilterEnabled", false, false},
         {SettingsTabKind::branding, "galleryHeaderColorHex", QStringLiteral("#101010"), false},
-        {SettingsTabKind::liveGallery, "galleryDownloadAllEnabled", true, false},
+        {SettingsTabKind::liveGallery, "clientName", QStringLiteral("Past client"), false},
     };
     for (const PastCase& c : cases) {
         SCOPED_TRACE(c.field);
