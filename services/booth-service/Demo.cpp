@@ -6,6 +6,7 @@
 #include "EventDocument.h"
 #include "GuestDemo.h"
 #include "MediaFiles.h"
+#include "PastEvents.h"
 #include "Router.h"
 #include "Store.h"
 
@@ -19,6 +20,8 @@
 namespace Demo {
 
 namespace {
+
+const QLatin1String pastEventId("demo-past");
 
 struct DemoEvent {
     const char* id;
@@ -40,7 +43,9 @@ QJsonObject eventTemplate() {
 }
 
 // The demo events, in the account's order. "Demo: opens soon" opens a few
-// minutes after each start, for the start screen and the automatic opening.
+// minutes after each start, for the start screen and the automatic opening;
+// "Demo: last year's party" took place a year before each start, has ended,
+// and is marked past (its settings can no longer be changed).
 const QList<DemoEvent>& demoEvents() {
     static const QList<DemoEvent> events = {
         {"demo-ipad", "Demo: tablet booth", "iPad", {"photo", "gif", "boomerang"}},
@@ -52,6 +57,7 @@ const QList<DemoEvent>& demoEvents() {
         {"demo-opens-soon", "Demo: opens soon", "iPad", {"photo", "gif"}},
         {"demo-hands-free", "Demo: hands-free", "iPad", {"photo", "gif"}},
         {"demo-host", "Demo: digital host", "iPad", {"photo", "gif"}},
+        {"demo-past", "Demo: last year's party", "DSLR", {"photo", "gif"}},
     };
     return events;
 }
@@ -127,9 +133,17 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
         const std::optional<QJsonObject> stored = context.store.event(accountId, QString::fromLatin1(event.id));
         if (!stored) continue;
         const bool opensSoon = QLatin1String(event.id) == QLatin1String("demo-opens-soon");
-        const QJsonObject dated = GuestDemo::withHostClipsOnOrigin(
-            context, accountId,
-            DemoSchedule::scheduled(*stored, opensSoon ? now.addSecs(DemoSchedule::opensSoonAfterSeconds) : now));
+        const bool past = QLatin1String(event.id) == pastEventId;
+        QDateTime opensAt = now;
+        if (opensSoon) opensAt = now.addSecs(DemoSchedule::opensSoonAfterSeconds);
+        if (past) opensAt = now.addYears(-1);
+        QJsonObject scheduled = DemoSchedule::scheduled(*stored, opensAt);
+        if (past) {
+            scheduled.insert(QStringLiteral("endedAt"), opensAt.addSecs(qint64(DemoSchedule::openHours) * 3600)
+                                                            .toString(Qt::ISODateWithMs));
+            PastEvents::mark(context.store, QString::fromLatin1(event.id));
+        }
+        const QJsonObject dated = GuestDemo::withHostClipsOnOrigin(context, accountId, scheduled);
         context.store.replaceEvent(
             accountId,
             withBoothEventTokens(DemoMedia::pointedAtDemoFiles(dated, context.origin, media)).toObject());

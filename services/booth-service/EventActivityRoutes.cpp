@@ -3,6 +3,7 @@
 
 #include "ContentStore.h"
 #include "EventDocument.h"
+#include "PastEvents.h"
 #include "Router.h"
 #include "ServiceHelpers.h"
 #include "Store.h"
@@ -181,6 +182,7 @@ const RouteFamily eventActivityRoutes([](Router& router, ServiceContext& context
                [&store, &content](const Request& request) {
                    const ContentStore::StationCode station = stationSession(request, content);
                    const QJsonObject document = findEvent(store, station.accountId, station.eventId);
+                   PastEvents::refuseChanges(store, station.eventId);
                    store.replaceEvent(station.accountId, EventDocument::merged(document, request.jsonObject()));
                    return Reply::ok();
                });

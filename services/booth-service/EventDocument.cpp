@@ -3,6 +3,7 @@
 #include "Router.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QSet>
 
@@ -29,6 +30,135 @@ const QSet<QString>& optionalKeys() {
         "emailMessagingHeadline", "emailMessagingBody", "textMessageBody", "vaStartScreenUrl",
     };
     return keys;
+}
+
+// The JSON kind of every key of the app's settings bodies, for the keys an
+// event document may not hold yet (or holds as null): a value of another kind
+// is refused as it is for a key the document holds.
+const QHash<QString, QJsonValue::Type>& settingsKeyKinds() {
+    static const QHash<QString, QJsonValue::Type> kinds = {
+        {"startTitle", QJsonValue::String},
+        {"startSubtitle", QJsonValue::String},
+        {"titleColorHex", QJsonValue::String},
+        {"subtitleColorHex", QJsonValue::String},
+        {"startMessageHidden", QJsonValue::Bool},
+        {"backgroundStartColorHex", QJsonValue::String},
+        {"startScreenBackgroundMode", QJsonValue::String},
+        {"startScreenImageUrl", QJsonValue::String},
+        {"startScreenImageFit", QJsonValue::String},
+        {"galleryButtonMode", QJsonValue::String},
+        {"startScreenButtonsPosition", QJsonValue::String},
+        {"startScreenButtonsGlass", QJsonValue::Bool},
+        {"startScreenButtonIconScale", QJsonValue::Double},
+        {"startScreenButtonsCustomLayout", QJsonValue::Bool},
+        {"startScreenButtonPositions", QJsonValue::Object},
+        {"eventAutoStartBackgroundUrl", QJsonValue::String},
+        {"standbyScreenMessageHidden", QJsonValue::Bool},
+        {"startTitleFontFamily", QJsonValue::String},
+        {"startTitleFontSize", QJsonValue::String},
+        {"primaryColorHex", QJsonValue::String},
+        {"buttonIconColorHex", QJsonValue::String},
+        {"captureButtonLabelColorHex", QJsonValue::String},
+        {"captureButtonFontFamily", QJsonValue::String},
+        {"captureButtonCustomizations", QJsonValue::Object},
+        {"customizeButtonsEnabled", QJsonValue::Bool},
+        {"attractScreenId", QJsonValue::String},
+        {"attractScreenDelaySeconds", QJsonValue::Double},
+        {"attractScreenCloseOnFace", QJsonValue::Bool},
+        {"attractScreenShowOn", QJsonValue::String},
+        {"idleTimeoutSeconds", QJsonValue::Double},
+        {"virtualAttendantEnabled", QJsonValue::Bool},
+        {"vaStartScreenUrl", QJsonValue::String},
+        {"vaBeforeCountdownClips", QJsonValue::Array},
+        {"vaBeforeCountdownRandomize", QJsonValue::Bool},
+        {"vaProcessingClips", QJsonValue::Array},
+        {"vaProcessingRandomize", QJsonValue::Bool},
+        {"vaAfterCaptureClips", QJsonValue::Array},
+        {"vaAfterCaptureRandomize", QJsonValue::Bool},
+        {"standbyScreenEnabled", QJsonValue::Bool},
+        {"standbyScreenMessage", QJsonValue::String},
+        {"standbyScreenMediaUrl", QJsonValue::String},
+        {"eventAutoStartEnabled", QJsonValue::Bool},
+        {"eventAutoStartDurationMinutes", QJsonValue::Double},
+        {"eventDate", QJsonValue::String},
+        {"disclaimerEnabled", QJsonValue::Bool},
+        {"disclaimerTitle", QJsonValue::String},
+        {"disclaimerBody", QJsonValue::String},
+        {"virtualStartButtonImageUrl", QJsonValue::String},
+        {"virtualHeaderBackgroundColorHex", QJsonValue::String},
+        {"virtualHeaderTitleColorHex", QJsonValue::String},
+        {"virtualHeaderSubtitleColorHex", QJsonValue::String},
+        {"virtualHeaderLogoUrl", QJsonValue::String},
+        {"virtualHeroBackgroundHex", QJsonValue::String},
+        {"virtualHeroTitleColorHex", QJsonValue::String},
+        {"virtualHeroSubtitleColorHex", QJsonValue::String},
+        {"virtualHeroFontFamily", QJsonValue::String},
+        {"virtualHeroTitleSize", QJsonValue::Double},
+        {"virtualHeroSubtitleFontFamily", QJsonValue::String},
+        {"virtualFullScreenEnabled", QJsonValue::Bool},
+        {"virtualFullScreenUrl", QJsonValue::String},
+        {"handsFreeModeEnabled", QJsonValue::Bool},
+        {"settingsPasscode", QJsonValue::String},
+        {"screenOrientation", QJsonValue::String},
+        {"cameraFacing", QJsonValue::String},
+        {"autostartEnabled", QJsonValue::Bool},
+        {"slowMoAutoStartSensitivity", QJsonValue::Double},
+        {"aspectRatioPreset", QJsonValue::String},
+        {"mirroringEnabled", QJsonValue::Bool},
+        {"autoExposureEnabled", QJsonValue::Bool},
+        {"exposureCompensation", QJsonValue::Double},
+        {"autoWhiteBalanceEnabled", QJsonValue::Bool},
+        {"photoIsoMode", QJsonValue::String},
+        {"photoIsoValue", QJsonValue::String},
+        {"photoShutterSpeed", QJsonValue::String},
+        {"photoAperture", QJsonValue::String},
+        {"photoWhiteBalance", QJsonValue::String},
+        {"videoIsoMode", QJsonValue::String},
+        {"videoIsoValue", QJsonValue::String},
+        {"videoShutterSpeed", QJsonValue::String},
+        {"videoAperture", QJsonValue::String},
+        {"videoWhiteBalance", QJsonValue::String},
+        {"captureModes", QJsonValue::Array},
+        {"boomerangRecordingSeconds", QJsonValue::Double},
+        {"slowMoRecordingSeconds", QJsonValue::Double},
+        {"slowMoTimelineClips", QJsonValue::Array},
+        {"slowMoSoundtrackUrl", QJsonValue::String},
+        {"filterIds", QJsonValue::Array},
+        {"stickerSetId", QJsonValue::String},
+        {"glamFilterEnabled", QJsonValue::Bool},
+        {"galleryLogoUrl", QJsonValue::String},
+        {"galleryHeaderColorHex", QJsonValue::String},
+        {"galleryBackgroundColorHex", QJsonValue::String},
+        {"sharedGalleryEnabled", QJsonValue::Bool},
+        {"galleryCaptureDisplayMode", QJsonValue::String},
+        {"galleryDownloadAllEnabled", QJsonValue::Bool},
+        {"galleryUseBrandingSettings", QJsonValue::Bool},
+        {"passcode", QJsonValue::String},
+        {"galleryPasswordHint", QJsonValue::String},
+        {"gallerySharePasswordWithGuests", QJsonValue::Bool},
+        {"galleryEmptyStateText", QJsonValue::String},
+        {"galleryEmptyStateImageUrl", QJsonValue::String},
+        {"galleryAutoSendOnEnd", QJsonValue::Bool},
+        {"clientName", QJsonValue::String},
+        {"clientEmail", QJsonValue::String},
+        {"sharingOptions", QJsonValue::Array},
+        {"emailSenderName", QJsonValue::String},
+        {"emailSubject", QJsonValue::String},
+        {"emailReplyTo", QJsonValue::String},
+        {"emailMessagingEnabled", QJsonValue::Bool},
+        {"emailMessagingHeadline", QJsonValue::String},
+        {"emailMessagingBody", QJsonValue::String},
+        {"textMessageBody", QJsonValue::String},
+        {"printingEnabled", QJsonValue::Bool},
+        {"maxPrintsPerSession", QJsonValue::Double},
+        {"maxPrintsPerEvent", QJsonValue::Double},
+        {"printAutomatically", QJsonValue::Bool},
+        {"autoPrintTriggerOn", QJsonValue::String},
+        {"printScale", QJsonValue::Double},
+        {"printHorizontalOffset", QJsonValue::Double},
+        {"printVerticalOffset", QJsonValue::Double},
+    };
+    return kinds;
 }
 
 QString kindName(QJsonValue::Type type) {
@@ -70,9 +200,13 @@ QJsonObject merged(const QJsonObject& stored, const QJsonObject& changes) {
             if (!isOptionalKey(key) && !current.isUndefined())
                 throw HttpError(422, QStringLiteral("\"%1\" cannot be null.").arg(key),
                                 QStringLiteral("invalid_field"));
-        } else if (!current.isUndefined() && !current.isNull() && current.type() != value.type()) {
-            throw HttpError(422, QStringLiteral("\"%1\" must be %2.").arg(key, kindName(current.type())),
-                            QStringLiteral("invalid_field"));
+        } else {
+            QJsonValue::Type expected = QJsonValue::Undefined;
+            if (!current.isUndefined() && !current.isNull()) expected = current.type();
+            else expected = settingsKeyKinds().value(key, QJsonValue::Undefined);
+            if (expected != QJsonValue::Undefined && expected != value.type())
+                throw HttpError(422, QStringLiteral("\"%1\" must be %2.").arg(key, kindName(expected)),
+                                QStringLiteral("invalid_field"));
         }
         result.insert(key, value);
     }

@@ -1,7 +1,9 @@
 // The account's events: the list, one document (with the live poll's
-// "since"), and PATCH merging the members it carries.
+// "since"), and PATCH merging the members it carries (refused for an event
+// that has taken place).
 
 #include "EventDocument.h"
+#include "PastEvents.h"
 #include "Router.h"
 #include "Store.h"
 
@@ -40,10 +42,11 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
                [&store](const Request& request) {
                    const QJsonObject changes = request.jsonObject();
                    const QJsonObject document = findEvent(store, request);
-                   QJsonObject updated = EventDocument::merged(document, changes);
-                   // A null clears an optional member: the key leaves the document.
-                   for (auto it = changes.begin(); it != changes.end(); ++it)
-                       if (it.value().isNull()) updated.remove(it.key());
+                    PastEvents::refuseChanges(store, document.value(QStringLiteral("id")).toString());
+                    QJsonObject updated = EventDocument::merged(document, changes);
+                    // A null clears an optional member: the key leaves the document.
+                    for (auto it = changes.begin(); it != changes.end(); ++it)
+                        if (it.value().isNull()) updated.remove(it.key());
                    store.replaceEvent(request.session().accountId, updated);
                    return Reply::json(QJsonObject{{eventKey, updated}});
                });

@@ -1,16 +1,43 @@
-// The web origin's own pages: the sign-in page the app probes for reachability.
+// The web origin's own pages: the sign-in page the app probes for
+// reachability, and an event's virtual booth page.
 
 #include "Router.h"
+#include "Store.h"
 
 namespace {
 
-const RouteFamily webPageRoutes([](Router& router, ServiceContext&) {
+Reply htmlPage(const QString& title, const QString& text, int status = 200) {
+    Reply reply;
+    reply.status = status;
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = ("<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title.toHtmlEscaped() +
+                  "</title></head><body><h1>" + title.toHtmlEscaped() + "</h1><p>" + text.toHtmlEscaped() +
+                  "</p></body></html>\n")
+                     .toUtf8();
+    return reply;
+}
+
+const RouteFamily webPageRoutes([](Router& router, ServiceContext& context) {
     router.add(QStringLiteral("GET"), QStringLiteral("/login"), Access::Public, [](const Request&) {
         Reply reply;
         reply.contentType = "text/html; charset=utf-8";
         reply.body = "<!doctype html><html><head><meta charset=\"utf-8\"><title>Booth service</title></head>"
                      "<body><h1>Booth service</h1><p>Sign in from the booth app.</p></body></html>\n";
         return reply;
+    });
+
+    // The page a virtual booth's guests open (the virtual link): the
+    // event's name, as text.
+    Store& store = context.store;
+    router.add(QStringLiteral("GET"), QStringLiteral("/virtual/:id"), Access::Public, [&store](const Request& request) {
+        const QString id = request.parameter(QStringLiteral("id"));
+        for (const auto& [accountId, document] : store.allEvents()) {
+            Q_UNUSED(accountId);
+            if (document.value(QStringLiteral("id")).toString() == id)
+                return htmlPage(document.value(QStringLiteral("name")).toString(),
+                                QStringLiteral("Welcome to the virtual photo booth."));
+        }
+        return htmlPage(QStringLiteral("Event not found"), QStringLiteral("This virtual booth does not exist."), 404);
     });
 });
 
