@@ -40,7 +40,8 @@ QJsonObject eventTemplate() {
 }
 
 // The demo events, in the account's order. "Demo: opens soon" opens a few
-// minutes after each start, for the start screen and the automatic opening.
+// minutes after each start, for the start screen and the automatic opening;
+// it is the one event run as a rented device's (inside an access window).
 const QList<DemoEvent>& demoEvents() {
     static const QList<DemoEvent> events = {
         {"demo-ipad", "Demo: tablet booth", "iPad", {"photo", "gif", "boomerang"}},
@@ -129,7 +130,9 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
         const bool opensSoon = QLatin1String(event.id) == QLatin1String("demo-opens-soon");
         const QJsonObject dated = GuestDemo::withHostClipsOnOrigin(
             context, accountId,
-            DemoSchedule::scheduled(*stored, opensSoon ? now.addSecs(DemoSchedule::opensSoonAfterSeconds) : now));
+            opensSoon ? DemoSchedule::scheduled(*stored, now.addSecs(DemoSchedule::opensSoonAfterSeconds),
+                                                DemoSchedule::AccessWindow::assigned)
+                      : DemoSchedule::scheduled(*stored, now, DemoSchedule::AccessWindow::none));
         context.store.replaceEvent(
             accountId,
             withBoothEventTokens(DemoMedia::pointedAtDemoFiles(dated, context.origin, media)).toObject());

@@ -52,6 +52,7 @@ Rectangle {
                     font: Fonts.brandHeadline
                 }
                 Button {
+                    objectName: "launchButton"
                     text: qsTr("Launch")
                     onClicked: shellModel.launch(row.index)
                 }
