@@ -37,11 +37,16 @@ public:
         if (touch) m_device = QTest::createTouchDevice();
     }
 
-    // The visible item of that name (the fading-out copy of a screen is not one).
-    QQuickItem* visible(const QString& name) const {
-        const QList<QQuickItem*> items = m_window->contentItem()->findChildren<QQuickItem*>(name);
-        for (QQuickItem* item : items)
-            if (item->isVisible() && item->opacity() > 0) return item;
+    // The visible item of that name (the fading-out copy of a screen is not
+    // one), searched through the items drawn (a list's rows have no object
+    // parent).
+    QQuickItem* visible(const QString& name) const { return visibleIn(m_window->contentItem(), name); }
+    static QQuickItem* visibleIn(QQuickItem* under, const QString& name) {
+        for (QQuickItem* child : under->childItems()) {
+            if (!child->isVisible() || child->opacity() <= 0) continue;
+            if (child->objectName() == name) return child;
+            if (QQuickItem* found = visibleIn(child, name)) return found;
+        }
         return nullptr;
     }
     bool waitFor(const QString& name, int timeoutMs = 5000) const {
@@ -91,10 +96,13 @@ private:
 QQuickItem* launchButtonOf(const WindowHand& hand, const QString& eventName) {
     QQuickItem* list = hand.visible(QStringLiteral("eventsList"));
     if (!list) return nullptr;
-    for (QQuickItem* label : list->findChildren<QQuickItem*>(QStringLiteral("eventName"))) {
-        if (label->property("text").toString() != eventName || !label->parentItem()) continue;
-        for (QQuickItem* sibling : label->parentItem()->childItems())
-            if (sibling->objectName() == QStringLiteral("launchButton")) return sibling;
+    QList<QQuickItem*> items = list->childItems();
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        items.append(item->childItems());
+        if (item->objectName() != QStringLiteral("eventName") || item->property("text").toString() != eventName)
+            continue;
+        return item->parentItem() ? WindowHand::visibleIn(item->parentItem(), QStringLiteral("launchButton")) : nullptr;
     }
     return nullptr;
 }
@@ -174,7 +182,7 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
         ASSERT_TRUE(hand.waitFor(QStringLiteral("passcodeField")));
         EXPECT_FALSE(hand.visible(QStringLiteral("pauseEventButton")));
         ASSERT_TRUE(hand.press(QStringLiteral("passcodeField")));
-        QTest::keyClicks(window, viewModel->settings()->settingsPasscode());
+        for (const QChar digit : viewModel->settings()->settingsPasscode()) QTest::keyClick(window, digit.toLatin1());
         ASSERT_TRUE(hand.press(QStringLiteral("passcodeSubmit")));
         ASSERT_TRUE(hand.waitFor(QStringLiteral("pauseEventButton")));
         QQuickItem* heading = hand.visible(QStringLiteral("quickActionsHeading"));
