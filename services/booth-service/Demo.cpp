@@ -44,6 +44,7 @@ QJsonObject eventTemplate() {
 
 // The demo events, in the account's order. "Demo: opens soon" opens a few
 // minutes after each start, for the start screen and the automatic opening;
+// it is the one event run as a rented device's (inside an access window).
 // "Demo: last year's party" took place a year before each start, has ended,
 // and is marked past (its settings can no longer be changed).
 const QList<DemoEvent>& demoEvents() {
@@ -137,7 +138,8 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
         QDateTime opensAt = now;
         if (opensSoon) opensAt = now.addSecs(DemoSchedule::opensSoonAfterSeconds);
         if (past) opensAt = now.addYears(-1);
-        QJsonObject scheduled = DemoSchedule::scheduled(*stored, opensAt);
+        QJsonObject scheduled = DemoSchedule::scheduled(
+            *stored, opensAt, opensSoon ? DemoSchedule::AccessWindow::assigned : DemoSchedule::AccessWindow::none);
         if (past) {
             scheduled.insert(QStringLiteral("endedAt"), opensAt.addSecs(qint64(DemoSchedule::openHours) * 3600)
                                                             .toString(Qt::ISODateWithMs));

@@ -12,8 +12,7 @@ void QuickActionsMenuModel::setSettings(BoothSettings* settings) {
 
 void QuickActionsMenuModel::chooseExit() {
     setPasscodeError(QString());
-    const bool guarded = !m_settings || !m_settings->settingsPasscode().isEmpty();
-    setPage(guarded ? Page::Passcode : Page::ExitChoice);
+    setPage(Page::Passcode);
 }
 
 bool QuickActionsMenuModel::submitPasscode(const QString& passcode) {

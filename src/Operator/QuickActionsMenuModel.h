@@ -13,8 +13,9 @@ Q_MOC_INCLUDE("Model/BoothSettings.h")
 // settings passcode prompt that guards the exit, and the choice between
 // pausing and ending the event. The menu opens on its main page.
 //
-// The exit is reached only through the event's settings passcode; an event
-// without one goes straight to the choice. GUI thread only.
+// The exit is reached only through the event's settings passcode prompt,
+// even for an event without a passcode (an empty entry then matches). GUI
+// thread only.
 class QuickActionsMenuModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,7 +34,7 @@ public:
     Page page() const { return m_page; }
     QString passcodeError() const { return m_passcodeError; }
 
-    // "Exit Event": the passcode prompt, or the choice when the event has no passcode.
+    // "Exit Event": always the passcode prompt.
     Q_INVOKABLE void chooseExit();
     // The passcode as typed: the choice when it matches, a sentence otherwise.
     Q_INVOKABLE bool submitPasscode(const QString& passcode);

@@ -47,7 +47,7 @@ PrintPicture imageForPrinting(const PrintPicture& picture, const std::optional<Q
     painter.fillRect(QRectF(x, y, side, side), Qt::white);
     painter.drawImage(QRectF(x + 8, y + 8, side - 16, side - 16), *code);
     painter.end();
-    return {canvas, QSizeF(width, height)};
+    return {canvas, picture.points};
 }
 
 std::optional<PrintPicture> doubledStrip(const PrintPicture& picture) {

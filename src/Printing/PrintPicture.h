@@ -11,9 +11,18 @@ struct PrintPicture {
     QImage image;
     QSizeF points;
 
-    // A bitmap at one point per pixel.
+    // The booth's pictures are designed at `designPixelsPerInch` (a 4 × 6 inch
+    // template is 1200 × 1800) and composed at a scale they carry as their
+    // device pixel ratio: a 2 × 6 inch strip composed at 2x is 1200 × 3600
+    // pixels with a ratio of 2, and 144 × 432 points.
+    static constexpr double designPixelsPerInch = 300;
+    static constexpr double pointsPerInch = 72;
+
+    // A booth picture at its printed size.
     static PrintPicture fromImage(const QImage& image) {
-        return {image, QSizeF(image.width(), image.height())};
+        const double ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
+        const double pointsPerPixel = pointsPerInch / designPixelsPerInch / ratio;
+        return {image, QSizeF(image.width() * pointsPerPixel, image.height() * pointsPerPixel)};
     }
     bool hasBitmap() const { return !image.isNull() && image.width() > 0 && image.height() > 0; }
     // Points of one pixel across; 1 without a bitmap.

@@ -83,7 +83,7 @@ void forEachDemoText(const QJsonValue& value, const QString& path,
 
 }  // namespace
 
-TEST_F(DemoTest, EveryEventIsOpenFromTheStartForTwelveHoursAndOneOpensSoon) {
+TEST_F(DemoTest, EveryEventIsOpenFromTheStartForTwelveHoursAndOneOpensSoonInsideAnAccessWindow) {
     const QList<QJsonObject> events = demoEvents();
     ASSERT_EQ(events.size(), 10);
     int opensSoon = 0;
@@ -105,9 +105,6 @@ TEST_F(DemoTest, EveryEventIsOpenFromTheStartForTwelveHoursAndOneOpensSoon) {
         EXPECT_LE(opens, startedBefore.addSecs(delay)) << id.toStdString();
         EXPECT_TRUE(document.value(QStringLiteral("eventAutoStartEnabled")).toBool()) << id.toStdString();
         EXPECT_EQ(document.value(QStringLiteral("eventAutoStartDurationMinutes")).toInteger(), 720) << id.toStdString();
-        const QJsonObject window = document.value(QStringLiteral("assignedWindow")).toObject();
-        EXPECT_EQ(time(window, "accessStartAt"), opens) << id.toStdString();
-        EXPECT_EQ(time(window, "accessEndAt"), opens.addSecs(12 * 3600)) << id.toStdString();
         EXPECT_TRUE(document.value(QStringLiteral("endedAt")).isNull()) << id.toStdString();
         EXPECT_GT(time(document, "galleryExpiresAt"), opens.addDays(300)) << id.toStdString();
         // The start buttons stand in the row (free positions are saved for
@@ -115,17 +112,28 @@ TEST_F(DemoTest, EveryEventIsOpenFromTheStartForTwelveHoursAndOneOpensSoon) {
         EXPECT_EQ(document.value(QStringLiteral("startScreenButtonsCustomLayout")), QJsonValue(false)) << id.toStdString();
         EXPECT_EQ(document.value(QStringLiteral("startTitleFontSize")), QJsonValue(QStringLiteral("auto"))) << id.toStdString();
 
-        // What the booth makes of it (the live settings read the window with
-        // the stored event's date parser): open now, or the not-started notice.
+        // Only the event that waits for its opening runs as a rented
+        // device's, inside an access window over its opening hours; the
+        // others are the operator's own booths, which the operator corner
+        // can leave.
         const RemoteEvent remote = RemoteEvent::fromJson(document);
+        if (!soon) {
+            EXPECT_TRUE(document.value(QStringLiteral("assignedWindow")).isNull()) << id.toStdString();
+            EXPECT_FALSE(remote.assignedWindow.has_value()) << id.toStdString();
+            continue;
+        }
+        const QJsonObject window = document.value(QStringLiteral("assignedWindow")).toObject();
+        EXPECT_EQ(time(window, "accessStartAt"), opens) << id.toStdString();
+        EXPECT_EQ(time(window, "accessEndAt"), opens.addSecs(12 * 3600)) << id.toStdString();
+
+        // What the booth makes of it (the live settings read the window with
+        // the stored event's date parser): the not-started notice.
         ASSERT_TRUE(remote.assignedWindow.has_value()) << id.toStdString();
         const std::optional<QDateTime> start = BoothEvent::parseISODate(remote.assignedWindow->accessStartAt);
         const std::optional<QDateTime> end = BoothEvent::parseISODate(remote.assignedWindow->accessEndAt);
         ASSERT_TRUE(start && end) << id.toStdString();
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        EXPECT_EQ(boothGateScreen(now > *end, now < *start, start),
-                  soon ? BoothGateScreen::eventNotStarted : BoothGateScreen::none)
-            << id.toStdString();
+        EXPECT_EQ(boothGateScreen(now > *end, now < *start, start), BoothGateScreen::eventNotStarted);
     }
     EXPECT_EQ(opensSoon, 1);
 }

@@ -34,9 +34,13 @@ TEST(QuickActionsMenuModel, TheExitIsReachedOnlyThroughTheSettingsPasscode) {
     menu.showMain();
     EXPECT_EQ(menu.page(), Page::Main);
 
-    // An event without a passcode goes straight to the choice.
+    // An event without a passcode still asks for it; an empty entry matches.
     settings.setSettingsPasscode(QString());
     menu.chooseExit();
+    EXPECT_EQ(menu.page(), Page::Passcode);
+    EXPECT_FALSE(menu.submitPasscode(QStringLiteral("9157")));
+    EXPECT_EQ(menu.page(), Page::Passcode);
+    EXPECT_TRUE(menu.submitPasscode(QString()));
     EXPECT_EQ(menu.page(), Page::ExitChoice);
 
     // Without live settings there is nothing to compare with: no way out.

@@ -16,7 +16,7 @@
 
 namespace {
 
-// A picture of one colour at one point per pixel.
+// A picture of one colour at 300 pixels to the inch.
 PrintPicture solidPicture(int width, int height, QColor colour = QColor(200, 40, 90)) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
@@ -195,7 +195,7 @@ TEST_F(PrintPreparationTest, TheQrCodeSitsInAWhiteSquareAtTheChosenCorner) {
     for (const auto& c : cases) {
         const PrintPicture result = PrintService::imageForPrinting(picture, gallery, QString::fromLatin1(c.position));
         ASSERT_EQ(result.image.size(), QSize(1200, 1800));
-        EXPECT_EQ(result.points, QSizeF(1200, 1800));
+        EXPECT_EQ(result.points, QSizeF(288, 432));
         const int top = 1800 - 48 - 208;
         EXPECT_TRUE(isWhite(result.image.pixel(c.x + 2, top + 2))) << c.position;
         EXPECT_FALSE(isWhite(result.image.pixel(c.x - 2, top + 2))) << c.position;

@@ -3,6 +3,8 @@
 // through the stand-in tool, with the toast and the error reporter.
 
 #include "Core/AppPaths.h"
+#include "Media/TemplateCompositor.h"
+#include "Model/RemoteTemplate.h"
 #include "Printing/IPPClient.h"
 #include "Printing/PrintPanelModel.h"
 #include "Printing/PrintProgress.h"
@@ -322,7 +324,7 @@ TEST_F(PrintServiceLabTest, WithoutAUsableQueueThePrintPanelOpensAndNothingHangs
     EXPECT_TRUE(panel.isPresented());
     EXPECT_EQ(panel.waiting(), 1);
     EXPECT_EQ(panel.printerNames(), (QStringList{PrinterLab::ppdQueue(), PrinterLab::everywhereQueue()}));
-    EXPECT_EQ(panel.paperText(), "16.7 × 25 in");
+    EXPECT_EQ(panel.paperText(), "4 × 6 in");
 
     // The operator picks the queue: the picture is printed there.
     const int sent = logCount(QStringLiteral("DEBUG: Print panel job on Dye_Sub sent"));
@@ -349,26 +351,74 @@ TEST_F(PrintServiceLabTest, WithoutAUsableQueueThePrintPanelOpensAndNothingHangs
 }
 
 TEST_F(PrintServiceLabTest, APictureWhosePaperTheQueueLacksGoesOnItsPaperOfTheSameProportions) {
-    // The panel asks for the picture's own size (1200 x 1800 points, no real
-    // paper, which the printer would refuse): the queue's 4 x 6 inch paper is
-    // asked for instead and the queue takes the job.
+    // A 5 x 7.5 inch picture (1500 x 2250 pixels, 360 x 540 points) is no
+    // paper the queue has, which the printer would refuse: the queue's 4 x 6
+    // inch paper of the same proportions is asked for instead and the queue
+    // takes the job.
+    QImage image(1500, 2250, QImage::Format_RGB32);
+    image.fill(QColor(40, 80, 200));
     PrinterStore::shared().save(QStringLiteral("Gone Away"), std::nullopt, PrinterRole::main);
-    PrintService::print(labPicture(), std::nullopt, QStringLiteral("off"), 1.0, 0, 0, std::nullopt, std::nullopt);
+    PrintService::print(PrintPicture::fromImage(image), std::nullopt, QStringLiteral("off"), 1.0, 0, 0, std::nullopt,
+                        std::nullopt);
     ASSERT_TRUE(awaitPrints());
     PrintPanelModel& panel = PrintPanelModel::shared();
     ASSERT_TRUE(panel.isPresented());
+    EXPECT_EQ(panel.paperText(), "5 × 7.5 in");
     const qsizetype studio = panel.printerNames().indexOf(PrinterLab::everywhereQueue());
     ASSERT_GE(studio, 0);
 
     const QString sentLine = QStringLiteral("DEBUG: Print panel job on Studio sent");
     const QString paperLine =
-        QStringLiteral("DEBUG: CUPS queue Studio has no paper Custom.1200x1800; printing on na_index-4x6_4x6in");
+        QStringLiteral("DEBUG: CUPS queue Studio has no paper Custom.360x540; printing on na_index-4x6_4x6in");
     const int sent = logCount(sentLine);
     const int papers = logCount(paperLine);
     panel.setSelectedIndex(int(studio));
     panel.printSelected();
     EXPECT_TRUE(waitUntil([&] { return logCount(sentLine) == sent + 1; }, 30000));
     EXPECT_EQ(logCount(paperLine), papers + 1);
+}
+
+TEST_F(PrintServiceLabTest, ThePrintPanelShowsTheSizeThePagePrintsAt) {
+    // Composed as the booth composes them (at twice their size in template
+    // units, 300 to the inch), then sent to a role without a queue.
+    PrinterStore::shared().save(QStringLiteral("Gone Away"), std::nullopt, PrinterRole::main);
+    PrintPanelModel& panel = PrintPanelModel::shared();
+    const auto slot = [](double x, double w, double h, qint64 index) {
+        return RemoteTemplateElement::newPhotoSlot(x, 40, w, h, index);
+    };
+    const struct {
+        const char* design;
+        qint64 width, height;
+        QList<RemoteTemplateElement> elements;
+        double scale;
+        const char* shown;
+    } cases[] = {
+        {"a 2 x 6 strip, doubled on its page", 600, 1800, {slot(40, 520, 390, 0)}, 2, "4 × 6 in"},
+        {"two 2 x 6 strips on a 4 x 6 card", 1200, 1800, {slot(40, 520, 390, 0), slot(640, 520, 390, 0)}, 2,
+         "4 × 6 in"},
+        {"a 4 x 6 portrait", 1200, 1800, {slot(60, 1080, 760, 0)}, 2, "4 × 6 in"},
+        {"a 6 x 4 landscape", 1800, 1200, {slot(60, 1680, 900, 0)}, 1, "6 × 4 in"},
+        {"a 5 x 7 portrait", 1500, 2100, {slot(60, 1380, 900, 0)}, 2, "5 × 7 in"},
+    };
+    QImage shot(640, 480, QImage::Format_RGB32);
+    shot.fill(QColor(200, 120, 40));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.design);
+        RemoteTemplate design;
+        design.id = QStringLiteral("size-case");
+        design.width = c.width;
+        design.height = c.height;
+        design.elements = c.elements;
+        const std::optional<QImage> composed = TemplateCompositor::compose(design, {shot}, {}, c.scale);
+        ASSERT_TRUE(composed);
+        PrintService::print(PrintPicture::fromImage(*composed), std::nullopt, QStringLiteral("off"), 1.0, 0, 0,
+                            std::nullopt, std::nullopt);
+        ASSERT_TRUE(awaitPrints());
+        ASSERT_TRUE(panel.isPresented());
+        EXPECT_EQ(panel.paperText(), QString::fromUtf8(c.shown));
+        panel.cancel();
+        EXPECT_FALSE(panel.isPresented());
+    }
 }
 
 TEST_F(PrintServiceLabTest, TheToastStaysUntilItsDelayAfterTheLastPrint) {

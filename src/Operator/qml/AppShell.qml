@@ -82,6 +82,7 @@ Rectangle {
                             onClicked: stack.push(settingsEditor, {"eventId": row.eventID})
                         }
                         Button {
+                            objectName: "launchButton"
                             text: qsTr("Launch")
                             onClicked: shellModel.launch(row.index)
                         }

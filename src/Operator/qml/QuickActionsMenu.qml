@@ -59,6 +59,7 @@ Rectangle {
             spacing: 16
 
             Text {
+                objectName: "quickActionsHeading"
                 Layout.fillWidth: true
                 text: menuModel.page === QuickActionsMenuModel.ExitChoice ? qsTr("Pause or end this event?")
                                                                           : qsTr("Quick Actions")

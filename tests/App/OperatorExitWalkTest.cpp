@@ -1,0 +1,205 @@
+// The operator's way out of a running event, walked through the application's
+// own window against the stand-in's demo account: the events list, a demo
+// booth's start screen with the corner marker and the one-time gesture hint,
+// a double tap in the corner (a touch screen's, then a mouse's), the quick
+// actions menu, the settings passcode, the choice to pause or end, and the
+// events list again.
+
+#include "App/VorquillaneApp.h"
+#include "AwaitTask.h"
+#include "Booth/BoothViewModel.h"
+#include "BoothServiceProcess.h"
+#include "Core/UserDefaults.h"
+#include "Model/BoothSettings.h"
+#include "Platform/KeychainStore.h"
+#include "Service/AuthService.h"
+#include "Service/EventStore.h"
+#include "TestEnvironment.h"
+#include "WaitUntil.h"
+
+#include <QPointingDevice>
+#include <QQmlApplicationEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Screen = VorquillaneApp::RootScreen;
+
+// Drives the main window as an operator would: finds what can be seen by its
+// object name and presses it with the mouse or a finger.
+class WindowHand {
+public:
+    WindowHand(QQuickWindow* window, bool touch) : m_window(window), m_touch(touch) {
+        if (touch) m_device = QTest::createTouchDevice();
+    }
+
+    // The visible item of that name (the fading-out copy of a screen is not
+    // one), searched through the items drawn (a list's rows have no object
+    // parent).
+    QQuickItem* visible(const QString& name) const { return visibleIn(m_window->contentItem(), name); }
+    static QQuickItem* visibleIn(QQuickItem* under, const QString& name) {
+        for (QQuickItem* child : under->childItems()) {
+            if (!child->isVisible() || child->opacity() <= 0) continue;
+            if (child->objectName() == name) return child;
+            if (QQuickItem* found = visibleIn(child, name)) return found;
+        }
+        return nullptr;
+    }
+    bool waitFor(const QString& name, int timeoutMs = 5000) const {
+        return waitUntil([&] { return visible(name) != nullptr; }, timeoutMs);
+    }
+    bool waitGone(const QString& name, int timeoutMs = 5000) const {
+        return waitUntil([&] { return visible(name) == nullptr; }, timeoutMs);
+    }
+
+    // Where `item` lies in the window.
+    static QRectF windowRect(const QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+
+    void tap(QPoint at) {
+        if (m_touch) {
+            QTest::touchEvent(m_window, m_device).press(0, at, m_window);
+            QTest::touchEvent(m_window, m_device).release(0, at, m_window);
+        } else {
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+        }
+    }
+    void doubleTap(QPoint at) {
+        if (m_touch) {
+            tap(at);
+            tap(at);
+        } else {
+            QTest::mouseDClick(m_window, Qt::LeftButton, {}, at);
+        }
+    }
+    // Presses the visible item of that name in its middle.
+    bool press(const QString& name) {
+        QQuickItem* item = visible(name);
+        if (!item) return false;
+        (void)m_window->grabWindow();  // lays out what was just shown
+        tap(windowRect(item).center().toPoint());
+        return true;
+    }
+
+private:
+    QQuickWindow* m_window;
+    bool m_touch;
+    QPointingDevice* m_device = nullptr;
+};
+
+// The Launch button of the events list's row named `eventName`.
+QQuickItem* launchButtonOf(const WindowHand& hand, const QString& eventName) {
+    QQuickItem* list = hand.visible(QStringLiteral("eventsList"));
+    if (!list) return nullptr;
+    QList<QQuickItem*> items = list->childItems();
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        items.append(item->childItems());
+        if (item->objectName() != QStringLiteral("eventName") || item->property("text").toString() != eventName)
+            continue;
+        return item->parentItem() ? WindowHand::visibleIn(item->parentItem(), QStringLiteral("launchButton")) : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndBackToTheEventsList) {
+    BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = false});
+    ASSERT_TRUE(service.isRunning());
+    if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
+    TestEnvironment::takeWarnings();
+
+    AuthService auth;
+    VorquillaneApp app(&auth);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = app.createWindow(engine);
+    ASSERT_NE(window, nullptr);
+    app.onFinished();
+    awaitTask(auth.login(BoothServiceProcess::demoEmail(), service.demoPassword()));
+    app.onSignedIn();
+    ASSERT_EQ(app.rootScreen(), Screen::Shell);
+
+    const struct {
+        const char* eventName;
+        bool touch;
+    } walks[] = {{"Demo: tablet booth", true}, {"Demo: DSLR booth", false}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.eventName);
+        WindowHand hand(window, walk.touch);
+
+        // The events list, then the booth's start screen.
+        ASSERT_TRUE(waitUntil([&] { return launchButtonOf(hand, QString::fromUtf8(walk.eventName)) != nullptr; }, 15000));
+        (void)window->grabWindow();
+        hand.tap(WindowHand::windowRect(launchButtonOf(hand, QString::fromUtf8(walk.eventName))).center().toPoint());
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("liveCameraStage")));
+        QQuickItem* rootView = hand.visible(QStringLiteral("rootView"));
+        ASSERT_TRUE(rootView);
+        auto* viewModel = qobject_cast<BoothViewModel*>(rootView->property("viewModel").value<QObject*>());
+        ASSERT_TRUE(viewModel);
+        EXPECT_EQ(viewModel->stage(), BoothStage::welcome);
+        ASSERT_TRUE(waitUntil([&] { return hand.visible(QStringLiteral("welcomeOpen")) != nullptr; }));
+        const QPointF origin = WindowHand::windowRect(rootView).topLeft();
+
+        // The corner and its marker, 22 points in from the top-left corner.
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("operatorCorner")));
+        EXPECT_EQ(WindowHand::windowRect(hand.visible(QStringLiteral("operatorCorner"))),
+                  QRectF(origin, QSizeF(100, 100)));
+        QQuickItem* marker = hand.visible(QStringLiteral("cornerMarker"));
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(WindowHand::windowRect(marker), QRectF(origin + QPointF(22, 22), QSizeF(16, 16)));
+        const QPoint corner = (origin + QPointF(50, 50)).toPoint();
+
+        // Each launch shows the hint; while it shows it takes the corner's taps.
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("gestureHintConfirm")));
+        hand.doubleTap(corner);
+        EXPECT_FALSE(hand.visible(QStringLiteral("quickActionsMenu")));
+        ASSERT_TRUE(hand.press(QStringLiteral("gestureHintConfirm")));
+        ASSERT_TRUE(hand.waitGone(QStringLiteral("gestureHintConfirm")));
+        EXPECT_TRUE(viewModel->hasShownGestureHint());
+
+        // A double tap opens the menu; closing it leaves the hint away.
+        hand.doubleTap(corner);
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("exitEventButton")));
+        ASSERT_TRUE(hand.press(QStringLiteral("closeMenuButton")));
+        ASSERT_TRUE(hand.waitGone(QStringLiteral("quickActionsMenu")));
+        EXPECT_FALSE(hand.visible(QStringLiteral("gestureHintConfirm")));
+
+        // Exit Event: the event's settings passcode first, then pause or end.
+        hand.doubleTap(corner);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* menu = hand.visible(QStringLiteral("quickActionsMenu"));
+            return menu && menu->opacity() == 1.0;
+        }));
+        ASSERT_TRUE(hand.press(QStringLiteral("exitEventButton")));
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("passcodeField")));
+        EXPECT_FALSE(hand.visible(QStringLiteral("pauseEventButton")));
+        ASSERT_TRUE(hand.press(QStringLiteral("passcodeField")));
+        for (const QChar digit : viewModel->settings()->settingsPasscode()) QTest::keyClick(window, digit.toLatin1());
+        ASSERT_TRUE(hand.press(QStringLiteral("passcodeSubmit")));
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("pauseEventButton")));
+        QQuickItem* heading = hand.visible(QStringLiteral("quickActionsHeading"));
+        ASSERT_TRUE(heading);
+        EXPECT_EQ(heading->property("text").toString(), QStringLiteral("Pause or end this event?"));
+        ASSERT_TRUE(hand.press(QStringLiteral("pauseEventButton")));
+
+        // Paused: the events list again, the event remembered as left.
+        ASSERT_TRUE(waitUntil([&] { return app.rootScreen() == Screen::Shell; }));
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("eventsList")));
+        EXPECT_FALSE(hand.visible(QStringLiteral("rootView")));
+        ASSERT_TRUE(app.lastExitedEvent().has_value());
+        EXPECT_EQ(app.lastExitedEvent()->name, QString::fromUtf8(walk.eventName));
+    }
+
+    const QStringList qmlWarnings = TestEnvironment::takeWarnings().filter(QStringLiteral("qrc:/"));
+    EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join(u'\n').toStdString();
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
+}
