@@ -140,6 +140,8 @@ void BM_CurlSong50MiB(benchmark::State& state) {
         QStringLiteral("--header"), QStringLiteral("Authorization: Bearer ") + f.service.token,
         QStringLiteral("--header"), QStringLiteral("Content-Type: application/octet-stream"),
         QStringLiteral("--header"), QStringLiteral("X-File-Name: Long%20Song.mp3"),
+        // No "Expect: 100-continue" wait: the service answers once the body is in.
+        QStringLiteral("--header"), QStringLiteral("Expect:"),
         QStringLiteral("--data-binary"), QStringLiteral("@") + f.song,
         f.service.origin + QStringLiteral("/api/v1/device/events/demo-ipad/upload-asset")};
     for (auto _ : state) {

@@ -40,7 +40,8 @@ class AssetUploadRowModel : public QObject {
     // "media" (an image or a video) or "audio" (a song); anything else is media.
     Q_PROPERTY(QString kind READ kindName WRITE setKindName NOTIFY kindChanged)
     Q_PROPERTY(AssetUploadActions* actions READ actions WRITE setActions NOTIFY actionsChanged)
-    Q_PROPERTY(qint64 mediaLimitBytes READ mediaLimitBytes WRITE setMediaLimitBytes NOTIFY mediaLimitBytesChanged)
+    // A number of bytes (a double for QML); 0 or less takes the picker's default.
+    Q_PROPERTY(double mediaLimitBytes READ mediaLimitBytesValue WRITE setMediaLimitBytesValue NOTIFY mediaLimitBytesChanged)
     Q_PROPERTY(bool uploading READ uploading NOTIFY stateChanged)
     Q_PROPERTY(bool removing READ removing NOTIFY stateChanged)
     Q_PROPERTY(QString uploadError READ uploadError NOTIFY stateChanged)
@@ -72,6 +73,8 @@ public:
     void setActions(AssetUploadActions* actions);
     qint64 mediaLimitBytes() const { return m_mediaLimitBytes; }
     void setMediaLimitBytes(qint64 limit);
+    double mediaLimitBytesValue() const { return double(m_mediaLimitBytes); }
+    void setMediaLimitBytesValue(double limit) { setMediaLimitBytes(qint64(limit)); }
 
     bool uploading() const { return m_uploading; }
     bool removing() const { return m_removing; }

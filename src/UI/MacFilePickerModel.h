@@ -25,7 +25,8 @@ class MacFilePickerModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QStringList contentTypes READ contentTypes WRITE setContentTypes NOTIFY contentTypesChanged)
     Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY contentTypesChanged)
-    Q_PROPERTY(qint64 limitBytes READ limitBytes WRITE setLimitBytes NOTIFY limitBytesChanged)
+    // A number of bytes (a double for QML); 0 or less takes the default.
+    Q_PROPERTY(double limitBytes READ limitBytesValue WRITE setLimitBytesValue NOTIFY limitBytesChanged)
 public:
     explicit MacFilePickerModel(QObject* parent = nullptr);
 
@@ -46,6 +47,8 @@ public:
 
     qint64 limitBytes() const { return m_limitBytes; }
     void setLimitBytes(qint64 limit);
+    double limitBytesValue() const { return double(m_limitBytes); }
+    void setLimitBytesValue(double limit) { setLimitBytes(qint64(limit)); }
 
     const QStringList& contentTypes() const { return m_contentTypes; }
     void setContentTypes(const QStringList& types);

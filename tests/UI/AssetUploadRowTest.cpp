@@ -249,7 +249,7 @@ TEST(AssetUploadRow, TheRowLaysOutItsTileAndShowsTheFileLinePlain) {
             label: "Background music"
             hint: "MP3 or M4A."
             kind: "audio"
-            urlValue: "https://127.0.0.1:1/media/%1-<b>Bold</b> song.mp3"
+            urlValue: "https://127.0.0.1:1/media/%1-%3Cb%3EBold%3Ci%3E%20song.mp3"
             actions: rowActions
         }
     )").arg(hex32).toUtf8(), 520, 240));
@@ -259,9 +259,9 @@ TEST(AssetUploadRow, TheRowLaysOutItsTileAndShowsTheFileLinePlain) {
     EXPECT_EQ(tile->height(), 84);
     auto* fileLine = view.child<QQuickItem>("assetFileLine");
     ASSERT_TRUE(fileLine);
-    EXPECT_EQ(fileLine->property("text").toString(), QStringLiteral("<b>Bold</b> song.mp3"));
+    EXPECT_EQ(fileLine->property("text").toString(), QStringLiteral("<b>Bold<i> song.mp3"));
     EXPECT_EQ(fileLine->property("textFormat").toInt(), int(Qt::PlainText));
-    EXPECT_EQ(fileLine->property("elide").toInt(), 1);   // Text.ElideMiddle
+    EXPECT_EQ(fileLine->property("elide").toInt(), int(Qt::ElideMiddle));
     auto* remove = view.child<QQuickItem>("assetRemove");
     ASSERT_TRUE(remove);
     EXPECT_TRUE(remove->isVisible());
@@ -442,7 +442,9 @@ TEST_F(AssetUploadRowServiceTest, FilesThatCannotBeReadEndSilentlyAndSendNothing
             else picker.pick(QUrl::fromLocalFile(file));
             if (file == unreadable && ::geteuid() == 0) {
                 // Permissions do not hold the superuser back: the song is read.
-                if (row->uploading()) ASSERT_TRUE(settle());
+                if (row->uploading()) {
+                    ASSERT_TRUE(settle());
+                }
                 continue;
             }
             EXPECT_FALSE(row->uploading()) << file.toStdString();

@@ -75,8 +75,8 @@ Column {
                 layer.enabled: tile.masks
                 layer.effect: OpacityMask {
                     maskSource: Rectangle {
-                        width: tileContent.width
-                        height: tileContent.height
+                        width: 150
+                        height: 84
                         radius: 16
                     }
                 }

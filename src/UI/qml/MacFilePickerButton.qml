@@ -14,7 +14,8 @@ import Vorquillane
 Item {
     id: button
     property alias contentTypes: pickerModel.contentTypes
-    property alias limitBytes: pickerModel.limitBytes
+    // The largest file read, in bytes; 0 takes the user default.
+    property real limitBytes: 0
     // True while the dialog is up.
     property bool isPresented: false
     default property alias label: labelHolder.data
@@ -38,6 +39,7 @@ Item {
 
     MacFilePickerModel {
         id: pickerModel
+        limitBytes: button.limitBytes
         onPicked: (data, mimeType) => button.picked(data, mimeType)
         onRefused: message => button.refused(message)
     }
