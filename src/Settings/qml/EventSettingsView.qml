@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -218,7 +217,9 @@ Rectangle {
                 objectName: "contentArea"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                readonly property bool sidePreview: editor.model.sidePreviewApplies(width)
+                readonly property bool sidePreview: editor.model.sidePreview
+                onWidthChanged: editor.model.contentWidth = width
+                Component.onCompleted: editor.model.contentWidth = width
 
                 Item {
                     id: panelHolder
@@ -227,7 +228,7 @@ Rectangle {
                     height: contentArea.height
                     // What a tab's "Preview" button runs; absent where the
                     // preview stands beside the panel or the tab has none.
-                    property var openSettingsPreview: editor.model.offersPreview(contentArea.width)
+                    property var openSettingsPreview: editor.model.previewOffered
                                                       ? function() { editor.model.openPreviewSheet() } : null
 
                     Loader {
