@@ -108,7 +108,6 @@ ScrollView {
     MacSettingsPanel {
         id: panel
         width: tab.availableWidth
-        height: implicitHeight + 16
         navTitle: qsTr("Info")
         navDescription: qsTr("Name, date and booth type.")
         items: [
