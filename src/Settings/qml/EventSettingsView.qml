@@ -20,12 +20,6 @@ Rectangle {
     Component.onCompleted: editor.model.shown()
     Component.onDestruction: editor.model.hidden()
 
-    readonly property var tabComponents: ({
-        "Info": infoTab, "Interface": interfaceTab, "Camera": cameraTab, "Modes": modesTab,
-        "Effects": effectsTab, "Branding": brandingTab, "Live Gallery": liveGalleryTab,
-        "Sharing": sharingTab, "Sharing Station": sharingStationTab, "Printing": printingTab
-    })
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -232,9 +226,54 @@ Rectangle {
                                                       ? function() { editor.model.openPreviewSheet() } : null
 
                     Loader {
-                        objectName: "tabLoader"
                         anchors.fill: parent
-                        sourceComponent: editor.tabComponents[editor.model.tab]
+                        active: editor.model.tab === "Info"
+                        sourceComponent: infoTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Interface"
+                        sourceComponent: interfaceTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Camera"
+                        sourceComponent: cameraTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Modes"
+                        sourceComponent: modesTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Effects"
+                        sourceComponent: effectsTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Branding"
+                        sourceComponent: brandingTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Live Gallery"
+                        sourceComponent: liveGalleryTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Sharing"
+                        sourceComponent: sharingTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Sharing Station"
+                        sourceComponent: sharingStationTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Printing"
+                        sourceComponent: printingTab
                     }
                 }
 
@@ -297,9 +336,8 @@ Rectangle {
                 contentWidth: availableWidth
                 Item {
                     width: parent.width
-                    implicitHeight: sheetPreview.height + 28
+                    implicitHeight: childrenRect.height + 28
                     DevicePreviewPanel {
-                        id: sheetPreview
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 580
                         macCard: false
