@@ -224,11 +224,17 @@ QCoro::Task<void> EventInfoSettingsTabModel::runSaves() {
             failure = APIError::unauthorized().errorDescription();
             break;
         }
+        // Every argument is made before the co_await (g++ 12 mishandles
+        // temporaries of conditional expressions in its operand).
+        const std::optional<QDateTime> date = combinedDate();
+        std::optional<QString> notes;
+        if (!m_notes.isEmpty()) notes = m_notes;
+        std::optional<QString> externalId;
+        if (!m_externalId.isEmpty()) externalId = m_externalId;
         try {
-            co_await m_store->updateRemoteEventInfo(*m_serverID, name, combinedDate(), std::nullopt, m_boothType,
-                                                    m_notes.isEmpty() ? std::nullopt : std::optional(m_notes),
-                                                    m_externalId.isEmpty() ? std::nullopt : std::optional(m_externalId),
-                                                    true);
+            QCoro::Task<std::optional<EventMutationWarning>> request = m_store->updateRemoteEventInfo(
+                *m_serverID, name, date, std::nullopt, m_boothType, notes, externalId, true);
+            co_await std::move(request);
         } catch (const APIError& error) {
             failure = error.errorDescription();
         } catch (const std::exception& error) {

@@ -68,6 +68,7 @@ class EventInfoSettingsTabModel : public QObject {
     // The image the cover card loads: an http(s) address, else empty (the
     // card then shows the photo symbol).
     Q_PROPERTY(QUrl coverCardSource READ coverCardSource NOTIFY coverChanged)
+    Q_PROPERTY(bool showsCoverImage READ showsCoverImage NOTIFY coverChanged)
     Q_PROPERTY(QString uploadLabel READ uploadLabel NOTIFY coverChanged)
     Q_PROPERTY(QString removeLabel READ removeLabel NOTIFY coverChanged)
     Q_PROPERTY(bool uploadEnabled READ uploadEnabled NOTIFY coverChanged)
@@ -121,6 +122,7 @@ public:
     std::optional<QString> coverImageUrl() const;
     bool hasCover() const { return coverImageUrl().has_value(); }
     QUrl coverCardSource() const;
+    bool showsCoverImage() const { return !coverCardSource().isEmpty(); }
     QString uploadLabel() const;
     QString removeLabel() const;
     bool uploadEnabled() const { return !m_uploadingCover; }

@@ -43,6 +43,9 @@ EventSettingsViewModel::EventSettingsViewModel(EventSettingsTiming timing, QObje
         connect(this, signal, this, &EventSettingsViewModel::previewInputsChanged);
     connect(this, &EventSettingsViewModel::tabChanged, this, &EventSettingsViewModel::previewAvailableChanged);
     connect(this, &EventSettingsViewModel::subChanged, this, &EventSettingsViewModel::previewAvailableChanged);
+    for (auto signal : {&EventSettingsViewModel::tabChanged, &EventSettingsViewModel::subChanged,
+                        &EventSettingsViewModel::eventChanged})
+        connect(this, signal, this, &EventSettingsViewModel::layoutChanged);
 }
 
 EventSettingsViewModel::~EventSettingsViewModel() = default;
@@ -207,6 +210,12 @@ bool EventSettingsViewModel::sidePreviewApplies(double contentWidth) const {
     return m_tab == SettingsTab::camera &&
            (m_event.boothType == QLatin1String("DSLR") || m_event.boothType == QLatin1String("Mirror")) &&
            contentWidth >= sidePreviewMinimumWidth;
+}
+
+void EventSettingsViewModel::setContentWidth(double width) {
+    if (width == m_contentWidth) return;
+    m_contentWidth = width;
+    Q_EMIT layoutChanged();
 }
 
 bool EventSettingsViewModel::offersPreview(double contentWidth) const {

@@ -76,6 +76,11 @@ class EventSettingsViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool isShowingSystemCheck READ isShowingSystemCheck NOTIFY isShowingSystemCheckChanged)
     Q_PROPERTY(bool isShowingPreviewSheet READ isShowingPreviewSheet NOTIFY isShowingPreviewSheetChanged)
     Q_PROPERTY(EventInfoSettingsTabModel* infoTab READ infoTab NOTIFY eventChanged)
+    // The content area's width, written by the view; the side preview and
+    // the sheet's offer follow it.
+    Q_PROPERTY(double contentWidth READ contentWidth WRITE setContentWidth NOTIFY layoutChanged)
+    Q_PROPERTY(bool sidePreview READ sidePreview NOTIFY layoutChanged)
+    Q_PROPERTY(bool previewOffered READ previewOffered NOTIFY layoutChanged)
     // What the device preview is given, as label and value pairs.
     Q_PROPERTY(QVariantList previewInputs READ previewInputs NOTIFY previewInputsChanged)
 public:
@@ -140,6 +145,11 @@ public:
     // The tab's panel offers "Preview" (the sheet) where there is no side
     // preview and the tab has one.
     Q_INVOKABLE bool offersPreview(double contentWidth) const;
+
+    double contentWidth() const { return m_contentWidth; }
+    void setContentWidth(double width);
+    bool sidePreview() const { return sidePreviewApplies(m_contentWidth); }
+    bool previewOffered() const { return offersPreview(m_contentWidth); }
 
     int previewReloadKey() const { return m_previewReloadKey; }
     // A tab's body changed: the preview reloads at once for modes, effects,
@@ -207,6 +217,7 @@ Q_SIGNALS:
     void isShowingSystemCheckChanged();
     void isShowingPreviewSheetChanged();
     void previewInputsChanged();
+    void layoutChanged();
     void interfaceFormChanged();
     // The tasks started by one shown() have ended (tests).
     void appearanceTasksEnded();
@@ -243,6 +254,7 @@ private:
     std::optional<QString> m_galleryLink;
     std::optional<QString> m_virtualBoothLink;
     int m_previewReloadKey = 0;
+    double m_contentWidth = 0;
     QTimer m_interfaceReload;
     bool m_isShowingSystemCheck = false;
     bool m_isShowingPreviewSheet = false;

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Model = EventInfoSettingsTabModel;
+using InfoTab = EventInfoSettingsTabModel;
 
 // Runs the test's body with TZ set to `zone`, then puts the zone back.
 class LocalZone {
@@ -48,10 +48,10 @@ protected:
     }
 
     // The tab of a demo event; the cover lives in `cover`.
-    std::unique_ptr<Model> tabFor(const QString& serverID) {
-        auto tab = std::make_unique<Model>(
+    std::unique_ptr<InfoTab> tabFor(const QString& serverID) {
+        auto tab = std::make_unique<InfoTab>(
             store.get(),
-            Model::CoverBinding{[this] { return cover; }, [this](const std::optional<QString>& url) { cover = url; }},
+            InfoTab::CoverBinding{[this] { return cover; }, [this](const std::optional<QString>& url) { cover = url; }},
             timing);
         const BoothEvent event = storedEvent(serverID);
         cover = event.coverImageUrl;
@@ -59,17 +59,17 @@ protected:
         return tab;
     }
 
-    static bool idle(const Model& tab) { return !tab.isSaving() && !tab.saved() && !tab.autosaveArmed(); }
+    static bool idle(const InfoTab& tab) { return !tab.isSaving() && !tab.saved() && !tab.autosaveArmed(); }
 
     EventSettingsTiming timing;
     std::optional<QString> cover;
 };
 
 TEST_F(EventInfoTabTest, ABurstOfTypingSendsOneTrimmedPatchThenSavingSavedAndIdle) {
-    std::unique_ptr<Model> tab = tabFor(QStringLiteral("demo-dslr"));
+    std::unique_ptr<InfoTab> tab = tabFor(QStringLiteral("demo-dslr"));
     const int before = patchesOf(QStringLiteral("demo-dslr")).size();
     QList<std::pair<bool, bool>> states;
-    QObject::connect(tab.get(), &Model::stateChanged, [&] { states.append({tab->isSaving(), tab->saved()}); });
+    QObject::connect(tab.get(), &InfoTab::stateChanged, [&] { states.append({tab->isSaving(), tab->saved()}); });
 
     tab->setName(QStringLiteral(" \tGarden party"));
     tab->setName(QStringLiteral(" \tGarden party 2"));
@@ -96,7 +96,7 @@ TEST_F(EventInfoTabTest, ABurstOfTypingSendsOneTrimmedPatchThenSavingSavedAndIdl
 }
 
 TEST_F(EventInfoTabTest, ABlankNameSchedulesNothingAndAnExplicitSaveSaysSo) {
-    std::unique_ptr<Model> tab = tabFor(QStringLiteral("demo-dslr"));
+    std::unique_ptr<InfoTab> tab = tabFor(QStringLiteral("demo-dslr"));
     const int before = patchesOf(QStringLiteral("demo-dslr")).size();
     tab->setName(QStringLiteral(" \t "));
     EXPECT_FALSE(tab->autosaveArmed());
@@ -105,6 +105,7 @@ TEST_F(EventInfoTabTest, ABlankNameSchedulesNothingAndAnExplicitSaveSaysSo) {
     EXPECT_FALSE(tab->isSaving());
 
     // An edit before the name was cleared still fires, and its save says so.
+    tab->setName(QStringLiteral("Gala"));
     tab->setNotes(QStringLiteral("Bring the backdrop"));
     EXPECT_TRUE(tab->autosaveArmed());
     tab->setName(QString());
@@ -117,7 +118,7 @@ TEST_F(EventInfoTabTest, ABlankNameSchedulesNothingAndAnExplicitSaveSaysSo) {
 
 TEST_F(EventInfoTabTest, ClearedNotesIdAndDateReachTheServiceAsRemoved) {
     // Give the event all three first.
-    std::unique_ptr<Model> tab = tabFor(QStringLiteral("demo-mirror"));
+    std::unique_ptr<InfoTab> tab = tabFor(QStringLiteral("demo-mirror"));
     tab->setNotes(QStringLiteral("Side door"));
     tab->setExternalId(QStringLiteral("PO-7"));
     tab->setEventDate(QDateTime(QDate(2026, 6, 14), QTime(0, 0)));
@@ -143,7 +144,7 @@ TEST_F(EventInfoTabTest, ClearedNotesIdAndDateReachTheServiceAsRemoved) {
 
 TEST_F(EventInfoTabTest, DatesAreTheLocalDayAndStartTimeSentInUtc) {
     LocalZone berlin("Europe/Berlin");
-    std::unique_ptr<Model> tab = tabFor(QStringLiteral("demo-ipad"));
+    std::unique_ptr<InfoTab> tab = tabFor(QStringLiteral("demo-ipad"));
 
     // 14 June at 18:30 in a zone two hours ahead of UTC.
     tab->setEventDate(QDateTime(QDate(2025, 6, 14), QTime(0, 0)));
@@ -153,7 +154,7 @@ TEST_F(EventInfoTabTest, DatesAreTheLocalDayAndStartTimeSentInUtc) {
               QStringLiteral("2025-06-14T16:30:00Z"));
 
     // A start time without a date sends no date at all.
-    std::unique_ptr<Model> undated = tabFor(QStringLiteral("demo-video"));
+    std::unique_ptr<InfoTab> undated = tabFor(QStringLiteral("demo-video"));
     undated->setEventDate(std::nullopt);
     undated->setStartTime(QDateTime(QDate(2025, 6, 14), QTime(9, 0)));
     EXPECT_EQ(undated->combinedDate(), std::nullopt);
@@ -168,7 +169,7 @@ TEST_F(EventInfoTabTest, AStoredSummerDateShowsInTheLocalZone) {
     LocalZone berlin("Europe/Berlin");
     BoothEvent event = storedEvent(QStringLiteral("demo-dslr"));
     event.eventDate = BoothEvent::parseISODate(QStringLiteral("2026-06-14T16:30:00Z"));
-    Model tab(store.get(), {}, timing);
+    InfoTab tab(store.get(), {}, timing);
     tab.reset(event);
     EXPECT_EQ(tab.timeText(), QStringLiteral("6:30 pm"));
     EXPECT_EQ(tab.dateText(), QStringLiteral("Sun, Jun 14, 2026"));
@@ -179,9 +180,9 @@ TEST_F(EventInfoTabTest, AStoredSummerDateShowsInTheLocalZone) {
 }
 
 TEST_F(EventInfoTabTest, ASaveAskedForDuringAnotherWaitsThenSendsTheFieldsAsTheyStand) {
-    std::unique_ptr<Model> tab = tabFor(QStringLiteral("demo-dslr"));
+    std::unique_ptr<InfoTab> tab = tabFor(QStringLiteral("demo-dslr"));
     const int before = patchesOf(QStringLiteral("demo-dslr")).size();
-    QSignalSpy finished(tab.get(), &Model::saveFinished);
+    QSignalSpy finished(tab.get(), &InfoTab::saveFinished);
     tab->setName(QStringLiteral("First"));
     tab->save();
     tab->setName(QStringLiteral("Second"));
@@ -198,7 +199,7 @@ TEST_F(EventInfoTabTest, ASaveAskedForDuringAnotherWaitsThenSendsTheFieldsAsThey
 
 TEST_F(EventInfoTabTest, LeavingWithAnArmedAutosaveSavesAtOnce) {
     timing.infoAutosavePause = std::chrono::milliseconds(60000);
-    std::unique_ptr<Model> tab = tabFor(QStringLiteral("demo-dslr"));
+    std::unique_ptr<InfoTab> tab = tabFor(QStringLiteral("demo-dslr"));
     tab->setExternalId(QStringLiteral("PO-9"));
     ASSERT_TRUE(tab->autosaveArmed());
     tab->leave();
@@ -215,7 +216,7 @@ TEST_F(EventInfoTabTest, LeavingWithAnArmedAutosaveSavesAtOnce) {
 }
 
 TEST_F(EventInfoTabTest, FailuresShowTheirOwnTextAndKeepTheFields) {
-    std::unique_ptr<Model> tab = tabFor(QStringLiteral("demo-dslr"));
+    std::unique_ptr<InfoTab> tab = tabFor(QStringLiteral("demo-dslr"));
     service->stop();
     tab->setName(QStringLiteral("Offline edit"));
     ASSERT_TRUE(waitUntil([&] { return !tab->error().isEmpty(); }, 20000));
@@ -227,7 +228,7 @@ TEST_F(EventInfoTabTest, FailuresShowTheirOwnTextAndKeepTheFields) {
 
 TEST_F(EventInfoTabTest, AnEventWithoutAServiceIdSendsNothingAndSaysNothing) {
     BoothEvent local = store->addEvent(QStringLiteral("Local only"));
-    Model tab(store.get(), {}, timing);
+    InfoTab tab(store.get(), {}, timing);
     tab.reset(local);
     const int before = service->countRequests(QStringLiteral("PATCH"), QString());
     tab.setName(QStringLiteral("Renamed"));
@@ -244,7 +245,7 @@ TEST_F(EventInfoTabTest, AnEventWithoutAServiceIdSendsNothingAndSaysNothing) {
 }
 
 TEST_F(EventInfoTabTest, UploadTurnsUploadIntoReplaceAndRemoveClearsTheCover) {
-    std::unique_ptr<Model> tab = tabFor(QStringLiteral("demo-mirror"));
+    std::unique_ptr<InfoTab> tab = tabFor(QStringLiteral("demo-mirror"));
     cover.reset();
     tab->coverImageUrlChanged();
     EXPECT_EQ(tab->uploadLabel(), QStringLiteral("Upload"));

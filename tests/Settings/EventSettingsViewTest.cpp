@@ -15,7 +15,7 @@
 
 namespace {
 
-BoothEvent eventOf(const QString& name, const QString& boothType) {
+BoothEvent namedEvent(const QString& name, const QString& boothType) {
     BoothEvent event = BoothEvent::make(name);
     event.boothType = boothType;
     return event;
@@ -40,7 +40,7 @@ struct LoadedEditor {
 TEST(EventSettingsView, ANameWithMarkupShowsPlainAndElidedOnOneLine) {
     const QString name = QStringLiteral("<b>Bold</b> <img src=\"https://x.example/a.png\">") + QString(10 * 1024, u'W');
     LoadedEditor editor;
-    ASSERT_TRUE(editor.load(eventOf(name, QStringLiteral("DSLR")), 1200, 800));
+    ASSERT_TRUE(editor.load(namedEvent(name, QStringLiteral("DSLR")), 1200, 800));
     QQuickItem* text = editor.item("eventNameText");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->property("text").toString(), name);
@@ -56,7 +56,7 @@ TEST(EventSettingsView, ANameWithMarkupShowsPlainAndElidedOnOneLine) {
 
 TEST(EventSettingsView, EmbeddedTheTabPillsAreTheFirstRow) {
     LoadedEditor editor;
-    ASSERT_TRUE(editor.load(eventOf(QStringLiteral("Gala"), QStringLiteral("360")), 1200, 800, true));
+    ASSERT_TRUE(editor.load(namedEvent(QStringLiteral("Gala"), QStringLiteral("360")), 1200, 800, true));
     EXPECT_FALSE(editor.item("editorHeader")->isVisible());
     EXPECT_FALSE(editor.item("saveRow")->isVisible());
     QQuickItem* pills = editor.item("tabPills");
@@ -67,7 +67,7 @@ TEST(EventSettingsView, EmbeddedTheTabPillsAreTheFirstRow) {
 
 TEST(EventSettingsView, TheCameraTabOfADslrEventGetsTheSidePreviewWhenWide) {
     LoadedEditor editor;
-    ASSERT_TRUE(editor.load(eventOf(QStringLiteral("Gala"), QStringLiteral("DSLR")), 1400, 900));
+    ASSERT_TRUE(editor.load(namedEvent(QStringLiteral("Gala"), QStringLiteral("DSLR")), 1400, 900));
     QQuickItem* side = editor.item("sidePreview");
     ASSERT_TRUE(side);
     EXPECT_FALSE(side->isVisible()) << "not on the info tab";
@@ -88,7 +88,7 @@ TEST(EventSettingsView, TheCameraTabOfADslrEventGetsTheSidePreviewWhenWide) {
 
 TEST(EventSettingsView, ThePreviewButtonOpensTheSheetAndItsCloseButtonClosesIt) {
     LoadedEditor editor;
-    ASSERT_TRUE(editor.load(eventOf(QStringLiteral("Gala"), QStringLiteral("iPad")), 1200, 900));
+    ASSERT_TRUE(editor.load(namedEvent(QStringLiteral("Gala"), QStringLiteral("iPad")), 1200, 900));
     QQuickItem* previewButton = editor.item("previewButton");
     ASSERT_TRUE(previewButton && previewButton->isVisible());
     QMetaObject::invokeMethod(previewButton, "clicked");
@@ -104,7 +104,7 @@ TEST(EventSettingsView, ThePreviewButtonOpensTheSheetAndItsCloseButtonClosesIt) 
 
 TEST(EventSettingsView, StartEventCoversTheEditorWithTheSystemCheck) {
     LoadedEditor editor;
-    ASSERT_TRUE(editor.load(eventOf(QStringLiteral("<i>Gala</i>"), QStringLiteral("Mirror")), 1200, 800));
+    ASSERT_TRUE(editor.load(namedEvent(QStringLiteral("<i>Gala</i>"), QStringLiteral("Mirror")), 1200, 800));
     QMetaObject::invokeMethod(editor.item("startButton"), "clicked");
     ASSERT_TRUE(waitUntil([&] { return editor.item("systemCheckView") != nullptr; }));
     QQuickItem* name = editor.item("systemCheckEventName");

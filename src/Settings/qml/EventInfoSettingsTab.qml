@@ -108,7 +108,6 @@ ScrollView {
     MacSettingsPanel {
         id: panel
         width: tab.availableWidth
-        height: implicitHeight + 16
         navTitle: qsTr("Info")
         navDescription: qsTr("Name, date and booth type.")
         items: [
@@ -342,7 +341,7 @@ ScrollView {
                         Image {
                             objectName: "coverImage"
                             anchors.fill: parent
-                            visible: tab.model.coverCardSource.toString().length > 0
+                            visible: tab.model.showsCoverImage
                             source: tab.model.coverCardSource
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
@@ -350,7 +349,7 @@ ScrollView {
                         SymbolImage {
                             objectName: "coverSymbol"
                             anchors.centerIn: parent
-                            visible: tab.model.coverCardSource.toString().length === 0
+                            visible: !tab.model.showsCoverImage
                             name: "photo"
                             size: 24
                             color: tab.model.symbolColor
@@ -402,14 +401,13 @@ ScrollView {
                                 padding: 0
                                 onClicked: tab.model.removeCoverPressed()
                                 contentItem: Text {
-                                    id: removeText
                                     text: tab.model.removeLabel
                                     textFormat: Text.PlainText
                                     font: Fonts.brand(13.5, Font.Bold)
                                     color: EventUI.mute
                                     Rectangle {
-                                        y: removeText.baselineOffset + 2
-                                        width: removeText.implicitWidth
+                                        y: parent.baselineOffset + 2
+                                        width: parent.implicitWidth
                                         height: 1
                                         color: EventUI.mute
                                     }

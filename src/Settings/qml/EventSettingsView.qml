@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,12 +19,6 @@ Rectangle {
     color: "white"
     Component.onCompleted: editor.model.shown()
     Component.onDestruction: editor.model.hidden()
-
-    readonly property var tabComponents: ({
-        "Info": infoTab, "Interface": interfaceTab, "Camera": cameraTab, "Modes": modesTab,
-        "Effects": effectsTab, "Branding": brandingTab, "Live Gallery": liveGalleryTab,
-        "Sharing": sharingTab, "Sharing Station": sharingStationTab, "Printing": printingTab
-    })
 
     ColumnLayout {
         anchors.fill: parent
@@ -218,7 +211,9 @@ Rectangle {
                 objectName: "contentArea"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                readonly property bool sidePreview: editor.model.sidePreviewApplies(width)
+                readonly property bool sidePreview: editor.model.sidePreview
+                onWidthChanged: editor.model.contentWidth = width
+                Component.onCompleted: editor.model.contentWidth = width
 
                 Item {
                     id: panelHolder
@@ -227,13 +222,58 @@ Rectangle {
                     height: contentArea.height
                     // What a tab's "Preview" button runs; absent where the
                     // preview stands beside the panel or the tab has none.
-                    property var openSettingsPreview: editor.model.offersPreview(contentArea.width)
+                    property var openSettingsPreview: editor.model.previewOffered
                                                       ? function() { editor.model.openPreviewSheet() } : null
 
                     Loader {
-                        objectName: "tabLoader"
                         anchors.fill: parent
-                        sourceComponent: editor.tabComponents[editor.model.tab]
+                        active: editor.model.tab === "Info"
+                        sourceComponent: infoTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Interface"
+                        sourceComponent: interfaceTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Camera"
+                        sourceComponent: cameraTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Modes"
+                        sourceComponent: modesTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Effects"
+                        sourceComponent: effectsTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Branding"
+                        sourceComponent: brandingTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Live Gallery"
+                        sourceComponent: liveGalleryTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Sharing"
+                        sourceComponent: sharingTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Sharing Station"
+                        sourceComponent: sharingStationTab
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: editor.model.tab === "Printing"
+                        sourceComponent: printingTab
                     }
                 }
 
@@ -296,9 +336,8 @@ Rectangle {
                 contentWidth: availableWidth
                 Item {
                     width: parent.width
-                    implicitHeight: sheetPreview.height + 28
+                    implicitHeight: childrenRect.height + 28
                     DevicePreviewPanel {
-                        id: sheetPreview
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 580
                         macCard: false
