@@ -100,7 +100,7 @@ TEST_F(EventsTest, PatchMergesTheMembersItCarries) {
     QJsonObject expected = before;
     expected.insert(QStringLiteral("startSubtitle"), QStringLiteral("Smile!"));
     expected.insert(QStringLiteral("countdownSeconds"), 5);
-    expected.insert(QStringLiteral("coverImageUrl"), QJsonValue::Null);
+    expected.remove(QStringLiteral("coverImageUrl"));   // a null clears the member
     expected.insert(QStringLiteral("captureModes"), QJsonArray{QStringLiteral("photo")});
     const QJsonObject after = event(QStringLiteral("demo-ipad")).value(QStringLiteral("event")).toObject();
     EXPECT_EQ(withoutUpdatedAt(after), withoutUpdatedAt(expected));

@@ -140,13 +140,23 @@ TEST_F(EventStoreContentTest, AssetUploadsAndTheirRefusals) {
     EXPECT_EQ(body, image);
     EXPECT_EQ(storedFiles(), before + 1);
 
+    // A name with folders in it is kept as a plain name: one segment under
+    // /media/, nothing outside the media folder.
+    const QString flattened = finish(store->uploadEventAsset(QStringLiteral("demo-ipad"), image,
+                                                             QStringLiteral("image/png"), QStringLiteral("../../etc/passwd")));
+    ASSERT_TRUE(flattened.startsWith(service->origin() + QStringLiteral("/media/")));
+    const QString segment = flattened.mid((service->origin() + QStringLiteral("/media/")).size());
+    EXPECT_FALSE(segment.contains(QLatin1Char('/'))) << segment.toStdString();
+    EXPECT_TRUE(segment.endsWith(QStringLiteral("-_.._etc_passwd"))) << segment.toStdString();
+    EXPECT_EQ(served(flattened).second, image);
+    EXPECT_EQ(storedFiles(), before + 2);
+
     const struct {
         const char* label;
         QByteArray bytes;
         std::optional<QString> name;
     } refusals[] = {
         {"empty file", QByteArray(), QStringLiteral("empty.png")},
-        {"path in the name", image, QStringLiteral("../../etc/passwd")},
         {"not an image or video", QByteArray("#!/bin/sh\necho hi\n"), QStringLiteral("run.sh")},
         {"over the size limit", QByteArray(25 * 1024 * 1024 + 1, '\x89'), std::nullopt},
     };
@@ -155,7 +165,7 @@ TEST_F(EventStoreContentTest, AssetUploadsAndTheirRefusals) {
         EXPECT_EQ(uploadFailure(store->uploadEventAsset(QStringLiteral("demo-ipad"), c.bytes, QStringLiteral("image/png"), c.name)),
                   QStringLiteral("Couldn't upload that file."));
     }
-    EXPECT_EQ(storedFiles(), before + 1) << "refused uploads store nothing";
+    EXPECT_EQ(storedFiles(), before + 2) << "refused uploads store nothing";
 
     // The first send finds nobody, the second reaches the service.
     QTcpServer late;
@@ -295,7 +305,7 @@ TEST_F(EventStoreContentTest, FontUploadedListedAndDeleted) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(uploadFailure(store->uploadFont(c.bytes, c.name)), QStringLiteral("Couldn't upload that font."));
     }
-    EXPECT_EQ(storedFiles(), before + 1) << "refused uploads store nothing";
+    EXPECT_EQ(storedFiles(), before + 2) << "refused uploads store nothing";
 
     finish(store->deleteFont(uploaded.id));
     EXPECT_EQ(finish(store->fetchFonts()).size(), 3);

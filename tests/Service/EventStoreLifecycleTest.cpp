@@ -100,7 +100,7 @@ TEST_F(EventStoreServiceTest, CoverUploadAndRemovalUpdateOnlyTheStoredEvent) {
 
     finish(store->removeEventCover(QStringLiteral("demo-ipad")));
     EXPECT_FALSE(storedByServerID(QStringLiteral("demo-ipad"))->coverImageUrl.has_value());
-    EXPECT_TRUE(serviceEvent(QStringLiteral("demo-ipad")).value(QStringLiteral("coverImageUrl")).isNull());
+    EXPECT_FALSE(serviceEvent(QStringLiteral("demo-ipad")).contains(QStringLiteral("coverImageUrl")));
 }
 
 TEST_F(EventStoreServiceTest, CoverUploadFailuresHaveTheirOwnText) {

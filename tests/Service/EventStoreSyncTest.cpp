@@ -40,11 +40,12 @@ TEST_F(EventStoreServiceTest, SyncReplacesTheListInTheServicesOrderAndKeepsTheSe
 
 TEST_F(EventStoreServiceTest, AnAssignedWindowAsksForOnboardingUntilMarked) {
     finish(store->syncFromServer());
-    // Every demo event carries an assigned window; the first listed one counts.
+    // Only "Demo: opens soon" runs inside an assigned window.
+    const QString assigned = QStringLiteral("demo-opens-soon");
     ASSERT_TRUE(store->currentAssignedEvent().has_value());
-    EXPECT_EQ(store->currentAssignedEvent()->serverID, store->events().first().serverID);
+    EXPECT_EQ(store->currentAssignedEvent()->serverID, assigned);
     ASSERT_TRUE(store->pendingOnboardingEvent().has_value());
-    EXPECT_EQ(store->pendingOnboardingEvent()->serverID, store->events().first().serverID);
+    EXPECT_EQ(store->pendingOnboardingEvent()->serverID, assigned);
 
     // The demo dates its windows from the service's start.
     const std::optional<QString> firstStart = store->pendingOnboardingEvent()->assignedWindowAccessStartAt;
@@ -55,7 +56,7 @@ TEST_F(EventStoreServiceTest, AnAssignedWindowAsksForOnboardingUntilMarked) {
     EXPECT_FALSE(store->pendingOnboardingEvent().has_value()) << "the same window does not ask again";
 
     // A new window start is a new assignment.
-    const QString first = *store->events().first().serverID;
+    const QString first = assigned;
     const QByteArray moved = R"({"assignedWindow":{"accessStartAt":"2026-09-01T08:00:00Z","accessEndAt":"2026-09-01T20:00:00Z"}})";
     ASSERT_EQ(service->send("PATCH", QStringLiteral("device/events/") + first, moved, token).status, 200);
     finish(store->syncFromServer());
