@@ -305,7 +305,7 @@ TEST_F(EventStoreContentTest, FontUploadedListedAndDeleted) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(uploadFailure(store->uploadFont(c.bytes, c.name)), QStringLiteral("Couldn't upload that font."));
     }
-    EXPECT_EQ(storedFiles(), before + 2) << "refused uploads store nothing";
+    EXPECT_EQ(storedFiles(), before + 1) << "refused uploads store nothing";
 
     finish(store->deleteFont(uploaded.id));
     EXPECT_EQ(finish(store->fetchFonts()).size(), 3);
