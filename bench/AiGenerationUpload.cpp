@@ -71,19 +71,10 @@ struct AiBenchFixture {
     std::string failure;
 
     AiBenchFixture() {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-        qputenv("XDG_STATE_HOME", QFile::encodeName(home.path() + "/state"));
-        if (!service.failure.empty()) {
-            failure = service.failure;
-            return;
-        }
+        failure = service.becomeTheDevice(home);
+        if (!failure.empty()) return;
         origin = service.origin;
         token = service.token;
-        if (!KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey))) {
-            failure = "no keyring for the device token (run it through scripts/bench)";
-            return;
-        }
         photo = aiBenchJpeg();
         photoFile = files.filePath(QStringLiteral("photo.jpg"));
         QFile file(photoFile);

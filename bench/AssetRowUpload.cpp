@@ -57,17 +57,8 @@ struct Fixture {
     std::string failure;
 
     Fixture() {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-        qputenv("XDG_STATE_HOME", QFile::encodeName(home.path() + "/state"));
-        if (!service.failure.empty()) {
-            failure = service.failure;
-            return;
-        }
-        if (!KeychainStore::set(service.token, QString::fromLatin1(AuthService::tokenKey))) {
-            failure = "no keyring for the device token (run it through scripts/bench)";
-            return;
-        }
+        failure = service.becomeTheDevice(home);
+        if (!failure.empty()) return;
         // A real song's start (an ID3 tag, as the service tells songs by it)
         // and random bytes up to 50 MiB, so nothing compresses or is sparse.
         song = files.filePath(QStringLiteral("Long Song.mp3"));

@@ -3,7 +3,11 @@
 // The stand-in booth service with its demo account, started over loopback
 // HTTP for a benchmark, and one device signed in to it.
 
+#include "Platform/KeychainStore.h"
+#include "Service/AuthService.h"
+
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -52,6 +56,19 @@ struct DemoBoothService {
         token = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("token")).toString();
         delete reply;
         if (token.isEmpty()) failure = "the demo sign-in failed";
+    }
+
+    // Points this process's data, config and state folders into `home` and
+    // stores the signed-in device's token in the keyring, as the app would
+    // hold it. Gives why not, or nothing when the device is ready.
+    std::string becomeTheDevice(const QTemporaryDir& home) const {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(home.path() + "/state"));
+        if (!failure.empty()) return failure;
+        if (!KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey)))
+            return "no keyring for the device token (run it through scripts/bench)";
+        return {};
     }
 
     DemoBoothService(const DemoBoothService&) = delete;

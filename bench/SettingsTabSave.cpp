@@ -65,17 +65,8 @@ struct Fixture {
     std::string failure;
 
     Fixture() {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-        qputenv("XDG_STATE_HOME", QFile::encodeName(home.path() + "/state"));
-        if (!service.failure.empty()) {
-            failure = service.failure;
-            return;
-        }
-        if (!KeychainStore::set(service.token, QString::fromLatin1(AuthService::tokenKey))) {
-            failure = "no keyring for the device token (run it through scripts/bench)";
-            return;
-        }
+        failure = service.becomeTheDevice(home);
+        if (!failure.empty()) return;
         UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin);
         if (!addEvents()) return;
 

@@ -49,19 +49,10 @@ struct Fixture {
     std::string failure;  // why the fixture is not ready
 
     Fixture() {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-        qputenv("XDG_STATE_HOME", QFile::encodeName(home.path() + "/state"));
-        if (!service.failure.empty()) {
-            failure = service.failure;
-            return;
-        }
+        failure = service.becomeTheDevice(home);
+        if (!failure.empty()) return;
         origin = service.origin;
         token = service.token;
-        if (!KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey))) {
-            failure = "no keyring for the device token (run it through scripts/bench)";
-            return;
-        }
 
         capture.resize(captureSize);
         QRandomGenerator generator(7);
