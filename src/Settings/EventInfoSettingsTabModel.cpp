@@ -4,9 +4,10 @@
 #include "Service/APIError.h"
 #include "Service/EventStore.h"
 #include "UI/DeviceIdiom.h"
+#include "UI/WebDateFieldModel.h"
+#include "UI/WebTimeFieldModel.h"
 
 #include <QCoro/QCoroTask>
-#include <QLocale>
 #include <QTime>
 
 namespace {
@@ -94,22 +95,34 @@ void EventInfoSettingsTabModel::setStartTime(const std::optional<QDateTime>& tim
     edited();
 }
 
-void EventInfoSettingsTabModel::setEventDateValue(const QDateTime& date) {
-    setEventDate(date.isValid() ? std::optional<QDateTime>(date) : std::nullopt);
+namespace {
+
+QVariant fieldValue(const std::optional<QDateTime>& value) {
+    return value ? QVariant(*value) : QVariant::fromValue(nullptr);
 }
 
-void EventInfoSettingsTabModel::setStartTimeValue(const QDateTime& time) {
-    setStartTime(time.isValid() ? std::optional<QDateTime>(time) : std::nullopt);
+}  // namespace
+
+QVariant EventInfoSettingsTabModel::eventDateValue() const { return fieldValue(m_eventDate); }
+
+void EventInfoSettingsTabModel::setEventDateValue(const QVariant& date) {
+    setEventDate(WebPickerFieldModel::valueFrom(date));
+}
+
+QVariant EventInfoSettingsTabModel::startTimeValue() const { return fieldValue(m_startTime); }
+
+void EventInfoSettingsTabModel::setStartTimeValue(const QVariant& time) {
+    setStartTime(WebPickerFieldModel::valueFrom(time));
 }
 
 QString EventInfoSettingsTabModel::dateText() const {
     if (!m_eventDate) return tr("Select date");
-    return QLocale(QLocale::English).toString(m_eventDate->toLocalTime(), QStringLiteral("ddd, MMM d, yyyy"));
+    return WebDateFieldModel::displayText(*m_eventDate, false);
 }
 
 QString EventInfoSettingsTabModel::timeText() const {
     if (!m_startTime) return tr("Select time");
-    return QLocale(QLocale::English).toString(m_startTime->toLocalTime(), QStringLiteral("h:mm AP")).toLower();
+    return WebTimeFieldModel::displayText(*m_startTime);
 }
 
 QStringList EventInfoSettingsTabModel::boothTypes() {

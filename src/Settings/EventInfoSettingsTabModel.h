@@ -51,10 +51,8 @@ class EventInfoSettingsTabModel : public QObject {
     Q_PROPERTY(QString externalId READ externalId WRITE setExternalId NOTIFY fieldsChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY fieldsChanged)
     // Invalid while there is no value.
-    Q_PROPERTY(QDateTime eventDate READ eventDateValue WRITE setEventDateValue NOTIFY fieldsChanged)
-    Q_PROPERTY(QDateTime startTime READ startTimeValue WRITE setStartTimeValue NOTIFY fieldsChanged)
-    Q_PROPERTY(QString dateText READ dateText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString timeText READ timeText NOTIFY fieldsChanged)
+    Q_PROPERTY(QVariant eventDate READ eventDateValue WRITE setEventDateValue NOTIFY fieldsChanged)
+    Q_PROPERTY(QVariant startTime READ startTimeValue WRITE setStartTimeValue NOTIFY fieldsChanged)
     Q_PROPERTY(QString boothType READ boothType NOTIFY fieldsChanged)
     Q_PROPERTY(QStringList boothTypes READ boothTypes CONSTANT)
     // "", "date" or "time": the one open picker.
@@ -101,12 +99,14 @@ public:
     void setEventDate(const std::optional<QDateTime>& date);
     const std::optional<QDateTime>& startTime() const { return m_startTime; }
     void setStartTime(const std::optional<QDateTime>& time);
-    QDateTime eventDateValue() const { return m_eventDate.value_or(QDateTime()); }
-    void setEventDateValue(const QDateTime& date);
-    QDateTime startTimeValue() const { return m_startTime.value_or(QDateTime()); }
-    void setStartTimeValue(const QDateTime& time);
+    // For the date and time fields: a date-time, or null for none.
+    QVariant eventDateValue() const;
+    void setEventDateValue(const QVariant& date);
+    QVariant startTimeValue() const;
+    void setStartTimeValue(const QVariant& time);
     // "Sat, Jun 14, 2025" and "6:30 pm" in the local time zone, or the
     // placeholders "Select date" and "Select time".
+    // What the date and time fields show.
     QString dateText() const;
     QString timeText() const;
     const QString& boothType() const { return m_boothType; }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Settings/SettingsTabTiming.h"
+
 #include <chrono>
 
-// The waits of the settings editor's own timers; tests shorten them.
+// The waits of the settings editor and its tabs; tests shorten them.
 struct EventSettingsTiming {
     // The information tab's pause after the last edit before it saves.
     std::chrono::milliseconds infoAutosavePause{1200};
@@ -11,4 +13,6 @@ struct EventSettingsTiming {
     // A "Virtual" event's preview reloads this long after the last
     // interface edit.
     std::chrono::milliseconds interfaceReloadDelay{1800};
+    // The other tabs' pauses and saved intervals.
+    SettingsTabTiming tabs;
 };

@@ -7,6 +7,7 @@
 #include "Service/APIError.h"
 #include "Service/EventStore.h"
 #include "Settings/EventInfoSettingsTabModel.h"
+#include "Settings/SettingsTabController.h"
 #include "UI/DeviceIdiom.h"
 
 #include <QCoro/QCoroTask>
@@ -95,6 +96,11 @@ void EventSettingsViewModel::open(EventStore* store, const BoothEvent& event, La
     const std::optional<BoothEvent> stored = storedCopy();
     m_coverImageUrl = stored ? stored->coverImageUrl : event.coverImageUrl;
     m_interfaceSub = startInterfaceSub(event.boothType);
+    makeTabs();
+    if (store) {
+        disconnect(store, nullptr, this, nullptr);
+        connect(store, &EventStore::eventsChanged, this, &EventSettingsViewModel::followStoredEvent);
+    }
     delete m_infoTab;
     m_infoTab = new EventInfoSettingsTabModel(
         store,
@@ -105,6 +111,88 @@ void EventSettingsViewModel::open(EventStore* store, const BoothEvent& event, La
     Q_EMIT tabChanged();
     Q_EMIT subChanged();
     Q_EMIT coverImageUrlChanged();
+}
+
+void EventSettingsViewModel::makeTabs() {
+    // Going first, the old controllers still send an armed autosave.
+    for (SettingsTabController*& controller : m_controllers) {
+        delete controller;
+        controller = nullptr;
+    }
+    for (SettingsBodyForm*& form : m_forms) {
+        delete form;
+        form = nullptr;
+    }
+    for (size_t kind = 0; kind < m_forms.size(); ++kind) m_forms[kind] = SettingsBodyForm::make(SettingsTabKind(kind), this);
+    for (SettingsTab tab : allCases<SettingsTab>()) {
+        const std::optional<SettingsTabKind> kind = kindOf(tab);
+        if (!kind) continue;
+        SettingsBodyForm* form = m_forms[size_t(*kind)];
+        // The branding tab of a "Virtual" event edits the effects body too.
+        SettingsBodyForm* effects = *kind == SettingsTabKind::branding ? m_forms[size_t(SettingsTabKind::effects)] : nullptr;
+        m_controllers[size_t(*kind)] =
+            new SettingsTabController(*kind, m_store, m_event, form, effects, m_timing.tabs, this);
+        connect(form, &SettingsBodyForm::changed, this, [this, tab] { formChanged(tab); });
+    }
+    connect(m_forms[size_t(SettingsTabKind::interface)], &SettingsBodyForm::changed, this,
+            &EventSettingsViewModel::interfaceFormChanged);
+}
+
+std::optional<SettingsTabKind> EventSettingsViewModel::kindOf(SettingsTab tab) {
+    switch (tab) {
+    case SettingsTab::info: return std::nullopt;
+    case SettingsTab::interface: return SettingsTabKind::interface;
+    case SettingsTab::camera: return SettingsTabKind::camera;
+    case SettingsTab::modes: return SettingsTabKind::modes;
+    case SettingsTab::effects: return SettingsTabKind::effects;
+    case SettingsTab::branding: return SettingsTabKind::branding;
+    case SettingsTab::liveGallery: return SettingsTabKind::liveGallery;
+    case SettingsTab::sharing: return SettingsTabKind::sharing;
+    case SettingsTab::sharingStation: return SettingsTabKind::sharingStation;
+    case SettingsTab::printing: return SettingsTabKind::printing;
+    }
+    return std::nullopt;
+}
+
+SettingsTabController* EventSettingsViewModel::controller(SettingsTabKind kind) const {
+    return m_controllers[size_t(kind)];
+}
+
+SettingsTabController* EventSettingsViewModel::controller(const QString& title) const {
+    const std::optional<SettingsTab> tab = fromRaw<SettingsTab>(title);
+    const std::optional<SettingsTabKind> kind = tab ? kindOf(*tab) : std::nullopt;
+    return kind ? controller(*kind) : nullptr;
+}
+
+SettingsBodyForm* EventSettingsViewModel::form(SettingsTabKind kind) const { return m_forms[size_t(kind)]; }
+
+InterfaceSettingsForm* EventSettingsViewModel::interfaceBody() const {
+    return static_cast<InterfaceSettingsForm*>(m_forms[size_t(SettingsTabKind::interface)]);
+}
+
+const InterfaceSettingsUpdate& EventSettingsViewModel::interfaceForm() const {
+    static const InterfaceSettingsUpdate defaults;
+    const InterfaceSettingsForm* body = interfaceBody();
+    return body ? body->value() : defaults;
+}
+
+const std::optional<RemoteEvent>& EventSettingsViewModel::interfaceRemote() const {
+    static const std::optional<RemoteEvent> none;
+    const SettingsTabController* tab = controller(SettingsTabKind::interface);
+    return tab ? tab->remote() : none;
+}
+
+const std::optional<RemoteAttractScreen>& EventSettingsViewModel::interfaceSelectedAttractScreen() const {
+    static const std::optional<RemoteAttractScreen> none;
+    const SettingsTabController* tab = controller(SettingsTabKind::interface);
+    return tab ? tab->selectedAttractScreen() : none;
+}
+
+void EventSettingsViewModel::followStoredEvent() {
+    const std::optional<BoothEvent> stored = storedCopy();
+    if (!stored || *stored == m_event) return;
+    m_event = *stored;
+    Q_EMIT eventChanged();
 }
 
 std::optional<BoothEvent> EventSettingsViewModel::storedCopy() const {
@@ -125,7 +213,10 @@ void EventSettingsViewModel::selectTab(const QString& title) {
 void EventSettingsViewModel::selectTab(SettingsTab tab) {
     if (tab == m_tab) return;
     if (m_tab == SettingsTab::info && m_infoTab) m_infoTab->leave();
+    if (const std::optional<SettingsTabKind> kind = kindOf(m_tab); kind && controller(*kind)) controller(*kind)->leave();
     m_tab = tab;
+    if (const std::optional<SettingsTabKind> kind = kindOf(tab); kind && m_isShown && controller(*kind))
+        controller(*kind)->show();
     // The information tab starts again from the event as the store now
     // holds it, unless its own save is still under way.
     if (tab == SettingsTab::info && m_infoTab && !m_infoTab->isSaving() && !m_infoTab->autosaveArmed())
@@ -251,30 +342,15 @@ void EventSettingsViewModel::setCoverImageUrl(const std::optional<QString>& url)
     if (m_infoTab) m_infoTab->coverImageUrlChanged();
 }
 
-void EventSettingsViewModel::setInterfaceFormValue(const InterfaceSettingsUpdate& form) {
-    if (form == m_interfaceForm) return;
-    m_interfaceForm = form;
-    Q_EMIT interfaceFormChanged();
-    formChanged(SettingsTab::interface);
-}
-
 void EventSettingsViewModel::editInterfaceForm(const InterfaceSettingsUpdate& form) {
-    m_interfaceEdited = true;
-    setInterfaceFormValue(form);
-}
-
-void EventSettingsViewModel::interfaceLoadedByTab(const RemoteEvent& detail) {
-    m_interfaceFilledByTab = true;
-    m_interfaceRemote = detail;
-    m_interfaceAttract = detail.attractScreen;
-    setInterfaceFormValue(InterfaceSettingsUpdate(detail));
+    if (InterfaceSettingsForm* body = interfaceBody()) body->setValue(form);
 }
 
 void EventSettingsViewModel::onButtonPositionsChange(const QMap<QString, RemoteButtonPosition>& positions) {
     QMap<QString, RemoteButtonPosition> finite;
     for (auto it = positions.begin(); it != positions.end(); ++it)
         if (std::isfinite(it->x) && std::isfinite(it->y)) finite.insert(it.key(), *it);
-    InterfaceSettingsUpdate form = m_interfaceForm;
+    InterfaceSettingsUpdate form = interfaceForm();
     form.startScreenButtonPositions = finite;
     editInterfaceForm(form);
 }
@@ -286,7 +362,7 @@ QVariantList EventSettingsViewModel::previewInputs() const {
         input(tr("Tab"), rawValue(m_tab)),
         input(tr("Interface section"), m_interfaceSub),
         input(tr("Modes section"), m_modesSub),
-        input(tr("Orientation"), m_interfaceForm.screenOrientation),
+        input(tr("Orientation"), interfaceForm().screenOrientation),
         input(tr("Cover image"), m_coverImageUrl.value_or(QString())),
         input(tr("Gallery link"), m_galleryLink.value_or(QString())),
         input(tr("Virtual booth link"), m_virtualBoothLink.value_or(QString())),
@@ -354,6 +430,8 @@ void EventSettingsViewModel::closePreviewSheet() {
 
 void EventSettingsViewModel::shown() {
     DeviceIdiom::setMacLightPalette(true);
+    m_isShown = true;
+    if (const std::optional<SettingsTabKind> kind = kindOf(m_tab); kind && controller(*kind)) controller(*kind)->show();
     const int generation = ++m_generation;
     m_pendingAppearanceTasks = 3;
     fetchGalleryLinkTask(generation);
@@ -364,7 +442,9 @@ void EventSettingsViewModel::shown() {
 void EventSettingsViewModel::hidden() {
     ++m_generation;
     m_pendingAppearanceTasks = 0;
+    m_isShown = false;
     if (m_infoTab) m_infoTab->leave();
+    if (const std::optional<SettingsTabKind> kind = kindOf(m_tab); kind && controller(*kind)) controller(*kind)->leave();
     DeviceIdiom::setMacLightPalette(false);
 }
 
@@ -428,14 +508,10 @@ QCoro::Task<void> EventSettingsViewModel::earlyInterfaceLoad(int generation) {
         } else {
             // Only a body neither loaded by its tab nor edited is replaced:
             // edits and dragged buttons stay.
-            if (!m_interfaceFilledByTab && !m_interfaceEdited) {
-                m_interfaceRemote = detail;
-                m_interfaceAttract = detail->attractScreen;
-                setInterfaceFormValue(InterfaceSettingsUpdate(*detail));
-            }
+            if (SettingsTabController* tab = controller(SettingsTabKind::interface)) tab->applyEarlyLoad(*detail);
             DebugLog::log(QStringLiteral("DEBUG: eager interface fetch succeeded — detail.screenOrientation=") +
                           detail->screenOrientation + QStringLiteral(", interfaceForm.screenOrientation=") +
-                          m_interfaceForm.screenOrientation);
+                          interfaceForm().screenOrientation);
         }
     }
     appearanceTaskEnded(generation);

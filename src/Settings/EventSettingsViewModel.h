@@ -6,7 +6,10 @@
 #include "Model/RemoteButtonPosition.h"
 #include "Model/RemoteEvent.h"
 #include "Settings/EventSettingsTiming.h"
+#include "Settings/SettingsBodyForm.h"
 #include "Settings/SettingsTab.h"
+#include "Settings/SettingsTabController.h"
+#include "Settings/SettingsTabKind.h"
 
 #include <QColor>
 #include <QMap>
@@ -20,6 +23,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -34,9 +38,15 @@ template <typename T> class Task;
 // selected tab's panel and the device preview beside it or in a sheet.
 //
 // It holds what outlives a tab's view: the selected tab, the sub-section
-// choices the preview depends on, the interface body the preview draws, the
-// cover address, the links, the preview's reload key, and the information
-// tab (whose pending save outlives its view).
+// choices the preview depends on, the cover address, the links, the
+// preview's reload key, the information tab, and for every other tab its
+// body and its controller. A pending autosave thus outlives the tab's view
+// and the save centre's action stays valid. The editor shows the selected
+// tab's controller while the editor itself is shown, and leaves it when
+// another tab is selected or the editor hides.
+//
+// The event's name follows the store's copy, so a rename made in the
+// information tab shows in the header and reaches the launch.
 //
 // From QML: `app` (the application, a ShellHost: its event store and its
 // launch) and `eventId` (the event's local id) open the editor once the
@@ -166,15 +176,21 @@ public:
     QString galleryLinkText() const { return m_galleryLink.value_or(QString()); }
     QString virtualBoothLinkText() const { return m_virtualBoothLink.value_or(QString()); }
 
+    // The controller and body of a tab (none for the information tab, or
+    // before open()). QML asks by the tab's title.
+    SettingsTabController* controller(SettingsTabKind kind) const;
+    Q_INVOKABLE SettingsTabController* controller(const QString& title) const;
+    SettingsBodyForm* form(SettingsTabKind kind) const;
+    // The tab of that kind (every tab but the information tab has one).
+    static std::optional<SettingsTabKind> kindOf(SettingsTab tab);
+
     // The interface body the preview draws, and its document.
-    const InterfaceSettingsUpdate& interfaceForm() const { return m_interfaceForm; }
-    const std::optional<RemoteEvent>& interfaceRemote() const { return m_interfaceRemote; }
-    const std::optional<RemoteAttractScreen>& interfaceSelectedAttractScreen() const { return m_interfaceAttract; }
+    const InterfaceSettingsUpdate& interfaceForm() const;
+    const std::optional<RemoteEvent>& interfaceRemote() const;
+    const std::optional<RemoteAttractScreen>& interfaceSelectedAttractScreen() const;
     // An edit of the interface body (its tab, or buttons dragged in the
     // preview).
     void editInterfaceForm(const InterfaceSettingsUpdate& form);
-    // The interface tab's own load filled the body.
-    void interfaceLoadedByTab(const RemoteEvent& detail);
     // Buttons dragged in the preview: their new positions; a position that is
     // not a finite number is dropped.
     void onButtonPositionsChange(const QMap<QString, RemoteButtonPosition>& positions);
@@ -224,7 +240,9 @@ Q_SIGNALS:
 
 private:
     void openFromApp();
-    void setInterfaceFormValue(const InterfaceSettingsUpdate& form);
+    void makeTabs();
+    void followStoredEvent();
+    InterfaceSettingsForm* interfaceBody() const;
     void bumpPreviewReloadKey();
     void setShowingSystemCheck(bool showing);
     QCoro::Task<void> fetchGalleryLinkTask(int generation);
@@ -245,11 +263,10 @@ private:
     SettingsTab m_tab = SettingsTab::info;
     QString m_interfaceSub;
     QString m_modesSub = QStringLiteral("photo");
-    InterfaceSettingsUpdate m_interfaceForm;
-    std::optional<RemoteEvent> m_interfaceRemote;
-    std::optional<RemoteAttractScreen> m_interfaceAttract;
-    bool m_interfaceFilledByTab = false;
-    bool m_interfaceEdited = false;
+    // By SettingsTabKind; owned by the editor.
+    std::array<SettingsBodyForm*, 9> m_forms{};
+    std::array<SettingsTabController*, 9> m_controllers{};
+    bool m_isShown = false;
     std::optional<QString> m_coverImageUrl;
     std::optional<QString> m_galleryLink;
     std::optional<QString> m_virtualBoothLink;

@@ -10,6 +10,7 @@
 
 #include "Settings/EventInfoSettingsTabModel.h"
 #include "Settings/EventSettingsViewModel.h"
+#include "Settings/SettingsTabController.h"
 #include "UI/DeviceIdiom.h"
 
 #include <QDesktopServices>
@@ -375,6 +376,66 @@ TEST_F(EventSettingsEditorService, VirtualLinksThatAreNoWebAddressOpenNothing) {
     answer = R"({"url":"https://booth.example/v/evt_1"})";
     awaitTask(editor.openVirtualBoothLink());
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://booth.example/v/evt_1"))});
+}
+
+TEST_F(EventSettingsEditorService, TheEditorShowsTheSelectedTabsControllerAndLeavingItSendsItsEditAtOnce) {
+    EventSettingsTiming timing;
+    // A pause no test waits out: only leaving the tab can send the edit.
+    timing.tabs.pause = std::chrono::minutes(10);
+    Editor editor(timing);
+    editor.open(store.get(), storedEvent(QStringLiteral("demo-dslr")), {});
+    EXPECT_EQ(editor.controller(QStringLiteral("Info")), nullptr);
+    EXPECT_EQ(editor.controller(QStringLiteral("camera")), nullptr);
+    SettingsTabController* camera = editor.controller(QStringLiteral("Camera"));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->form(), editor.form(SettingsTabKind::camera));
+    EXPECT_EQ(editor.controller(QStringLiteral("Branding"))->effectsForm(), editor.form(SettingsTabKind::effects))
+        << "the branding tab edits the effects body the effects tab shows";
+
+    // Selected before the editor is shown: nothing loads until it is.
+    editor.selectTab(SettingsTab::camera);
+    EXPECT_FALSE(camera->isShown());
+    QSignalSpy ended(&editor, &Editor::appearanceTasksEnded);
+    editor.shown();
+    EXPECT_TRUE(camera->isShown());
+    ASSERT_TRUE(waitUntil([&] { return !camera->loading() && ended.count() == 1; }));
+    const int reloads = editor.previewReloadKey();
+
+    const qsizetype before = patchesOf(QStringLiteral("demo-dslr")).size();
+    const bool mirrored = !camera->field(QStringLiteral("mirroringEnabled")).toBool();
+    ASSERT_TRUE(camera->setField(QStringLiteral("mirroringEnabled"), mirrored));
+    EXPECT_TRUE(camera->autosaveArmed());
+    EXPECT_EQ(editor.previewReloadKey(), reloads) << "camera edits never reload the preview";
+    editor.selectTab(SettingsTab::printing);
+    EXPECT_FALSE(camera->isShown());
+    EXPECT_TRUE(editor.controller(SettingsTabKind::printing)->isShown());
+    ASSERT_TRUE(waitUntil([&] { return patchesOf(QStringLiteral("demo-dslr")).size() == before + 1; }));
+    EXPECT_EQ(serviceEvent(QStringLiteral("demo-dslr")).value(QStringLiteral("mirroringEnabled")).toBool(), mirrored);
+
+    // The controller and its body outlive the tab's view.
+    editor.selectTab(SettingsTab::camera);
+    EXPECT_EQ(editor.controller(SettingsTabKind::camera), camera);
+    ASSERT_TRUE(waitUntil([&] { return !camera->loading(); }));
+    EXPECT_EQ(camera->field(QStringLiteral("mirroringEnabled")).toBool(), mirrored);
+    editor.hidden();
+    EXPECT_FALSE(camera->isShown());
+}
+
+TEST_F(EventSettingsEditorService, ARenameInTheInformationTabReachesTheHeaderAndTheLaunch) {
+    EventSettingsTiming timing;
+    timing.infoAutosavePause = std::chrono::milliseconds(50);
+    timing.infoSavedInterval = std::chrono::milliseconds(50);
+    std::optional<BoothEvent> launched;
+    Editor editor(timing);
+    editor.open(store.get(), storedEvent(QStringLiteral("demo-dslr")), [&](const BoothEvent& event) { launched = event; });
+    QSignalSpy changed(&editor, &Editor::eventChanged);
+    editor.infoTab()->setName(QStringLiteral("Renamed gala"));
+    ASSERT_TRUE(waitUntil([&] { return editor.eventName() == QStringLiteral("Renamed gala"); }));
+    EXPECT_GE(changed.count(), 1);
+    editor.startPressed();
+    editor.systemCheckNext();
+    ASSERT_TRUE(launched);
+    EXPECT_EQ(launched->name, QStringLiteral("Renamed gala"));
 }
 
 }  // namespace

@@ -307,3 +307,31 @@ TEST(MacSettingsPanel, AnUnknownSelectionSelectsNothingAndEmptyItemsShowTheHeade
     EXPECT_FALSE(view.child("contentDescription")->isVisible());
     EXPECT_FALSE(view.child("headerToggle")->isVisible());
 }
+
+TEST(MacSettingsPanel, APanelThatStartsNarrowLaysItsHeaderOutAgainWhenWidened) {
+    InlineQmlView view;
+    ASSERT_TRUE(view.create(R"(
+        import QtQuick
+        import Vorquillane
+        Item {
+            property real panelWidth: 0
+            MacSettingsPanel {
+                objectName: "panel"
+                width: parent.panelWidth
+                navTitle: "Info"
+                title: "Details"
+                description: "The basics. The booth type decides which settings you see."
+                Rectangle { objectName: "form"; width: 300; height: 50 }
+            }
+        })",
+                            1000, 500));
+    view.object->setProperty("panelWidth", 1000);
+    QQuickItem* header = view.child("contentHeader");
+    QQuickItem* description = view.child("contentDescription");
+    QQuickItem* form = view.child("form");
+    ASSERT_TRUE(header && description && form);
+    // Title then description, one line each, and the form below them.
+    ASSERT_TRUE(waitUntil([&] { return description->y() > 20; }, 3000)) << description->y();
+    EXPECT_LT(description->height(), 30);
+    EXPECT_GE(form->mapToItem(header, QPointF(0, 0)).y(), description->mapToItem(header, QPointF(0, description->height())).y());
+}

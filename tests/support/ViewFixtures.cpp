@@ -757,7 +757,9 @@ const QList<Entry>& entries() {
         {"event-settings-dslr", "EventSettingsView",
          "the settings editor of a DSLR event on the camera tab (render at 1400x900: the side preview)",
          [](ViewFixture& f) {
-             makeSettingsEditor(f, QStringLiteral("DSLR"), SettingsTab::camera, false);
+             // Kept on this computer: the tab shows its form, not a failed load.
+             makeSettingsEditor(f, QStringLiteral("DSLR"), SettingsTab::camera, false,
+                                [](BoothEvent& event) { event.serverID.reset(); });
              return true;
          }, true},
         {"event-settings-virtual", "EventSettingsView", "the settings editor of a Virtual event: six pills, Go to Event",
@@ -768,7 +770,8 @@ const QList<Entry>& entries() {
         {"event-settings-embedded", "EventSettingsView",
          "the settings editor inside the dashboard: no header, no save row, a 360 event's modes tab",
          [](ViewFixture& f) {
-             makeSettingsEditor(f, QStringLiteral("360"), SettingsTab::modes, true);
+             makeSettingsEditor(f, QStringLiteral("360"), SettingsTab::modes, true,
+                                [](BoothEvent& event) { event.serverID.reset(); });
              return true;
          }},
         {"event-info-tab", "EventInfoSettingsTab", "the information tab of a DSLR event with a date, notes and an id",

@@ -1,16 +1,14 @@
 import QtQuick
-import QtQuick.Controls
 import Vorquillane
 
 // The camera tab of the settings editor as it stands: its titled panel,
-// without rows yet.
-ScrollView {
+// without rows yet, loaded and saved by its controller.
+SettingsTabBody {
     id: tab
     objectName: "eventCameraSettingsTab"
-    contentWidth: availableWidth
 
     MacSettingsPanel {
-        width: tab.availableWidth
+        width: tab.width
         navTitle: qsTr("Camera")
         title: qsTr("Camera")
         showPreview: true

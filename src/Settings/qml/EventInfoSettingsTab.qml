@@ -81,30 +81,6 @@ ScrollView {
 
     // The date or time field until the form kit's own arrive: the value or
     // placeholder on the field surface; a press opens or closes it.
-    component PickerField: AbstractButton {
-        id: picker
-        property string label
-        property bool hasValue
-        property bool isOpen
-        implicitHeight: 54
-        leftPadding: 18
-        rightPadding: 18
-        hoverEnabled: false
-        background: FieldSurface {
-            requestedRadius: 18
-            fallback: SettingsForm.fieldFallback
-            border.color: picker.isOpen ? EventUI.ink : "#CFCFCF"
-        }
-        contentItem: Text {
-            text: picker.label
-            textFormat: Text.PlainText
-            verticalAlignment: Text.AlignVCenter
-            font: Fonts.brand(15, Font.Medium)
-            color: picker.hasValue ? tab.model.fieldText : SettingsForm.secondaryText
-            opacity: picker.hasValue ? 1 : 0.7
-        }
-    }
-
     MacSettingsPanel {
         id: panel
         width: tab.availableWidth
@@ -179,13 +155,14 @@ ScrollView {
                     MacLabel {
                         text: qsTr("Event date")
                     }
-                    PickerField {
+                    WebDateField {
                         objectName: "dateField"
                         Layout.fillWidth: true
-                        label: tab.model.dateText
-                        hasValue: !isNaN(tab.model.eventDate)
+                        date: tab.model.eventDate
+                        placeholder: qsTr("Select date")
                         isOpen: tab.model.openDateField === "date"
-                        onClicked: tab.model.openDateField = isOpen ? "" : "date"
+                        onEdited: value => tab.model.eventDate = value
+                        onOpenRequested: open => tab.model.openDateField = open ? "date" : ""
                     }
                 }
                 ColumnLayout {
@@ -197,13 +174,14 @@ ScrollView {
                     MacLabel {
                         text: qsTr("Event start time")
                     }
-                    PickerField {
+                    WebTimeField {
                         objectName: "timeField"
                         Layout.fillWidth: true
-                        label: tab.model.timeText
-                        hasValue: !isNaN(tab.model.startTime)
+                        time: tab.model.startTime
+                        placeholder: qsTr("Select time")
                         isOpen: tab.model.openDateField === "time"
-                        onClicked: tab.model.openDateField = isOpen ? "" : "time"
+                        onEdited: value => tab.model.startTime = value
+                        onOpenRequested: open => tab.model.openDateField = open ? "time" : ""
                     }
                 }
             }

@@ -1,16 +1,14 @@
 import QtQuick
-import QtQuick.Controls
 import Vorquillane
 
 // The interface tab of the settings editor as it stands: its titled panel,
-// without rows yet.
-ScrollView {
+// without rows yet, loaded and saved by its controller.
+SettingsTabBody {
     id: tab
     objectName: "eventInterfaceSettingsTab"
-    contentWidth: availableWidth
 
     MacSettingsPanel {
-        width: tab.availableWidth
+        width: tab.width
         navTitle: qsTr("Interface")
         title: qsTr("Interface")
         showPreview: true

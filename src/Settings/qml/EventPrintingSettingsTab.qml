@@ -1,16 +1,14 @@
 import QtQuick
-import QtQuick.Controls
 import Vorquillane
 
 // The printing tab of the settings editor as it stands: its titled panel,
-// without rows yet.
-ScrollView {
+// without rows yet, loaded and saved by its controller.
+SettingsTabBody {
     id: tab
     objectName: "eventPrintingSettingsTab"
-    contentWidth: availableWidth
 
     MacSettingsPanel {
-        width: tab.availableWidth
+        width: tab.width
         navTitle: qsTr("Printing")
         title: qsTr("Printing")
         showPreview: true

@@ -377,38 +377,56 @@ Rectangle {
     }
     Component {
         id: interfaceTab
-        EventInterfaceSettingsTab {}
+        EventInterfaceSettingsTab {
+            controller: editor.model.controller("Interface")
+        }
     }
     Component {
         id: cameraTab
-        EventCameraSettingsTab {}
+        EventCameraSettingsTab {
+            controller: editor.model.controller("Camera")
+        }
     }
     Component {
         id: modesTab
-        EventModesSettingsTab {}
+        EventModesSettingsTab {
+            controller: editor.model.controller("Modes")
+        }
     }
     Component {
         id: effectsTab
-        EventEffectsSettingsTab {}
+        EventEffectsSettingsTab {
+            controller: editor.model.controller("Effects")
+        }
     }
     Component {
         id: brandingTab
-        EventBrandingSettingsTab {}
+        EventBrandingSettingsTab {
+            controller: editor.model.controller("Branding")
+        }
     }
     Component {
         id: liveGalleryTab
-        EventLiveGallerySettingsTab {}
+        EventLiveGallerySettingsTab {
+            controller: editor.model.controller("Live Gallery")
+        }
     }
     Component {
         id: sharingTab
-        EventSharingSettingsTab {}
+        EventSharingSettingsTab {
+            controller: editor.model.controller("Sharing")
+        }
     }
     Component {
         id: sharingStationTab
-        EventSharingStationSettingsTab {}
+        EventSharingStationSettingsTab {
+            controller: editor.model.controller("Sharing Station")
+        }
     }
     Component {
         id: printingTab
-        EventPrintingSettingsTab {}
+        EventPrintingSettingsTab {
+            controller: editor.model.controller("Printing")
+        }
     }
 }

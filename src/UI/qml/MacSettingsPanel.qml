@@ -164,12 +164,14 @@ Item {
                 width: parent.width
                 spacing: 16
 
-                Column {
+                // A layout, not a Column: a Column of wrapped texts keeps the
+                // heights it had when the panel started narrow.
+                ColumnLayout {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     spacing: 5
                     Text {
-                        width: parent.width
+                        Layout.fillWidth: true
                         text: panel.title
                         textFormat: Text.PlainText
                         font: Fonts.tracked(Fonts.lexend(24, Font.Bold), -0.7)
@@ -179,7 +181,7 @@ Item {
                     Text {
                         objectName: "contentDescription"
                         visible: panel.description.length > 0
-                        width: parent.width
+                        Layout.fillWidth: true
                         text: panel.description
                         textFormat: Text.PlainText
                         font: Fonts.brand(13.5, Font.Medium)
