@@ -93,7 +93,7 @@ void BM_AssetRowSong50MiB(benchmark::State& state) {
     APIClient client(QUrl(f.service.origin + QStringLiteral("/api/v1")));
     EventStore store(EventStore::Options{.client = &client});
     QString address;
-    AssetUploadActions actions([&](QByteArray data, QString mimeType, std::optional<QString> fileName) -> QCoro::Task<void> {
+    AssetUploadActions actions([&](UploadBody data, QString mimeType, std::optional<QString> fileName) -> QCoro::Task<void> {
         address = co_await store.uploadEventAsset(QStringLiteral("demo-ipad"), data, mimeType, fileName);
     });
     AssetUploadRowModel row;

@@ -2,6 +2,7 @@
 
 #include "Core/AnyEncodable.h"
 #include "Core/Published.h"
+#include "Core/UploadBody.h"
 #include "Model/BoothEvent.h"
 #include "Model/EventStoreContentRecords.h"
 #include "Model/EventStoreRecords.h"
@@ -137,8 +138,9 @@ public:
     QCoro::Task<RemoteEvent> fetchEventDetail(QString serverID);
     QCoro::Task<QList<RemoteAttractScreen>> fetchAttractScreens();
 
-    // Media and assets. The asset upload sends the file itself as the body.
-    QCoro::Task<QString> uploadEventAsset(QString serverID, QByteArray data, QString mimeType,
+    // Media and assets. The asset upload sends the file itself as the body
+    // (a file on disk is read as it is sent).
+    QCoro::Task<QString> uploadEventAsset(QString serverID, UploadBody data, QString mimeType,
                                           std::optional<QString> fileName);
     QCoro::Task<QList<EventMedia>> fetchMedia(QString serverID);
     QCoro::Task<void> deleteMedia(QString eventServerID, QString mediaID);
@@ -216,7 +218,7 @@ private:
     QString requireToken() const;  // throws APIError::unauthorized
     static QString eventPath(const QString& serverID, const QString& suffix = QString());
     // A raw upload to `path` under the API base; the answer's body.
-    QCoro::Task<QByteArray> sendUpload(QString path, QList<std::pair<QString, QString>> query, QByteArray body,
+    QCoro::Task<QByteArray> sendUpload(QString path, QList<std::pair<QString, QString>> query, UploadBody body,
                                        QByteArray contentType, QList<QPair<QByteArray, QByteArray>> headers,
                                        QString failureMessage);
     void setCoverImageUrl(const QString& serverID, const std::optional<QString>& url);

@@ -29,7 +29,7 @@ QList<QPair<QByteArray, QByteArray>> fileNameHeader(const std::optional<QString>
 
 }  // namespace
 
-QCoro::Task<QByteArray> EventStore::sendUpload(QString path, QList<std::pair<QString, QString>> query, QByteArray body,
+QCoro::Task<QByteArray> EventStore::sendUpload(QString path, QList<std::pair<QString, QString>> query, UploadBody body,
                                                QByteArray contentType, QList<QPair<QByteArray, QByteArray>> headers,
                                                QString failureMessage) {
     const QString token = requireToken();
@@ -45,7 +45,7 @@ QCoro::Task<QByteArray> EventStore::sendUpload(QString path, QList<std::pair<QSt
     co_return co_await sendRawUpload(m_client->session(), upload, m_options.uploadRetryDelay);
 }
 
-QCoro::Task<QString> EventStore::uploadEventAsset(QString serverID, QByteArray data, QString mimeType,
+QCoro::Task<QString> EventStore::uploadEventAsset(QString serverID, UploadBody data, QString mimeType,
                                                   std::optional<QString> fileName) {
     const QList<QPair<QByteArray, QByteArray>> headers = fileNameHeader(fileName);
     const QByteArray answer = co_await sendUpload(eventPath(serverID, QStringLiteral("/upload-asset")), {}, data,

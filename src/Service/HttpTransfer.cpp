@@ -9,9 +9,9 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
 
-QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
-                                         QByteArray method, QByteArray body,
-                                         std::chrono::milliseconds timeout) {
+namespace {
+
+QNetworkRequest prepared(QNetworkRequest request) {
     const bool carriesToken = request.hasRawHeader("Authorization");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          carriesToken ? QNetworkRequest::SameOriginRedirectPolicy
@@ -19,13 +19,34 @@ QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetwor
     // Our own watchdog stands for the time-out, so a time-out can be told from
     // a cancellation.
     request.setTransferTimeout(0);
+    return request;
+}
 
+QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout);
+
+}  // namespace
+
+QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
+                                         QByteArray method, QByteArray body,
+                                         std::chrono::milliseconds timeout) {
+    request = prepared(std::move(request));
     QNetworkReply* reply = nullptr;
     if (method == "GET") reply = session.get(request);
     else if (method == "HEAD") reply = session.head(request);
     else if (method == "DELETE" && body.isEmpty()) reply = session.deleteResource(request);
     else reply = session.sendCustomRequest(request, method, body);
+    co_return co_await awaitReply(reply, timeout);
+}
 
+QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
+                                         QByteArray method, QIODevice* body,
+                                         std::chrono::milliseconds timeout) {
+    co_return co_await awaitReply(session.sendCustomRequest(prepared(std::move(request)), method, body), timeout);
+}
+
+namespace {
+
+QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout) {
     QPointer<QNetworkReply> guard(reply);
     bool timedOut = false;
     QTimer watchdog;
@@ -76,6 +97,8 @@ QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetwor
     outcome.status = -1;
     co_return outcome;
 }
+
+}  // namespace
 
 bool neverLeft(const APIError::Transport& transport) {
     switch (transport.error) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 namespace QCoro {
@@ -30,6 +31,11 @@ struct HttpOutcome {
 // redirect elsewhere comes back as the 3xx answer itself.
 QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
                                          QByteArray method, QByteArray body,
+                                         std::chrono::milliseconds timeout);
+// The same with a body read from `body` as it is sent; the device must stay
+// open until the request has ended.
+QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
+                                         QByteArray method, QIODevice* body,
                                          std::chrono::milliseconds timeout);
 
 // True when a failed request provably never reached the service (refused

@@ -4,9 +4,26 @@
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QPointer>
+
+namespace {
+
+constexpr std::chrono::milliseconds uploadTimeout{60000};
+
+// One send of the body: the bytes, or the file opened afresh and read as it
+// goes out.
+QCoro::Task<HttpOutcome> sendOnce(QNetworkAccessManager& session, QNetworkRequest request, const RawUpload& upload) {
+    if (!upload.body.isFile()) co_return co_await sendHttpRequest(session, request, "POST", upload.body.bytes, uploadTimeout);
+    QFile file(upload.body.filePath);
+    if (!file.open(QIODevice::ReadOnly)) throw APIError::server(upload.failureMessage);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, file.size());
+    co_return co_await sendHttpRequest(session, request, "POST", &file, uploadTimeout);
+}
+
+}  // namespace
 
 QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload upload,
                                       std::chrono::milliseconds retryDelay) {
@@ -16,13 +33,12 @@ QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload 
     for (const auto& [name, value] : upload.headers) request.setRawHeader(name, value);
 
     QPointer<QNetworkAccessManager> guard(&session);
-    constexpr std::chrono::milliseconds timeout{60000};
-    HttpOutcome outcome = co_await sendHttpRequest(session, request, "POST", upload.body, timeout);
+    HttpOutcome outcome = co_await sendOnce(session, request, upload);
     if (outcome.failure && !outcome.failure->cancelled) {
         co_await QCoro::sleepFor(retryDelay);
         if (!guard)
             throw TransportError({QNetworkReply::OperationCanceledError, QStringLiteral("The request was cancelled."), true});
-        outcome = co_await sendHttpRequest(*guard, request, "POST", upload.body, timeout);
+        outcome = co_await sendOnce(*guard, request, upload);
     }
     if (outcome.failure) throw TransportError(*outcome.failure);
     if (!outcome.ok()) throw APIError::server(upload.failureMessage);

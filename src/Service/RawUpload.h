@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/UploadBody.h"
 #include "Service/APIError.h"
 #include "Service/HttpTransfer.h"
 
@@ -15,7 +16,7 @@
 struct RawUpload {
     QUrl url;
     QByteArray contentType;
-    QByteArray body;
+    UploadBody body;
     QString token;
     QList<QPair<QByteArray, QByteArray>> headers;  // further headers
     // The service's refusal, whatever the status: a fixed text of the caller.
@@ -23,7 +24,8 @@ struct RawUpload {
 };
 
 // Sends the upload; after a failure before any answer, waits `retryDelay`
-// and sends it once more. Returns the body of a 2xx answer. Throws
+// and sends it once more. A file body is opened for each send and read as it
+// goes out; a file that cannot be opened fails as the service's refusal. Returns the body of a 2xx answer. Throws
 // TransportError, the network's own failure (two failed sends, or cancelled
 // while waiting) and
 // APIError::server(failureMessage) for any other answer.

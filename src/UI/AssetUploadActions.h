@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/UploadBody.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -12,7 +14,7 @@
 
 
 // The two operations a screen hands an AssetUploadRow: the upload (the
-// file's bytes, its MIME type and, for a song, its file name; it uploads
+// file's bytes or, for a video clip, the file itself; its MIME type and, for a song, its file name; it uploads
 // through the event store and writes the new address into the screen's
 // settings) and, when the asset can be removed, the removal. Both may throw.
 // The screen's model owns the object and gives it to the row in QML.
@@ -21,7 +23,7 @@ class AssetUploadActions : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by a screen's model")
 public:
-    using Upload = std::function<QCoro::Task<void>(QByteArray data, QString mimeType, std::optional<QString> fileName)>;
+    using Upload = std::function<QCoro::Task<void>(UploadBody data, QString mimeType, std::optional<QString> fileName)>;
     using Remove = std::function<QCoro::Task<void>()>;
 
     explicit AssetUploadActions(Upload upload, Remove remove = {}, QObject* parent = nullptr)

@@ -128,7 +128,7 @@ QStringList AssetUploadRowModel::audioNameFilters() {
     return {tr("Audio files (%1)").arg(patterns.join(QLatin1Char(' ')))};
 }
 
-QCoro::Task<void> AssetUploadRowModel::performUpload(QByteArray data, QString mimeType, std::optional<QString> fileName) {
+QCoro::Task<void> AssetUploadRowModel::performUpload(UploadBody data, QString mimeType, std::optional<QString> fileName) {
     QPointer<AssetUploadRowModel> self(this);
     const AssetUploadActions::Upload upload = m_actions ? m_actions->upload() : AssetUploadActions::Upload();
     const auto minimum = m_timing.minimumUploading;
@@ -191,6 +191,11 @@ std::optional<QString> AssetUploadRowModel::recoverFileName(const std::optional<
 void AssetUploadRowModel::uploadPickedMedia(const QByteArray& data, const QString& mimeType) {
     if (m_uploading) return;
     performUpload(data, mimeType, std::nullopt);
+}
+
+void AssetUploadRowModel::uploadPickedFile(const QString& path, const QString& mimeType) {
+    if (m_uploading) return;
+    performUpload(UploadBody::file(path), mimeType, std::nullopt);
 }
 
 void AssetUploadRowModel::refusePick(const QString& message) {

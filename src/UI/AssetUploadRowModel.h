@@ -99,7 +99,7 @@ public:
 
     // Runs one upload through the actions; the error line gets the service's
     // refusal or "Couldn't upload that file. Try again.".
-    QCoro::Task<void> performUpload(QByteArray data, QString mimeType, std::optional<QString> fileName);
+    QCoro::Task<void> performUpload(UploadBody data, QString mimeType, std::optional<QString> fileName);
 
     // The name the uploaded file had, from an address whose last path
     // component is 32 hex digits, "-" and that name (the extension kept).
@@ -109,6 +109,8 @@ public:
 
     // The media picker's file, read and checked by MacFilePickerButton.
     Q_INVOKABLE void uploadPickedMedia(const QByteArray& data, const QString& mimeType);
+    // The media picker's video clip, checked by size and sent from disk.
+    Q_INVOKABLE void uploadPickedFile(const QString& path, const QString& mimeType);
     // The media picker refused the file (too big).
     Q_INVOKABLE void refusePick(const QString& message);
     // The audio dialog's file: checked against 50 MiB, read, uploaded with

@@ -66,6 +66,14 @@ MacFilePickerModel::ReadFile MacFilePickerModel::readChecked(const QString& path
     return result;
 }
 
+MacFilePickerModel::ReadFile::Outcome MacFilePickerModel::checkSize(const QString& path, qint64 limit) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0) return ReadFile::Outcome::unreadable;
+    if (info.size() > limit) return ReadFile::Outcome::tooBig;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? ReadFile::Outcome::read : ReadFile::Outcome::unreadable;
+}
+
 void MacFilePickerModel::setLimitBytes(qint64 limit) {
     if (limit <= 0) limit = defaultLimitBytes();
     if (limit == m_limitBytes) return;
@@ -92,6 +100,15 @@ QStringList MacFilePickerModel::nameFilters() const {
 
 void MacFilePickerModel::pick(const QUrl& url) {
     if (!url.isLocalFile()) return;
+    const QString type = mimeType(url);
+    if (m_streamsVideos && type.startsWith(QLatin1String("video/"))) {
+        switch (checkSize(url.toLocalFile(), m_limitBytes)) {
+        case ReadFile::Outcome::tooBig: Q_EMIT refused(tooBigMessage(m_limitBytes)); return;
+        case ReadFile::Outcome::unreadable: return;
+        case ReadFile::Outcome::read: Q_EMIT pickedFile(url.toLocalFile(), type); return;
+        }
+        return;
+    }
     ReadFile file = readChecked(url.toLocalFile(), m_limitBytes);
     switch (file.outcome) {
     case ReadFile::Outcome::tooBig: Q_EMIT refused(tooBigMessage(m_limitBytes)); return;

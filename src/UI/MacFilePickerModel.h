@@ -17,9 +17,11 @@
 // pick(url) first looks at the file's size without reading it: a file over
 // `limitBytes` is refused with refused("That file is too big (over N MB).")
 // and nothing of it is read. Otherwise it reads the whole file (on the main
-// thread, as the button does) and emits picked(bytes, mimeType(url)). A file
-// that is not a local file, cannot be read or is empty ends silently:
-// nothing is emitted.
+// thread, as the button does) and emits picked(bytes, mimeType(url)); with
+// `streamsVideos` a video is not read at all: pickedFile(path, mimeType(url))
+// hands its path on, for an upload that reads it as it sends. A file that is
+// not a local file, cannot be read or is empty ends silently: nothing is
+// emitted.
 class MacFilePickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +29,7 @@ class MacFilePickerModel : public QObject {
     Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY contentTypesChanged)
     // A number of bytes (a double for QML); 0 or less takes the default.
     Q_PROPERTY(double limitBytes READ limitBytesValue WRITE setLimitBytesValue NOTIFY limitBytesChanged)
+    Q_PROPERTY(bool streamsVideos MEMBER m_streamsVideos NOTIFY streamsVideosChanged)
 public:
     explicit MacFilePickerModel(QObject* parent = nullptr);
 
@@ -44,6 +47,9 @@ public:
     // Never reads more than `limit` + 1 bytes, so a file that grows after the
     // size check is still refused. An empty file counts as unreadable.
     static ReadFile readChecked(const QString& path, qint64 limit);
+    // The same checks without reading: `read` for a non-empty file within
+    // `limit` that opens for reading (its data stays empty).
+    static ReadFile::Outcome checkSize(const QString& path, qint64 limit);
 
     qint64 limitBytes() const { return m_limitBytes; }
     void setLimitBytes(qint64 limit);
@@ -64,10 +70,13 @@ public:
 Q_SIGNALS:
     void contentTypesChanged();
     void limitBytesChanged();
+    void streamsVideosChanged();
     void picked(const QByteArray& data, const QString& mimeType);
+    void pickedFile(const QString& path, const QString& mimeType);
     void refused(const QString& message);
 
 private:
     QStringList m_contentTypes;
     qint64 m_limitBytes;
+    bool m_streamsVideos = false;
 };

@@ -18,6 +18,7 @@
 #include "UI/AssetUploadRowModel.h"
 #include "UI/MacFilePickerModel.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,9 +138,9 @@ TEST(AssetUploadRow, TileLoadsOnlyWebAddressesAndTheButtonsFollowTheAddress) {
         {"a song", AssetUploadRowModel::Kind::audio, web, QStringLiteral("waveform"), false, QStringLiteral("Replace")},
         {"no song", AssetUploadRowModel::Kind::audio, QString(), QStringLiteral("music.note"), false, QStringLiteral("Upload")},
     };
-    AssetUploadActions withRemove([](QByteArray, QString, std::optional<QString>) -> QCoro::Task<void> { co_return; },
+    AssetUploadActions withRemove([](UploadBody, QString, std::optional<QString>) -> QCoro::Task<void> { co_return; },
                                   []() -> QCoro::Task<void> { co_return; });
-    AssetUploadActions uploadOnly([](QByteArray, QString, std::optional<QString>) -> QCoro::Task<void> { co_return; });
+    AssetUploadActions uploadOnly([](UploadBody, QString, std::optional<QString>) -> QCoro::Task<void> { co_return; });
     for (const Case& c : cases) {
         AssetUploadRowModel model;
         model.setKind(c.kind);
@@ -179,8 +180,8 @@ TEST(AssetUploadRow, AnUploadThatAnswersAtOnceStillShowsUploadingAndFailuresGetT
     };
     for (const Case& c : cases) {
         QByteArray sent;
-        AssetUploadActions actions([&](QByteArray data, QString, std::optional<QString>) -> QCoro::Task<void> {
-            sent = data;
+        AssetUploadActions actions([&](UploadBody data, QString, std::optional<QString>) -> QCoro::Task<void> {
+            sent = data.bytes;
             c.fail();
             co_return;
         });
@@ -204,7 +205,7 @@ TEST(AssetUploadRow, AnUploadThatAnswersAtOnceStillShowsUploadingAndFailuresGetT
 
 TEST(AssetUploadRow, AFailedRemovalIsIgnoredAndForgetsTheUploadedName) {
     bool release = false;
-    AssetUploadActions actions([](QByteArray, QString, std::optional<QString>) -> QCoro::Task<void> { co_return; },
+    AssetUploadActions actions([](UploadBody, QString, std::optional<QString>) -> QCoro::Task<void> { co_return; },
                                [&]() -> QCoro::Task<void> {
                                    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
                                    if (!release) throw APIError::server(QStringLiteral("no"));
@@ -214,7 +215,7 @@ TEST(AssetUploadRow, AFailedRemovalIsIgnoredAndForgetsTheUploadedName) {
     model.setKind(AssetUploadRowModel::Kind::audio);
     model.setActions(&actions);
     model.setUrlValue(QStringLiteral("https://booth.example/media/") + hex32 + QStringLiteral("-old.mp3"));
-    awaitTask(model.performUpload("x", QStringLiteral("application/octet-stream"), QStringLiteral("new.mp3")));
+    awaitTask(model.performUpload(QByteArray("x"), QStringLiteral("application/octet-stream"), QStringLiteral("new.mp3")));
     ASSERT_TRUE(waitUntil([&] { return !model.uploading(); }));
     EXPECT_EQ(model.fileLine(), QStringLiteral("new.mp3"));
 
@@ -238,7 +239,7 @@ TEST(AssetUploadRow, AFailingAudioDialogWritesOneDebugLine) {
 
 TEST(AssetUploadRow, TheRowLaysOutItsTileAndShowsTheFileLinePlain) {
     InlineQmlView view;
-    AssetUploadActions actions([](QByteArray, QString, std::optional<QString>) -> QCoro::Task<void> { co_return; },
+    AssetUploadActions actions([](UploadBody, QString, std::optional<QString>) -> QCoro::Task<void> { co_return; },
                                []() -> QCoro::Task<void> { co_return; });
     view.loader.engine().rootContext()->setContextProperty(QStringLiteral("rowActions"), &actions);
     ASSERT_TRUE(view.create(QStringLiteral(R"(
@@ -287,7 +288,7 @@ protected:
                                                                  .uploadRetryDelay = std::chrono::milliseconds(50)});
         // The screen's side: upload through the store, keep the new address.
         actions = std::make_unique<AssetUploadActions>(
-            [this](QByteArray data, QString mimeType, std::optional<QString> fileName) -> QCoro::Task<void> {
+            [this](UploadBody data, QString mimeType, std::optional<QString> fileName) -> QCoro::Task<void> {
                 const QString url = co_await store->uploadEventAsset(QStringLiteral("demo-ipad"), data, mimeType, fileName);
                 address = url;
                 if (row) row->setUrlValue(url);
@@ -390,6 +391,49 @@ TEST_F(AssetUploadRowServiceTest, AVideoOverTheMediaLimitIsRefusedUnreadAndNothi
     ASSERT_EQ(uploads(), 1);
     EXPECT_EQ(service->accessLog().last().status, 415);
     EXPECT_EQ(service->accessLog().last().size, 30 * 1024 * 1024);
+}
+
+TEST_F(AssetUploadRowServiceTest, AClipIsHandedOnByItsPathAndSentFromDisk) {
+    // An MP4 header, then 40 MiB the file system holds as a hole.
+    const QString clip = path(QStringLiteral("host.mp4"));
+    ASSERT_TRUE(sparse(clip, 40 * 1024 * 1024));
+    {
+        QFile file(clip);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray("\x00\x00\x00\x18" "ftypmp42", 12));
+    }
+    QFile reference(clip);
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    QCryptographicHash expected(QCryptographicHash::Sha256);
+    expected.addData(&reference);
+
+    row = newRow(AssetUploadRowModel::Kind::media);
+    row->setMediaLimitBytes(100 * 1024 * 1024);
+    MacFilePickerModel picker;
+    picker.setLimitBytes(row->mediaLimitBytes());
+    picker.setProperty("streamsVideos", true);
+    QObject::connect(&picker, &MacFilePickerModel::picked, row.get(), &AssetUploadRowModel::uploadPickedMedia);
+    QObject::connect(&picker, &MacFilePickerModel::pickedFile, row.get(), &AssetUploadRowModel::uploadPickedFile);
+    QSignalSpy picked(&picker, &MacFilePickerModel::picked);
+    QSignalSpy pickedFile(&picker, &MacFilePickerModel::pickedFile);
+    picker.pick(QUrl::fromLocalFile(clip));
+    EXPECT_EQ(picked.count(), 0) << "no bytes of the clip were read";
+    ASSERT_EQ(pickedFile.count(), 1);
+    EXPECT_EQ(pickedFile.first().at(1).toString(), QStringLiteral("video/mp4"));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(row->uploadError().isEmpty()) << row->uploadError().toStdString();
+    ASSERT_EQ(uploads(), 1);
+    EXPECT_EQ(service->accessLog().last().status, 200);
+    EXPECT_EQ(service->accessLog().last().contentType, QStringLiteral("video/mp4"));
+    EXPECT_EQ(service->accessLog().last().size, 40 * 1024 * 1024);
+    EXPECT_EQ(QCryptographicHash::hash(served(address), QCryptographicHash::Sha256), expected.result());
+
+    // A clip gone before its send fails with the upload's sentence and sends
+    // nothing.
+    row->uploadPickedFile(path(QStringLiteral("gone.mp4")), QStringLiteral("video/mp4"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(row->uploadError(), QStringLiteral("Couldn't upload that file."));
+    EXPECT_EQ(uploads(), 1);
 }
 
 TEST_F(AssetUploadRowServiceTest, ASongOfExactly50MiBIsSentAndOneByteMoreIsRefusedUnread) {

@@ -347,7 +347,7 @@ QList<QUrl> attractFixturePhotos(int count) {
 AssetUploadRowModel* makeAssetRow(ViewFixture& f, const char* kind, const QString& url) {
     auto model = std::make_unique<AssetUploadRowModel>();
     auto* actions = new AssetUploadActions(
-        [](QByteArray, QString, std::optional<QString>) -> QCoro::Task<void> {
+        [](UploadBody, QString, std::optional<QString>) -> QCoro::Task<void> {
             co_await QCoro::sleepFor(std::chrono::hours(1));
         },
         []() -> QCoro::Task<void> { co_return; }, model.get());
@@ -735,7 +735,7 @@ const QList<Entry>& entries() {
              AssetUploadRowModel* row = makeAssetRow(f, "audio", QString());
              f.properties.insert(QStringLiteral("label"), QStringLiteral("Audio (optional)"));
              f.properties.insert(QStringLiteral("hint"), QStringLiteral("MP3/WAV/OGG."));
-             row->performUpload("ID3", QStringLiteral("application/octet-stream"), QStringLiteral("First Dance (extended mix).mp3"));
+             row->performUpload(QByteArray("ID3"), QStringLiteral("application/octet-stream"), QStringLiteral("First Dance (extended mix).mp3"));
              return true;
          }},
         {"asset-row-error", "AssetUploadRow", "an image row after a file over the limit", [](ViewFixture& f) {

@@ -5,15 +5,16 @@ import Vorquillane
 // The body every loading settings tab shares: the spinner while its
 // controller loads the event, then the tab's panel (this item's content) in
 // a scroll view, with the error banner under it while the controller holds
-// an error.
+// an error. Without a controller it shows the panel alone.
 Item {
     id: body
-    required property SettingsTabController controller
+    property SettingsTabController controller
     default property alias panel: panelHolder.data
+    readonly property bool loading: body.controller !== null && body.controller.loading
 
     BrandSpinner {
         objectName: "tabSpinner"
-        visible: body.controller.loading
+        visible: body.loading
         anchors.horizontalCenter: parent.horizontalCenter
         y: 60
         size: 46
@@ -23,7 +24,7 @@ Item {
     ScrollView {
         id: scroller
         anchors.fill: parent
-        visible: !body.controller.loading
+        visible: !body.loading
         contentWidth: availableWidth
 
         Column {
@@ -38,8 +39,8 @@ Item {
             }
             SettingsErrorBanner {
                 objectName: "tabErrorBanner"
-                visible: body.controller.hasError
-                message: body.controller.errorText
+                visible: body.controller !== null && body.controller.hasError
+                message: body.controller !== null ? body.controller.errorText : ""
             }
         }
     }

@@ -142,7 +142,9 @@ Column {
                     enabled: !row.rowModel.uploading
                     contentTypes: row.rowModel.mediaContentTypes
                     limitBytes: row.rowModel.mediaLimitBytes
+                    streamsVideos: true
                     onPicked: (data, mimeType) => row.rowModel.uploadPickedMedia(data, mimeType)
+                    onPickedFile: (path, mimeType) => row.rowModel.uploadPickedFile(path, mimeType)
                     onRefused: message => row.rowModel.refusePick(message)
                     ChooseCapsule {
                         text: row.rowModel.chooseLabel
