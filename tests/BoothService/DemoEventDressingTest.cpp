@@ -1,0 +1,229 @@
+// The demo events' stickers, print templates and survey as a guest meets
+// them: fetched from the stand-in over loopback HTTP and read with the
+// booth's own decoders, compositor and survey rows.
+
+#include "DemoServiceTest.h"
+
+#include "Guest/SurveyViewModel.h"
+#include "Media/TemplateCompositor.h"
+#include "Model/RemoteStickerSetData.h"
+#include "Model/RemoteSurveyField.h"
+#include "Model/RemoteTemplate.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QMap>
+#include <QPainter>
+#include <QSet>
+
+namespace demo_event_dressing_test {
+
+// Distinct colours among the pixels of `image` inside `area`, counted up to `enough`.
+int colourCount(const QImage& image, const QRect& area, int enough = 64) {
+    QSet<QRgb> colours;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            colours.insert(image.pixel(x, y));
+            if (colours.size() >= enough) return enough;
+        }
+    }
+    return int(colours.size());
+}
+
+QByteArray pixelsHash(const QImage& image) {
+    const QImage flat = image.convertToFormat(QImage::Format_ARGB32);
+    return QCryptographicHash::hash(QByteArrayView(flat.constBits(), flat.sizeInBytes()), QCryptographicHash::Sha1);
+}
+
+// The picture addresses of a template: its ground, its image elements and
+// those of its per-mode layouts, each under a name saying where it sits.
+QMap<QString, QString> templatePictures(const RemoteTemplate& design) {
+    QMap<QString, QString> pictures;
+    const auto add = [&](const QString& where, const std::optional<QString>& ground,
+                         const QList<RemoteTemplateElement>& elements) {
+        if (ground) pictures.insert(where + QStringLiteral(".backgroundImageUrl"), *ground);
+        for (const RemoteTemplateElement& element : elements)
+            if (element.kind == QLatin1String("image") && element.src)
+                pictures.insert(where + QStringLiteral(".") + element.id, *element.src);
+    };
+    add(design.id, design.backgroundImageUrl, design.elements);
+    const std::pair<const char*, const std::optional<RemoteAiTemplateLayout>*> layouts[] = {
+        {"aiPortraitLayout", &design.aiPortraitLayout},
+        {"aiLandscapeLayout", &design.aiLandscapeLayout},
+        {"gifPortraitLayout", &design.gifPortraitLayout},
+        {"gifLandscapeLayout", &design.gifLandscapeLayout},
+        {"boomerangPortraitLayout", &design.boomerangPortraitLayout},
+        {"boomerangLandscapeLayout", &design.boomerangLandscapeLayout},
+        {"videoPortraitLayout", &design.videoPortraitLayout},
+        {"videoLandscapeLayout", &design.videoLandscapeLayout},
+    };
+    for (const auto& [name, layout] : layouts)
+        if (*layout)
+            add(design.id + QLatin1Char('.') + QLatin1String(name), (*layout)->backgroundImageUrl, (*layout)->elements);
+    return pictures;
+}
+
+class DemoEventDressingTest : public DemoServiceTest {
+protected:
+    static QList<QJsonObject> events(const BoothServiceProcess& from, const QString& token) {
+        QList<QJsonObject> documents;
+        for (const QJsonValue& value :
+             from.send("GET", QStringLiteral("device/events"), {}, token).json().value("events").toArray())
+            documents.append(value.toObject());
+        return documents;
+    }
+    QList<QJsonObject> events() const { return events(*service, token); }
+
+    // A picture the service hosts, as its bytes (empty with a test failure when it is not one).
+    static QByteArray pictureBytes(const BoothServiceProcess& from, const QString& address) {
+        EXPECT_TRUE(address.startsWith(from.origin() + QStringLiteral("/media/"))) << address.toStdString();
+        const BoothServiceProcess::Response file = from.send("GET", QUrl(address).path());
+        EXPECT_EQ(file.status, 200) << address.toStdString();
+        EXPECT_EQ(file.header("Content-Type"), "image/png") << address.toStdString();
+        return file.body;
+    }
+    QImage picture(const QString& address) const { return QImage::fromData(pictureBytes(*service, address)); }
+
+    // Every sticker and template picture of the demo events, by where it sits.
+    static QMap<QString, QByteArray> allPictures(const BoothServiceProcess& from, const QString& token) {
+        QMap<QString, QByteArray> bytes;
+        for (const QJsonObject& document : events(from, token)) {
+            const QString event = document.value("id").toString();
+            for (const RemoteSticker& sticker :
+                 RemoteStickerSetData::fromJson(document.value("stickerSet").toObject()).stickers)
+                bytes.insert(event + QStringLiteral(" sticker ") + sticker.id, pictureBytes(from, sticker.url));
+            for (const QJsonValue& value : document.value("templates").toArray()) {
+                const QMap<QString, QString> pictures = templatePictures(RemoteTemplate::fromJson(value.toObject()));
+                for (auto it = pictures.begin(); it != pictures.end(); ++it)
+                    bytes.insert(event + QLatin1Char(' ') + it.key(), pictureBytes(from, it.value()));
+            }
+        }
+        return bytes;
+    }
+};
+
+TEST_F(DemoEventDressingTest, EveryStickerIsAPictureOfItsOwnOnASeeThroughGround) {
+    for (const QJsonObject& document : events()) {
+        SCOPED_TRACE(document.value("id").toString().toStdString());
+        const RemoteStickerSetData set = RemoteStickerSetData::fromJson(document.value("stickerSet").toObject());
+        QStringList ids;
+        QHash<QByteArray, QString> drawnFor;
+        for (const RemoteSticker& sticker : set.stickers) {
+            SCOPED_TRACE(sticker.id.toStdString());
+            ids << sticker.id;
+            const QImage image = picture(sticker.url);
+            ASSERT_FALSE(image.isNull());
+            ASSERT_TRUE(image.hasAlphaChannel());
+            int clear = 0;
+            int solid = 0;
+            for (int y = 0; y < image.height(); y += 4) {
+                for (int x = 0; x < image.width(); x += 4) {
+                    const int alpha = qAlpha(image.pixel(x, y));
+                    clear += alpha == 0;
+                    solid += alpha == 255;
+                }
+            }
+            const int samples = ((image.width() + 3) / 4) * ((image.height() + 3) / 4);
+            EXPECT_GT(clear, samples / 10);  // the ground shows through around the shape
+            EXPECT_GT(solid, samples / 10);  // and the shape covers what it sits on
+            EXPECT_GE(colourCount(image, image.rect()), 16);  // colours and shading, not a flat mark
+            const QByteArray drawing = pixelsHash(image);
+            EXPECT_FALSE(drawnFor.contains(drawing)) << "the same picture as " << drawnFor.value(drawing).toStdString();
+            drawnFor.insert(drawing, sticker.id);
+        }
+        for (const char* kept : {"st_rings", "st_heart", "st_just_married"})
+            EXPECT_TRUE(ids.contains(QLatin1String(kept))) << kept;
+        EXPECT_GE(ids.size(), 6);
+    }
+}
+
+// What the template chooser offers are print templates that show the guest
+// and pictures of their own, never a frame picture standing in for them.
+TEST_F(DemoEventDressingTest, EveryOfferedTemplateHoldsAPhotoAndItsOwnDrawnPictures) {
+    QList<QImage> photos;
+    for (int i = 1; i <= 4; ++i)
+        photos << QImage::fromData(service->send("GET", QStringLiteral("/demo-photos/%1.jpg").arg(i)).body);
+    QHash<QByteArray, QString> pictureAt;  // pixels → where they were first seen
+    int templates = 0;
+    for (const QJsonObject& document : events()) {
+        const QJsonArray designs = document.value("templates").toArray();
+        for (const QJsonValue& value : designs) {
+            const RemoteTemplate design = RemoteTemplate::fromJson(value.toObject());
+            SCOPED_TRACE(document.value("id").toString().toStdString() + " " + design.id.toStdString());
+            ++templates;
+            EXPECT_FALSE(design.overlayType);
+            ASSERT_FALSE(design.photoSlotElements().isEmpty());
+
+            QHash<QString, QImage> preloaded;
+            const QMap<QString, QString> pictures = templatePictures(design);
+            for (auto it = pictures.begin(); it != pictures.end(); ++it) {
+                SCOPED_TRACE(it.key().toStdString());
+                const QImage image = picture(it.value());
+                ASSERT_FALSE(image.isNull());
+                EXPECT_GE(colourCount(image, image.rect()), 32);
+                const QByteArray pixels = pixelsHash(image);
+                const QString seenAt = pictureAt.value(pixels, it.key());
+                // One picture may serve a design in every event, never two places of one.
+                EXPECT_TRUE(seenAt.section(QLatin1Char('.'), 1) == it.key().section(QLatin1Char('.'), 1))
+                    << "the same picture as " << seenAt.toStdString();
+                pictureAt.insert(pixels, it.key());
+                preloaded.insert(it.value(), image);
+            }
+
+            // The print as the booth lays it out, on the chooser's white sheet:
+            // its ground and pictures show beside the photos.
+            const std::optional<QImage> print = TemplateCompositor::compose(design, photos, preloaded, 0.5);
+            ASSERT_TRUE(print);
+            QImage card(print->size(), QImage::Format_ARGB32_Premultiplied);
+            card.fill(Qt::white);
+            QPainter(&card).drawImage(0, 0, *print);
+            QImage outsideSlots = card;
+            QPainter blank(&outsideSlots);
+            for (const RemoteTemplateElement& slot : design.photoSlotElements())
+                blank.fillRect(QRectF(slot.x * 0.5, slot.y * 0.5, slot.w * 0.5, slot.h * 0.5), Qt::white);
+            blank.end();
+            EXPECT_GE(colourCount(outsideSlots, outsideSlots.rect()), 8);
+        }
+        EXPECT_GE(designs.size(), 2);
+    }
+    EXPECT_GT(templates, 0);
+}
+
+TEST_F(DemoEventDressingTest, EverySurveyQuestionCanBeAnsweredWithTheAnswersItsRowOffers) {
+    const QStringList yesOrNo{QStringLiteral("Yes"), QStringLiteral("No")};
+    int segments = 0;
+    for (const QJsonObject& document : events()) {
+        for (const QJsonValue& value : document.value("surveyFields").toArray()) {
+            const RemoteSurveyField field = RemoteSurveyField::fromJson(value.toObject());
+            SCOPED_TRACE(document.value("id").toString().toStdString() + " " + field.label.toStdString());
+            const SurveyRowKind kind = SurveyViewModel::rowKind(field.type);
+            if (SurveyViewModel::isDisplayOnly(kind)) {
+                EXPECT_FALSE(field.label.contains(QLatin1Char('?')));  // nothing to answer it with
+                continue;
+            }
+            if (kind != SurveyRowKind::segment) continue;
+            ++segments;
+            ASSERT_EQ(SurveyViewModel::segmentOptions(), yesOrNo);
+            // A yes-or-no question, not a choice between two sides.
+            EXPECT_TRUE(field.label.endsWith(QLatin1Char('?')));
+            EXPECT_FALSE(field.label.contains(QStringLiteral(" or "), Qt::CaseInsensitive));
+        }
+    }
+    EXPECT_GT(segments, 0);
+}
+
+// Two services on fresh data folders host the same bytes for every picture.
+TEST_F(DemoEventDressingTest, EveryStartDrawsTheSameBytes) {
+    const QMap<QString, QByteArray> first = allPictures(*service, token);
+    BoothServiceProcess other(BoothServiceProcess::Options{.demo = true});
+    ASSERT_TRUE(other.isRunning());
+    const QMap<QString, QByteArray> second = allPictures(other, other.signInDemoDevice());
+    EXPECT_GT(first.size(), 30);
+    ASSERT_EQ(first.keys(), second.keys());
+    for (auto it = first.begin(); it != first.end(); ++it)
+        EXPECT_TRUE(it.value() == second.value(it.key())) << it.key().toStdString();
+}
+
+}  // namespace demo_event_dressing_test
