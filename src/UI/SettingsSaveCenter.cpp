@@ -32,6 +32,10 @@ QString SettingsSaveCenter::statusText(bool saving, bool saved) {
     return QStringLiteral("Changes save automatically");
 }
 
+QString SettingsSaveCenter::savedFirstStatusText(bool saving, bool saved) {
+    return saved ? QStringLiteral("Saved") : statusText(saving, false);
+}
+
 void SettingsSaveCenter::save() {
     if (m_action) {
         // A copy: the action may register another tab (and so replace itself).

@@ -31,6 +31,7 @@ class SettingsSaveCenter : public QObject {
     VQ_PUBLISHED_CUSTOM(bool, saving, setSaving, false)
     VQ_PUBLISHED_CUSTOM(bool, saved, setSaved, false)
     Q_PROPERTY(QString statusText READ statusText NOTIFY refreshed)
+    Q_PROPERTY(QString savedFirstStatusText READ savedFirstStatusText NOTIFY refreshed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY refreshed)
     Q_PROPERTY(bool hasAction READ hasAction NOTIFY refreshed)
 public:
@@ -50,6 +51,11 @@ public:
     // automatically" otherwise.
     static QString statusText(bool saving, bool saved);
     QString statusText() const { return statusText(m_saving, m_saved); }
+    // The event settings editor's save row reads the same flags with "Saved"
+    // first: a tab keeps saving set through its saved interval, and the row
+    // says "Saved" then.
+    static QString savedFirstStatusText(bool saving, bool saved);
+    QString savedFirstStatusText() const { return savedFirstStatusText(m_saving, m_saved); }
     // The save button works while nothing is saving and an action is there.
     bool canSave() const { return !m_saving && hasAction(); }
     // Runs the registered action, if any (the save button).

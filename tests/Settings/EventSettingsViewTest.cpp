@@ -8,6 +8,7 @@
 
 #include "Settings/EventInfoSettingsTabModel.h"
 #include "Settings/EventSettingsViewModel.h"
+#include "UI/SettingsSaveCenter.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -52,6 +53,20 @@ TEST(EventSettingsView, ANameWithMarkupShowsPlainAndElidedOnOneLine) {
     ASSERT_TRUE(capsule);
     EXPECT_LE(capsule->mapToScene(QPointF(capsule->width(), 0)).x(), 1200) << "the capsule stays on screen";
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+TEST(EventSettingsView, TheSaveRowSaysSavedThroughATabsSavedInterval) {
+    LoadedEditor editor;
+    ASSERT_TRUE(editor.load(namedEvent(QStringLiteral("Gala"), QStringLiteral("DSLR")), 1200, 800));
+    QQuickItem* status = editor.item("saveStatusLeading");
+    ASSERT_TRUE(status);
+    SettingsSaveCenter& center = SettingsSaveCenter::shared();
+    center.registerTab(true, false, [] {});
+    EXPECT_EQ(status->property("text").toString(), QStringLiteral("Saving\u2026"));
+    center.setSaved(true);   // saving stays set through the saved interval
+    EXPECT_EQ(status->property("text").toString(), QStringLiteral("Saved"));
+    center.registerTab(false, false, {});
+    EXPECT_EQ(status->property("text").toString(), QStringLiteral("Changes save automatically"));
 }
 
 TEST(EventSettingsView, EmbeddedTheTabPillsAreTheFirstRow) {

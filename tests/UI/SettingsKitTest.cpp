@@ -14,10 +14,22 @@
 #include <gtest/gtest.h>
 
 TEST(SettingsSaveCenter, StatusTextFirstMatchWins) {
-    EXPECT_EQ(SettingsSaveCenter::statusText(false, false), QStringLiteral("Changes save automatically"));
-    EXPECT_EQ(SettingsSaveCenter::statusText(true, false), QStringLiteral("Saving\u2026"));
-    EXPECT_EQ(SettingsSaveCenter::statusText(false, true), QStringLiteral("Saved"));
-    EXPECT_EQ(SettingsSaveCenter::statusText(true, true), QStringLiteral("Saving\u2026"));
+    const QString idle = QStringLiteral("Changes save automatically"), saving = QStringLiteral("Saving\u2026"),
+                  saved = QStringLiteral("Saved");
+    const struct {
+        bool saving, saved;
+        QString text, savedFirstText;
+    } cases[] = {
+        {false, false, idle, idle},
+        {true, false, saving, saving},
+        {false, true, saved, saved},
+        // A tab's saved interval: the editor's row says "Saved", the kit's row "Saving…".
+        {true, true, saving, saved},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsSaveCenter::statusText(c.saving, c.saved), c.text) << c.saving << c.saved;
+        EXPECT_EQ(SettingsSaveCenter::savedFirstStatusText(c.saving, c.saved), c.savedFirstText) << c.saving << c.saved;
+    }
 }
 
 TEST(SettingsSaveCenter, RegisteringNotifiesEvenWhenNothingChangesAndHoldsTheLastTab) {

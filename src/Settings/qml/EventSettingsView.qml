@@ -149,7 +149,9 @@ Rectangle {
                 Item {
                     Layout.fillWidth: true
                 }
-                MacSaveControls {}
+                MacSaveControls {
+                    savedFirst: true
+                }
             }
 
             Flickable {

@@ -11,6 +11,9 @@ import Vorquillane
 Row {
     id: controls
     property bool buttonFirst: false
+    // The settings editor's row: "Saved" wins over "Saving…".
+    property bool savedFirst: false
+    readonly property string statusText: savedFirst ? saveCenter.savedFirstStatusText : saveCenter.statusText
     property SettingsSaveCenter saveCenter: SettingsSaveCenter
 
     spacing: 14
@@ -19,7 +22,7 @@ Row {
         objectName: "saveStatusLeading"
         visible: !controls.buttonFirst
         anchors.verticalCenter: parent.verticalCenter
-        text: controls.saveCenter.statusText
+        text: controls.statusText
         textFormat: Text.PlainText
         font: Fonts.brand(13, Font.DemiBold)
         color: EventUI.mute
@@ -58,7 +61,7 @@ Row {
         objectName: "saveStatusTrailing"
         visible: controls.buttonFirst
         anchors.verticalCenter: parent.verticalCenter
-        text: controls.saveCenter.statusText
+        text: controls.statusText
         textFormat: Text.PlainText
         font: Fonts.brand(13, Font.DemiBold)
         color: EventUI.mute
