@@ -81,20 +81,39 @@ QRect TouchKeyboardPanel::targetFrame(const QRect& windowFrame, double panelHeig
 
 QWindow* TouchKeyboardPanel::panelWindow() const { return m_panel; }
 
+namespace {
+
+// Tap, drag and other handlers take presses for their item; a hover handler does not.
+bool hasPressHandler(const QQuickItem* item) {
+    for (const QObject* child : item->children())
+        if (child->inherits("QQuickPointerHandler") && !child->inherits("QQuickHoverHandler")) return true;
+    return false;
+}
+
+// The topmost item under the point that takes presses, in the order Qt
+// delivers them: children above their parent, by z, later siblings above
+// earlier ones. Items that take none (a sheen or rim laid over a field) let
+// the press through to what lies below, as they do for the press itself.
+QQuickItem* pressTarget(QQuickItem* item, const QPointF& scenePosition) {
+    if (!item->isVisible() || !item->isEnabled()) return nullptr;
+    const QPointF local = item->mapFromScene(scenePosition);
+    if (item->clip() && !item->contains(local)) return nullptr;
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto child = children.crbegin(); child != children.crend(); ++child)
+        if (QQuickItem* hit = pressTarget(*child, scenePosition)) return hit;
+    const bool takesPresses =
+        (item->acceptedMouseButtons() & Qt::LeftButton) || item->acceptTouchEvents() || hasPressHandler(item);
+    return takesPresses && item->contains(local) ? item : nullptr;
+}
+
+}  // namespace
+
 bool TouchKeyboardPanel::isOnField(QWindow* window, const QPointF& scenePosition) {
     auto* quickWindow = qobject_cast<QQuickWindow*>(window);
     if (!quickWindow || !quickWindow->contentItem()) return false;
-    // The topmost visible item under the point, one level at a time.
-    QQuickItem* hit = nullptr;
-    QQuickItem* level = quickWindow->contentItem();
-    while (level) {
-        const QPointF local = level->mapFromScene(scenePosition);
-        QQuickItem* child = level->childAt(local.x(), local.y());
-        if (!child) break;
-        hit = child;
-        level = child;
-    }
-    for (QQuickItem* item = hit; item; item = item->parentItem()) {
+    for (QQuickItem* item = pressTarget(quickWindow->contentItem(), scenePosition); item; item = item->parentItem()) {
         if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) return true;
     }
     return false;

@@ -83,7 +83,8 @@ public:
     // How many times the panel's frame was set outside an animation.
     int frameSets() const { return m_frameSets; }
 
-    // True when the press lands on a text input or text edit, or inside one.
+    // True when the press lands on a text input or text edit, or inside one:
+    // the topmost item there that takes presses is, or lies inside, a field.
     static bool isOnField(QWindow* window, const QPointF& scenePosition);
 
 protected:
