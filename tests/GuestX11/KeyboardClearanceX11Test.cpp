@@ -37,7 +37,8 @@ protected:
         ASSERT_TRUE(loader.load(view, properties, 1200, 800, &error)) << error.toStdString();
         window = loader.window();
         window->requestActivate();
-        ASSERT_TRUE(waitUntil([this] { return QGuiApplication::focusWindow() == window && window->isExposed(); }, 5000));
+        ASSERT_TRUE(
+            waitUntil([this] { return QGuiApplication::focusWindow() == window && window->isExposed(); }, 5000));
         runEventLoopFor(100);
         panel = std::make_unique<TouchKeyboardPanel>();
         panel->setEngine(&loader.engine());
