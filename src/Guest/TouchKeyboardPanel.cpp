@@ -1,5 +1,6 @@
 #include "TouchKeyboardPanel.h"
 
+#include "Core/KeyboardClearance.h"
 #include "Guest/TouchKeyboardModel.h"
 #include "Guest/TouchKeyboardSetting.h"
 
@@ -43,7 +44,11 @@ QEasingCurve panelEaseCurve(bool easeOut) {
 
 TouchKeyboardPanel::TouchKeyboardPanel(QObject* parent) : QObject(parent), m_model(new TouchKeyboardModel(this)) {}
 
-TouchKeyboardPanel::~TouchKeyboardPanel() { delete m_panel; }
+TouchKeyboardPanel::~TouchKeyboardPanel() {
+    if (m_contentAnimation) m_contentAnimation->stop();
+    if (m_movedContent) m_movedContent->setY(0);
+    delete m_panel;
+}
 
 TouchKeyboardPanel& TouchKeyboardPanel::shared() {
     static TouchKeyboardPanel* instance = new TouchKeyboardPanel(QCoreApplication::instance());
@@ -81,20 +86,39 @@ QRect TouchKeyboardPanel::targetFrame(const QRect& windowFrame, double panelHeig
 
 QWindow* TouchKeyboardPanel::panelWindow() const { return m_panel; }
 
+namespace {
+
+// Tap, drag and other handlers take presses for their item; a hover handler does not.
+bool hasPressHandler(const QQuickItem* item) {
+    for (const QObject* child : item->children())
+        if (child->inherits("QQuickPointerHandler") && !child->inherits("QQuickHoverHandler")) return true;
+    return false;
+}
+
+// The topmost item under the point that takes presses, in the order Qt
+// delivers them: children above their parent, by z, later siblings above
+// earlier ones. Items that take none (a sheen or rim laid over a field) let
+// the press through to what lies below, as they do for the press itself.
+QQuickItem* pressTarget(QQuickItem* item, const QPointF& scenePosition) {
+    if (!item->isVisible() || !item->isEnabled()) return nullptr;
+    const QPointF local = item->mapFromScene(scenePosition);
+    if (item->clip() && !item->contains(local)) return nullptr;
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto child = children.crbegin(); child != children.crend(); ++child)
+        if (QQuickItem* hit = pressTarget(*child, scenePosition)) return hit;
+    const bool takesPresses =
+        (item->acceptedMouseButtons() & Qt::LeftButton) || item->acceptTouchEvents() || hasPressHandler(item);
+    return takesPresses && item->contains(local) ? item : nullptr;
+}
+
+}  // namespace
+
 bool TouchKeyboardPanel::isOnField(QWindow* window, const QPointF& scenePosition) {
     auto* quickWindow = qobject_cast<QQuickWindow*>(window);
     if (!quickWindow || !quickWindow->contentItem()) return false;
-    // The topmost visible item under the point, one level at a time.
-    QQuickItem* hit = nullptr;
-    QQuickItem* level = quickWindow->contentItem();
-    while (level) {
-        const QPointF local = level->mapFromScene(scenePosition);
-        QQuickItem* child = level->childAt(local.x(), local.y());
-        if (!child) break;
-        hit = child;
-        level = child;
-    }
-    for (QQuickItem* item = hit; item; item = item->parentItem()) {
+    for (QQuickItem* item = pressTarget(quickWindow->contentItem(), scenePosition); item; item = item->parentItem()) {
         if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) return true;
     }
     return false;
@@ -163,10 +187,14 @@ void TouchKeyboardPanel::refresh() {
     if (m_panel->transientParent() != keyWindow) m_panel->setTransientParent(keyWindow);
     const QRect target = targetFrame(keyWindow->geometry(), layout.panelHeight);
     if (m_panel->isVisible()) {
+        // A resize snaps the content with the panel; another field glides to its place.
+        int contentMs = panelSlideInMs;
         if (m_panel->geometry() != target) {
             m_panel->setGeometry(target);
             ++m_frameSets;
+            contentMs = 0;
         }
+        keepInSight(field, layout.panelHeight, contentMs);
         return;
     }
     m_panel->setGeometry(target.translated(0, target.height()));
@@ -174,11 +202,51 @@ void TouchKeyboardPanel::refresh() {
     m_panel->show();
     m_panel->raise();
     slide(target.y(), panelSlideInMs, true);
+    keepInSight(field, layout.panelHeight, panelSlideInMs);
 }
 
 void TouchKeyboardPanel::hide() {
+    moveContent(m_movedContent, 0, panelSlideOutMs);
     if (!m_panel || !m_panel->isVisible()) return;
     slide(m_panel->y() + m_panel->height(), panelSlideOutMs, false);
+}
+
+void TouchKeyboardPanel::keepInSight(QObject* field, double keyboardHeight, int durationMs) {
+    auto* item = qobject_cast<QQuickItem*>(field);
+    QQuickWindow* window = item ? item->window() : nullptr;
+    QQuickItem* content = window ? window->contentItem() : nullptr;
+    if (!content) {
+        moveContent(m_movedContent, 0, durationMs);
+        return;
+    }
+    // In the content item's own coordinates: the window's, as they were before any shift.
+    const QRectF rect = content->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()));
+    moveContent(content, KeyboardClearance::contentShift(rect, window->height(), keyboardHeight), durationMs);
+}
+
+void TouchKeyboardPanel::moveContent(QQuickItem* content, double shift, int durationMs) {
+    if (content != m_movedContent) {
+        if (m_contentAnimation) m_contentAnimation->stop();
+        if (m_movedContent) m_movedContent->setY(0);
+        m_movedContent = content;
+        m_contentShift = 0;
+    }
+    if (!content || std::abs(shift - m_contentShift) < 0.5) return;
+    m_contentShift = shift;
+    if (!m_contentAnimation) m_contentAnimation = new QPropertyAnimation(this);
+    m_contentAnimation->stop();
+    if (durationMs <= 0) {
+        content->setY(-shift);
+        return;
+    }
+    m_contentAnimation->setTargetObject(content);
+    m_contentAnimation->setPropertyName("y");
+    m_contentAnimation->setStartValue(content->y());
+    m_contentAnimation->setEndValue(-shift);
+    m_contentAnimation->setDuration(durationMs);
+    // Back down with the panel's slide out, up with its slide in.
+    m_contentAnimation->setEasingCurve(panelEaseCurve(shift > 0));
+    m_contentAnimation->start();
 }
 
 void TouchKeyboardPanel::slide(int toY, int durationMs, bool in) {

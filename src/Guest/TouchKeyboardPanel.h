@@ -25,6 +25,11 @@ class TouchKeyboardModel;
 // so the field keeps it while keys are pressed. On the offscreen and minimal
 // platforms no panel window is made: there it would take the focus anyway.
 //
+// While the panel shows, the focused window's content item moves up by
+// KeyboardClearance::contentShift so the field stays in sight above it: with
+// the panel's slide, again on each refresh (another field, a resize), and
+// back to 0 as the panel slides out. One window's content is moved at a time.
+//
 // GUI thread only. Nothing is cached: every refresh and key looks up the
 // field being edited.
 class TouchKeyboardPanel : public QObject {
@@ -82,8 +87,11 @@ public:
     bool animating() const { return m_animating; }
     // How many times the panel's frame was set outside an animation.
     int frameSets() const { return m_frameSets; }
+    // The shift the focused window's content is moving (or has moved) up by.
+    double contentShift() const { return m_contentShift; }
 
-    // True when the press lands on a text input or text edit, or inside one.
+    // True when the press lands on a text input or text edit, or inside one:
+    // the topmost item there that takes presses is, or lies inside, a field.
     static bool isOnField(QWindow* window, const QPointF& scenePosition);
 
 protected:
@@ -92,6 +100,10 @@ protected:
 private:
     QQuickView* makePanel();
     void slide(int toY, int durationMs, bool in);
+    // Moves the field's window content so the field clears a keyboard that high.
+    void keepInSight(QObject* field, double keyboardHeight, int durationMs);
+    // Moves `content` up by `shift`; any other content moved before goes back at once.
+    void moveContent(QQuickItem* content, double shift, int durationMs);
     static bool canMakePanelWindow();
 
     QQuickView* m_panel = nullptr;
@@ -104,4 +116,7 @@ private:
     QPointer<QQmlEngine> m_engine;
     QPointer<QWindow> m_keyWindow;
     QPropertyAnimation* m_animation = nullptr;
+    QPointer<QQuickItem> m_movedContent;
+    double m_contentShift = 0;
+    QPropertyAnimation* m_contentAnimation = nullptr;
 };

@@ -273,6 +273,13 @@ struct TouchKeyboardFieldWindow {
             Item {
                 TextInput { objectName: "field"; x: 10; y: 10; width: 300; height: 40; text: "hello" }
                 Rectangle { objectName: "plain"; x: 10; y: 100; width: 300; height: 40 }
+                // A field under a sheen that takes no taps, one under a tap area, one under a tap handler.
+                TextInput { x: 10; y: 160; width: 300; height: 40 }
+                Rectangle { x: 10; y: 160; width: 300; height: 40; color: "#30ffffff" }
+                TextInput { x: 10; y: 210; width: 300; height: 40 }
+                MouseArea { x: 10; y: 210; width: 300; height: 40 }
+                TextInput { x: 10; y: 260; width: 300; height: 30 }
+                Item { x: 10; y: 260; width: 300; height: 30; TapHandler {} }
             })", 400, 300))
             return false;
         field = view.child("field");
@@ -326,6 +333,9 @@ TEST(TouchKeyboardPanelKeys, TapsOnAFieldAreRecordedFocusByCodeIsNot) {
     TouchKeyboardPanel panel;
     EXPECT_TRUE(TouchKeyboardPanel::isOnField(w.view.window.get(), QPointF(50, 25)));
     EXPECT_FALSE(TouchKeyboardPanel::isOnField(w.view.window.get(), QPointF(50, 120)));
+    EXPECT_TRUE(TouchKeyboardPanel::isOnField(w.view.window.get(), QPointF(50, 180)));
+    EXPECT_FALSE(TouchKeyboardPanel::isOnField(w.view.window.get(), QPointF(50, 230)));
+    EXPECT_FALSE(TouchKeyboardPanel::isOnField(w.view.window.get(), QPointF(50, 275)));
     EXPECT_FALSE(TouchKeyboardPanel::isOnField(nullptr, QPointF(50, 25)));
 
     w.field->forceActiveFocus();   // focus set by code

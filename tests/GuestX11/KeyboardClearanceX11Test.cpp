@@ -1,0 +1,163 @@
+#include "Guest/TouchKeyboardPanel.h"
+
+#include "Core/KeyboardClearance.h"
+#include "Core/UserDefaults.h"
+#include "QmlViewLoader.h"
+#include "TestEnvironment.h"
+#include "WaitUntil.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// X11 last: its macros (None, KeyPress, Bool…) clash with Qt's names.
+#include "XPeer.h"
+
+namespace {
+
+// A real view in a window of the app's size on the test's X server, with a
+// keyboard panel service of its own built on the view's engine.
+class KeyboardClearanceX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefaults::standard().remove(QStringLiteral("touchKeyboard"));
+        ASSERT_TRUE(peer.isOpen());
+    }
+    void TearDown() override {
+        panel.reset();
+        UserDefaults::standard().remove(QStringLiteral("touchKeyboard"));
+    }
+
+    // Loads `view` at 1200 × 800, waits until the server has drawn it and starts the panel.
+    void show(const QString& view, const QVariantMap& properties) {
+        QString error;
+        ASSERT_TRUE(loader.load(view, properties, 1200, 800, &error)) << error.toStdString();
+        window = loader.window();
+        window->requestActivate();
+        ASSERT_TRUE(
+            waitUntil([this] { return QGuiApplication::focusWindow() == window && window->isExposed(); }, 5000));
+        runEventLoopFor(100);
+        panel = std::make_unique<TouchKeyboardPanel>();
+        panel->setEngine(&loader.engine());
+        panel->start();
+    }
+
+    QRect target() const {
+        return TouchKeyboardPanel::targetFrame(window->geometry(),
+                                               TouchKeyboardPanel::layoutFor(window->height(), false).panelHeight);
+    }
+    double contentY() const { return window->contentItem()->y(); }
+    // The panel stands at its target and the content has come to rest where the panel put it.
+    bool keyboardUpAndSettled() {
+        const bool settled = waitUntil([this] {
+            QWindow* p = panel->panelWindow();
+            return p && p->isVisible() && !panel->animating() && p->geometry() == target() &&
+                   contentY() == -panel->contentShift();
+        }, 5000);
+        if (!settled) {
+            QWindow* p = panel->panelWindow();
+            ADD_FAILURE() << "panel " << (p ? p->isVisible() : -1) << " at " << (p ? p->geometry().y() : -1) << ","
+                          << (p ? p->height() : -1) << " target " << target().y() << "," << target().height()
+                          << " animating " << panel->animating() << " tapped " << panel->tappedField()
+                          << "; content at " << contentY() << ", shift " << panel->contentShift();
+        }
+        return settled;
+    }
+    bool keyboardDownAndContentBack() {
+        return waitUntil([this] {
+            QWindow* p = panel->panelWindow();
+            return (!p || !p->isVisible()) && !panel->animating() && contentY() == 0 && panel->contentShift() == 0;
+        }, 5000);
+    }
+
+    QPoint centreOf(QQuickItem* item) const {
+        return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    // From the item's bottom edge (global) down to the panel's top edge.
+    double gapAbovePanel(QQuickItem* item) const {
+        return panel->panelWindow()->geometry().top() - item->mapToGlobal(QPointF(0, item->height())).y();
+    }
+    double topInWindow(QQuickItem* item) const { return item->mapToGlobal(QPointF(0, 0)).y() - window->y(); }
+
+    XPeer peer;
+    QmlViewLoader loader;
+    QQuickWindow* window = nullptr;
+    std::unique_ptr<TouchKeyboardPanel> panel;
+};
+
+}  // namespace
+
+TEST_F(KeyboardClearanceX11, TheSignInFieldsEachRiseJustAboveTheKeyboardAndComeBackWhenItHides) {
+    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("LoginView"), {}));
+    QQuickItem* password = loader.item(QStringLiteral("passwordField"));
+    QQuickItem* email = loader.item(QStringLiteral("emailField"));
+    ASSERT_TRUE(password && email);
+    // Where the form stands, the docked keyboard would cover the password.
+    ASSERT_GT(password->mapToGlobal(QPointF(0, password->height())).y(), target().top() - KeyboardClearance::margin);
+
+    peer.click(centreOf(password));
+    ASSERT_TRUE(keyboardUpAndSettled());
+    EXPECT_TRUE(password->hasActiveFocus());
+    EXPECT_GT(panel->contentShift(), 0);
+    // 16 points above the keyboard, and no higher than that needs.
+    EXPECT_GE(gapAbovePanel(password), KeyboardClearance::margin);
+    EXPECT_LT(gapAbovePanel(password), KeyboardClearance::margin + 1);
+
+    const double passwordShift = panel->contentShift();
+
+    // A tap on the e-mail field above, in its moved place: the content settles
+    // lower, for that field, while the keyboard stays.
+    peer.click(centreOf(email));
+    ASSERT_TRUE(waitUntil([&] { return email->hasActiveFocus(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return panel->contentShift() < passwordShift; }, 2000));
+    ASSERT_TRUE(keyboardUpAndSettled());
+    EXPECT_GE(gapAbovePanel(email), KeyboardClearance::margin);
+    if (panel->contentShift() > 0) {
+        EXPECT_LT(gapAbovePanel(email), KeyboardClearance::margin + 1);
+    }
+
+    peer.click(centreOf(password));
+    ASSERT_TRUE(waitUntil([&] { return password->hasActiveFocus(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return panel->contentShift() == passwordShift; }, 2000));
+    ASSERT_TRUE(keyboardUpAndSettled());
+    EXPECT_GE(gapAbovePanel(password), KeyboardClearance::margin);
+    EXPECT_LT(gapAbovePanel(password), KeyboardClearance::margin + 1);
+
+    // A tap off the fields slides the keyboard out and the content back down.
+    peer.click(window->mapToGlobal(QPoint(20, 20)));
+    EXPECT_TRUE(keyboardDownAndContentBack());
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+TEST_F(KeyboardClearanceX11, TheDeliveryEntryRisesFollowsAResizeAndComesBackWhenTheKeyboardIsTurnedOff) {
+    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("DeliveryEntryView"),
+                                 {{QStringLiteral("keyboardKind"), QStringLiteral("email")},
+                                  {QStringLiteral("mediaWord"), QStringLiteral("photo")},
+                                  {QStringLiteral("placeholder"), QStringLiteral("Email address")}}));
+    QQuickItem* field = loader.item(QStringLiteral("entryField"));
+    QQuickItem* capsule = loader.item(QStringLiteral("entryCapsule"));
+    ASSERT_TRUE(field && capsule);
+    ASSERT_GT(capsule->mapToGlobal(QPointF(0, capsule->height())).y(), target().top() - KeyboardClearance::margin);
+
+    peer.click(centreOf(field));
+    ASSERT_TRUE(keyboardUpAndSettled());
+    EXPECT_GE(gapAbovePanel(capsule), KeyboardClearance::margin);
+    EXPECT_LT(gapAbovePanel(capsule), KeyboardClearance::margin + 1);
+    EXPECT_GE(topInWindow(loader.item(QStringLiteral("entryColumn"))), 0);
+
+    // A shorter window: a shorter keyboard higher up, the view laid out again.
+    window->resize(1200, 700);
+    qobject_cast<QQuickItem*>(loader.object())->setSize(QSizeF(1200, 700));
+    ASSERT_TRUE(waitUntil([&] { return window->height() == 700; }, 2000));
+    ASSERT_TRUE(keyboardUpAndSettled());
+    EXPECT_GE(gapAbovePanel(capsule), KeyboardClearance::margin);
+    EXPECT_LT(gapAbovePanel(capsule), KeyboardClearance::margin + 1);
+
+    UserDefaults::standard().setValue(QStringLiteral("touchKeyboard"), false);
+    EXPECT_TRUE(keyboardDownAndContentBack());
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
