@@ -66,6 +66,8 @@ void TouchKeyboardPanel::start() {
     if (!m_filterInstalled && QCoreApplication::instance()) {
         QCoreApplication::instance()->installEventFilter(this);
         m_filterInstalled = true;
+        if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            connect(gui, &QGuiApplication::focusObjectChanged, this, &TouchKeyboardPanel::checkTappedField);
     }
 }
 
@@ -143,20 +145,31 @@ bool TouchKeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
             // The panel is told by identity: Qt::Tool shares its bits with
             // every other window type.
             const bool onKeyboard = m_panel && window == m_panel;
-            clicked(!onKeyboard && isOnField(window, position), onKeyboard);
+            clicked(!onKeyboard && isOnField(window, position), onKeyboard, window);
         }
     }
     return false;
 }
 
-void TouchKeyboardPanel::clicked(bool onField, bool onKeyboard) {
+void TouchKeyboardPanel::clicked(bool onField, bool onKeyboard, QWindow* window) {
     if (onKeyboard) return;
+    m_pendingTapWindow = nullptr;
     if (!onField) {
         m_tappedField = false;
         return;
     }
     // Once the press has been delivered and the field has taken the focus.
-    QTimer::singleShot(0, this, [this] { m_tappedField = editingField() != nullptr; });
+    QTimer::singleShot(0, this, [this, target = QPointer<QWindow>(window)] {
+        m_tappedField = editingField() != nullptr;
+        // A window activated by this very click gets the focus a moment later.
+        if (!m_tappedField && target && QGuiApplication::focusWindow() != target) m_pendingTapWindow = target;
+    });
+}
+
+void TouchKeyboardPanel::checkTappedField() {
+    if (!m_pendingTapWindow || QGuiApplication::focusWindow() != m_pendingTapWindow) return;
+    m_pendingTapWindow = nullptr;
+    m_tappedField = editingField() != nullptr;
 }
 
 QObject* TouchKeyboardPanel::editingField() const {

@@ -63,8 +63,10 @@ public:
 
     // Records a tap: on a panel it is ignored; elsewhere off a field it forgets
     // the tapped field; on a field it checks, once the click has been
-    // delivered, that a field is being edited.
-    void clicked(bool onField, bool onKeyboard);
+    // delivered, that a field is being edited. A tap into a window that is
+    // not active yet is checked again when the window takes the focus: the
+    // click that activates it arrives before the focus does.
+    void clicked(bool onField, bool onKeyboard, QWindow* window = nullptr);
     // The focused object when it is an editable text field of a window other
     // than the panel, else null.
     QObject* editingField() const;
@@ -104,6 +106,8 @@ private:
     void keepInSight(QObject* field, double keyboardHeight, int durationMs);
     // Moves `content` up by `shift`; any other content moved before goes back at once.
     void moveContent(QQuickItem* content, double shift, int durationMs);
+    // The check of a tap on a field (see clicked()).
+    void checkTappedField();
     static bool canMakePanelWindow();
 
     QQuickView* m_panel = nullptr;
@@ -111,6 +115,8 @@ private:
     bool m_animating = false;
     TouchKeyboardModel* m_model;
     bool m_tappedField = false;
+    // A tap on a field of this window, waiting for the window's focus.
+    QPointer<QWindow> m_pendingTapWindow;
     bool m_filterInstalled = false;
     int m_frameSets = 0;
     QPointer<QQmlEngine> m_engine;

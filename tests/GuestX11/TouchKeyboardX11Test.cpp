@@ -134,6 +134,20 @@ TEST_F(TouchKeyboardX11, AClickOnAFieldShowsThePanelAtItsTargetAndKeysType) {
     EXPECT_TRUE(panel->panelWindow()->isVisible());
 }
 
+TEST_F(TouchKeyboardX11, TheClickThatActivatesTheWindowOnAFieldShowsThePanel) {
+    // Another window holds the focus: the click on the field activates the
+    // booth's window, whose focus arrives after the click has been handled.
+    QWindow other;
+    other.setGeometry(1400, 50, 200, 200);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &other; }, 5000));
+    peer.click(centreOf(field));
+    ASSERT_TRUE(panelShownAtTarget());
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(QGuiApplication::focusWindow(), window.get());
+}
+
 TEST_F(TouchKeyboardX11, ATapOutsideHidesAndTheToggleBringsItBackWithoutATap) {
     peer.click(centreOf(field));
     ASSERT_TRUE(panelShownAtTarget());
