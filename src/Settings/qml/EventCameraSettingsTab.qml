@@ -34,7 +34,7 @@ SettingsTabBody {
         width: tab.width
         navTitle: qsTr("Camera")
         navDescription: qsTr("Control the booth camera.")
-        items: tabModel.navItems
+        items: Array.from(tabModel.navItems)
         selected: tabModel.activeSub
         title: tabModel.activeSub
         description: tabModel.description
