@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <cmath>
+
 namespace EventDocument {
 
 namespace {
@@ -157,8 +159,35 @@ const QHash<QString, QJsonValue::Type>& settingsKeyKinds() {
         {"printScale", QJsonValue::Double},
         {"printHorizontalOffset", QJsonValue::Double},
         {"printVerticalOffset", QJsonValue::Double},
+        {"sharingStationEnabled", QJsonValue::Bool},
+        {"sharingStationName", QJsonValue::String},
+        {"sharingStationLogoUrl", QJsonValue::String},
+        {"sharingStationBackgroundUrl", QJsonValue::String},
+        {"sharingStationCaptureMode", QJsonValue::String},
+        {"sharingStationHeaderMode", QJsonValue::String},
+        {"sharingStationNameFont", QJsonValue::String},
+        {"sharingStationNameColor", QJsonValue::String},
+        {"sharingStationMediaTypes", QJsonValue::String},
+        {"sharingStationLogoSize", QJsonValue::Double},
+        {"sharingStationNameSize", QJsonValue::Double},
+        {"sharingStationDimPercent", QJsonValue::Double},
     };
     return kinds;
+}
+
+// Settings keys the app reads as whole numbers: a fraction stored there
+// would fail every later load of the event.
+const QSet<QString>& wholeNumberKeys() {
+    static const QSet<QString> keys = {
+        "slowMoAutoStartSensitivity", "sharingStationLogoSize", "sharingStationNameSize", "sharingStationDimPercent",
+        "mediaCount", "mediaBytes", "galleryRetentionDays",
+    };
+    return keys;
+}
+
+bool isWholeNumber(const QJsonValue& value) {
+    const double number = value.toDouble();
+    return std::isfinite(number) && std::trunc(number) == number;
 }
 
 QString kindName(QJsonValue::Type type) {
@@ -206,6 +235,9 @@ QJsonObject merged(const QJsonObject& stored, const QJsonObject& changes) {
             else expected = settingsKeyKinds().value(key, QJsonValue::Undefined);
             if (expected != QJsonValue::Undefined && expected != value.type())
                 throw HttpError(422, QStringLiteral("\"%1\" must be %2.").arg(key, kindName(expected)),
+                                QStringLiteral("invalid_field"));
+            if (wholeNumberKeys().contains(key) && !isWholeNumber(value))
+                throw HttpError(422, QStringLiteral("\"%1\" must be a whole number.").arg(key),
                                 QStringLiteral("invalid_field"));
         }
         result.insert(key, value);

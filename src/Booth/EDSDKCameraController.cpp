@@ -85,7 +85,12 @@ EDSDKCameraController::EDSDKCameraController(Options options, QObject* parent)
       m_logFrameSize(std::move(options.logFrameSize)) {
     const qint64 stored = m_defaults->integer(rotationKey, 0);
     m_rotationDegrees = m_defaults->contains(rotationKey) && isAllowedRotation(stored) ? int(stored) : 0;
+    // The SDK thread starts with the first work handed over: a controller
+    // only asked for its rotation (the settings editor) never starts it.
+}
 
+void EDSDKCameraController::startEDSDKThread() {
+    if (m_edsdkThread) return;
     m_edsdkThread = new QThread;
     m_edsdkThread->setObjectName(QStringLiteral("vorquillane.edsdk"));
     m_edsdkWorker = new QObject;
@@ -95,6 +100,12 @@ EDSDKCameraController::EDSDKCameraController(Options options, QObject* parent)
 }
 
 EDSDKCameraController::~EDSDKCameraController() {
+    if (!m_edsdkThread) {
+        // Nothing was ever handed to the SDK: no session, no SDK to end.
+        if (m_liveViewTask) m_liveViewTask->cancel();
+        if (m_captureTimeoutTask) m_captureTimeoutTask->cancel();
+        return;
+    }
     // Everything handed over before runs first; then the handlers are taken
     // back, the camera given up and the SDK shut down, all on its thread.
     QMetaObject::invokeMethod(
@@ -122,6 +133,7 @@ EDSDKCameraController::~EDSDKCameraController() {
 // --- the SDK thread ----------------------------------------------------------
 
 void EDSDKCameraController::handOver(std::function<void()> work, std::function<void()> resume) {
+    startEDSDKThread();
     ++m_pendingEDSDKWork;
     QPointer<EDSDKCameraController> self(this);
     auto box = std::make_shared<EDSDKWorkBox>(EDSDKWorkBox{std::move(work)});

@@ -124,6 +124,8 @@ public:
 
     // Diagnostics for tests and tools.
     bool isSDKInitialized() const { return m_isSDKInitialized; }
+    // Whether any work has been handed to the SDK thread (which starts it).
+    bool hasStartedSDKThread() const { return m_edsdkThread != nullptr; }
     bool holdsCamera() const { return m_camera != nullptr; }
     bool isLiveViewPollingSuspended() const { return m_isLiveViewPollingSuspended; }
     // Work handed to the SDK thread whose answer has not come back yet.
@@ -136,6 +138,7 @@ Q_SIGNALS:
     void rotationDegreesChanged();
 
 private:
+    void startEDSDKThread();
     struct CameraHold {
         EdsCameraRef camera = nullptr;
         quint64 generation = 0;

@@ -96,7 +96,10 @@ qint64 UserDefaults::integer(const QString& key, qint64 fallback) const {
     const qint64 n = v.toLongLong(&ok);
     if (ok) return n;
     const double d = v.toString().toDouble(&ok);
-    return ok ? qint64(d) : fallback;
+    // A number past the 64-bit range (an INI edited by hand: "1e300") has no
+    // whole value to give.
+    if (!ok || !(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return fallback;
+    return qint64(d);
 }
 
 double UserDefaults::number(const QString& key, double fallback) const {

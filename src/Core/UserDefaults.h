@@ -34,6 +34,8 @@ public:
     QVariant value(const QString& key) const;   // invalid when absent
     std::optional<QString> string(const QString& key) const;
     bool boolean(const QString& key, bool fallback = false) const;
+    // A stored text in number form counts by its whole part; the fallback
+    // when the key is absent or holds no number within the 64-bit range.
     qint64 integer(const QString& key, qint64 fallback = 0) const;
     double number(const QString& key, double fallback = 0.0) const;
     // Values stored as data are kept as JSON text.

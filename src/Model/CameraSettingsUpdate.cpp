@@ -5,7 +5,12 @@
 
 CameraSettingsUpdate CameraSettingsUpdate::fromRemote(const RemoteEvent& remote) {
     CameraSettingsUpdate b;
-    b.cameraFacing = remote.cameraFacing;
+    // A "360" booth offers only the back and ultra-wide cameras: a stored
+    // "front" shows (and is saved with the next save) as "back". Both texts
+    // are compared exactly.
+    b.cameraFacing = remote.boothType == QLatin1String("360") && remote.cameraFacing == QLatin1String("front")
+                         ? QStringLiteral("back")
+                         : remote.cameraFacing;
     b.autostartEnabled = remote.autostartEnabled;
     b.slowMoAutoStartSensitivity = remote.slowMoAutoStartSensitivity;
     b.aspectRatioPreset = remote.aspectRatioPreset;

@@ -32,7 +32,9 @@ struct CameraSettingsUpdate {
     QString videoAperture = QStringLiteral("8.0");
     QString videoWhiteBalance = QStringLiteral("auto");
 
-    // The event's values of the same-named members of the document.
+    // The event's values of the same-named members of the document, but a
+    // "360" event's "front" camera, which becomes "back". The document's
+    // screenOrientation is not part of this body.
     static CameraSettingsUpdate fromRemote(const RemoteEvent& remote);
     // A real number that is not finite is left out (it could only be null).
     QJsonObject toJson() const;

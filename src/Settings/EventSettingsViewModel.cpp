@@ -96,6 +96,7 @@ void EventSettingsViewModel::open(EventStore* store, const BoothEvent& event, La
     const std::optional<BoothEvent> stored = storedCopy();
     m_coverImageUrl = stored ? stored->coverImageUrl : event.coverImageUrl;
     m_interfaceSub = startInterfaceSub(event.boothType);
+    m_cameraSub = CameraSubSection::defaults;
     makeTabs();
     if (store) {
         disconnect(store, nullptr, this, nullptr);
@@ -271,6 +272,16 @@ void EventSettingsViewModel::setModesSub(const QString& sub) {
     if (sub == m_modesSub) return;
     m_modesSub = sub;
     Q_EMIT subChanged();
+}
+
+void EventSettingsViewModel::setCameraSub(CameraSubSection sub) {
+    if (sub == m_cameraSub) return;
+    m_cameraSub = sub;
+    Q_EMIT subChanged();
+}
+
+void EventSettingsViewModel::setCameraSub(const QString& title) {
+    if (const std::optional<CameraSubSection> sub = fromRaw<CameraSubSection>(title)) setCameraSub(*sub);
 }
 
 QString EventSettingsViewModel::startInterfaceSub(const QString& boothType) {

@@ -5,6 +5,7 @@
 #include "Model/RemoteAttractScreen.h"
 #include "Model/RemoteButtonPosition.h"
 #include "Model/RemoteEvent.h"
+#include "Settings/CameraSubSection.h"
 #include "Settings/EventSettingsTiming.h"
 #include "Settings/SettingsBodyForm.h"
 #include "Settings/SettingsTab.h"
@@ -78,6 +79,8 @@ class EventSettingsViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QColor capsuleFill READ capsuleFill NOTIFY paletteChanged)
     Q_PROPERTY(QString interfaceSub READ interfaceSub WRITE setInterfaceSub NOTIFY subChanged)
     Q_PROPERTY(QString modesSub READ modesSub WRITE setModesSub NOTIFY subChanged)
+    // The camera tab's selected section, by title; first "Camera Defaults".
+    Q_PROPERTY(QString cameraSub READ cameraSubTitle WRITE setCameraSub NOTIFY subChanged)
     Q_PROPERTY(bool previewAvailable READ previewAvailable NOTIFY previewAvailableChanged)
     Q_PROPERTY(int previewReloadKey READ previewReloadKey NOTIFY previewReloadKeyChanged)
     Q_PROPERTY(QString coverImageUrl READ coverImageUrlText NOTIFY coverImageUrlChanged)
@@ -143,6 +146,11 @@ public:
     void setInterfaceSub(const QString& sub);
     const QString& modesSub() const { return m_modesSub; }
     void setModesSub(const QString& sub);
+    CameraSubSection cameraSub() const { return m_cameraSub; }
+    QString cameraSubTitle() const { return rawValue(m_cameraSub); }
+    void setCameraSub(CameraSubSection sub);
+    // Only a section's exact title changes it.
+    void setCameraSub(const QString& title);
     // The interface tab's first section: "screenOrientation" for "DSLR",
     // "Mirror" and "iPad", "attractScreen" for any other booth type.
     static QString startInterfaceSub(const QString& boothType);
@@ -263,6 +271,7 @@ private:
     SettingsTab m_tab = SettingsTab::info;
     QString m_interfaceSub;
     QString m_modesSub = QStringLiteral("photo");
+    CameraSubSection m_cameraSub = CameraSubSection::defaults;
     // By SettingsTabKind; owned by the editor.
     std::array<SettingsBodyForm*, 9> m_forms{};
     std::array<SettingsTabController*, 9> m_controllers{};

@@ -15,7 +15,8 @@ class QQmlEngine;
 //
 // valueAt: x is clamped into 0…width, read as a value of lower…upper, snapped
 // to the nearest whole multiple of `step` counted from zero (halves away from
-// zero), then clamped into lower…upper again. Bounds that are equal or
+// zero; the value is the double nearest the decimal multiple, so 0.3 is
+// 0.3, not 0.30000000000000004), then clamped into lower…upper again. Bounds that are equal or
 // reversed, a step that is not above zero, a track that is not wider than
 // zero, or any input that is not a finite number ask for nothing: the slider
 // then writes nothing.
@@ -31,6 +32,9 @@ public:
     static WebSliderModel* create(QQmlEngine*, QJSEngine*);
 
     static std::optional<double> valueAt(double x, double width, double lower, double upper, double step);
+    // `steps` whole steps of `step` as the nearest double to the decimal
+    // value (3 × 0.1 is 0.3), never −0.
+    static double onStepGrid(double steps, double step);
     // valueAt for QML: the number, or undefined when nothing is to be written.
     Q_INVOKABLE static QVariant valueFor(double x, double width, double lower, double upper, double step);
 

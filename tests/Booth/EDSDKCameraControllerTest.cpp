@@ -38,6 +38,23 @@ TEST_F(EDSDKControllerTest, TheRotationSettingTakesOnlyTheFourQuarterTurns) {
     EXPECT_GE(changed.count(), 1);
 }
 
+TEST_F(EDSDKControllerTest, TheRotationIsReadAndSetWithoutStartingTheSDKThreadOrDiscovery) {
+    // What the settings editor does: it only reads and sets the rotation.
+    EDSDKCameraController& c = make();
+    EXPECT_EQ(c.rotationDegrees(), 0);
+    c.setRotationDegrees(90);
+    EXPECT_EQ(c.rotationDegrees(), 90);
+    runFor(5ms);
+    EXPECT_FALSE(c.hasStartedSDKThread());
+    EXPECT_FALSE(c.isSDKInitialized());
+    EXPECT_TRUE(sdk->calls().isEmpty()) << sdk->calls().join(u',').toStdString();
+    // The first work handed over starts the thread as before.
+    c.startBrowsing();
+    runFor(1ms);
+    EXPECT_TRUE(c.hasStartedSDKThread());
+    EXPECT_EQ(sdk->calls().value(0), QStringLiteral("EdsInitializeSDK"));
+}
+
 TEST_F(EDSDKControllerTest, StartingUpOpensASessionWithTheFirstCameraAndReadsItsExposure) {
     prepare = [](ScriptedVendorSdk& s) {
         s.setCameraCount(2);

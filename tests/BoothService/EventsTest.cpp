@@ -127,6 +127,13 @@ TEST_F(EventsTest, RefusedPatchesStoreNothing) {
         {"integer given as text", R"({"startSubtitle":"x","countdownSeconds":"5"})", 422, "invalid_field"},
         {"boolean given as number", R"({"startSubtitle":"x","printAutomatically":1})", 422, "invalid_field"},
         {"list given as text", R"({"startSubtitle":"x","captureModes":"photo"})", 422, "invalid_field"},
+        // Keys a document may lack: the kind table still refuses another kind.
+        {"station name given as a number", R"({"sharingStationName":5})", 422, "invalid_field"},
+        {"station switch given as text", R"({"sharingStationEnabled":"yes"})", 422, "invalid_field"},
+        {"station darkening given as text", R"({"sharingStationDimPercent":"40"})", 422, "invalid_field"},
+        // Whole-number keys refuse a fraction, which no later load could read.
+        {"sensitivity with a fraction", R"({"slowMoAutoStartSensitivity":50.5})", 422, "invalid_field"},
+        {"station logo size with a fraction", R"({"sharingStationLogoSize":80.25})", 422, "invalid_field"},
         {"body over the limit", "{\"startSubtitle\":\"" + QByteArray(1100 * 1024, 'x') + "\"}", 413, "payload_too_large"},
     };
     for (const auto& c : cases) {

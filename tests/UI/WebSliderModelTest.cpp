@@ -66,6 +66,27 @@ TEST(WebSliderModel, PointerPositionsSnapToTheStepAndStayInTheRange) {
     }
 }
 
+TEST(WebSliderModel, DecimalStepsGiveTheDecimalValueItself) {
+    // The exposure slider: −2…2 in steps of 0.1 over 400 points, every stop.
+    for (int k = -20; k <= 20; ++k) {
+        const double x = (k + 20) * 10.0;
+        const auto value = WebSliderModel::valueAt(x, 400, -2, 2, 0.1);
+        ASSERT_TRUE(value.has_value()) << k;
+        const QString decimal = QString::number(k / 10.0, 'f', 1);
+        EXPECT_EQ(*value, decimal.toDouble()) << decimal.toStdString();
+        EXPECT_FALSE(std::signbit(*value) && *value == 0) << "never -0";
+    }
+    // A tiny pull left of the middle rounds to 0, not −0.
+    const auto middle = WebSliderModel::valueAt(199.9, 400, -2, 2, 0.1);
+    ASSERT_TRUE(middle.has_value());
+    EXPECT_FALSE(std::signbit(*middle));
+    // Other decimal steps, and a step that is no short decimal.
+    EXPECT_EQ(WebSliderModel::onStepGrid(7, 0.05), 0.35);
+    EXPECT_EQ(WebSliderModel::onStepGrid(3, 0.25), 0.75);
+    EXPECT_EQ(WebSliderModel::onStepGrid(-13, 5), -65);
+    EXPECT_DOUBLE_EQ(WebSliderModel::onStepGrid(3, 1.0 / 3), 1.0);
+}
+
 TEST(WebSliderModel, KnobAndFillFollowTheValue) {
     EXPECT_DOUBLE_EQ(WebSliderModel::knobCentre(0, 200, 0, 100), 0);
     EXPECT_DOUBLE_EQ(WebSliderModel::fillWidth(WebSliderModel::knobCentre(0, 200, 0, 100)), 10);

@@ -17,6 +17,7 @@
 #include "Service/EventStore.h"
 #include "UI/AssetUploadActions.h"
 #include "UI/AssetUploadRowModel.h"
+#include "Settings/CameraSubSection.h"
 #include "Settings/EventInfoSettingsTabModel.h"
 #include "Settings/EventSettingsViewModel.h"
 #include "UI/SettingsSaveCenter.h"
@@ -111,6 +112,19 @@ EventSettingsViewModel* makeSettingsEditor(ViewFixture& f, const QString& boothT
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
     f.screenModel = std::move(store);
     return model;
+}
+
+// The camera tab of an event kept on this computer (no load: the tab shows
+// its body at once) in section `sub`, its body edited by `edits` first.
+void makeCameraTab(ViewFixture& f, const QString& boothType, CameraSubSection sub, const QVariantMap& edits = {}) {
+    EventSettingsViewModel* editor = makeSettingsEditor(f, boothType, SettingsTab::camera, false,
+                                                        [](BoothEvent& event) { event.serverID.reset(); });
+    editor->setCameraSub(sub);
+    SettingsTabController* camera = editor->controller(SettingsTabKind::camera);
+    for (auto it = edits.begin(); it != edits.end(); ++it) camera->setField(it.key(), it.value());
+    camera->show();
+    f.properties.clear();
+    f.properties.insert(QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(editor));
 }
 
 // The save row on a store of its own, in one of its states.
@@ -762,6 +776,54 @@ const QList<Entry>& entries() {
                                 [](BoothEvent& event) { event.serverID.reset(); });
              return true;
          }, true},
+        // The camera tab.
+        {"camera-ipad-defaults", "EventCameraSettingsTab",
+         "an iPad event's Camera Defaults: the note, Front and Back, Landscape 4:3 marked, mirroring on",
+         [](ViewFixture& f) {
+             makeCameraTab(f, QStringLiteral("iPad"), CameraSubSection::defaults,
+                           {{QStringLiteral("aspectRatioPreset"), QStringLiteral("landscape-4-3")},
+                            {QStringLiteral("mirroringEnabled"), true}});
+             return true;
+         }},
+        {"camera-ipad-settings", "EventCameraSettingsTab",
+         "an iPad event's Camera Settings: auto exposure off, compensation 0.7",
+         [](ViewFixture& f) {
+             makeCameraTab(f, QStringLiteral("iPad"), CameraSubSection::settings,
+                           {{QStringLiteral("autoExposureEnabled"), false},
+                            {QStringLiteral("exposureCompensation"), 0.7}});
+             return true;
+         }},
+        {"camera-360-autostart", "EventCameraSettingsTab",
+         "a 360 event's Autostart with its switch on and the sensitivity at 65%",
+         [](ViewFixture& f) {
+             makeCameraTab(f, QStringLiteral("360"), CameraSubSection::autostart,
+                           {{QStringLiteral("autostartEnabled"), true},
+                            {QStringLiteral("slowMoAutoStartSensitivity"), 65}});
+             return true;
+         }},
+        {"camera-dslr-defaults", "EventCameraSettingsTab",
+         "a DSLR event's Camera Defaults: the notice, the rotation, the aspect ratio and the photo settings",
+         [](ViewFixture& f) {
+             makeCameraTab(f, QStringLiteral("DSLR"), CameraSubSection::defaults);
+             return true;
+         }, true},
+        {"camera-dslr-photo", "EventCameraSettingsTab",
+         "a DSLR event's Photo Settings in manual ISO 800, shutter 1/125, Cloudy",
+         [](ViewFixture& f) {
+             makeCameraTab(f, QStringLiteral("DSLR"), CameraSubSection::photoSettings,
+                           {{QStringLiteral("photoIsoMode"), QStringLiteral("manual")},
+                            {QStringLiteral("photoIsoValue"), QStringLiteral("800")},
+                            {QStringLiteral("photoShutterSpeed"), QStringLiteral("1/125")},
+                            {QStringLiteral("photoWhiteBalance"), QStringLiteral("cloudy")}});
+             return true;
+         }},
+        {"camera-dslr-video", "EventCameraSettingsTab",
+         "a Mirror event's Video Settings in auto ISO (the ISO value dimmed), an aperture outside the list",
+         [](ViewFixture& f) {
+             makeCameraTab(f, QStringLiteral("Mirror"), CameraSubSection::videoSettings,
+                           {{QStringLiteral("videoAperture"), QStringLiteral("2.8")}});
+             return true;
+         }},
         {"event-settings-virtual", "EventSettingsView", "the settings editor of a Virtual event: six pills, Go to Event",
          [](ViewFixture& f) {
              makeSettingsEditor(f, QStringLiteral("Virtual"), SettingsTab::info, false);

@@ -386,7 +386,7 @@ Rectangle {
     Component {
         id: cameraTab
         EventCameraSettingsTab {
-            controller: editor.model.controller("Camera")
+            editorModel: editor.model
         }
     }
     Component {

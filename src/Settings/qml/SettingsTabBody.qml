@@ -10,6 +10,8 @@ Item {
     id: body
     property SettingsTabController controller
     default property alias panel: panelHolder.data
+    // Between the panel and the error banner.
+    property real bannerSpacing: 16
     readonly property bool loading: body.controller !== null && body.controller.loading
 
     BrandSpinner {
@@ -29,7 +31,7 @@ Item {
 
         Column {
             width: scroller.availableWidth
-            spacing: 16
+            spacing: body.bannerSpacing
 
             Item {
                 id: panelHolder
