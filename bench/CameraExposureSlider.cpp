@@ -8,6 +8,7 @@
 // per step; "frames" counts those drawn during the drag.
 
 #include "BenchTable.h"
+#include "ItemTree.h"
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
 
@@ -29,14 +30,6 @@
 namespace camera_exposure_slider_bench {
 
 constexpr int steps = 200;
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
 
 // Drags across `slider` and back, one step per move, each timed until the
 // events it queued (the redraw among them) are handled.
@@ -79,7 +72,7 @@ void CameraTabExposureSteps(benchmark::State& state) {
         return;
     }
     QCoreApplication::processEvents();
-    QQuickItem* slider = findItem(loader.item(QStringLiteral("exposureRow")), QStringLiteral("settingsSlider"));
+    QQuickItem* slider = itemNamed(loader.item(QStringLiteral("exposureRow")), QStringLiteral("settingsSlider"));
     if (!slider || slider->width() < 100) {
         state.SkipWithError("no exposure slider");
         return;
@@ -108,7 +101,7 @@ void BareSliderSteps(benchmark::State& state) {
         return;
     }
     QCoreApplication::processEvents();
-    dragSteps(state, findItem(quickWindow->contentItem(), QStringLiteral("bare")));
+    dragSteps(state, itemNamed(quickWindow->contentItem(), QStringLiteral("bare")));
 }
 
 }  // namespace camera_exposure_slider_bench

@@ -3,6 +3,7 @@
 // the cover's bare black backing). A screen declared in the share screen's
 // own file must come up although the cover that builds it lives elsewhere.
 
+#include "ItemTree.h"
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
 #include "ViewFixtures.h"
@@ -16,16 +17,6 @@
 #include <functional>
 
 namespace {
-
-QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    const QList<QQuickItem*> children = root->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = itemNamed(child, name)) return found;
-    }
-    return nullptr;
-}
 
 // Visible all the way up to the root.
 bool isOnScreen(QQuickItem* item) {

@@ -3,6 +3,7 @@
 // in front of the IPP printer (stopped with cupsdisable, then enabled).
 
 #include "InlineQmlView.h"
+#include "ItemTree.h"
 #include "PrintingTestSupport.h"
 #include "WaitUntil.h"
 
@@ -21,14 +22,6 @@ using namespace std::chrono_literals;
 using Monitor = PrinterHealthMonitor;
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
 
 PrinterStatusInfo status(const char* state, QStringList reasons, std::optional<QString> message, QList<qint64> levels,
                          QList<qint64> lowLevels = {10}) {
@@ -145,9 +138,9 @@ TEST_F(PrinterHealthLabTest, AStoppedQueueBlocksItsRoleUntilItIsEnabled) {
     ASSERT_TRUE(view.create("import QtQuick\nimport Vorquillane\nPrinterWarningBanner { }", 1200, 300));
     view.object->setProperty("monitor", QVariant::fromValue<QObject*>(&monitor));
     auto* root = qobject_cast<QQuickItem*>(view.object.get());
-    ASSERT_TRUE(waitUntil([&] { return findItem(root, "blockedWarningCard") != nullptr; }));
-    EXPECT_EQ(findItem(root, "blockedWarningCard")->width(), 800);
-    EXPECT_EQ(findItem(root, "warningText")->property("text").toString(), monitor.warnings()[0].text);
+    ASSERT_TRUE(waitUntil([&] { return itemNamed(root, "blockedWarningCard") != nullptr; }));
+    EXPECT_EQ(itemNamed(root, "blockedWarningCard")->width(), 800);
+    EXPECT_EQ(itemNamed(root, "warningText")->property("text").toString(), monitor.warnings()[0].text);
 
     ASSERT_TRUE(cups("cupsenable"));
     awaitTask(monitor.refresh());

@@ -4,6 +4,7 @@
 // from outside the lists going back unchanged, and the DSLR rotation that
 // stays on this computer.
 
+#include "ItemTree.h"
 #include "QmlViewLoader.h"
 #include "SettingsTabFixture.h"
 #include "TestEnvironment.h"
@@ -67,15 +68,6 @@ protected:
     std::vector<std::unique_ptr<EventSettingsViewModel>> editors;
     std::vector<std::unique_ptr<EventCameraSettingsTabModel>> tabs;
 };
-
-// The first item named `name` under `root`, depth first.
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
 
 const QString shared = QStringLiteral("These settings apply to every device running this event, except devices with sync turned off.");
 
@@ -387,9 +379,9 @@ TEST_F(CameraTabTest, InTheEditorChoosingLandscapeFourThreeReachesTheServiceAndM
         << error.toStdString();
     SettingsTabController* camera = editor.controller(SettingsTabKind::camera);
     ASSERT_TRUE(waitUntil([&] { return camera->hasLoaded(); }));
-    QQuickItem* aspect = findItem(loader.item(QStringLiteral("eventCameraSettingsTab")), QStringLiteral("radioList_aspectRatioPreset"));
+    QQuickItem* aspect = itemNamed(loader.item(QStringLiteral("eventCameraSettingsTab")), QStringLiteral("radioList_aspectRatioPreset"));
     ASSERT_TRUE(aspect);
-    QQuickItem* landscape = findItem(aspect, QStringLiteral("radioRow1"));
+    QQuickItem* landscape = itemNamed(aspect, QStringLiteral("radioRow1"));
     ASSERT_TRUE(landscape);
     QMetaObject::invokeMethod(landscape, "clicked");
     EXPECT_EQ(camera->field(QStringLiteral("aspectRatioPreset")).toString(), QStringLiteral("landscape-4-3"));
@@ -421,7 +413,7 @@ TEST_F(CameraTabTest, TheIsoValueRowOpensOnlyInManualModeForItsOwnPrefix) {
     editor.setCameraSub(CameraSubSection::photoSettings);
     QQuickItem* tab = loader.item(QStringLiteral("eventCameraSettingsTab"));
     QQuickItem* photoIso = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (photoIso = findItem(tab, QStringLiteral("photoIsoValueRow"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (photoIso = itemNamed(tab, QStringLiteral("photoIsoValueRow"))) != nullptr; }));
     EXPECT_FALSE(photoIso->isEnabled());
     EXPECT_DOUBLE_EQ(photoIso->opacity(), 0.4);
     ASSERT_TRUE(camera->setField(QStringLiteral("photoIsoMode"), QStringLiteral("manual")));
@@ -431,7 +423,7 @@ TEST_F(CameraTabTest, TheIsoValueRowOpensOnlyInManualModeForItsOwnPrefix) {
 
     editor.setCameraSub(CameraSubSection::videoSettings);
     QQuickItem* videoIso = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (videoIso = findItem(tab, QStringLiteral("videoIsoValueRow"))) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (videoIso = itemNamed(tab, QStringLiteral("videoIsoValueRow"))) != nullptr; }));
     EXPECT_FALSE(videoIso->isEnabled()) << "the video mode is still auto";
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }

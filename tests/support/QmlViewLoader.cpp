@@ -2,6 +2,7 @@
 
 #include "BoothSessionFixture.h"
 #include "BoothSettingsFixture.h"
+#include "ItemTree.h"
 #include "TestEnvironment.h"
 
 #include "Booth/BoothViewModel.h"
@@ -134,18 +135,8 @@ bool QmlViewLoader::load(const QString& view, const QVariantMap& givenProperties
     return true;
 }
 
-namespace {
-QQuickItem* viewItemNamed(QQuickItem* item, const QString& objectName) {
-    if (!item) return nullptr;
-    if (item->objectName() == objectName) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = viewItemNamed(child, objectName)) return found;
-    return nullptr;
-}
-}  // namespace
-
 QQuickItem* QmlViewLoader::item(const QString& objectName) const {
-    return viewItemNamed(qobject_cast<QQuickItem*>(m_object), objectName);
+    return itemNamed(qobject_cast<QQuickItem*>(m_object), objectName);
 }
 
 QImage QmlViewLoader::grab() { return m_window ? m_window->grabWindow() : QImage(); }

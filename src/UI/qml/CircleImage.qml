@@ -31,7 +31,9 @@ Item {
             id: picture
             objectName: "circleImage"
             anchors.fill: parent
-            source: circle.source
+            // Nothing is asked for before the circle has its size: a decode
+            // at one pixel would only be thrown away.
+            source: circle.width > 0 && circle.height > 0 ? circle.source : ""
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: Math.max(1, Math.ceil(circle.width))

@@ -19,7 +19,13 @@ inline QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
     return found;
 }
 
-inline QQuickItem* itemNamed(QQuickItem* root, const char* name) {
-    const QList<QQuickItem*> found = itemsNamed(root, QString::fromLatin1(name));
-    return found.isEmpty() ? nullptr : found.first();
+// The first item of that name, depth first; nothing walked past it.
+inline QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = itemNamed(child, name)) return found;
+    return nullptr;
 }
+
+inline QQuickItem* itemNamed(QQuickItem* root, const char* name) { return itemNamed(root, QString::fromLatin1(name)); }
