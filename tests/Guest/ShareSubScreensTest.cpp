@@ -326,7 +326,13 @@ TEST(DeliveryEntryView, EmailModeShowsNeitherCountryNorConsent) {
     // With nothing between them, the Send pill sits 20 below the capsule.
     EXPECT_NEAR(sceneRect(send).top() - sceneRect(capsule).bottom(), 20, 0.5);
     EXPECT_DOUBLE_EQ(shareScreenItem(view, "entryField")->width(), 560 - 60);
-    EXPECT_EQ(shareScreenItem(view, "entryField")->property("placeholderText").toString(), "Email address");
+    // The placeholder shows (as plain text) until something is typed.
+    QQuickItem* placeholder = shareScreenItem(view, "entryPlaceholder");
+    EXPECT_EQ(placeholder->property("text").toString(), "Email address");
+    EXPECT_EQ(placeholder->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_TRUE(placeholder->isVisible());
+    shareScreenItem(view, "entryField")->setProperty("text", QStringLiteral("guest@example.test"));
+    EXPECT_FALSE(placeholder->isVisible());
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }
 

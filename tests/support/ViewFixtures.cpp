@@ -881,6 +881,12 @@ QStringList descriptions() {
     return out;
 }
 
+QStringList names() {
+    QStringList out;
+    for (const Entry& entry : entries()) out << QLatin1String(entry.name);
+    return out;
+}
+
 std::unique_ptr<ViewFixture> make(const QString& name) {
     for (const Entry& entry : entries()) {
         if (name != QLatin1String(entry.name)) continue;

@@ -37,6 +37,8 @@ namespace ViewFixtures {
 
 // Every name, with what it shows, one per line ("ready-tap: …").
 QStringList descriptions();
+// Every name, in the table's order.
+QStringList names();
 // The named state, or null for an unknown name (or a failure to make a clip).
 std::unique_ptr<ViewFixture> make(const QString& name);
 // The state the QML load test loads `view` with; empty when the view takes

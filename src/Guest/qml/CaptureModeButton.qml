@@ -67,6 +67,7 @@ Item {
                     anchors.centerIn: parent
                     visible: button.glyphText !== "" && custom.status !== Image.Ready
                     text: button.glyphText
+                    textFormat: Text.PlainText
                     font: button.textGlyphFont
                     color: button.glyphColor
                 }

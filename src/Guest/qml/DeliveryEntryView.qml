@@ -165,8 +165,6 @@ Item {
                     verticalAlignment: TextInput.AlignVCenter
                     text: view.model.value
                     onTextEdited: view.model.value = text
-                    placeholderText: view.model.placeholder
-                    placeholderTextColor: Qt.rgba(1, 1, 1, 0.65)
                     font.pixelSize: 21
                     font.weight: Font.Medium
                     color: "white"
@@ -179,6 +177,22 @@ Item {
                         width: 2
                         color: "white"
                         visible: field.cursorVisible
+                    }
+                    // The placeholder, drawn where the style draws its own but
+                    // as plain text (the style's renders markup).
+                    Text {
+                        objectName: "entryPlaceholder"
+                        x: field.leftPadding
+                        y: field.topPadding
+                        width: field.width - field.leftPadding - field.rightPadding
+                        height: field.height - field.topPadding - field.bottomPadding
+                        visible: field.length === 0 && field.preeditText === ""
+                        text: view.model.placeholder
+                        textFormat: Text.PlainText
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        font: field.font
+                        color: Qt.rgba(1, 1, 1, 0.65)
                     }
                 }
             }

@@ -17,6 +17,7 @@ ColumnLayout {
         Layout.leftMargin: 18
         Layout.topMargin: 18
         text: panel.element ? panel.element.heading : ""
+        textFormat: Text.PlainText
         color: Brand.textSecondary
         font: Fonts.tracked(Fonts.brandCaption, 0.8)
     }

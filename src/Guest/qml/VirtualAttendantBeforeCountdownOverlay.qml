@@ -68,6 +68,7 @@ Item {
                 objectName: "backLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: screenModel.backLabel
+                textFormat: Text.PlainText
                 font: Fonts.vorquil(15, Font.DemiBold)
                 color: Brand.black
             }

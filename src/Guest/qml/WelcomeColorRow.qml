@@ -15,6 +15,7 @@ RowLayout {
 
     Text {
         text: colorRow.title
+        textFormat: Text.PlainText
         color: Brand.white
         font: Fonts.brandBody
     }

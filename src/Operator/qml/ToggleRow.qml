@@ -33,6 +33,7 @@ AbstractButton {
         Text {
             Layout.fillWidth: true
             text: toggleRow.title
+            textFormat: Text.PlainText
             color: Brand.white
             font: Fonts.brandBody
             elide: Text.ElideRight

@@ -72,11 +72,22 @@ Column {
             Repeater {
                 model: sizesModel.rows
                 delegate: MenuItem {
+                    id: sizeItem
                     required property string value
                     required property string title
                     text: title
                     font: Fonts.brand(14, Font.Medium)
                     onTriggered: row.edited(value)
+                    // Plain text: the style's own label renders a title that
+                    // looks like markup as markup.
+                    contentItem: Text {
+                        text: sizeItem.text
+                        textFormat: Text.PlainText
+                        font: sizeItem.font
+                        color: sizeItem.palette.windowText
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
                 }
             }
         }
