@@ -8,6 +8,8 @@
 #include "TestEnvironment.h"
 #include "ViewFixtures.h"
 
+#include "Model/BoothSettings.h"
+
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
@@ -229,6 +231,28 @@ void nameTheLoadAndDie(int signal) {
     std::raise(signal);
 }
 
+// Live settings or a session controller for a view that takes one (made by
+// QmlViewLoader from the description), by what its file declares; every text
+// of the settings is the probe from the start.
+QVariantMap liveObjectsFor(const QString& view, const QString& markup) {
+    QFile file(QStringLiteral(":/Vorquillane/%1.qml").arg(view));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString source = QString::fromUtf8(file.readAll());
+    QVariantMap texts;
+    const QMetaObject& meta = BoothSettings::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (property.isWritable() && (property.metaType().id() == QMetaType::QString ||
+                                      property.metaType() == QMetaType::fromType<std::optional<QString>>()))
+            texts.insert(QString::fromLatin1(property.name()), markup);
+    }
+    if (source.contains(QRegularExpression(QStringLiteral(R"(property\s+BoothViewModel\s+viewModel\b)"))))
+        return {{QStringLiteral("viewModel"), QVariantMap{{QStringLiteral("settings"), texts}}}};
+    if (source.contains(QRegularExpression(QStringLiteral(R"(property\s+BoothSettings\s+settings\b)"))))
+        return {{QStringLiteral("settings"), texts}};
+    return {};
+}
+
 class PlainTextEverywhere : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -377,6 +401,10 @@ TEST_F(PlainTextEverywhere, EveryViewOfTheModule) {
         const QVariantMap fixture = QmlViewLoader::fixtureProperties(view);
         if (fixture.isEmpty()) {
             check(view, view, {}, true);
+            // A view of the session or of the settings also gets live ones,
+            // whose texts then get the probe.
+            const QVariantMap live = liveObjectsFor(view, server.markup());
+            if (!live.isEmpty()) check(view + QStringLiteral(" (live settings)"), view, live, true);
             continue;
         }
         // Every string first (the view may refuse such data), then the texts only.
