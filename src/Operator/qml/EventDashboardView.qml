@@ -264,6 +264,7 @@ Rectangle {
                     Rectangle {
                         objectName: "tabBar"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: page.model.tabBarMaximumWidth > 0 ? page.model.tabBarMaximumWidth : 0
                         Layout.maximumWidth: page.model.tabBarMaximumWidth > 0 ? page.model.tabBarMaximumWidth
                                                                               : Number.POSITIVE_INFINITY
                         implicitHeight: 46 + 16
