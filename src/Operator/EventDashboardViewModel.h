@@ -19,6 +19,7 @@ Q_MOC_INCLUDE("Settings/EventSettingsViewModel.h")
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 
 class EventSettingsViewModel;
@@ -166,8 +167,10 @@ public:
     bool heroShown() const { return !m_wideLayout; }
     bool startInTitleRow() const { return m_wideLayout && !isPastEvent(); }
     bool sendGalleryInTitleRow() const { return m_wideLayout && isPastEvent(); }
-    // A negative maximum: as wide as the row allows.
-    double tabBarMaximumWidth() const { return m_wideLayout ? tabBarWideMaximum : -1; }
+    // Without a limit (infinite) the tab bar is as wide as the row allows.
+    double tabBarMaximumWidth() const {
+        return m_wideLayout ? tabBarWideMaximum : std::numeric_limits<double>::infinity();
+    }
     double tabRowTopInset() const { return m_wideLayout ? 22 : 16; }
 
     // False for exactly "360" and "iPad".

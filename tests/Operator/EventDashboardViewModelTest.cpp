@@ -110,7 +110,7 @@ TEST(EventDashboard, TheFirstWidthReportTurnsTheWideArrangementOnForGood) {
         EXPECT_TRUE(dashboard.heroShown());
         EXPECT_FALSE(dashboard.startInTitleRow());
         EXPECT_FALSE(dashboard.sendGalleryInTitleRow());
-        EXPECT_LT(dashboard.tabBarMaximumWidth(), 0) << "as wide as the row";
+        EXPECT_TRUE(std::isinf(dashboard.tabBarMaximumWidth())) << "as wide as the row";
         EXPECT_EQ(dashboard.tabRowTopInset(), 16);
 
         for (double width : {0.0, 1400.0, 300.0}) {

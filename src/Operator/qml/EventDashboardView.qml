@@ -264,9 +264,8 @@ Rectangle {
                     Rectangle {
                         objectName: "tabBar"
                         Layout.fillWidth: true
-                        Layout.preferredWidth: page.model.tabBarMaximumWidth > 0 ? page.model.tabBarMaximumWidth : 0
-                        Layout.maximumWidth: page.model.tabBarMaximumWidth > 0 ? page.model.tabBarMaximumWidth
-                                                                              : Number.POSITIVE_INFINITY
+                        Layout.preferredWidth: page.model.wideLayout ? page.model.tabBarMaximumWidth : 0
+                        Layout.maximumWidth: page.model.tabBarMaximumWidth
                         implicitHeight: 46 + 16
                         radius: height / 2
                         color: "white"
