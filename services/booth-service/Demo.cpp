@@ -46,7 +46,10 @@ QJsonObject eventTemplate() {
 // minutes after each start, for the start screen and the automatic opening;
 // it is the one event run as a rented device's (inside an access window).
 // "Demo: last year's party" took place a year before each start, has ended,
-// and is marked past (its settings can no longer be changed).
+// and is marked past (its settings can no longer be changed). "iPad" and
+// "360" events start on other devices only; "Webcam" is a booth type of the
+// demo alone, for events that run on this computer's own camera (neither
+// tethered like "DSLR" and "Mirror" nor a page like "Virtual").
 const QList<DemoEvent>& demoEvents() {
     static const QList<DemoEvent> events = {
         {"demo-ipad", "Demo: tablet booth", "iPad", {"photo", "gif", "boomerang"}},
@@ -54,10 +57,10 @@ const QList<DemoEvent>& demoEvents() {
         {"demo-mirror", "Demo: mirror booth", "Mirror", {"photo", "boomerang"}},
         {"demo-360", "Demo: 360 booth", "360", {"slowmo"}},
         {"demo-virtual", "Demo: virtual booth", "Virtual", {"photo", "aiCards"}},
-        {"demo-video", "Demo: video messages", "iPad", {"testimonial", "photo"}},
-        {"demo-opens-soon", "Demo: opens soon", "iPad", {"photo", "gif"}},
-        {"demo-hands-free", "Demo: hands-free", "iPad", {"photo", "gif"}},
-        {"demo-host", "Demo: digital host", "iPad", {"photo", "gif"}},
+        {"demo-video", "Demo: video messages", "Webcam", {"testimonial", "photo"}},
+        {"demo-opens-soon", "Demo: opens soon", "Webcam", {"photo", "gif"}},
+        {"demo-hands-free", "Demo: hands-free", "Webcam", {"photo", "gif"}},
+        {"demo-host", "Demo: digital host", "Webcam", {"photo", "gif"}},
         {"demo-past", "Demo: last year's party", "DSLR", {"photo", "gif"}},
     };
     return events;
@@ -131,8 +134,14 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QHash<QString, QString> media = DemoMedia::addresses(context, accountId);
     for (const DemoEvent& event : demoEvents()) {
-        const std::optional<QJsonObject> stored = context.store.event(accountId, QString::fromLatin1(event.id));
+        std::optional<QJsonObject> stored = context.store.event(accountId, QString::fromLatin1(event.id));
         if (!stored) continue;
+        // Each event's live gallery has an address of its own (the shared
+        // document names one gallery for all).
+        stored->insert(QStringLiteral("gallerySlug"), QString::fromLatin1(event.id));
+        // Folders seeded when every camera event was an "iPad" one move on.
+        if (stored->value(QStringLiteral("boothType")).toString() == QLatin1String("iPad"))
+            stored->insert(QStringLiteral("boothType"), QString::fromLatin1(event.boothType));
         const bool opensSoon = QLatin1String(event.id) == QLatin1String("demo-opens-soon");
         const bool past = QLatin1String(event.id) == pastEventId;
         QDateTime opensAt = now;

@@ -1,5 +1,5 @@
 // The web origin's own pages: the sign-in page the app probes for
-// reachability, and an event's virtual booth page.
+// reachability, an event's virtual booth page and its live gallery page.
 
 #include "Router.h"
 #include "Store.h"
@@ -38,6 +38,21 @@ const RouteFamily webPageRoutes([](Router& router, ServiceContext& context) {
                                 QStringLiteral("Welcome to the virtual photo booth."));
         }
         return htmlPage(QStringLiteral("Event not found"), QStringLiteral("This virtual booth does not exist."), 404);
+    });
+
+    // The live gallery the gallery link names: by the event's gallery slug,
+    // or by its id when it has none.
+    router.add(QStringLiteral("GET"), QStringLiteral("/gallery/:slug"), Access::Public, [&store](const Request& request) {
+        const QString slug = request.parameter(QStringLiteral("slug"));
+        for (const auto& [accountId, document] : store.allEvents()) {
+            Q_UNUSED(accountId);
+            const QString own = document.value(QStringLiteral("gallerySlug")).toString();
+            const QString key = own.isEmpty() ? document.value(QStringLiteral("id")).toString() : own;
+            if (!slug.isEmpty() && key == slug)
+                return htmlPage(document.value(QStringLiteral("name")).toString(),
+                                QStringLiteral("The live gallery of this event."));
+        }
+        return htmlPage(QStringLiteral("Gallery not found"), QStringLiteral("This gallery does not exist."), 404);
     });
 });
 

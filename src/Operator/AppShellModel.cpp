@@ -33,8 +33,8 @@ void AppShellModel::launch(int index) {
     startLiveSessionThenLaunch(events.at(index));
 }
 
-void AppShellModel::startLiveSessionThenLaunch(const BoothEvent& event) {
-    [](QPointer<QObject> appObject, BoothEvent event) -> QCoro::Task<void> {
+QCoro::Task<void> AppShellModel::startLiveSessionThenLaunch(const BoothEvent& event) {
+    return [](QPointer<QObject> appObject, BoothEvent event) -> QCoro::Task<void> {
         ShellHost* app = appObject ? dynamic_cast<ShellHost*>(appObject.data()) : nullptr;
         if (!app) co_return;
         if (event.serverID) {

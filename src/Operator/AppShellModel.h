@@ -7,6 +7,9 @@
 #include "Operator/ShellHost.h"
 
 struct BoothEvent;
+namespace QCoro {
+template <typename T> class Task;
+}
 
 // The operator's shell as far as it stands now: the events list and the
 // dashboard's launch of an event.
@@ -28,9 +31,10 @@ public:
 
     // Starts the event's live session on the service (for an event with a
     // service id), records it as the live event whether that worked or not,
-    // then hands the event to the application's launch.
+    // then hands the event to the application's launch. The task ends once
+    // the event has been handed over; it runs on when dropped.
     Q_INVOKABLE void launch(int index);
-    void startLiveSessionThenLaunch(const BoothEvent& event);
+    QCoro::Task<void> startLiveSessionThenLaunch(const BoothEvent& event);
 
 signals:
     void appChanged();

@@ -47,7 +47,7 @@ TEST_F(EventsTest, DemoEventsAreTheFullDocumentAndCoverEveryModeAndBoothType) {
     }
     EXPECT_EQ(ids.size(), events.size());
     EXPECT_EQ(modes, (QSet<QString>{"photo", "gif", "slowmo", "boomerang", "testimonial", "aiCards"}));
-    EXPECT_EQ(boothTypes, (QSet<QString>{"iPad", "DSLR", "Mirror", "360", "Virtual"}));
+    EXPECT_EQ(boothTypes, (QSet<QString>{"iPad", "DSLR", "Mirror", "360", "Virtual", "Webcam"}));
 }
 
 TEST_F(EventsTest, OneEventAndThePollSince) {

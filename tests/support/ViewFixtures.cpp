@@ -13,6 +13,7 @@
 #include "Media/GIFEncoder.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
+#include "Operator/EventDashboardViewModel.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Service/EventStore.h"
 #include "UI/AssetUploadActions.h"
@@ -375,6 +376,29 @@ AssetUploadRowModel* makeAssetRow(ViewFixture& f, const char* kind, const QStrin
     f.properties.insert(QStringLiteral("width"), 520);
     f.screenModel = std::move(model);
     return row;
+}
+
+// The event dashboard of a stored event "Summer Gala" as of 10 June 2026 at
+// noon (kept on this computer unless `configure` gives it a service id, and
+// no device token, so nothing is sent); `tab` selected. The store owns the
+// dashboard's model.
+EventDashboardViewModel* makeDashboard(ViewFixture& f, const QString& boothType, DashboardTab tab,
+                                       const std::function<void(BoothEvent&)>& configure = {}) {
+    auto store = std::make_unique<EventStore>();
+    BoothEvent event = store->addEvent(QStringLiteral("Summer Gala"));
+    event.boothType = boothType;
+    event.eventDate = QDateTime(QDate(2026, 6, 13), QTime(18, 30));
+    if (configure) configure(event);
+    store->update(event);
+    EventDashboardTiming timing;
+    timing.toast = std::chrono::minutes(10);
+    timing.now = [] { return QDateTime(QDate(2026, 6, 10), QTime(12, 0)); };
+    auto* model = new EventDashboardViewModel(timing, store.get());
+    model->open(store.get(), event, {});
+    model->selectTab(tab);
+    f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
+    f.screenModel = std::move(store);
+    return model;
 }
 
 const QList<Entry>& entries() {
@@ -865,6 +889,65 @@ const QList<Entry>& entries() {
         {"settings-form-gallery-dark", VQ_FIXTURES_DIR "/scenes/SettingsFormGallery.qml",
          "every settings form row with the light palette off", [](ViewFixture& f) {
              makeSettingsFormGallery(f, false);
+             return true;
+         }},
+        // The event dashboard.
+        {"dashboard-dslr", "EventDashboardView", "an upcoming DSLR event's dashboard: Start event, the Overview tab",
+         [](ViewFixture& f) {
+             makeDashboard(f, QStringLiteral("DSLR"), DashboardTab::overview);
+             return true;
+         }, true},
+        {"dashboard-360", "EventDashboardView", "a 360 event: \"Start on an iPhone or iPad\", grey and disabled",
+         [](ViewFixture& f) {
+             makeDashboard(f, QStringLiteral("360"), DashboardTab::overview);
+             return true;
+         }},
+        {"dashboard-ipad", "EventDashboardView", "an iPad event: \"Start on an iPad\", grey and disabled",
+         [](ViewFixture& f) {
+             makeDashboard(f, QStringLiteral("iPad"), DashboardTab::overview);
+             return true;
+         }},
+        {"dashboard-virtual", "EventDashboardView", "a Virtual event: Go to event", [](ViewFixture& f) {
+             makeDashboard(f, QStringLiteral("Virtual"), DashboardTab::overview);
+             return true;
+         }},
+        {"dashboard-past", "EventDashboardView", "a past Mirror event: Send gallery email in the title row",
+         [](ViewFixture& f) {
+             makeDashboard(f, QStringLiteral("Mirror"), DashboardTab::overview,
+                           [](BoothEvent& event) { event.eventDate = QDateTime(QDate(2026, 5, 2), QTime(19, 0)); });
+             return true;
+         }},
+        {"dashboard-undated", "EventDashboardView", "an event without a date: no date beside the badge, Start event",
+         [](ViewFixture& f) {
+             makeDashboard(f, QStringLiteral("DSLR"), DashboardTab::captures,
+                           [](BoothEvent& event) { event.eventDate.reset(); });
+             return true;
+         }},
+        {"dashboard-long-name", "EventDashboardView", "a 500-character name on one line, on the Stats tab",
+         [](ViewFixture& f) {
+             makeDashboard(f, QStringLiteral("DSLR"), DashboardTab::analytics, [](BoothEvent& event) {
+                 event.name = QStringLiteral("The Annual Winter Charity Gala and Silent Auction ").repeated(10);
+             });
+             return true;
+         }},
+        {"dashboard-settings", "EventDashboardView", "the Settings tab: the save controls right of the tab bar",
+         [](ViewFixture& f) {
+             makeDashboard(f, QStringLiteral("DSLR"), DashboardTab::settings);
+             return true;
+         }},
+        {"dashboard-toast-light", "EventDashboardView",
+         "the Settings tab (light palette) with the toast \"Couldn't copy link\" 70 points from the top",
+         [](ViewFixture& f) {
+             EventDashboardViewModel* dashboard = makeDashboard(f, QStringLiteral("DSLR"), DashboardTab::settings);
+             dashboard->copyGalleryLink();   // no service id: fails at once
+             return true;
+         }},
+        {"dashboard-delete", "EventDashboardView", "the delete question for a name with quotes",
+         [](ViewFixture& f) {
+             EventDashboardViewModel* dashboard =
+                 makeDashboard(f, QStringLiteral("DSLR"), DashboardTab::overview,
+                               [](BoothEvent& event) { event.name = QStringLiteral("Jo's \"big\" night"); });
+             dashboard->requestDelete();
              return true;
          }},
     };

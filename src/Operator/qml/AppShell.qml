@@ -41,6 +41,21 @@ Rectangle {
         }
     }
 
+    // The event dashboard, opened from "Open" on a row; its back control
+    // and a delete return to the list.
+    QtObject {
+        id: dashboardShell
+        readonly property AppShellModel model: shellModel
+    }
+    Component {
+        id: dashboardPage
+        EventDashboardView {
+            app: shell.app
+            shellModel: dashboardShell.model
+            onDismiss: stack.pop()
+        }
+    }
+
     Component {
         id: eventsPage
         Item {
@@ -75,6 +90,11 @@ Rectangle {
                             elide: Text.ElideRight
                             color: Brand.white
                             font: Fonts.brandHeadline
+                        }
+                        Button {
+                            objectName: "openButton"
+                            text: qsTr("Open")
+                            onClicked: stack.push(dashboardPage, {"eventId": row.eventID})
                         }
                         Button {
                             objectName: "settingsButton"
