@@ -4,15 +4,9 @@
 
 #include "EventCameraSettingsTabModel.h"
 
+#include "UI/SettingsForm.h"
+
 #include <QVariantMap>
-
-namespace {
-
-QVariantMap option(const QString& value, const QString& title) {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("title"), title}};
-}
-
-}  // namespace
 
 QString EventCameraSettingsTabModel::noteLead() { return tr("Remote camera control. "); }
 
@@ -39,13 +33,13 @@ QString EventCameraSettingsTabModel::dslrNoteStyled() { return styledNote(noteLe
 
 QVariantList EventCameraSettingsTabModel::cameraOptions() const {
     if (boothType() == QLatin1String("360"))
-        return {option(QStringLiteral("back"), tr("Back Camera")), option(QStringLiteral("ultraWide"), tr("Ultra-Wide Camera"))};
-    return {option(QStringLiteral("front"), tr("Front")), option(QStringLiteral("back"), tr("Back"))};
+        return {SettingsOption::entry(QStringLiteral("back"), tr("Back Camera")), SettingsOption::entry(QStringLiteral("ultraWide"), tr("Ultra-Wide Camera"))};
+    return {SettingsOption::entry(QStringLiteral("front"), tr("Front")), SettingsOption::entry(QStringLiteral("back"), tr("Back"))};
 }
 
 QVariantList EventCameraSettingsTabModel::aspectRatioOptions() {
-    return {option(QStringLiteral("portrait-3-4"), tr("Portrait 3:4")),
-            option(QStringLiteral("landscape-4-3"), tr("Landscape 4:3")), option(QStringLiteral("square"), tr("Square")),
-            option(QStringLiteral("portrait-2-3"), tr("Portrait 2:3")),
-            option(QStringLiteral("landscape-3-2"), tr("Landscape 3:2"))};
+    return {SettingsOption::entry(QStringLiteral("portrait-3-4"), tr("Portrait 3:4")),
+            SettingsOption::entry(QStringLiteral("landscape-4-3"), tr("Landscape 4:3")), SettingsOption::entry(QStringLiteral("square"), tr("Square")),
+            SettingsOption::entry(QStringLiteral("portrait-2-3"), tr("Portrait 2:3")),
+            SettingsOption::entry(QStringLiteral("landscape-3-2"), tr("Landscape 3:2"))};
 }

@@ -60,11 +60,15 @@ QString SettingsForm::fontSizeTitle(const QString& value) {
     return value == QLatin1String("auto") ? QStringLiteral("Auto") : value;
 }
 
+QVariantMap SettingsOption::entry(const QString& value, const QString& title) {
+    return {{QStringLiteral("value"), value}, {QStringLiteral("title"), title}};
+}
+
 QVariantList SettingsForm::fontSizeOptions(const QStringList& sizes) {
     QVariantList out;
     out.reserve(sizes.size());
     for (const QString& size : sizes)
-        out.append(QVariantMap{{QStringLiteral("value"), size}, {QStringLiteral("title"), fontSizeTitle(size)}});
+        out.append(SettingsOption::entry(size, fontSizeTitle(size)));
     return out;
 }
 

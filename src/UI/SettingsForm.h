@@ -19,6 +19,9 @@ struct SettingsOption {
     QString value;
     QString title;
     bool operator==(const SettingsOption&) const = default;
+
+    // The {value, title} object the choice rows take from QML.
+    static QVariantMap entry(const QString& value, const QString& title);
 };
 
 // The settings form kit's shared decisions. Its rows (SettingsTextFieldRow,
