@@ -382,8 +382,8 @@ void BoothViewModel::plainVideoRecorded(std::optional<QUrl> file, quint64 genera
     startPostProcessingWatchdog(generation);
 
     // Step by step: the processor's stages (intro and outro joined on), then
-    // the overlay step. Taken when the event asks for an intro, an outro or
-    // an animated overlay, and when the single pass below fails.
+    // the overlay step. Taken for an animated overlay, and when the single
+    // pass below fails.
     void (*stepByStep)(QPointer<BoothViewModel>, quint64, QUrl) = [](QPointer<BoothViewModel> self,
                                                                      quint64 generation, QUrl source) {
         auto clock = std::make_shared<QElapsedTimer>();
@@ -413,17 +413,14 @@ void BoothViewModel::plainVideoRecorded(std::optional<QUrl> file, quint64 genera
         });
     };
 
-    // In one pass: the overlay is chosen for the output size first, then the
-    // recording is decoded once and written once, framed and overlaid, its
-    // sound copied. The result is the one the steps give.
+    // The overlay is chosen for the output size first. Without an intro,
+    // outro or animated overlay the recording is then decoded once and
+    // written once, framed and overlaid, its sound copied; with an intro or
+    // outro the still is drawn as the processor writes its last stage. The
+    // result is the one the steps give.
     auto onePass = [](QPointer<BoothViewModel> self, quint64 generation, QUrl source,
                       void (*stepByStep)(QPointer<BoothViewModel>, quint64, QUrl)) -> QCoro::Task<void> {
-        const SlowMo360Processor::Options sized = BoothRecording::plainVideoOptions(*self->m_settings);
-        const auto asked = [](const std::optional<QString>& url) { return url && !url->isEmpty(); };
-        if (asked(sized.introVideoURL) || asked(sized.outroVideoURL)) {
-            stepByStep(self, generation, source);
-            co_return;
-        }
+        SlowMo360Processor::Options sized = BoothRecording::plainVideoOptions(*self->m_settings);
         const QSize size(int(sized.outputWidth), int(sized.outputHeight));
         QElapsedTimer clock;
         clock.start();
@@ -431,17 +428,41 @@ void BoothViewModel::plainVideoRecorded(std::optional<QUrl> file, quint64 genera
             self, self->m_settings, QStringLiteral("video"), self->m_settings->videoOverlayTemplateId(),
             self->m_settings->videoOverlayUrl(), QSizeF(size));
         const std::optional<ModeOverlayCompositor::TemplateOverlay> overlay = co_await std::move(choosing);
-        DebugLog::log(QStringLiteral("DEBUG: video message overlay chosen in %1 ms").arg(clock.elapsed()));
+        DebugLog::log(QStringLiteral("DEBUG: video message overlay chosen in %1 ms").arg(clock.restart()));
         if (!self || !self->isCurrentCapture(generation, "video overlay")) co_return;
         if (overlay && overlay->animatedURL) {
             stepByStep(self, generation, source);
+            co_return;
+        }
+        const QImage still = overlay && overlay->still ? *overlay->still : QImage();
+        const auto asked = [](const std::optional<QString>& url) { return url && !url->isEmpty(); };
+        if (asked(sized.introVideoURL) || asked(sized.outroVideoURL)) {
+            sized.finalStill = still;
+            auto started = std::make_shared<QElapsedTimer>();
+            started->start();
+            SlowMo360Processor::process(source, sized,
+                                        [self, generation, source, started](std::optional<QUrl> processed) {
+                DebugLog::log(QStringLiteral("DEBUG: video message processing with its overlay took %1 ms")
+                                  .arg(started->elapsed()));
+                if (!self || !self->isCurrentCapture(generation, "video processing")) return;
+                if (!processed) {
+                    DebugLog::log(QStringLiteral(
+                        "DEBUG: plain video processing FAILED, falling back to the unprocessed recording"));
+                    self->m_originalVideoURL.reset();
+                    self->finishRecordedCapture(source, false);
+                    return;
+                }
+                // The unprocessed recording is only kept when it is uploaded too.
+                if (!self->m_originalVideoURL) BoothRecording::removeIntermediateClip(source);
+                self->finishRecordedCapture(*processed, false);
+            });
             co_return;
         }
         VideoMessageTail::Options options;
         options.outputSize = size;
         options.qualityMbps = sized.qualityMbps;
         options.flipHorizontally = sized.flipHorizontally;
-        if (overlay && overlay->still) options.still = *overlay->still;
+        options.still = still;
         VideoMessageTail::run(source, options, [self, generation, source, stepByStep](std::optional<QUrl> result) {
             if (!self || !self->isCurrentCapture(generation, "video processing")) return;
             if (!result) {

@@ -140,3 +140,41 @@ TEST_F(VideoMessageTailTest, ARecordingThatCannotBeReadGivesNothingAndLeavesNoFi
     EXPECT_FALSE(onePass(source(QStringLiteral("missing.mp4")), options));
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(QLatin1Char(' ')).toStdString();
 }
+
+TEST_F(VideoMessageTailTest, TheProcessorDrawsTheStillAsItWritesInPlaceOfAPassOfItsOwn) {
+    const QString recording =
+        clip(QStringLiteral("message.mp4"), {.frames = 6, .size = {320, 240}, .audioFrames = 0});
+    VideoMessageTail::Options steps;
+    steps.outputSize = {480, 360};
+    steps.qualityMbps = 4;
+    steps.still = bandedStill({320, 180});
+    const std::optional<QUrl> reference = stepByStep(recording, steps);
+    ASSERT_TRUE(reference);
+
+    SlowMo360Processor::Options options;
+    options.outputWidth = 480;
+    options.outputHeight = 360;
+    options.qualityMbps = 4;
+    options.finalStill = steps.still;
+    auto processed = std::make_shared<Completions>();
+    SlowMo360Processor::process(QUrl::fromLocalFile(recording), options, recorder(processed));
+    awaitCompletion(processed);
+    ASSERT_TRUE(processed->url);
+
+    const MovieProbe one = MovieProbe::decode(processed->url->toLocalFile());
+    const MovieProbe two = MovieProbe::decode(reference->toLocalFile());
+    ASSERT_TRUE(one.decoded) << one.error.toStdString();
+    ASSERT_TRUE(two.decoded) << two.error.toStdString();
+    EXPECT_EQ(one.frameSize, QSize(480, 360));
+    ASSERT_EQ(one.frames.size(), 6);
+    ASSERT_EQ(two.frames.size(), one.frames.size());
+    for (int i = 0; i < one.frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TestMovies::frameIndex(one.frames[i].thumbnail), i);
+        EXPECT_EQ(TestMovies::redCorner(one.frames[i].thumbnail), TestMovies::redCorner(two.frames[i].thumbnail));
+        const QRgb bottom = one.frames[i].thumbnail.pixel(32, 60);
+        EXPECT_TRUE(qRed(bottom) > 120 && qBlue(bottom) > 120 && qGreen(bottom) < 50);
+        const QRgb top = one.frames[i].thumbnail.pixel(32, 4);
+        EXPECT_FALSE(qRed(top) > 120 && qBlue(top) > 120 && qGreen(top) < 50);
+    }
+}
