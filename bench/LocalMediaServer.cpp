@@ -13,6 +13,10 @@
 //   - the GUI thread stalled at most 5 ms: the longest single event it
 //     handles while serving, in the thread's own CPU time (every event of
 //     the GUI thread is timed).
+//   - with 300 silent sockets open (phones that connected and sent nothing),
+//     a GET of the payload answered in at most 50 ms and at most 2 x nginx's
+//     time with the same 300 sockets open to it, and this process's RSS
+//     grown by at most 10 MiB for those sockets (bench-rows).
 // Printed beside it, because on a busy machine a thread also waits for a CPU:
 // the same events in wall time and the longest gap between 1 ms timer ticks,
 // while ours serves and, as a baseline under the same load, while nginx
@@ -20,6 +24,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Guest/LocalMediaServer.h"
+#include "BenchTable.h"
 #include "NginxPeer.h"
 
 #include <QCoreApplication>
@@ -40,6 +45,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -259,6 +265,62 @@ void serveBenchmark(benchmark::State& state, Peer peer, Body body, int clients) 
     if (ours) state.counters["rss_growth_MiB"] = rssGrowthMiB;
 }
 
+constexpr int silentSockets = 300;
+
+// One GET of the payload while `silentSockets` phones are connected and
+// silent: the time of that GET, and the growth of this process's peak RSS
+// from before the sockets were opened to after the answer.
+void silentCrowdBenchmark(benchmark::State& state, Peer peer) {
+    Fixture& f = fixture();
+    if (!f.problem.isEmpty()) {
+        state.SkipWithError(f.problem.toUtf8().constData());
+        return;
+    }
+    const bool ours = peer == Peer::localMediaServer;
+    const quint16 port = ours ? f.serverPort : f.nginxPort;
+    const QByteArray request = "GET " + f.payloadPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    double rssGrowthMiB = 0;
+    double answerMs = 0;
+    for (auto _ : state) {
+        const qint64 rssBefore = statusKiB("VmRSS:");
+        resetPeakRss();
+        std::vector<int> crowd;
+        for (int i = 0; i < silentSockets; ++i) crowd.push_back(connectToLoopback(port));
+        if (std::count(crowd.begin(), crowd.end(), -1) > 0) state.SkipWithError("a silent socket did not connect");
+        // Every silent socket taken in by the server before the GET.
+        QElapsedTimer settle;
+        settle.start();
+        if (ours) {
+            while (f.server->openConnectionCount() < silentSockets && settle.elapsed() < 1000) QThread::msleep(1);
+        } else {
+            QThread::msleep(50);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 received = fetchOnce(port, request);
+        answerMs = clock.nsecsElapsed() / 1e6;
+        if (received < payloadSize) state.SkipWithError("the answer came short");
+        rssGrowthMiB = std::max(0.0, (statusKiB("VmHWM:") - rssBefore) / 1024.0);
+        state.SetIterationTime(answerMs / 1e3);
+        for (const int fd : crowd) {
+            if (fd >= 0) ::close(fd);
+        }
+        // The server lets the closed ones go before the next run.
+        if (ours) {
+            settle.restart();
+            while (f.server->openConnectionCount() > 0 && settle.elapsed() < 3000) QThread::msleep(1);
+        } else {
+            QThread::msleep(50);
+        }
+    }
+    state.counters["answer_ms"] = answerMs;
+    if (ours) state.counters["rss_growth_MiB"] = rssGrowthMiB;
+}
+
+std::string silentCrowdName(Peer peer) {
+    return std::string(peer == Peer::localMediaServer ? "LocalMediaServer" : "Nginx") + "/payload_3MiB/300_silent";
+}
+
 // Keeps the medians of the runs for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -310,6 +372,19 @@ int main(int argc, char** argv) {
             }
         }
     }
+    for (const Peer peer : {Peer::localMediaServer, Peer::nginx}) {
+        benchmark::RegisterBenchmark(silentCrowdName(peer).c_str(),
+                                     [=](benchmark::State& state) { silentCrowdBenchmark(state, peer); })
+            ->Iterations(1)
+            ->Repetitions(15)
+            ->ReportAggregatesOnly(true)
+            ->ComputeStatistics("max",
+                                [](const std::vector<double>& values) {
+                                    return *std::max_element(values.begin(), values.end());
+                                })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -357,6 +432,28 @@ int main(int argc, char** argv) {
     std::printf("  gaps between 1 ms timer ticks:     %.2f ms while ours serves, %.2f ms idle while nginx serves\n",
                 worstCounter("LocalMediaServer", "gui_tick_gap_ms"), worstCounter("Nginx", "gui_tick_gap_ms"));
     std::printf("  (load average %.1f on %d CPUs)\n", loadAverage(), QThread::idealThreadCount());
+
+    // The rows of the table scripts/bench prints: medians of the GET time,
+    // the worst RSS growth.
+    const auto median = [&](Peer peer, const char* counter) -> std::optional<double> {
+        const auto runs = reporter.medians.find(silentCrowdName(peer));
+        if (runs == reporter.medians.end()) return std::nullopt;
+        const auto found = runs->second.find(counter);
+        if (found == runs->second.end()) return std::nullopt;
+        return found->second;
+    };
+    std::optional<double> silentGrowth;
+    if (const auto runs = reporter.worstOf.find(silentCrowdName(Peer::localMediaServer)); runs != reporter.worstOf.end()) {
+        if (const auto found = runs->second.find("rss_growth_MiB"); found != runs->second.end()) silentGrowth = found->second;
+    }
+    const std::optional<double> oursMs = median(Peer::localMediaServer, "answer_ms");
+    const std::optional<double> nginxMs = median(Peer::nginx, "answer_ms");
+    BenchTable::printRow("local media server: GET of the 3 MiB payload with 300 silent sockets open", oursMs, nginxMs,
+                         "nginx, same 300 silent sockets", "ms", BenchTable::atMost(50));
+    BenchTable::printRow("local media server: same GET vs nginx", oursMs, nginxMs, "nginx, same 300 silent sockets",
+                         "ms", BenchTable::ratioAtMost(2));
+    BenchTable::printRow("local media server: RSS growth for 300 silent sockets (worst run)", silentGrowth,
+                         std::nullopt, "", "MiB", BenchTable::atMost(10));
     benchmark::Shutdown();
     return 0;
 }

@@ -17,9 +17,11 @@
 #include "Media/GifOutputProcessor.h"
 #include "Media/SlowMo360Processor.h"
 #include "Media/ToneGenerator.h"
+#include "Media/VideoMessageTail.h"
 #include "Media/VideoThumbnailGenerator.h"
 #include "Model/BoothSettings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
@@ -378,27 +380,101 @@ void BoothViewModel::plainVideoRecorded(std::optional<QUrl> file, quint64 genera
     else m_originalVideoURL.reset();
     setStage(BoothStage::composing);
     startPostProcessingWatchdog(generation);
-    QPointer<BoothViewModel> self(this);
-    SlowMo360Processor::process(source, BoothRecording::plainVideoOptions(*m_settings),
-                                [self, generation, source](std::optional<QUrl> processed) {
-        if (!self || !self->isCurrentCapture(generation, "video processing")) return;
-        if (!processed) {
-            DebugLog::log(QStringLiteral(
-                "DEBUG: plain video processing FAILED, falling back to the unprocessed recording"));
-            self->m_originalVideoURL.reset();
-            self->finishRecordedCapture(source, false);
-            return;
-        }
-        // The unprocessed recording is only kept when it is uploaded too.
-        if (!self->m_originalVideoURL) BoothRecording::removeIntermediateClip(source);
-        const QUrl clip = *processed;
-        self->applyVideoOverlay(QStringLiteral("video"), self->m_settings->videoOverlayTemplateId(),
-                                self->m_settings->videoOverlayUrl(), clip, [self, generation, clip](QUrl result) {
-            if (!self || !self->isCurrentCapture(generation, "video overlay")) return;
-            if (result != clip) BoothRecording::removeIntermediateClip(clip);
-            self->finishRecordedCapture(result, false);
+
+    // Step by step: the processor's stages (intro and outro joined on), then
+    // the overlay step. Taken for an animated overlay, and when the single
+    // pass below fails.
+    void (*stepByStep)(QPointer<BoothViewModel>, quint64, QUrl) = [](QPointer<BoothViewModel> self,
+                                                                     quint64 generation, QUrl source) {
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        SlowMo360Processor::process(source, BoothRecording::plainVideoOptions(*self->m_settings),
+                                    [self, generation, source, clock](std::optional<QUrl> processed) {
+            DebugLog::log(QStringLiteral("DEBUG: video message processing took %1 ms").arg(clock->restart()));
+            if (!self || !self->isCurrentCapture(generation, "video processing")) return;
+            if (!processed) {
+                DebugLog::log(QStringLiteral(
+                    "DEBUG: plain video processing FAILED, falling back to the unprocessed recording"));
+                self->m_originalVideoURL.reset();
+                self->finishRecordedCapture(source, false);
+                return;
+            }
+            // The unprocessed recording is only kept when it is uploaded too.
+            if (!self->m_originalVideoURL) BoothRecording::removeIntermediateClip(source);
+            const QUrl clip = *processed;
+            self->applyVideoOverlay(QStringLiteral("video"), self->m_settings->videoOverlayTemplateId(),
+                                    self->m_settings->videoOverlayUrl(), clip,
+                                    [self, generation, clip, clock](QUrl result) {
+                DebugLog::log(QStringLiteral("DEBUG: video message overlay took %1 ms").arg(clock->elapsed()));
+                if (!self || !self->isCurrentCapture(generation, "video overlay")) return;
+                if (result != clip) BoothRecording::removeIntermediateClip(clip);
+                self->finishRecordedCapture(result, false);
+            });
         });
-    });
+    };
+
+    // The overlay is chosen for the output size first. Without an intro,
+    // outro or animated overlay the recording is then decoded once and
+    // written once, framed and overlaid, its sound copied; with an intro or
+    // outro the still is drawn as the processor writes its last stage. The
+    // result is the one the steps give.
+    auto onePass = [](QPointer<BoothViewModel> self, quint64 generation, QUrl source,
+                      void (*stepByStep)(QPointer<BoothViewModel>, quint64, QUrl)) -> QCoro::Task<void> {
+        SlowMo360Processor::Options sized = BoothRecording::plainVideoOptions(*self->m_settings);
+        const QSize size(int(sized.outputWidth), int(sized.outputHeight));
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::Task<std::optional<ModeOverlayCompositor::TemplateOverlay>> choosing = BoothVideoOverlay::choose(
+            self, self->m_settings, QStringLiteral("video"), self->m_settings->videoOverlayTemplateId(),
+            self->m_settings->videoOverlayUrl(), QSizeF(size));
+        const std::optional<ModeOverlayCompositor::TemplateOverlay> overlay = co_await std::move(choosing);
+        DebugLog::log(QStringLiteral("DEBUG: video message overlay chosen in %1 ms").arg(clock.restart()));
+        if (!self || !self->isCurrentCapture(generation, "video overlay")) co_return;
+        if (overlay && overlay->animatedURL) {
+            stepByStep(self, generation, source);
+            co_return;
+        }
+        const QImage still = overlay && overlay->still ? *overlay->still : QImage();
+        const auto asked = [](const std::optional<QString>& url) { return url && !url->isEmpty(); };
+        if (asked(sized.introVideoURL) || asked(sized.outroVideoURL)) {
+            sized.finalStill = still;
+            auto started = std::make_shared<QElapsedTimer>();
+            started->start();
+            SlowMo360Processor::process(source, sized,
+                                        [self, generation, source, started](std::optional<QUrl> processed) {
+                DebugLog::log(QStringLiteral("DEBUG: video message processing with its overlay took %1 ms")
+                                  .arg(started->elapsed()));
+                if (!self || !self->isCurrentCapture(generation, "video processing")) return;
+                if (!processed) {
+                    DebugLog::log(QStringLiteral(
+                        "DEBUG: plain video processing FAILED, falling back to the unprocessed recording"));
+                    self->m_originalVideoURL.reset();
+                    self->finishRecordedCapture(source, false);
+                    return;
+                }
+                // The unprocessed recording is only kept when it is uploaded too.
+                if (!self->m_originalVideoURL) BoothRecording::removeIntermediateClip(source);
+                self->finishRecordedCapture(*processed, false);
+            });
+            co_return;
+        }
+        VideoMessageTail::Options options;
+        options.outputSize = size;
+        options.qualityMbps = sized.qualityMbps;
+        options.flipHorizontally = sized.flipHorizontally;
+        options.still = still;
+        VideoMessageTail::run(source, options, [self, generation, source, stepByStep](std::optional<QUrl> result) {
+            if (!self || !self->isCurrentCapture(generation, "video processing")) return;
+            if (!result) {
+                stepByStep(self, generation, source);
+                return;
+            }
+            // The unprocessed recording is only kept when it is uploaded too.
+            if (!self->m_originalVideoURL) BoothRecording::removeIntermediateClip(source);
+            self->finishRecordedCapture(*result, false);
+        });
+    };
+    onePass(QPointer<BoothViewModel>(this), generation, source, stepByStep);
 }
 
 void BoothViewModel::slowMo360Recorded(std::optional<QUrl> file, quint64 generation) {
@@ -425,7 +501,10 @@ void BoothViewModel::slowMo360Recorded(std::optional<QUrl> file, quint64 generat
 
 void BoothViewModel::finishRecordedCapture(const QUrl& file, bool boomerang) {
     stopRecordingWatchdogs();
+    QElapsedTimer clock;
+    clock.start();
     const QImage preview = VideoThumbnailGenerator::generate(file).value_or(QImage());
+    DebugLog::log(QStringLiteral("DEBUG: recorded capture thumbnail took %1 ms").arg(clock.elapsed()));
     setCapturedMedia(CapturedMedia(MediaKind::video(file, preview), now()));
     if (boomerang) m_capturedIsBoomerang = true;
     setIsFinalizingRecording(false);

@@ -4,10 +4,10 @@
 #include "Platform/WiFiAddress.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
-#include <QTcpServer>
 #include <QThread>
 #include <QTimer>
 
@@ -18,6 +18,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -39,156 +40,53 @@ bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 }  // namespace
 
-// One connection: reads the request head, sends the answer in pieces, shuts
-// down sending, drains what the peer still sends, closes. Lives on the
-// server's connection thread under `owner`; deletes itself once closed.
+class LocalMediaConnectionHost;
+
+// One connection: waits for its first byte, reads the request head, sends
+// the answer in pieces, shuts down sending, drains what the peer still
+// sends, closes. Lives on the server's connection thread under its host,
+// which hands out the slots; deletes itself once closed.
 class LocalMediaConnection : public QObject {
 public:
-    LocalMediaConnection(int descriptor, const LocalMediaServer& server, const LocalMediaServerLimits& limits,
-                         QObject* owner, std::function<void()> onClosed)
-        : QObject(owner), m_fd(descriptor), m_server(server), m_limits(limits), m_onClosed(std::move(onClosed)) {
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
-        m_readable = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-        m_writable = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
-        m_writable->setEnabled(false);
-        m_timer = new QTimer(this);
-        m_timer->setSingleShot(true);
-        connect(m_readable, &QSocketNotifier::activated, this, [this] {
-            if (m_phase == Phase::readingHead) readHead();
-            else if (m_phase == Phase::draining) drain();
-        });
-        connect(m_writable, &QSocketNotifier::activated, this, [this] { sendMore(); });
-        connect(m_timer, &QTimer::timeout, this, [this] { close(m_phase == Phase::sending); });
-        m_timer->start(m_limits.headTimeout);
-    }
+    enum class Phase { silent, waitingForSlot, readingHead, sending, draining, closed };
 
+    LocalMediaConnection(int descriptor, LocalMediaConnectionHost& host, const LocalMediaServer& server,
+                         const LocalMediaServerLimits& limits);
     ~LocalMediaConnection() override { releaseDescriptors(false); }
 
-private:
-    enum class Phase { readingHead, sending, draining, closed };
-
-    void readHead() {
-        char buffer[LocalMediaRequest::readSize];
-        for (int reads = 0; reads < localMediaPiecesPerEvent; ++reads) {
-            const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, 0);
-            LocalMediaRequest::State state;
-            if (count > 0) {
-                state = m_request.feed(QByteArrayView(buffer, count));
-            } else if (count == 0) {
-                state = m_request.finish();   // the peer finished sending
-            } else if (errno == EINTR) {
-                continue;
-            } else if (wouldBlock(errno)) {
-                return;
-            } else {
-                close(false);   // reset: nobody left to answer
-                return;
-            }
-            if (state == LocalMediaRequest::State::complete) return respond();
-            if (state == LocalMediaRequest::State::tooLarge) return close(false);
-        }
+    Phase phase() const { return m_phase; }
+    // When the peer last sent something or the connection last changed phase.
+    qint64 lastActivityMs() const { return m_lastActivityMs; }
+    // The host gives a waiting connection the slot it asked for.
+    void slotGranted() {
+        if (m_phase != Phase::waitingForSlot) return;
+        m_phase = Phase::readingHead;
+        m_readable->setEnabled(true);   // its bytes are still there: the notifier fires at once
     }
-
-    void respond() {
-        m_answer = m_server.answer(m_request.token());
-        m_phase = Phase::sending;
-        m_readable->setEnabled(false);
-        m_writable->setEnabled(true);
-        m_timer->start(m_limits.sendStallTimeout);
-        sendMore();
-    }
-
-    void sendMore() {
-        if (m_phase != Phase::sending) return;
-        int pieces = 0;
-        while (pieces < localMediaPiecesPerEvent) {
-            ssize_t sent;
-            if (m_headSent < m_answer.head.size()) {
-                const int more = m_answer.bodyLength > 0 ? MSG_MORE : 0;
-                sent = ::send(m_fd, m_answer.head.constData() + m_headSent, size_t(m_answer.head.size() - m_headSent),
-                              MSG_NOSIGNAL | more);
-                if (sent > 0) m_headSent += sent;
-            } else if (m_bodySent < m_answer.bodyLength) {
-                const size_t want = size_t(std::min(LocalMediaServer::pieceSize, m_answer.bodyLength - m_bodySent));
-                if (m_answer.fileDescriptor >= 0) {
-                    off_t offset = off_t(m_bodySent);
-                    sent = ::sendfile(m_fd, m_answer.fileDescriptor, &offset, want);
-                    // The file ended before its announced length: it shrank.
-                    if (sent == 0) return close(true);
-                } else {
-                    sent = ::send(m_fd, m_answer.payload.constData() + m_bodySent, want, MSG_NOSIGNAL);
-                }
-                if (sent > 0) m_bodySent += sent;
-                ++pieces;
-            } else {
-                return finishSending();
-            }
-            if (sent < 0) {
-                if (errno == EINTR) continue;
-                if (wouldBlock(errno)) return;
-                return close(true);
-            }
-            m_timer->start(m_limits.sendStallTimeout);   // progress
-        }
-        if (m_headSent >= m_answer.head.size() && m_bodySent >= m_answer.bodyLength) finishSending();
-    }
-
-    void finishSending() {
-        ::shutdown(m_fd, SHUT_WR);
-        m_phase = Phase::draining;
-        m_writable->setEnabled(false);
-        m_readable->setEnabled(true);
-        m_timer->start(m_limits.drainLimit);
-        drain();
-    }
-
-    void drain() {
-        char buffer[16384];
-        for (int reads = 0; reads < localMediaPiecesPerEvent; ++reads) {
-            const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, 0);
-            if (count > 0) continue;
-            if (count < 0 && errno == EINTR) continue;
-            if (count < 0 && wouldBlock(errno)) return;
-            return close(false);   // the peer closed too, or a reset
-        }
-    }
-
     // Closes the connection; `abortive` resets it, so a client never takes a
     // short body for a whole one.
-    void close(bool abortive) {
-        if (m_phase == Phase::closed) return;
-        m_phase = Phase::closed;
-        m_timer->stop();
-        releaseDescriptors(abortive);
-        if (m_onClosed) m_onClosed();
-        deleteLater();
-    }
+    void close(bool abortive);
 
-    void releaseDescriptors(bool abortive) {
-        if (m_fd >= 0) {
-            m_readable->setEnabled(false);
-            m_writable->setEnabled(false);
-            if (abortive) {
-                const linger reset{1, 0};
-                ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-            }
-            ::close(m_fd);
-            m_fd = -1;
-        }
-        if (m_answer.fileDescriptor >= 0) {
-            ::close(m_answer.fileDescriptor);
-            m_answer.fileDescriptor = -1;
-        }
-    }
+private:
+    void readable();
+    void readHead();
+    void respond();
+    void sendMore();
+    void finishSending();
+    void drain();
+    void touch();
+    void releaseDescriptors(bool abortive);
 
     int m_fd;
+    LocalMediaConnectionHost& m_host;
     const LocalMediaServer& m_server;
-    const LocalMediaServerLimits m_limits;
-    std::function<void()> m_onClosed;
+    const LocalMediaServerLimits& m_limits;
     QSocketNotifier* m_readable;
     QSocketNotifier* m_writable;
     QTimer* m_timer;
-    Phase m_phase = Phase::readingHead;
+    qint64 m_acceptedMs;
+    qint64 m_lastActivityMs;
+    Phase m_phase = Phase::silent;
     LocalMediaRequest m_request;
     LocalMediaServer::Answer m_answer;
     qsizetype m_headSent = 0;
@@ -196,68 +94,375 @@ private:
 };
 
 // The connection thread's side: the listener and the open connections, with
-// their count and the pause at the limit. Lives on the connection thread;
-// the server reaches it only through queued calls.
+// the slots, the socket cap and who gives way. Lives on the connection
+// thread; the server reaches it only through queued calls.
 class LocalMediaConnectionHost : public QObject {
 public:
     LocalMediaConnectionHost(LocalMediaServer& server, const LocalMediaServerLimits& limits,
                              std::atomic<int>& openConnections)
-        : m_server(server), m_limits(limits), m_openConnections(openConnections) {}
+        : m_server(server), m_limits(limits), m_openConnections(openConnections) {
+        m_clock.start();
+        m_acceptAgain = new QTimer(this);
+        m_acceptAgain->setSingleShot(true);
+        connect(m_acceptAgain, &QTimer::timeout, this, [this] { acceptPending(); });
+    }
+    ~LocalMediaConnectionHost() override {
+        closeListener();
+        // The connections go as children; nothing is handed out any more.
+        m_silent.clear();
+        m_others.clear();
+        m_slotHolders = 0;
+        m_waiting.clear();
+    }
+
+    qint64 nowMs() const { return m_clock.elapsed(); }
 
     // Starts a listener on any address and a port the system picks; 0 when
     // that fails. `onFailed` runs here when the listener later fails.
     quint16 listen(std::function<void()> onFailed) {
-        auto* listener = new Listener(*this);
-        if (!listener->listen(QHostAddress::Any, 0)) {
-            delete listener;
-            return 0;
-        }
-        connect(listener, &QTcpServer::acceptError, this, [listener, onFailed = std::move(onFailed)] {
-            listener->close();   // the port is free again; the object goes with closeListener()
-            onFailed();
-        });
+        const int fd = openListeningSocket();
+        if (fd < 0) return 0;
         closeListener();
-        m_listener = listener;
-        if (m_openConnections >= m_limits.maxConnections) m_listener->pauseAccepting();
-        return listener->serverPort();
+        m_listenFd = fd;
+        m_onListenerFailed = std::move(onFailed);
+        m_listenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(m_listenNotifier, &QSocketNotifier::activated, this, [this] { acceptPending(); });
+        updateAccepting();
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+        return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
     }
 
     void closeListener() {
-        delete m_listener;
-        m_listener = nullptr;
+        // Later: this may run inside the notifier's own signal.
+        if (m_listenNotifier) {
+            m_listenNotifier->setEnabled(false);
+            m_listenNotifier->deleteLater();
+        }
+        m_listenNotifier = nullptr;
+        m_acceptAgain->stop();
+        if (m_listenFd >= 0) ::close(m_listenFd);
+        m_listenFd = -1;
+    }
+
+    // A silent connection sent its first byte (or ended): true when it may
+    // read its head now, false when it waits for a slot.
+    bool claimSlot(LocalMediaConnection* connection) {
+        m_silent.removeOne(connection);
+        m_others.append(connection);
+        if (m_slotHolders >= m_limits.maxConnections) {
+            if (LocalMediaConnection* idle = idlestHolder(false)) {
+                m_evicting = true;
+                idle->close(false);
+                m_evicting = false;
+            }
+        }
+        if (m_slotHolders >= m_limits.maxConnections) {
+            m_waiting.append(connection);
+            return false;
+        }
+        ++m_slotHolders;
+        return true;
+    }
+
+    // A slot holder finished sending; it drains without a slot.
+    void releaseSlot() {
+        --m_slotHolders;
+        grantWaiting();
+    }
+
+    // A connection closed: what it held goes back.
+    void closed(LocalMediaConnection* connection, LocalMediaConnection::Phase phaseBefore) {
+        if (phaseBefore == LocalMediaConnection::Phase::silent) {
+            m_silent.removeOne(connection);
+        } else {
+            m_others.removeOne(connection);
+            m_waiting.removeOne(connection);
+            if (phaseBefore == LocalMediaConnection::Phase::readingHead ||
+                phaseBefore == LocalMediaConnection::Phase::sending)
+                --m_slotHolders;
+        }
+        --m_openConnections;
+        if (!m_evicting) grantWaiting();
+        m_outOfResources = false;   // a descriptor is free again
+        updateAccepting();
     }
 
 private:
-    // Hands each accepted socket over as a bare descriptor.
-    class Listener : public QTcpServer {
-    public:
-        explicit Listener(LocalMediaConnectionHost& host) : QTcpServer(&host), m_host(host) {}
+    static constexpr int acceptsPerEvent = 64;
 
-    protected:
-        void incomingConnection(qintptr socketDescriptor) override { m_host.accept(int(socketDescriptor)); }
+    static int openListeningSocket() {
+        // Both IPv6 and IPv4 on one socket where the system has IPv6.
+        int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd >= 0) {
+            const int no = 0;
+            ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no);
+            sockaddr_in6 address{};
+            address.sin6_family = AF_INET6;
+            address.sin6_addr = in6addr_any;
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(fd, SOMAXCONN) == 0)
+                return fd;
+            ::close(fd);
+        }
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, SOMAXCONN) == 0)
+            return fd;
+        ::close(fd);
+        return -1;
+    }
 
-    private:
-        LocalMediaConnectionHost& m_host;
-    };
-
-    void accept(int descriptor) {
-        // The listener is paused at the limit; connections it had already
-        // taken in the same turn are closed at once.
-        if (m_openConnections >= m_limits.maxConnections) {
-            ::close(descriptor);
+    // Accepts what waits in the backlog, at most acceptsPerEvent at a time;
+    // the rest is taken in a later turn of the event loop, after the
+    // connections under way had theirs.
+    void acceptPending() {
+        if (m_listenFd < 0) return;
+        for (int accepted = 0; accepted < acceptsPerEvent; ++accepted) {
+            if (m_openConnections >= m_limits.maxOpenSockets && !canMakeRoom()) return updateAccepting();
+            const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd >= 0) {
+                // At the cap the newcomer takes the place of one that gives way.
+                if (m_openConnections >= m_limits.maxOpenSockets) makeRoom();
+                ++m_openConnections;
+                m_silent.append(new LocalMediaConnection(fd, *this, m_server, m_limits));
+                continue;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return updateAccepting();
+            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO || errno == EPERM) continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors or memory: a connection gives way, or
+                // accepting waits until one closes.
+                if (!makeRoom()) {
+                    m_outOfResources = true;
+                    return updateAccepting();
+                }
+                continue;
+            }
+            // The listening socket itself failed.
+            closeListener();
+            if (m_onListenerFailed) m_onListenerFailed();
             return;
         }
-        if (++m_openConnections >= m_limits.maxConnections && m_listener) m_listener->pauseAccepting();
-        new LocalMediaConnection(descriptor, m_server, m_limits, this, [this] {
-            if (--m_openConnections < m_limits.maxConnections && m_listener) m_listener->resumeAccepting();
-        });
+        // More may wait: take them in the next turn.
+        if (m_listenNotifier) m_listenNotifier->setEnabled(false);
+        m_acceptAgain->start(0);
+    }
+
+    bool canMakeRoom() const { return !m_silent.isEmpty() || idlestHolder(true); }
+
+    // Closes a connection that holds no answer so a newcomer can be taken:
+    // the oldest silent one, else the one idle longest. False when there is none.
+    bool makeRoom() {
+        LocalMediaConnection* victim = m_silent.isEmpty() ? nullptr : m_silent.first();
+        if (!victim) victim = idlestHolder(true);
+        if (!victim) return false;
+        victim->close(false);
+        return true;
+    }
+
+    // The connection idle longest among those reading a head (with
+    // `anyUnanswered`, also those waiting for a slot or draining).
+    LocalMediaConnection* idlestHolder(bool anyUnanswered) const {
+        LocalMediaConnection* idlest = nullptr;
+        for (LocalMediaConnection* connection : m_others) {
+            const LocalMediaConnection::Phase phase = connection->phase();
+            const bool candidate = phase == LocalMediaConnection::Phase::readingHead ||
+                                   (anyUnanswered && (phase == LocalMediaConnection::Phase::waitingForSlot ||
+                                                      phase == LocalMediaConnection::Phase::draining));
+            if (candidate && (!idlest || connection->lastActivityMs() < idlest->lastActivityMs())) idlest = connection;
+        }
+        return idlest;
+    }
+
+    void grantWaiting() {
+        while (m_slotHolders < m_limits.maxConnections && !m_waiting.isEmpty()) {
+            ++m_slotHolders;
+            m_waiting.takeFirst()->slotGranted();
+        }
+    }
+
+    // The listener reads new connections unless the cap is reached with
+    // nothing to close, or the system ran out of descriptors with nothing to
+    // close; either ends when a connection closes.
+    void updateAccepting() {
+        if (!m_listenNotifier || m_acceptAgain->isActive()) return;
+        const bool room = m_openConnections < m_limits.maxOpenSockets || canMakeRoom();
+        m_listenNotifier->setEnabled(room && !m_outOfResources);
     }
 
     const LocalMediaServer& m_server;
     const LocalMediaServerLimits& m_limits;
     std::atomic<int>& m_openConnections;
-    Listener* m_listener = nullptr;
+    QElapsedTimer m_clock;
+    int m_listenFd = -1;
+    QSocketNotifier* m_listenNotifier = nullptr;
+    QTimer* m_acceptAgain;
+    std::function<void()> m_onListenerFailed;
+    bool m_outOfResources = false;
+    bool m_evicting = false;
+    QList<LocalMediaConnection*> m_silent;   // in the order they were accepted
+    QList<LocalMediaConnection*> m_others;   // every other open connection
+    QList<LocalMediaConnection*> m_waiting;  // for a slot, first come first served
+    int m_slotHolders = 0;
 };
+
+LocalMediaConnection::LocalMediaConnection(int descriptor, LocalMediaConnectionHost& host,
+                                           const LocalMediaServer& server, const LocalMediaServerLimits& limits)
+    : QObject(&host), m_fd(descriptor), m_host(host), m_server(server), m_limits(limits) {
+    m_acceptedMs = m_lastActivityMs = host.nowMs();
+    m_readable = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    m_writable = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    m_writable->setEnabled(false);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_readable, &QSocketNotifier::activated, this, [this] { readable(); });
+    connect(m_writable, &QSocketNotifier::activated, this, [this] { sendMore(); });
+    // Silent: no first byte in time; reading a head: not complete in time;
+    // sending: no progress; draining: the drain limit.
+    connect(m_timer, &QTimer::timeout, this, [this] { close(m_phase == Phase::sending); });
+    m_timer->start(std::min(m_limits.firstByteTimeout, m_limits.headTimeout));
+}
+
+void LocalMediaConnection::readable() {
+    if (m_phase == Phase::silent) {
+        touch();
+        // From here the head must be complete within the head timeout.
+        const qint64 left = m_limits.headTimeout.count() - (m_host.nowMs() - m_acceptedMs);
+        m_timer->start(std::chrono::milliseconds(std::max<qint64>(0, left)));
+        if (!m_host.claimSlot(this)) {
+            m_phase = Phase::waitingForSlot;
+            m_readable->setEnabled(false);
+            return;
+        }
+        m_phase = Phase::readingHead;
+    }
+    if (m_phase == Phase::readingHead) readHead();
+    else if (m_phase == Phase::draining) drain();
+}
+
+void LocalMediaConnection::readHead() {
+    char buffer[LocalMediaRequest::readSize];
+    for (int reads = 0; reads < localMediaPiecesPerEvent; ++reads) {
+        const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, 0);
+        LocalMediaRequest::State state;
+        if (count > 0) {
+            touch();
+            state = m_request.feed(QByteArrayView(buffer, count));
+        } else if (count == 0) {
+            state = m_request.finish();   // the peer finished sending
+        } else if (errno == EINTR) {
+            continue;
+        } else if (wouldBlock(errno)) {
+            return;
+        } else {
+            close(false);   // reset: nobody left to answer
+            return;
+        }
+        if (state == LocalMediaRequest::State::complete) return respond();
+        if (state == LocalMediaRequest::State::tooLarge) return close(false);
+    }
+}
+
+void LocalMediaConnection::respond() {
+    m_answer = m_server.answer(m_request.token());
+    m_phase = Phase::sending;
+    m_readable->setEnabled(false);
+    m_writable->setEnabled(true);
+    m_timer->start(m_limits.sendStallTimeout);
+    sendMore();
+}
+
+void LocalMediaConnection::sendMore() {
+    if (m_phase != Phase::sending) return;
+    int pieces = 0;
+    while (pieces < localMediaPiecesPerEvent) {
+        ssize_t sent;
+        if (m_headSent < m_answer.head.size()) {
+            const int more = m_answer.bodyLength > 0 ? MSG_MORE : 0;
+            sent = ::send(m_fd, m_answer.head.constData() + m_headSent, size_t(m_answer.head.size() - m_headSent),
+                          MSG_NOSIGNAL | more);
+            if (sent > 0) m_headSent += sent;
+        } else if (m_bodySent < m_answer.bodyLength) {
+            const size_t want = size_t(std::min(LocalMediaServer::pieceSize, m_answer.bodyLength - m_bodySent));
+            if (m_answer.fileDescriptor >= 0) {
+                off_t offset = off_t(m_bodySent);
+                sent = ::sendfile(m_fd, m_answer.fileDescriptor, &offset, want);
+                // The file ended before its announced length: it shrank.
+                if (sent == 0) return close(true);
+            } else {
+                sent = ::send(m_fd, m_answer.payload.constData() + m_bodySent, want, MSG_NOSIGNAL);
+            }
+            if (sent > 0) m_bodySent += sent;
+            ++pieces;
+        } else {
+            return finishSending();
+        }
+        if (sent < 0) {
+            if (errno == EINTR) continue;
+            if (wouldBlock(errno)) return;
+            return close(true);
+        }
+        m_timer->start(m_limits.sendStallTimeout);   // progress
+    }
+    if (m_headSent >= m_answer.head.size() && m_bodySent >= m_answer.bodyLength) finishSending();
+}
+
+void LocalMediaConnection::finishSending() {
+    ::shutdown(m_fd, SHUT_WR);
+    m_phase = Phase::draining;
+    touch();
+    m_writable->setEnabled(false);
+    m_readable->setEnabled(true);
+    m_timer->start(m_limits.drainLimit);
+    m_host.releaseSlot();
+    drain();
+}
+
+void LocalMediaConnection::drain() {
+    char buffer[16384];
+    for (int reads = 0; reads < localMediaPiecesPerEvent; ++reads) {
+        const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (count > 0) continue;
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && wouldBlock(errno)) return;
+        return close(false);   // the peer closed too, or a reset
+    }
+}
+
+void LocalMediaConnection::touch() { m_lastActivityMs = m_host.nowMs(); }
+
+void LocalMediaConnection::close(bool abortive) {
+    if (m_phase == Phase::closed) return;
+    const Phase before = m_phase;
+    m_phase = Phase::closed;
+    m_timer->stop();
+    releaseDescriptors(abortive);
+    m_host.closed(this, before);
+    deleteLater();
+}
+
+void LocalMediaConnection::releaseDescriptors(bool abortive) {
+    if (m_fd >= 0) {
+        m_readable->setEnabled(false);
+        m_writable->setEnabled(false);
+        if (abortive) {
+            const linger reset{1, 0};
+            ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        }
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_answer.fileDescriptor >= 0) {
+        ::close(m_answer.fileDescriptor);
+        m_answer.fileDescriptor = -1;
+    }
+}
 
 LocalMediaServer::LocalMediaServer(Limits limits, QObject* parent) : QObject(parent), m_limits(limits) {}
 

@@ -15,16 +15,27 @@ class QThread;
 class LocalMediaConnectionHost;
 
 struct LocalMediaServerLimits {
-    // A connection whose request head is not complete by then is closed
-    // without an answer.
+    // A connection that has sent nothing by then is closed. Until its first
+    // byte a connection costs a socket, not a slot.
+    std::chrono::milliseconds firstByteTimeout{2000};
+    // A connection whose request head is not complete this long after it
+    // was accepted is closed without an answer.
     std::chrono::milliseconds headTimeout{10000};
     // An answer whose sending has made no progress for this long is dropped.
     std::chrono::milliseconds sendStallTimeout{30000};
     // After an answer, what the peer still sends is read and dropped for at
     // most this long before the connection closes.
     std::chrono::milliseconds drainLimit{2000};
-    // Connections open at once; further ones wait in the system's backlog.
+    // Slots: connections reading a head that has begun, or sending an
+    // answer, at once. A connection that needs a slot while all are taken
+    // closes the head reader that has been idle longest; when every slot is
+    // sending, it waits for one to free.
     int maxConnections = 32;
+    // Sockets open at once, silent and draining ones included. At the cap a
+    // newcomer closes the oldest silent connection (else the one idle
+    // longest among those holding no answer); accepting pauses only when
+    // nothing can be closed.
+    int maxOpenSockets = 1024;
 };
 
 // A small HTTP/1.1 server on the booth's local network that hands a guest's
@@ -59,7 +70,9 @@ struct LocalMediaServerLimits {
 // connection thread, which accepts, reads, answers and closes, so serving
 // never holds up the GUI; what is served is shared with it under a lock, and
 // starting or closing the listener waits for that thread briefly. Sockets
-// are non-blocking and an event sends at most 16 pieces of 256 KiB. Files go
+// are non-blocking, an event sends at most 16 pieces of 256 KiB and accepts
+// at most 64 connections, so a flood of new sockets never holds up the
+// answers under way. Files go
 // out with sendfile(), so the server sets SIGPIPE to be ignored when it
 // starts listening (unless a handler is already installed); a closed peer
 // then only fails that send.
@@ -105,6 +118,7 @@ public:
 
     // The listener's port, when one is listening.
     std::optional<quint16> port() const { return m_port; }
+    // Sockets open, silent ones included.
     int openConnectionCount() const { return m_openConnections.load(); }
 
     // The booth's Wi-Fi IPv4 address, looked up afresh (WiFiAddress).

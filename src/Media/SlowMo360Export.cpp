@@ -15,6 +15,7 @@
 #include "Platform/PixelBufferScaler.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QHash>
 
 #include <algorithm>
@@ -129,6 +130,26 @@ std::optional<QUrl> SlowMo360Processor::exportComposition(const Composition& com
     DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor export — renderSize=(") + decimalText(renderSize.width()) +
                   QStringLiteral(", ") + decimalText(renderSize.height()) + QStringLiteral(")"));
 
+    // The still at the output size, drawn where it is not fully transparent.
+    QImage still;
+    QRect stillDrawn;
+    if (!options.finalStill.isNull()) {
+        still = options.finalStill.scaled(renderSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int top = still.height(), bottom = -1, left = still.width(), right = -1;
+        for (int y = 0; y < still.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(still.constScanLine(y));
+            for (int x = 0; x < still.width(); ++x) {
+                if (qAlpha(row[x]) == 0) continue;
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (bottom >= 0) stillDrawn = QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
     std::latch group(kept.isEmpty() ? 1 : 2);
     {
         SerialQueue videoWrite(QStringLiteral("SlowMo360Processor.videoWrite"));
@@ -156,6 +177,11 @@ std::optional<QUrl> SlowMo360Processor::exportComposition(const Composition& com
                     if (picture.isNull()) {
                         ++resizeFailures;
                         picture = frame->buffer;
+                    }
+                    if (!stillDrawn.isEmpty() && picture.size() == renderSize) {
+                        QImage target = picture.image(QImage::Format_RGB32);
+                        QPainter painter(&target);
+                        painter.drawImage(stillDrawn.topLeft(), still, stillDrawn);
                     }
                     const qint64 time = segment.atNs + frame->presentationTimeNs;
                     const qint64 duration = std::min(frame->durationNs, segment.endNs() - time);

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -94,8 +95,17 @@ void SlowMo360Processor::process(QUrl sourceURL, Options options, Completion com
 
 QCoro::Task<std::optional<QUrl>> SlowMo360Processor::run(QUrl sourceURL, Options options,
                                                          Intermediates intermediates) {
+    // Each stage's time goes to the debug log, so a slow one can be found.
+    QElapsedTimer clock;
+    clock.start();
+    const auto stageTook = [&clock](const char* stage) {
+        DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor — %1 stage took %2 ms")
+                          .arg(QLatin1StringView(stage))
+                          .arg(clock.restart()));
+    };
     QCoro::Task<std::optional<QUrl>> retiming = retimeReverseAndOverlay(sourceURL, options, intermediates);
     const std::optional<QUrl> processed = co_await std::move(retiming);
+    stageTook("retime/overlay");
     // The clip's frames are gone now; the pool's blocks of their size would
     // only sit beside the export's larger ones.
     PixelBufferPool::drain();
@@ -106,16 +116,19 @@ QCoro::Task<std::optional<QUrl>> SlowMo360Processor::run(QUrl sourceURL, Options
     QCoro::Task<std::optional<Composition>> composing =
         buildComposition(processed->toLocalFile(), options, intermediates);
     std::optional<Composition> composition = co_await std::move(composing);
+    stageTook("intro/outro composition");
     if (!composition) {
         DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor — intro/outro composition failed"));
         co_return std::nullopt;
     }
     QCoro::Task<std::optional<AudioMix>> mixing = buildAudioMix(&*composition, options, intermediates);
     const std::optional<AudioMix> audioMix = co_await std::move(mixing);
+    stageTook("audio mix");
     const Composition finished = *composition;
     QFuture<std::optional<QUrl>> exporting =
         QtConcurrent::run([finished, audioMix, options] { return exportComposition(finished, audioMix, options); });
     const std::optional<QUrl> exported = co_await exporting;
+    stageTook("final export");
     PixelBufferPool::drain();
     if (!exported) {
         DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor — final export failed"));

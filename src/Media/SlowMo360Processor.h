@@ -62,6 +62,10 @@ public:
         qint64 outputHeight = 0;
         qint64 qualityMbps = 0;                      // average video bit rate, at least 1
         bool flipHorizontally = false;               // mirror every frame
+        // Stretched over every frame of the last stage (intro and outro
+        // included) as it is written, in place of a pass of its own
+        // afterwards; none when null.
+        QImage finalStill{};
     };
 
     using Completion = std::function<void(std::optional<QUrl> url)>;

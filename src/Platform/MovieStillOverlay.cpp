@@ -1,10 +1,15 @@
 #include "Platform/MovieStillOverlay.h"
 
+#include "Platform/MovieReader.h"
 #include "Platform/MovieWriter.h"
 #include "Platform/MoviePipeline.h"
+#include "Platform/PixelBufferScaler.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QThread>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -23,7 +28,25 @@ struct StillExport {
     bool audioTaken = false;
     QImage still;                  // premultiplied
     QImage stretched;              // the still at the frames' size (streaming thread only)
+    QRect drawn;                   // the part of `stretched` that is not fully transparent
 };
+
+// The smallest rectangle holding every pixel of `image` that is not fully
+// transparent; empty when there is none.
+QRect opaqueBounds(const QImage& image) {
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) == 0) continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 // Draws the still over one upright BGRx frame, in place.
 GstPadProbeReturn onUprightFrame(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
@@ -39,14 +62,17 @@ GstPadProbeReturn onUprightFrame(GstPad* pad, GstPadProbeInfo* info, gpointer da
     if (!gst_video_frame_map(&frame, &video, buffer, GST_MAP_READWRITE)) return GST_PAD_PROBE_OK;
     const int width = GST_VIDEO_FRAME_WIDTH(&frame);
     const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
-    if (job->stretched.size() != QSize(width, height))
+    if (job->stretched.size() != QSize(width, height)) {
         job->stretched = job->still.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    {
+        job->drawn = opaqueBounds(job->stretched);
+    }
+    if (!job->drawn.isEmpty()) {
+        // Only the part of the still that shows is drawn.
         QImage target(static_cast<uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)), width, height,
                       GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_RGB32);
         QPainter painter(&target);
-        painter.drawImage(0, 0, job->stretched);
+        painter.drawImage(job->drawn.topLeft(), job->stretched, job->drawn);
     }
     gst_video_frame_unmap(&frame);
     return GST_PAD_PROBE_OK;
@@ -113,25 +139,13 @@ void onParsedPad(GstElement*, GstPad* pad, gpointer data) {
     if (takeVideo && !linked) job->watched->fail(QStringLiteral("The video track cannot be decoded."));
 }
 
-}  // namespace movie_still_overlay_detail
-
-namespace MovieStillOverlay {
-
-QString exportMovie(const QString& source, const QImage& still, const QString& destination) {
-    using namespace movie_still_overlay_detail;
-    if (!QFile::exists(source)) return QStringLiteral("The movie does not exist.");
-    if (still.isNull()) return QStringLiteral("There is no picture to lay over the movie.");
+// Runs the export with `videoBranch` (decoded frames in, H.264 out; its
+// "still" identity, when there is one, gets the still drawn in).
+QString runExport(const QString& source, const QImage& still, const QString& destination,
+                  const QByteArray& videoBranch) {
     GstSupport::ensureInitialized();
     const QString partial = destination + QStringLiteral(".partial");
     QFile::remove(partial);
-
-    const QByteArray videoBranch =
-        QStringLiteral("videoconvert ! videoflip video-direction=auto ! videoconvert "
-                       "! video/x-raw,format=BGRx ! identity name=still ! videoconvert ! video/x-raw,format=I420 "
-                       "! x264enc pass=qual quantizer=%1 speed-preset=%2 ! h264parse ! queue")
-            .arg(qualityFactor)
-            .arg(MovieWriter::defaultSpeedPreset)
-            .toLatin1();
 
     GstElement* pipeline = gst_pipeline_new("movie-still-overlay");
     GstElement* input = MoviePipeline::make("filesrc");
@@ -162,7 +176,7 @@ QString exportMovie(const QString& source, const QImage& still, const QString& d
     job.decoder = decoder;
     job.video = video;
     job.mux = mux;
-    job.still = still.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!still.isNull()) job.still = still.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (GstElement* stamp = gst_bin_get_by_name(GST_BIN(video), "still")) {
         GstPad* stampOut = gst_element_get_static_pad(stamp, "src");
         gst_pad_add_probe(stampOut, GST_PAD_PROBE_TYPE_BUFFER, &onUprightFrame, &job, nullptr);
@@ -191,6 +205,70 @@ QString exportMovie(const QString& source, const QImage& still, const QString& d
     }
     if (!problem.isEmpty()) QFile::remove(partial);
     return problem;
+}
+
+}  // namespace movie_still_overlay_detail
+
+namespace MovieStillOverlay {
+
+QString exportMovie(const QString& source, const QImage& still, const QString& destination) {
+    using namespace movie_still_overlay_detail;
+    if (!QFile::exists(source)) return QStringLiteral("The movie does not exist.");
+    if (still.isNull()) return QStringLiteral("There is no picture to lay over the movie.");
+    const QByteArray videoBranch =
+        QStringLiteral("videoconvert ! videoflip video-direction=auto ! videoconvert "
+                       "! video/x-raw,format=BGRx ! identity name=still ! videoconvert ! video/x-raw,format=I420 "
+                       "! x264enc pass=qual quantizer=%1 speed-preset=%2 ! h264parse ! queue")
+            .arg(qualityFactor)
+            .arg(MovieWriter::defaultSpeedPreset)
+            .toLatin1();
+    return runExport(source, still, destination, videoBranch);
+}
+
+QString exportFramed(const QString& source, const QImage& still, const QString& destination, const Framing& framing) {
+    using namespace movie_still_overlay_detail;
+    const QSize size = framing.outputSize;
+    if (size.width() < 1 || size.height() < 1 || size.width() > PixelBuffer::maximumSide ||
+        size.height() > PixelBuffer::maximumSide)
+        return QStringLiteral("The output size cannot be written.");
+    if (!QFile::exists(source)) return QStringLiteral("The movie does not exist.");
+    const std::optional<MovieInfo> info = MovieReader::inspect(source);
+    if (!info || !info->hasVideo || info->naturalSize.isEmpty()) return QStringLiteral("The movie has no video track.");
+    // The crop is worked out on the upright picture, which videoflip gives.
+    const QSize upright =
+        info->preferredTransform.mapRect(QRectF(QPointF(0, 0), QSizeF(info->naturalSize))).size().toSize();
+    if (upright.isEmpty()) return QStringLiteral("The movie's picture has no size.");
+    const QRect kept = PixelBufferScaler::fillCrop(upright, size);
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
+    const qint64 bitRate = std::clamp(framing.bitRate, MovieWriter::minimumBitRate, MovieWriter::maximumBitRate);
+    const QString mirror = framing.flipHorizontally ? QStringLiteral("! videoflip video-direction=horiz ") : QString();
+    const QString overlay =
+        still.isNull() ? QString() : QStringLiteral("! video/x-raw,format=BGRx ! identity name=still ");
+    // Three stages on their own threads (framing, overlay, encoding), so the
+    // encoder never waits for the decoder's thread to draw.
+    const QByteArray videoBranch =
+        QStringLiteral("videoconvert n-threads=%1 ! videoflip video-direction=auto %2"
+                       "! videocrop left=%3 right=%4 top=%5 bottom=%6 "
+                       "! videoscale n-threads=%1 ! video/x-raw,width=%7,height=%8,pixel-aspect-ratio=1/1 "
+                       "! queue max-size-buffers=4 max-size-bytes=0 max-size-time=0 "
+                       "! videoconvert n-threads=%1 %9"
+                       "! videoconvert n-threads=%1 ! video/x-raw,format=I420 "
+                       "! queue max-size-buffers=4 max-size-bytes=0 max-size-time=0 "
+                       "! x264enc bitrate=%10 vbv-buf-capacity=0 bframes=0 speed-preset=%11 "
+                       "! video/x-h264,profile=high ! h264parse ! queue")
+            .arg(threads)
+            .arg(mirror)
+            .arg(kept.left())
+            .arg(upright.width() - kept.right() - 1)
+            .arg(kept.top())
+            .arg(upright.height() - kept.bottom() - 1)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(overlay)
+            .arg(bitRate / 1000)
+            .arg(MovieWriter::defaultSpeedPreset)
+            .toLatin1();
+    return runExport(source, still, destination, videoBranch);
 }
 
 }  // namespace MovieStillOverlay

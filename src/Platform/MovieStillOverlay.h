@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // Lays a still picture over every frame of a movie and writes the result as a
@@ -21,5 +22,21 @@ inline constexpr int qualityFactor = 18;
 // An empty text when `destination` holds the new movie, otherwise what went
 // wrong.
 QString exportMovie(const QString& source, const QImage& still, const QString& destination);
+
+// How exportFramed() frames and encodes the new movie.
+struct Framing {
+    QSize outputSize;               // each side 1 to PixelBuffer::maximumSide
+    qint64 bitRate = 0;             // average bits per second, brought into MovieWriter's range
+    bool flipHorizontally = false;  // mirrored once it is upright
+};
+
+// The same single pass as exportMovie(), but each upright frame is mirrored
+// when asked, filled into the output size (scaled by the larger ratio and cut
+// evenly, as PixelBufferScaler::fillCrop cuts) and encoded as MovieWriter
+// writes the booth's movies: its speed preset, High profile, no B-frames, the
+// average bit rate without a VBV cap. The still is stretched over the output;
+// a null still lays nothing over the frames. The first audio track is copied
+// as above.
+QString exportFramed(const QString& source, const QImage& still, const QString& destination, const Framing& framing);
 
 }  // namespace MovieStillOverlay

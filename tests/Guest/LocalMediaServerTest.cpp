@@ -8,6 +8,7 @@
 #include "Guest/LocalMediaServer.h"
 #include "Platform/WiFiAddress.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include <sys/socket.h>
@@ -299,22 +302,200 @@ TEST_F(LocalMediaServerTest, SlowAndSilentPhonesAreDroppedOnTime) {
     EXPECT_EQ(answer.received, okHead("text/plain", 4) + "tiny");
 }
 
-TEST_F(LocalMediaServerTest, AtMost32ConnectionsAreOpenAndTheNextWaitsItsTurn) {
-    server->serve({QByteArray("photo"), QStringLiteral("image/jpeg")});
-    const quint16 port = *server->port();
-    QList<int> idle;
-    for (int i = 0; i < limits.maxConnections; ++i) idle.append(PhoneClient::connectTo(port));
-    ASSERT_FALSE(idle.contains(-1));
-    ASSERT_TRUE(waitUntil([&] { return server->openConnectionCount() == limits.maxConnections; }));
+namespace {
 
-    QFuture<PhoneClient::Outcome> waiting = PhoneClient::start(port, {PhoneClient::get(pathOf(server->currentURL()))});
+// Whether the server has closed `fd`: an end of stream or a reset is waiting.
+bool closedByServer(int fd) {
+    char byte;
+    const ssize_t count = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    return count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+void closeAll(const QList<int>& fds) {
+    for (const int fd : fds) ::close(fd);
+}
+
+}  // namespace
+
+TEST_F(LocalMediaServerTest, SilentAndTricklingPhonesNeverHoldUpAGuest) {
+    // With the default limits: the guest's answer must come long before the
+    // 2 s first-byte timeout frees anything.
+    const QByteArray capture = mediaBytes(3 * 1024 * 1024, 11);
+    server->serve({capture, QStringLiteral("image/jpeg")});
+    const quint16 port = *server->port();
+    const QByteArray get = PhoneClient::get(pathOf(server->currentURL()));
+    const QByteArray ok = okHead("image/jpeg", capture.size()) + capture;
+
+    struct Crowd {
+        const char* name;
+        int sockets;
+        QByteArray firstBytes;   // sent by each on connecting; empty: silent
+    };
+    const Crowd crowds[] = {
+        {"300 silent", 300, {}},
+        {"2,000 silent, above the socket cap", 2000, {}},
+        {"300 sending a head one byte at a time", 300, "G"},
+    };
+    for (const Crowd& crowd : crowds) {
+        SCOPED_TRACE(crowd.name);
+        QList<int> crowdFds;
+        for (int i = 0; i < crowd.sockets; ++i) {
+            const int fd = PhoneClient::connectTo(port);
+            ASSERT_GE(fd, 0);
+            crowdFds.append(fd);
+            if (!crowd.firstBytes.isEmpty()) ::send(fd, crowd.firstBytes.constData(), 1, MSG_NOSIGNAL);
+        }
+        const int expectedOpen = std::min(crowd.sockets, limits.maxOpenSockets);
+        ASSERT_TRUE(waitUntil([&] {
+            return crowd.firstBytes.isEmpty() ? server->openConnectionCount() >= expectedOpen
+                                              : server->openConnectionCount() <= limits.maxConnections;
+        }, 1000)) << server->openConnectionCount();
+
+        QElapsedTimer clock;
+        clock.start();
+        const PhoneClient::Outcome answer = PhoneClient::exchange(port, {get});
+        const qint64 answeredMs = clock.elapsed();
+        EXPECT_EQ(answer.received.size(), ok.size());
+        EXPECT_TRUE(answer.received == ok);
+        EXPECT_TRUE(answer.closedByPeer);
+        EXPECT_LT(answeredMs, 1000);
+        EXPECT_LE(server->openConnectionCount(), limits.maxOpenSockets);
+
+        if (crowd.firstBytes.isEmpty()) {
+            // Answered while the silent ones were still there: none had timed out.
+            const int stillOpen = int(std::count_if(crowdFds.begin(), crowdFds.end(),
+                                                    [](int fd) { return !closedByServer(fd); }));
+            // (Above the cap, the guest itself took the place of one.)
+            EXPECT_GE(stillOpen, std::min(crowd.sockets, limits.maxOpenSockets - 1));
+            // Above the cap, the oldest gave way to the newest.
+            if (crowd.sockets > limits.maxOpenSockets) {
+                EXPECT_TRUE(closedByServer(crowdFds.first()));
+                EXPECT_FALSE(closedByServer(crowdFds.last()));
+            }
+        } else {
+            // The next byte of each: the head readers idle longest gave way
+            // to the guest and to each other, so at most a slotful is open.
+            for (const int fd : crowdFds) ::send(fd, "E", 1, MSG_NOSIGNAL);
+            const PhoneClient::Outcome again = PhoneClient::exchange(port, {get});
+            EXPECT_TRUE(again.received == ok);
+            EXPECT_LE(server->openConnectionCount(), limits.maxConnections + 1);
+        }
+        // Nobody holds a socket for ever: the silent go after the first-byte
+        // timeout, the trickling ones after the head timeout at the latest.
+        if (crowd.firstBytes.isEmpty()) {
+            EXPECT_TRUE(waitUntil([&] { return server->openConnectionCount() == 0; }, 5000));
+        }
+        closeAll(crowdFds);
+        ASSERT_TRUE(waitUntil([&] { return server->openConnectionCount() == 0; }, 5000));
+    }
+}
+
+TEST_F(LocalMediaServerTest, AtMost32AnswersAreSentAtOnceAndTheNextWaitsItsTurn) {
+    limits.sendStallTimeout = 5s;
+    server = std::make_unique<LocalMediaServer>(limits);
+    const QByteArray capture = mediaBytes(8 * 1024 * 1024, 12);
+    server->serve({capture, QStringLiteral("image/jpeg")});
+    const quint16 port = *server->port();
+    const QByteArray get = PhoneClient::get(pathOf(server->currentURL()));
+
+    // Phones that asked and stopped reading: each holds a slot while its
+    // answer is being sent.
+    QList<int> stalled;
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        const int fd = PhoneClient::connectTo(port, 4096);
+        ASSERT_GE(fd, 0);
+        ::send(fd, get.constData(), size_t(get.size()), MSG_NOSIGNAL);
+        stalled.append(fd);
+    }
+    ASSERT_TRUE(waitUntil([&] { return server->openConnectionCount() == limits.maxConnections; }));
+    runEventLoopFor(100);
+
+    QFuture<PhoneClient::Outcome> waiting = PhoneClient::start(port, {get});
     runEventLoopFor(300);
     EXPECT_FALSE(waiting.isFinished());
-    EXPECT_EQ(server->openConnectionCount(), limits.maxConnections);
+    EXPECT_EQ(server->openConnectionCount(), limits.maxConnections + 1);
 
-    ::close(idle.takeFirst());   // one phone leaves: the waiting one is served
-    EXPECT_EQ(PhoneClient::finish(waiting).received, okHead("image/jpeg", 5) + "photo");
-    for (const int fd : idle) ::close(fd);
+    // One phone leaves (its unread bytes reset the connection): the waiting one is served.
+    const linger reset{1, 0};
+    ::setsockopt(stalled.first(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(stalled.takeFirst());
+    EXPECT_TRUE(PhoneClient::finish(waiting).received == okHead("image/jpeg", capture.size()) + capture);
+    closeAll(stalled);
+    EXPECT_TRUE(waitUntil([&] { return server->openConnectionCount() == 0; }));
+}
+
+TEST_F(LocalMediaServerTest, APhoneReadingOneBytePerSecondIsCutAtTheStallLimitWhileOthersAreServed) {
+    limits.sendStallTimeout = 1500ms;
+    server = std::make_unique<LocalMediaServer>(limits);
+    // Larger than the socket buffers, so the answer cannot all wait in the
+    // system for the slow phone.
+    const QByteArray capture = mediaBytes(32 * 1024 * 1024, 13);
+    server->serve({capture, QStringLiteral("image/jpeg")});
+    const quint16 port = *server->port();
+    const QByteArray get = PhoneClient::get(pathOf(server->currentURL()));
+
+    const int slow = PhoneClient::connectTo(port, 4096);
+    ASSERT_GE(slow, 0);
+    ::send(slow, get.constData(), size_t(get.size()), MSG_NOSIGNAL);
+    std::atomic<bool> stop = false;
+    QFuture<qsizetype> slowReader = QtConcurrent::run([slow, &stop] {
+        qsizetype received = 0;
+        while (!stop) {
+            char byte;
+            if (::recv(slow, &byte, 1, 0) <= 0) break;
+            ++received;
+            ::sleep(1);
+        }
+        return received;
+    });
+
+    EXPECT_TRUE(PhoneClient::exchange(port, {get}).received == okHead("image/jpeg", capture.size()) + capture);
+    // Still reading a byte a second, yet the server has let it go, with a
+    // reset (what the phone still holds is no whole answer).
+    EXPECT_TRUE(waitUntil([&] { return server->openConnectionCount() == 0; }, 6000));
+    EXPECT_FALSE(slowReader.isFinished());
+    int error = 0;
+    socklen_t length = sizeof error;
+    ::getsockopt(slow, SOL_SOCKET, SO_ERROR, &error, &length);
+    EXPECT_EQ(error, ECONNRESET);
+    stop = true;
+    ::shutdown(slow, SHUT_RDWR);
+    ASSERT_TRUE(waitUntil([&] { return slowReader.isFinished(); }, 5000));
+    EXPECT_GE(slowReader.result(), 1);
+    ::close(slow);
+}
+
+TEST_F(LocalMediaServerTest, AtTheSocketCapTheOldestSilentPhoneGivesWay) {
+    limits.maxOpenSockets = 8;
+    limits.maxConnections = 2;
+    server = std::make_unique<LocalMediaServer>(limits);
+    server->serve({QByteArray("photo"), QStringLiteral("image/jpeg")});
+    const quint16 port = *server->port();
+
+    QList<int> silent;
+    for (int i = 0; i < 20; ++i) silent.append(PhoneClient::connectTo(port));
+    ASSERT_FALSE(silent.contains(-1));
+    ASSERT_TRUE(waitUntil([&] { return closedByServer(silent[11]); }));
+    runEventLoopFor(100);
+    EXPECT_EQ(server->openConnectionCount(), 8);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(closedByServer(silent[i]), i < 12) << i;
+
+    // Two phones with half a head hold both slots; a third that asks at
+    // once takes the slot of the one idle longer.
+    const int first = PhoneClient::connectTo(port);
+    ::send(first, "GET /med", 8, MSG_NOSIGNAL);
+    runEventLoopFor(50);
+    const int second = PhoneClient::connectTo(port);
+    ::send(second, "GET /med", 8, MSG_NOSIGNAL);
+    runEventLoopFor(50);
+    EXPECT_EQ(PhoneClient::exchange(port, {PhoneClient::get(pathOf(server->currentURL()))}).received,
+              okHead("image/jpeg", 5) + "photo");
+    EXPECT_TRUE(waitUntil([&] { return closedByServer(first); }));
+    EXPECT_FALSE(closedByServer(second));
+    EXPECT_LE(server->openConnectionCount(), 8);
+    closeAll(silent);
+    ::close(first);
+    ::close(second);
     EXPECT_TRUE(waitUntil([&] { return server->openConnectionCount() == 0; }));
 }
 
