@@ -22,6 +22,9 @@ namespace Demo {
 namespace {
 
 const QLatin1String pastEventId("demo-past");
+const QLatin1String bookingEventId("demo-booking");
+// Unread notifications the demo account starts with.
+constexpr int demoUnreadNotifications = 3;
 
 struct DemoEvent {
     const char* id;
@@ -45,8 +48,9 @@ QJsonObject eventTemplate() {
 // The demo events, in the account's order. "Demo: opens soon" opens a few
 // minutes after each start, for the start screen and the automatic opening;
 // it is the one event run as a rented device's (inside an access window).
-// "Demo: last year's party" took place a year before each start, has ended,
-// and is marked past (its settings can no longer be changed).
+// "Demo: past party" took place three days before each start, has ended,
+// and is marked past (its settings can no longer be changed). "Demo: new
+// booking" still waits for its booth type to be chosen.
 const QList<DemoEvent>& demoEvents() {
     static const QList<DemoEvent> events = {
         {"demo-ipad", "Demo: tablet booth", "iPad", {"photo", "gif", "boomerang"}},
@@ -58,7 +62,8 @@ const QList<DemoEvent>& demoEvents() {
         {"demo-opens-soon", "Demo: opens soon", "iPad", {"photo", "gif"}},
         {"demo-hands-free", "Demo: hands-free", "iPad", {"photo", "gif"}},
         {"demo-host", "Demo: digital host", "iPad", {"photo", "gif"}},
-        {"demo-past", "Demo: last year's party", "DSLR", {"photo", "gif"}},
+        {"demo-past", "Demo: past party", "DSLR", {"photo", "gif"}},
+        {"demo-booking", "Demo: new booking", "iPad", {"photo"}},
     };
     return events;
 }
@@ -104,6 +109,7 @@ void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
             // times it, which wraps a short title over the buttons.
             document.insert(QStringLiteral("startTitleFontSize"), QStringLiteral("auto"));
             document.insert(QStringLiteral("updatedAt"), EventDocument::nextUpdatedAt({}));
+            if (QLatin1String(event.id) == bookingEventId) document.insert(QStringLiteral("needsBoothType"), true);
             GuestDemo::dress(context, accountId, document);
             store.insertEvent(accountId, document);
         }
@@ -137,7 +143,7 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
         const bool past = QLatin1String(event.id) == pastEventId;
         QDateTime opensAt = now;
         if (opensSoon) opensAt = now.addSecs(DemoSchedule::opensSoonAfterSeconds);
-        if (past) opensAt = now.addYears(-1);
+        if (past) opensAt = now.addDays(-3);
         QJsonObject scheduled = DemoSchedule::scheduled(
             *stored, opensAt, opensSoon ? DemoSchedule::AccessWindow::assigned : DemoSchedule::AccessWindow::none);
         if (past) {
@@ -176,6 +182,9 @@ void seed(ServiceContext& context, const QString& password, const QString& pairi
     }
     insertNewDemoEvents(context, accountId);
     refreshDemoEvents(context, accountId);
+    store.setSetting(unreadNotificationsKey(accountId), QString::number(demoUnreadNotifications));
 }
+
+QString unreadNotificationsKey(const QString& accountId) { return QStringLiteral("notifications-unread:") + accountId; }
 
 }  // namespace Demo
