@@ -29,14 +29,13 @@ Item {
     width: 260
     height: panel.height
 
-    // The shadow: black at 20 %, 24 soft, 8 down.
+    // The shadow, 8 down (a soft edge where the renderer cannot blur).
     Rectangle {
-        x: -6
-        y: 2
-        width: panel.width + 12
-        height: panel.height + 18
-        radius: 20
-        color: Qt.rgba(0, 0, 0, 0.08)
+        y: 8
+        width: panel.width
+        height: panel.height
+        radius: 14
+        color: Qt.rgba(0, 0, 0, 0.2)
     }
 
     Rectangle {

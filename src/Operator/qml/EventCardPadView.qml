@@ -38,6 +38,7 @@ Item {
         y: 1
         width: card.width - 2
         height: Math.round(width * 0.6)
+        clip: true
         RetryingRemoteImage {
             anchors.fill: parent
             url: card.coverUrl
