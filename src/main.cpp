@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Vorquillane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(VQ_APP_VERSION));
     if (tightened > 0)
         DebugLog::log(QStringLiteral("Made %1 files and folders of an earlier run readable by this user only")
                           .arg(tightened));

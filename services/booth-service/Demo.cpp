@@ -22,6 +22,9 @@ namespace Demo {
 namespace {
 
 const QLatin1String pastEventId("demo-past");
+const QLatin1String bookingEventId("demo-booking");
+// Unread notifications the demo account starts with.
+constexpr int demoUnreadNotifications = 3;
 
 struct DemoEvent {
     const char* id;
@@ -45,8 +48,9 @@ QJsonObject eventTemplate() {
 // The demo events, in the account's order. "Demo: opens soon" opens a few
 // minutes after each start, for the start screen and the automatic opening;
 // it is the one event run as a rented device's (inside an access window).
-// "Demo: last year's party" took place a year before each start, has ended,
-// and is marked past (its settings can no longer be changed). "iPad" and
+// "Demo: past party" took place three days before each start, has ended,
+// and is marked past (its settings can no longer be changed). "Demo: new
+// booking" still waits for its booth type to be chosen. "iPad" and
 // "360" events start on other devices only; "Webcam" is a booth type of the
 // demo alone, for events that run on this computer's own camera (neither
 // tethered like "DSLR" and "Mirror" nor a page like "Virtual").
@@ -61,7 +65,8 @@ const QList<DemoEvent>& demoEvents() {
         {"demo-opens-soon", "Demo: opens soon", "Webcam", {"photo", "gif"}},
         {"demo-hands-free", "Demo: hands-free", "Webcam", {"photo", "gif"}},
         {"demo-host", "Demo: digital host", "Webcam", {"photo", "gif"}},
-        {"demo-past", "Demo: last year's party", "DSLR", {"photo", "gif"}},
+        {"demo-past", "Demo: past party", "DSLR", {"photo", "gif"}},
+        {"demo-booking", "Demo: new booking", "iPad", {"photo"}},
     };
     return events;
 }
@@ -107,6 +112,7 @@ void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
             // times it, which wraps a short title over the buttons.
             document.insert(QStringLiteral("startTitleFontSize"), QStringLiteral("auto"));
             document.insert(QStringLiteral("updatedAt"), EventDocument::nextUpdatedAt({}));
+            if (QLatin1String(event.id) == bookingEventId) document.insert(QStringLiteral("needsBoothType"), true);
             GuestDemo::dress(context, accountId, document);
             store.insertEvent(accountId, document);
         }
@@ -146,7 +152,7 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
         const bool past = QLatin1String(event.id) == pastEventId;
         QDateTime opensAt = now;
         if (opensSoon) opensAt = now.addSecs(DemoSchedule::opensSoonAfterSeconds);
-        if (past) opensAt = now.addYears(-1);
+        if (past) opensAt = now.addDays(-3);
         QJsonObject scheduled = DemoSchedule::scheduled(
             *stored, opensAt, opensSoon ? DemoSchedule::AccessWindow::assigned : DemoSchedule::AccessWindow::none);
         if (past) {
@@ -185,6 +191,9 @@ void seed(ServiceContext& context, const QString& password, const QString& pairi
     }
     insertNewDemoEvents(context, accountId);
     refreshDemoEvents(context, accountId);
+    store.setSetting(unreadNotificationsKey(accountId), QString::number(demoUnreadNotifications));
 }
+
+QString unreadNotificationsKey(const QString& accountId) { return QStringLiteral("notifications-unread:") + accountId; }
 
 }  // namespace Demo

@@ -18,4 +18,8 @@ inline const QString email = QStringLiteral("demo@vorquillane.test");
 // addresses point at the demo files this service hosts.
 void seed(ServiceContext& context, const QString& password, const QString& pairingCode);
 
+// The setting that holds an account's count of unread notifications (the
+// demo sets it; no setting reads as none unread).
+QString unreadNotificationsKey(const QString& accountId);
+
 }  // namespace Demo

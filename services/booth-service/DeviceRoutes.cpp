@@ -1,5 +1,6 @@
-// The device's heartbeat.
+// The device's heartbeat and the account's unread notifications.
 
+#include "Demo.h"
 #include "Router.h"
 #include "Store.h"
 
@@ -22,6 +23,14 @@ const RouteFamily deviceRoutes([](Router& router, ServiceContext& context) {
                                        {QStringLiteral("account"),
                                         QJsonObject{{QStringLiteral("displayName"), account->displayName},
                                                     {QStringLiteral("email"), account->email}}}});
+               });
+
+    router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/notifications-unread")), Access::Device,
+               [&store](const Request& request) {
+                   const QString accountId = request.session().accountId;
+                   const qint64 unread =
+                       store.setting(Demo::unreadNotificationsKey(accountId)).value_or(QStringLiteral("0")).toLongLong();
+                   return Reply::json(QJsonObject{{QStringLiteral("unread"), unread}});
                });
 });
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/UuidText.h"
 #include "Model/BoothEvent.h"
 #include "Operator/ShellHost.h"
 
@@ -36,6 +37,9 @@ class VorquillaneApp : public QObject, public ShellHost {
     Q_PROPERTY(BoothSettings* boothSettings READ boothSettings NOTIFY rootScreenChanged)
     Q_PROPERTY(EventStore* eventStore READ eventStore CONSTANT)
     Q_PROPERTY(AuthService* authService READ authService CONSTANT)
+    // The id of the event whose booth was last left ("" when none): the
+    // shell opens its dashboard again.
+    Q_PROPERTY(QString lastExitedEventId READ lastExitedEventId NOTIFY rootScreenChanged)
 
 public:
     enum class RootScreen { Splash, Booth, Shell, SignIn };
@@ -68,6 +72,7 @@ public:
     AuthService* authService() const override { return m_auth; }
     const std::optional<BoothEvent>& launchedEvent() const { return m_launchedEvent; }
     const std::optional<BoothEvent>& lastExitedEvent() const { return m_lastExitedEvent; }
+    QString lastExitedEventId() const { return m_lastExitedEvent ? uuidText(m_lastExitedEvent->id) : QString(); }
     SleepInhibitor* sleepPreventionActivity() const { return m_sleepPreventionActivity.get(); }
 
     // What a notification arriving now shows: nothing while an event is live.

@@ -52,7 +52,11 @@ void SymbolImageProvider::installOn(QQmlEngine& engine) {
 QString SymbolImageProvider::symbolFile(const QString& symbolName) { return symbolFileTable().value(symbolName); }
 
 QString SymbolImageProvider::templateFile(const QString& assetName) {
-    if (assetName == QLatin1String("Icon360")) return QStringLiteral(":/Vorquillane/Icon360.svg");
+    static const QStringList templates = {
+        QStringLiteral("Icon360"),          QStringLiteral("NavIconCalendar"), QStringLiteral("NavIconBriefcase"),
+        QStringLiteral("NavIconTemplates"), QStringLiteral("NavIconContent"),  QStringLiteral("NavIconAccount"),
+        QStringLiteral("NavIconBell"),      QStringLiteral("NavIconHelp")};
+    if (templates.contains(assetName)) return QStringLiteral(":/Vorquillane/%1.svg").arg(assetName);
     return {};
 }
 

@@ -31,7 +31,8 @@ public:
 
     // The embedded SVG of a symbol name; empty when the table has no row.
     static QString symbolFile(const QString& symbolName);
-    // The embedded SVG of a template image name ("Icon360"); empty when unknown.
+    // The embedded SVG of a template image name ("Icon360", the shell's
+    // "NavIcon…" drawings); empty when unknown.
     static QString templateFile(const QString& assetName);
 
     // `file` rendered to fit `size` (keeping its aspect, centred) and painted

@@ -1,9 +1,9 @@
 // The operator's way out of a running event, walked through the application's
-// own window against the stand-in's demo account: the events list, a demo
-// booth's start screen with the corner marker and the one-time gesture hint,
+// own window against the stand-in's demo account: the events list, an event's
+// dashboard and its start, a demo booth's start screen with the corner marker and the one-time gesture hint,
 // a double tap in the corner (a touch screen's, then a mouse's), the quick
 // actions menu, the settings passcode, the choice to pause or end, and the
-// events list again.
+// shell again on that event's dashboard.
 
 #include "App/VorquillaneApp.h"
 #include "AwaitTask.h"
@@ -92,19 +92,26 @@ private:
     QPointingDevice* m_device = nullptr;
 };
 
-// The Launch button of the events list's row named `eventName`.
-QQuickItem* launchButtonOf(const WindowHand& hand, const QString& eventName) {
-    QQuickItem* list = hand.visible(QStringLiteral("eventsList"));
+// The card of the events list named `eventName` (its whole face opens it).
+QQuickItem* eventCardOf(const WindowHand& hand, const QString& eventName) {
+    QQuickItem* list = hand.visible(QStringLiteral("eventsListView"));
     if (!list) return nullptr;
     QList<QQuickItem*> items = list->childItems();
     while (!items.isEmpty()) {
         QQuickItem* item = items.takeFirst();
         items.append(item->childItems());
-        if (item->objectName() != QStringLiteral("eventName") || item->property("text").toString() != eventName)
+        if (item->objectName() != QStringLiteral("eventCard") || !item->isVisible() ||
+            item->property("eventName").toString() != eventName)
             continue;
-        return item->parentItem() ? WindowHand::visibleIn(item->parentItem(), QStringLiteral("launchButton")) : nullptr;
+        return WindowHand::visibleIn(item, QStringLiteral("eventCardOpen"));
     }
     return nullptr;
+}
+
+// The name the shown event dashboard gives, empty when none shows.
+QString dashboardEventName(const WindowHand& hand) {
+    QQuickItem* name = hand.visible(QStringLiteral("dashboardEventName"));
+    return name ? name->property("text").toString() : QString();
 }
 
 }  // namespace
@@ -135,10 +142,13 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
         SCOPED_TRACE(walk.eventName);
         WindowHand hand(window, walk.touch);
 
-        // The events list, then the booth's start screen.
-        ASSERT_TRUE(waitUntil([&] { return launchButtonOf(hand, QString::fromUtf8(walk.eventName)) != nullptr; }, 15000));
+        // The events list, the event's card, its dashboard, then the booth's
+        // start screen.
+        ASSERT_TRUE(waitUntil([&] { return eventCardOf(hand, QString::fromUtf8(walk.eventName)) != nullptr; }, 15000));
         (void)window->grabWindow();
-        hand.tap(WindowHand::windowRect(launchButtonOf(hand, QString::fromUtf8(walk.eventName))).center().toPoint());
+        hand.tap(WindowHand::windowRect(eventCardOf(hand, QString::fromUtf8(walk.eventName))).center().toPoint());
+        ASSERT_TRUE(waitUntil([&] { return dashboardEventName(hand) == QString::fromUtf8(walk.eventName); }));
+        ASSERT_TRUE(hand.press(QStringLiteral("startEventButton")));
         ASSERT_TRUE(hand.waitFor(QStringLiteral("liveCameraStage")));
         QQuickItem* rootView = hand.visible(QStringLiteral("rootView"));
         ASSERT_TRUE(rootView);
@@ -190,12 +200,16 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
         EXPECT_EQ(heading->property("text").toString(), QStringLiteral("Pause or end this event?"));
         ASSERT_TRUE(hand.press(QStringLiteral("pauseEventButton")));
 
-        // Paused: the events list again, the event remembered as left.
+        // Paused: the shell on Events with that event's dashboard open again,
+        // the event remembered as left; back leads to the list.
         ASSERT_TRUE(waitUntil([&] { return app.rootScreen() == Screen::Shell; }));
-        ASSERT_TRUE(hand.waitFor(QStringLiteral("eventsList")));
+        ASSERT_TRUE(waitUntil([&] { return dashboardEventName(hand) == QString::fromUtf8(walk.eventName); }));
         EXPECT_FALSE(hand.visible(QStringLiteral("rootView")));
         ASSERT_TRUE(app.lastExitedEvent().has_value());
         EXPECT_EQ(app.lastExitedEvent()->name, QString::fromUtf8(walk.eventName));
+        ASSERT_TRUE(hand.press(QStringLiteral("dashboardBack")));
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("eventsListView")));
+        EXPECT_TRUE(dashboardEventName(hand).isEmpty());
     }
 
     const QStringList qmlWarnings = TestEnvironment::takeWarnings().filter(QStringLiteral("qrc:/"));

@@ -30,7 +30,7 @@ TEST(BoothServiceClientDecoding, EventAnswersDecodeWithTheAppsRecords) {
     } catch (const std::exception& error) {
         FAIL() << "event list does not decode: " << error.what();
     }
-    ASSERT_EQ(events.events.size(), 10);
+    ASSERT_EQ(events.events.size(), 11);
 
     for (const RemoteEvent& event : events.events) {
         const QString path = QStringLiteral("device/events/") + event.id;

@@ -85,18 +85,21 @@ void forEachDemoText(const QJsonValue& value, const QString& path,
 
 TEST_F(DemoTest, EveryEventIsOpenFromTheStartForTwelveHoursAndOneOpensSoonInsideAnAccessWindow) {
     const QList<QJsonObject> events = demoEvents();
-    ASSERT_EQ(events.size(), 10);
+    ASSERT_EQ(events.size(), 11);
     int opensSoon = 0;
     for (const QJsonObject& document : events) {
         const QString id = document.value(QStringLiteral("id")).toString();
         if (id == QStringLiteral("demo-past")) {
-            // Last year's party: twelve hours a year before the start, ended.
+            // The past party: twelve hours three days before the start, ended.
             const QDateTime opens = time(document, "eventDate");
-            EXPECT_GE(opens, startedAfter.addYears(-1));
-            EXPECT_LE(opens, startedBefore.addYears(-1));
+            EXPECT_GE(opens, startedAfter.addDays(-3));
+            EXPECT_LE(opens, startedBefore.addDays(-3));
             EXPECT_EQ(time(document, "endedAt"), opens.addSecs(12 * 3600));
             continue;
         }
+        // Only the booking still waits for its booth type.
+        EXPECT_EQ(document.value(QStringLiteral("needsBoothType")).toBool(), id == QStringLiteral("demo-booking"))
+            << id.toStdString();
         const bool soon = document.value(QStringLiteral("name")).toString() == QStringLiteral("Demo: opens soon");
         opensSoon += soon;
         const qint64 delay = soon ? 180 : 0;
@@ -336,12 +339,12 @@ TEST(DemoRestart, ARestartDatesTheEventsAgainAndKeepsTheirEdits) {
     token = service.signInDemoDevice();
     const QJsonArray events =
         service.send("GET", QStringLiteral("device/events"), {}, token).json().value(QStringLiteral("events")).toArray();
-    EXPECT_EQ(events.size(), 10);
+    EXPECT_EQ(events.size(), 11);
     for (const QJsonValue& value : events) {
         const QJsonObject document = value.toObject();
         const QDateTime opens = QDateTime::fromString(document.value(QStringLiteral("eventDate")).toString(), Qt::ISODateWithMs);
         const bool past = document.value(QStringLiteral("id")).toString() == QStringLiteral("demo-past");
-        EXPECT_GE(opens, past ? restartedAfter.addYears(-1) : restartedAfter)
+        EXPECT_GE(opens, past ? restartedAfter.addDays(-3) : restartedAfter)
             << document.value(QStringLiteral("id")).toString().toStdString();
         if (document.value(QStringLiteral("id")).toString() == QStringLiteral("demo-ipad")) {
             EXPECT_EQ(document.value(QStringLiteral("startTitle")).toString(), QStringLiteral("Kept"));

@@ -172,7 +172,7 @@ TEST_F(EventsTest, EditsSurviveARestartAndMediaFollowTheNewOrigin) {
     EXPECT_TRUE(cover.startsWith(service->origin() + QStringLiteral("/media/"))) << cover.toStdString();
     EXPECT_EQ(service->send("GET", QUrl(cover).path()).status, 200);
     const auto events = service->send("GET", QStringLiteral("device/events"), {}, token);
-    EXPECT_EQ(events.json().value(QStringLiteral("events")).toArray().size(), 10);
+    EXPECT_EQ(events.json().value(QStringLiteral("events")).toArray().size(), 11);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ViewFixtures.h"
 
 #include "BoothViewModelTestAccess.h"
+#include "ShellViewFixtures.h"
 #include "TestClips.h"
 
 #include "Booth/BoothViewModel.h"
@@ -403,6 +404,39 @@ EventDashboardViewModel* makeDashboard(ViewFixture& f, const QString& boothType,
 
 const QList<Entry>& entries() {
     static const QList<Entry> table = {
+        // The operator shell.
+        {"app-shell-events", "AppShell", "the shell on Events: header, badge, upcoming and past cards", [](ViewFixture& f) {
+             ShellViewFixtures::makeShell(f, {.servedCovers = true}, true);
+             return true;
+         }, true},
+        {"app-shell-menu", "AppShell", "the shell with the account menu open", [](ViewFixture& f) {
+             ShellViewFixtures::makeShell(f, {.accountMenu = true}, true);
+             return true;
+         }},
+        {"events-list", "EventsListView", "the events list: upcoming and past cards with covers", [](ViewFixture& f) {
+             ShellViewFixtures::makeShell(f, {.servedCovers = true}, false);
+             return true;
+         }, true},
+        {"events-list-empty", "EventsListView", "the events list of an account with no events", [](ViewFixture& f) {
+             ShellViewFixtures::makeShell(f, {.events = false}, false);
+             return true;
+         }},
+        {"events-list-no-match", "EventsListView", "the events list searched for a name no event has", [](ViewFixture& f) {
+             ShellViewFixtures::makeShell(f, {.searchQuery = QStringLiteral("xyz")}, false);
+             return true;
+         }},
+        {"events-list-sync-error", "EventsListView", "the events list after a failed sync", [](ViewFixture& f) {
+             ShellViewFixtures::makeShell(f, {.syncError = true}, false);
+             return true;
+         }},
+        {"retrying-image-placeholder", "RetryingRemoteImage", "a cover whose address answers with HTML", [](ViewFixture& f) {
+             ShellViewFixtures::makeRetryingImage(f, false);
+             return true;
+         }},
+        {"retrying-image-loaded", "RetryingRemoteImage", "a cover that loads", [](ViewFixture& f) {
+             ShellViewFixtures::makeRetryingImage(f, true);
+             return true;
+         }, true},
         {"ready-tap", "ReadyToStartOverlay", "the tap gate of a first take", [](ViewFixture& f) {
              makeSession(f, CaptureMode::photo, BoothStage::readyToStart);
              return true;

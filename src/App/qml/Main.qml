@@ -61,6 +61,7 @@ ApplicationWindow {
         id: shellScreen
         AppShell {
             app: window.app
+            initialEvent: window.app.lastExitedEventId
         }
     }
     Component {

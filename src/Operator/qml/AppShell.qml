@@ -5,110 +5,134 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vorquillane
 
-// The operator's home. Until the shell arrives it lists the account's events
-// with a settings button (the event settings editor, pushed over the list;
-// its back control returns) and a launch button each.
+// The operator's home while signed in: the header above a rounded panel that
+// holds the current section's stack (the events list, or a page of the web
+// dashboard), with the account menu, the Resource Center and the
+// notifications panel over everything. The stack is built afresh only when
+// the section changes.
 Rectangle {
     id: shell
     objectName: "appShell"
-    color: Brand.black
+    color: "black"
 
     property VorquillaneApp app
+    // The id of the event whose dashboard the events list opens at once.
+    property string initialEvent
+    // The shell's state; its own unless one is handed in.
+    property AppShellModel model: ownModel
+    readonly property AppShellModel shellModel: model ? model : ownModel
 
     AppShellModel {
-        id: shellModel
+        id: ownModel
         app: shell.app
     }
-    Component.onCompleted: shellModel.shown()
+    Component.onCompleted: shell.shellModel.shown()
+    Component.onDestruction: shell.shellModel.hidden()
 
-    StackView {
-        id: stack
-        objectName: "shellStack"
+    ColumnLayout {
         anchors.fill: parent
-        initialItem: eventsPage
-    }
+        spacing: 0
 
-    Component {
-        id: settingsEditor
-        EventSettingsView {
-            id: editorView
-            property string eventId
-            model: EventSettingsViewModel {
-                app: shell.app
-                eventId: editorView.eventId
-            }
-            onDismiss: stack.pop()
+        AppShellHeader {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 64
+            model: shell.shellModel
         }
-    }
 
-    // The event dashboard, opened from "Open" on a row; its back control
-    // and a delete return to the list.
-    QtObject {
-        id: dashboardShell
-        readonly property AppShellModel model: shellModel
-    }
-    Component {
-        id: dashboardPage
-        EventDashboardView {
-            app: shell.app
-            shellModel: dashboardShell.model
-            onDismiss: stack.pop()
-        }
-    }
-
-    Component {
-        id: eventsPage
         Item {
-            ColumnLayout {
-                anchors.fill: parent
-                anchors.margins: 32
-                spacing: 16
+            Layout.fillWidth: true
+            Layout.fillHeight: true
 
-                Label {
-                    text: qsTr("Events")
-                    color: Brand.white
-                    font: Fonts.brandTitle
+            Item {
+                id: panel
+                objectName: "contentPanel"
+                anchors.fill: parent
+                anchors.margins: 24
+                clip: true
+
+                StackView {
+                    id: stack
+                    objectName: "shellStack"
+                    anchors.fill: parent
+                    initialItem: shell.sectionRoot(shell.shellModel.sectionName)
                 }
-                ListView {
-                    objectName: "eventsList"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    spacing: 8
-                    clip: true
-                    model: shell.app && shell.app.eventStore ? shell.app.eventStore.eventList : null
-                    delegate: RowLayout {
-                        id: row
-                        required property string name
-                        required property string eventID
-                        required property int index
-                        width: ListView.view.width
-                        Label {
-                            objectName: "eventName"
-                            Layout.fillWidth: true
-                            text: row.name
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: Brand.white
-                            font: Fonts.brandHeadline
-                        }
-                        Button {
-                            objectName: "openButton"
-                            text: qsTr("Open")
-                            onClicked: stack.push(dashboardPage, {"eventId": row.eventID})
-                        }
-                        Button {
-                            objectName: "settingsButton"
-                            text: qsTr("Settings")
-                            onClicked: stack.push(settingsEditor, {"eventId": row.eventID})
-                        }
-                        Button {
-                            objectName: "launchButton"
-                            text: qsTr("Launch")
-                            onClicked: shellModel.launch(row.index)
-                        }
-                    }
+
+                RoundedCornerMask {
+                    cornerRadius: 24
                 }
             }
         }
+    }
+
+    function sectionRoot(name: string): Component {
+        return name === "Events" ? eventsSection : webSection
+    }
+
+    Connections {
+        target: shell.shellModel
+        function onSectionChanged() {
+            stack.replace(null, shell.sectionRoot(shell.shellModel.sectionName), {}, StackView.Immediate)
+        }
+    }
+
+    Component {
+        id: eventsSection
+        EventsListView {
+            app: shell.app
+            shellModel: shell.shellModel
+            initialEvent: shell.initialEvent
+        }
+    }
+
+    // A web section: a plain white panel holding the page's path until the
+    // embedded dashboard arrives.
+    Component {
+        id: webSection
+        Rectangle {
+            objectName: "webSectionPanel"
+            color: "white"
+            property string path: shell.shellModel.sectionPath
+        }
+    }
+
+    // The account menu: an all but invisible layer over the whole window that
+    // closes it, and the menu 62 below the top and 20 from the trailing edge.
+    Item {
+        objectName: "accountMenuLayer"
+        anchors.fill: parent
+        visible: shell.shellModel.showAccountMenu
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.001
+        }
+        MouseArea {
+            objectName: "accountMenuDismiss"
+            anchors.fill: parent
+            onClicked: shell.shellModel.showAccountMenu = false
+        }
+        AppShellAccountDropdown {
+            anchors.top: parent.top
+            anchors.topMargin: 62
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            model: shell.shellModel
+        }
+    }
+
+    // The Resource Center and the notifications panel, in their least form.
+    ShellSheetStandIn {
+        objectName: "resourceCenterSheet"
+        anchors.fill: parent
+        visible: shell.shellModel.showResourceCenter
+        title: qsTr("Resource Center")
+        onClose: shell.shellModel.showResourceCenter = false
+    }
+    ShellSheetStandIn {
+        objectName: "notificationsPanel"
+        anchors.fill: parent
+        visible: shell.shellModel.showNotificationsPanel
+        title: qsTr("Notifications")
+        onClose: shell.shellModel.closeNotificationsPanel()
     }
 }

@@ -1,0 +1,168 @@
+// The shell as drawn: the header's and the panel's geometry, section buttons
+// rebuilding the stack, the account menu's all-covering layer, and the
+// push-alert row against a desktop notification service on the private
+// D-Bus session bus (python3-dbusmock owning org.freedesktop.Notifications).
+
+#include "Operator/AppShellModel.h"
+#include "Operator/PushAlerts.h"
+#include "Platform/KeychainStore.h"
+#include "QmlViewLoader.h"
+#include "Service/AuthService.h"
+#include "ShellViewFixtures.h"
+#include "TestEnvironment.h"
+#include "ViewFixtures.h"
+#include "WaitUntil.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QRectF sceneRect(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+// The shell of a signed-in demo account, 1200 × 800, with its state.
+class ShellView {
+public:
+    ShellView() {
+        fixture = ViewFixtures::make(QStringLiteral("app-shell-events"));
+        loaded = fixture && loader.load(QStringLiteral("AppShell"), fixture->properties, 1200, 800, &error);
+        if (loaded) model = qobject_cast<AppShellModel*>(fixture->properties.value(QStringLiteral("model")).value<QObject*>());
+    }
+    QQuickItem* item(const QString& name) const { return loader.item(name); }
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        (void)loader.window()->grabWindow();
+        QTest::mouseClick(loader.window(), Qt::LeftButton, {}, sceneRect(target).center().toPoint());
+    }
+
+    std::unique_ptr<ViewFixture> fixture;
+    QmlViewLoader loader;
+    QString error;
+    bool loaded = false;
+    AppShellModel* model = nullptr;
+};
+
+// python3-dbusmock serving org.freedesktop.Notifications on the session bus.
+class NotificationServer {
+public:
+    NotificationServer() {
+        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_process.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("org.freedesktop.Notifications"),
+                                QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("org.freedesktop.Notifications")});
+        m_process.start();
+    }
+    ~NotificationServer() { stop(); }
+    bool waitRegistered(bool registered) {
+        return waitUntil([&] {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                       QStringLiteral("org.freedesktop.Notifications")).value() == registered;
+        }, 10000);
+    }
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+}  // namespace
+
+TEST(AppShellView, TheHeaderIsSixtyFourHighAndThePanelIsInsetTwentyFour) {
+    ShellView shell;
+    ASSERT_TRUE(shell.loaded) << shell.error.toStdString();
+    EXPECT_EQ(sceneRect(shell.item(QStringLiteral("shellHeader"))), QRectF(0, 0, 1200, 64));
+    EXPECT_EQ(sceneRect(shell.item(QStringLiteral("contentPanel"))), QRectF(24, 88, 1152, 688));
+    EXPECT_EQ(sceneRect(shell.item(QStringLiteral("logoBadge"))), QRectF(24, 8, 48, 48));
+    const QRectF events = sceneRect(shell.item(QStringLiteral("navButtonEvents")));
+    EXPECT_EQ(events.height(), 50);
+    EXPECT_EQ(sceneRect(shell.item(QStringLiteral("navButtonBusiness"))).left(), events.right() + 12);
+    EXPECT_EQ(shell.item(QStringLiteral("accountInitials"))->property("text").toString(), QStringLiteral("DB"));
+    EXPECT_FALSE(shell.item(QStringLiteral("unreadBadge"))->isVisible());
+}
+
+TEST(AppShellView, SectionButtonsRebuildTheStackOnlyWhenTheSectionChanges) {
+    ShellView shell;
+    ASSERT_TRUE(shell.loaded) << shell.error.toStdString();
+    QQuickItem* list = shell.item(QStringLiteral("eventsListView"));
+    ASSERT_TRUE(list);
+    shell.click(QStringLiteral("navButtonEvents"));
+    EXPECT_EQ(shell.item(QStringLiteral("eventsListView")), list) << "the same section keeps its stack";
+
+    shell.click(QStringLiteral("navButtonTemplates"));
+    EXPECT_EQ(shell.model->section(), AppSection::templates);
+    ASSERT_TRUE(waitUntil([&] { return shell.item(QStringLiteral("webSectionPanel")) != nullptr; }));
+    EXPECT_EQ(shell.item(QStringLiteral("webSectionPanel"))->property("path").toString(), QStringLiteral("/templates"));
+    shell.click(QStringLiteral("navButtonEvents"));
+    ASSERT_TRUE(waitUntil([&] { return shell.item(QStringLiteral("eventsListView")) != nullptr; }));
+    EXPECT_FALSE(shell.item(QStringLiteral("webSectionPanel")));
+}
+
+TEST(AppShellView, WithTheMenuOpenABellClickOnlyClosesIt) {
+    ShellView shell;
+    ASSERT_TRUE(shell.loaded) << shell.error.toStdString();
+    shell.click(QStringLiteral("accountButton"));
+    ASSERT_TRUE(shell.model->showAccountMenu());
+    QQuickItem* dropdown = shell.item(QStringLiteral("accountDropdown"));
+    ASSERT_TRUE(dropdown && dropdown->isVisible());
+    EXPECT_EQ(sceneRect(dropdown).topLeft(), QPointF(1200 - 20 - 260, 62));
+
+    shell.click(QStringLiteral("bellButton"));
+    EXPECT_FALSE(shell.model->showAccountMenu());
+    EXPECT_FALSE(shell.model->showNotificationsPanel());
+    shell.click(QStringLiteral("bellButton"));
+    EXPECT_TRUE(shell.model->showNotificationsPanel());
+}
+
+TEST(AppShellView, ThePushRowFlipsTheSwitchShowsItsNoteAndLeavesTheMenuOpen) {
+    if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
+    ASSERT_TRUE(KeychainStore::set(QStringLiteral("view-token"), QString::fromLatin1(AuthService::tokenKey)));
+    PushAlerts& push = PushAlerts::shared();
+    push.setEnabled(false);
+    ShellView shell;
+    ASSERT_TRUE(shell.loaded) << shell.error.toStdString();
+    shell.click(QStringLiteral("accountButton"));
+    ASSERT_TRUE(shell.model->showAccountMenu());
+
+    {
+        NotificationServer server;
+        ASSERT_TRUE(server.waitRegistered(true));
+        shell.click(QStringLiteral("pushAlertsLabel"));
+        EXPECT_TRUE(push.enabled());
+        EXPECT_FALSE(push.note().has_value());
+        EXPECT_TRUE(shell.model->showAccountMenu());
+        EXPECT_TRUE(shell.item(QStringLiteral("pushAlertsSwitch"))->property("checked").toBool());
+        shell.click(QStringLiteral("pushAlertsLabel"));
+        EXPECT_FALSE(push.enabled());
+        server.stop();
+        ASSERT_TRUE(server.waitRegistered(false));
+    }
+
+    // No notification service: the switch stays on and the note shows.
+    shell.click(QStringLiteral("pushAlertsLabel"));
+    EXPECT_TRUE(push.enabled());
+    EXPECT_EQ(push.note(), PushAlerts::notificationsOffNote());
+    QQuickItem* note = shell.item(QStringLiteral("pushAlertsNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->property("text").toString(), PushAlerts::notificationsOffNote());
+    EXPECT_TRUE(shell.model->showAccountMenu());
+    EXPECT_TRUE(shell.item(QStringLiteral("pushAlertsSwitch"))->property("checked").toBool());
+
+    // Off clears the note; signed out, only the switch is stored.
+    shell.click(QStringLiteral("pushAlertsSwitch"));
+    EXPECT_FALSE(push.enabled());
+    EXPECT_FALSE(push.note().has_value());
+    KeychainStore::remove(QString::fromLatin1(AuthService::tokenKey));
+    push.setEnabled(true);
+    EXPECT_FALSE(push.note().has_value());
+    push.setEnabled(false);
+}
