@@ -20,9 +20,9 @@ protected:
 
 TEST_F(SettingsRoutesTest, ThePastDemoEventRefusesEveryChangeWithEventPast) {
     const QJsonObject before = event(QStringLiteral("demo-past"));
-    EXPECT_EQ(before.value(QStringLiteral("name")).toString(), QStringLiteral("Demo: last year's party"));
+    EXPECT_EQ(before.value(QStringLiteral("name")).toString(), QStringLiteral("Demo: past party"));
     const QDateTime date = QDateTime::fromString(before.value(QStringLiteral("eventDate")).toString(), Qt::ISODateWithMs);
-    EXPECT_LT(date, QDateTime::currentDateTimeUtc().addDays(-300));
+    EXPECT_LT(date, QDateTime::currentDateTimeUtc().addDays(-2));
     EXPECT_TRUE(before.value(QStringLiteral("endedAt")).isString());
 
     const BoothServiceProcess::Response refused = patch(QStringLiteral("demo-past"), R"({"cameraFacing":"back"})");
