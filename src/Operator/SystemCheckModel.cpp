@@ -172,14 +172,18 @@ QCoro::Task<std::optional<bool>> SystemCheckModel::fetchEventFlags() {
     if (!token) co_return std::nullopt;
     const QString path = QStringLiteral("device/events/") + PathSegment::encode(*m_event.serverID);
     APIClient& api = client();
+    // The call's temporaries end with this statement, before any wait: a
+    // co_await that throws must hold nothing but the task itself.
+    QCoro::Task<SystemCheckEventProbe> pending =
+        api.request<SystemCheckEventProbe>(path, QStringLiteral("GET"), std::nullopt, std::nullopt, token);
+    std::optional<SystemCheckEventProbe> probe;
     try {
-        const SystemCheckEventProbe probe =
-            co_await api.request<SystemCheckEventProbe>(path, QStringLiteral("GET"), std::nullopt, std::nullopt, token);
-        if (!probe.event) co_return std::nullopt;
-        co_return probe.event->printingEnabled;
+        probe = co_await std::move(pending);
     } catch (const std::exception&) {
         co_return std::nullopt;
     }
+    if (!probe->event) co_return std::nullopt;
+    co_return probe->event->printingEnabled;
 }
 
 QCoro::Task<SystemCheckStatus> SystemCheckModel::resolve(SystemCheckItem item) {

@@ -20,6 +20,8 @@ struct OfflineCopyAnswer {
 };
 
 constexpr QByteArrayView offlineCopyHttps("https://");
+// The same with its slashes escaped as JSON may write them.
+constexpr QByteArrayView offlineCopyEscapedHttps("https:\\/\\/");
 
 QString offlineCopyExtension(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -113,7 +115,10 @@ EventOfflineCopy::Scanner::Scanner(const QString& originHost, const QString& sto
       m_suffix(usableStorageSuffix(storageSuffix)) {}
 
 std::optional<QUrl> EventOfflineCopy::Scanner::mediaAddress(QByteArrayView piece) const {
-    if (!piece.startsWith(offlineCopyHttps) || piece.size() > maximumAddressLength) return std::nullopt;
+    if (!(piece.startsWith(offlineCopyHttps) || piece.startsWith(offlineCopyEscapedHttps)) ||
+        piece.size() > maximumAddressLength) {
+        return std::nullopt;
+    }
     QString text = QString::fromUtf8(piece);
     text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
     const QUrl parsed(text, QUrl::StrictMode);
@@ -146,7 +151,7 @@ void EventOfflineCopy::Scanner::scan(QByteArrayView utf8, AddressSet& found) con
         const char* quote = static_cast<const char*>(std::memchr(piece, '"', size_t(end - piece)));
         const char* pieceEnd = quote ? quote : end;
         const QByteArrayView view(piece, pieceEnd - piece);
-        if (view.size() >= offlineCopyHttps.size() && std::memcmp(piece, offlineCopyHttps.data(), offlineCopyHttps.size()) == 0) {
+        if (view.size() >= offlineCopyHttps.size() && std::memcmp(piece, "https:", 6) == 0) {
             if (std::optional<QUrl> url = mediaAddress(view)) found.insert(*url);
         }
         if (!quote) break;
@@ -165,12 +170,15 @@ QCoro::Task<SystemCheckStatus> EventOfflineCopy::prepare(std::optional<QString> 
     const QList<Document> list = documents(*serverID);
     for (const Document& document : list) {
         if (token) {
+            // The call's temporaries end with this statement, before any wait:
+            // a co_await that throws must hold nothing but the task itself.
+            QCoro::Task<OfflineCopyAnswer> pending = client.request<OfflineCopyAnswer>(
+                document.path, QStringLiteral("GET"),
+                document.queryItems.isEmpty() ? std::nullopt
+                                              : std::optional<APIClient::QueryItems>(document.queryItems),
+                std::nullopt, token);
             try {
-                co_await client.request<OfflineCopyAnswer>(document.path, QStringLiteral("GET"),
-                                                   document.queryItems.isEmpty()
-                                                       ? std::nullopt
-                                                       : std::optional<APIClient::QueryItems>(document.queryItems),
-                                                   std::nullopt, token);
+                co_await std::move(pending);
             } catch (...) {
                 // The answer only matters as the saved copy it leaves.
             }
