@@ -43,8 +43,9 @@ struct SystemCheckEventProbe {
 SystemCheckModel::SystemCheckModel(QObject* parent) : SystemCheckModel(Options(), parent) {}
 
 SystemCheckModel::SystemCheckModel(Options options, QObject* parent)
-    : QAbstractListModel(parent), m_options(std::move(options)) {
+    : QObject(parent), m_options(std::move(options)) {
     m_items = SystemCheckItem::allPending(m_event.boothType);
+    m_rows = new SystemCheckRowListModel(m_items, this);
 }
 
 SystemCheckModel::~SystemCheckModel() {
@@ -53,13 +54,13 @@ SystemCheckModel::~SystemCheckModel() {
 
 void SystemCheckModel::setEvent(const Event& event) {
     stop();
-    beginResetModel();
+    m_rows->beginNewList();
     ++m_listGeneration;
     m_event = event;
     m_items = SystemCheckItem::allPending(event.boothType);
     m_printingRequired.reset();
     m_started = false;
-    endResetModel();
+    m_rows->endNewList();
     Q_EMIT eventChanged();
     Q_EMIT startBlockedChanged();
 }
@@ -235,28 +236,7 @@ void SystemCheckModel::setStatus(int row, const SystemCheckStatus& status) {
     if (row < 0 || row >= m_items.size()) return;
     const bool wasBlocked = startBlocked();
     m_items[row].status = status;
-    const QModelIndex changed = index(row);
-    Q_EMIT dataChanged(changed, changed, {StateRole, TextRole});
+    m_rows->rowChanged(row);
     Q_EMIT itemChanged(row);
     if (startBlocked() != wasBlocked) Q_EMIT startBlockedChanged();
-}
-
-int SystemCheckModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_items.size());
-}
-
-QVariant SystemCheckModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    const SystemCheckItem& item = m_items.at(index.row());
-    switch (role) {
-    case TitleRole: return item.title;
-    case StateRole: return item.status.stateName();
-    case TextRole: return item.status.text();
-    case IsLastRole: return index.row() == m_items.size() - 1;
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> SystemCheckModel::roleNames() const {
-    return {{TitleRole, "title"}, {StateRole, "statusState"}, {TextRole, "statusText"}, {IsLastRole, "isLast"}};
 }

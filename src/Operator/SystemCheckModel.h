@@ -2,8 +2,9 @@
 
 #include "Model/SystemCheckItem.h"
 #include "Operator/SystemCheckProbes.h"
+#include "Operator/SystemCheckRowListModel.h"
 
-#include <QAbstractListModel>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -25,7 +26,7 @@ struct SystemCheckTiming {
 
 // The check list before an event starts, and its runner.
 //
-// The list (one row per item: title, state, text) is built for the event's
+// The list (one row per item: title, state, text; `rows` for the screen) is built for the event's
 // booth type, every item `checking`. start() runs the checks once: the
 // event's printing flag is read from the service, the items are resolved
 // from top to bottom, one at a time, a short gap apart; then the printer,
@@ -37,7 +38,7 @@ struct SystemCheckTiming {
 // Each probe reads through an injectable function (Probes); an empty one
 // reads the system's own. The run belongs to the model: it ends with it.
 // GUI thread.
-class SystemCheckModel : public QAbstractListModel {
+class SystemCheckModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The application (a ShellHost) and the local id of the event to check.
@@ -50,10 +51,10 @@ class SystemCheckModel : public QAbstractListModel {
     // "Start 360 Booth" for exactly "360", "Start Photo Booth" otherwise.
     Q_PROPERTY(QString startLabel READ startLabel NOTIFY eventChanged)
     Q_PROPERTY(bool startBlocked READ startBlocked NOTIFY startBlockedChanged)
+    // The list's rows, for the screen.
+    Q_PROPERTY(SystemCheckRowListModel* rows READ rows CONSTANT)
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, StateRole, TextRole, IsLastRole };
-
     // What the checks read, all replaceable.
     struct Probes {
         std::function<QCoro::Task<SystemCheckStatus>(std::optional<bool>)> printer;
@@ -121,9 +122,7 @@ public:
     // Sets one row's status (the runner's writes; screen fixtures).
     void setStatus(int row, const SystemCheckStatus& status);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    SystemCheckRowListModel* rows() const { return m_rows; }
 
 Q_SIGNALS:
     void eventChanged();
@@ -139,6 +138,7 @@ private:
     Options m_options;
     Event m_event;
     QList<SystemCheckItem> m_items;
+    SystemCheckRowListModel* m_rows = nullptr;
     std::optional<bool> m_printingRequired;
     std::shared_ptr<TaskCancellation> m_cancellation;
     quint64 m_listGeneration = 0;

@@ -77,9 +77,9 @@ QStringList statesOf(const SystemCheckModel& model) {
 TEST(SystemCheckModel, TheFirstPassResolvesTopToBottomThenOnlyTheHardwareIsWatched) {
     FixedProbes fixed;
     SystemCheckModel model({quickTiming(), fixed.probes()});
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(model.rows(), QAbstractItemModelTester::FailureReportingMode::Warning);
     model.setEvent(Event{QStringLiteral("Summer Gala"), QStringLiteral("DSLR"), std::nullopt, QString()});
-    EXPECT_EQ(model.rowCount(), 7);
+    EXPECT_EQ(model.rows()->rowCount(), 7);
     EXPECT_TRUE(model.startBlocked());
     EXPECT_EQ(model.subtitle(), QStringLiteral("Summer Gala \u00B7 DSLR"));
     EXPECT_EQ(model.startLabel(), QStringLiteral("Start Photo Booth"));
@@ -147,7 +147,7 @@ TEST(SystemCheckModel, AnErrorOfAnItemNotWatchedKeepsStartBlocked) {
     probes.eventAssets = []() -> QCoro::Task<SystemCheckStatus> { co_return SystemCheckStatus::error(QStringLiteral("broken")); };
     SystemCheckModel model({quickTiming(), probes});
     model.setEvent(Event{QStringLiteral("Gala"), QStringLiteral("360"), std::nullopt, QStringLiteral("1234")});
-    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.rows()->rowCount(), 5);
     EXPECT_EQ(model.startLabel(), QStringLiteral("Start 360 Booth"));
     model.start();
     ASSERT_TRUE(waitUntil([&] { return !statesOf(model).contains("checking"); }));

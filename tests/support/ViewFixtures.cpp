@@ -383,7 +383,7 @@ void makeSystemCheck(ViewFixture& f, const QString& name, const QString& boothTy
                      const QList<SystemCheckStatus>& statuses) {
     auto model = std::make_unique<SystemCheckModel>();
     model->setEvent(SystemCheckModel::Event{name, boothType, std::nullopt, QString()});
-    for (int row = 0; row < statuses.size() && row < model->rowCount(); ++row) model->setStatus(row, statuses.at(row));
+    for (int row = 0; row < statuses.size() && row < model->rows()->rowCount(); ++row) model->setStatus(row, statuses.at(row));
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get()));
     f.properties.insert(QStringLiteral("autoStart"), false);
     f.screenModel = std::move(model);

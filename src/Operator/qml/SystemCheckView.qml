@@ -140,7 +140,7 @@ Rectangle {
                             id: rows
                             width: parent.width
                             Repeater {
-                                model: check.model
+                                model: check.model ? check.model.rows : null
                                 delegate: Item {
                                     id: row
                                     required property int index
