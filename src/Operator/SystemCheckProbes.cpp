@@ -5,7 +5,7 @@
 #include "Service/OfflineAssets.h"
 
 #include <QFile>
-#include <QStorageInfo>
+#include <QMutex>
 
 #include <QCoro/QCoroTask>
 
@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <time.h>
 
 namespace SystemCheckProbes {
 
@@ -109,15 +111,51 @@ SystemCheckStatus internet(const std::optional<QString>& connectionKind) {
 }
 
 std::optional<qint64> freeStorageBytes(const QString& folder) {
-    const QStorageInfo info(folder);
-    if (!info.isValid()) return std::nullopt;
-    const qint64 bytes = info.bytesAvailable();
-    if (bytes < 0) return std::nullopt;
-    return bytes;
+    // What QStorageInfo::bytesAvailable() reads, without its walk of the
+    // mount table on every pass.
+    struct statvfs volume {};
+    if (statvfs(QFile::encodeName(folder).constData(), &volume) != 0) return std::nullopt;
+    return qint64(volume.f_bavail) * qint64(volume.f_frsize);
 }
 
+namespace {
+
+// The last sum, kept while the folder itself is unchanged. Captures arrive by
+// rename and leave by removal, both of which touch the folder; a folder
+// changed within the last two seconds is summed again (its time stamp may not
+// yet tell two changes apart).
+struct CaptureSum {
+    QByteArray folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+    qint64 bytes = 0;
+};
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
 qint64 localCaptureStorageBytes(const QString& folder) {
-    DIR* directory = opendir(QFile::encodeName(folder).constData());
+    static QMutex lock;
+    static CaptureSum last;
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat folderInfo {};
+    if (stat(path.constData(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) return 0;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = now.tv_sec - folderInfo.st_mtim.tv_sec > 2 && now.tv_sec - folderInfo.st_ctim.tv_sec > 2;
+    {
+        const QMutexLocker locker(&lock);
+        if (settled && last.folder == path && last.device == folderInfo.st_dev && last.inode == folderInfo.st_ino &&
+            sameTime(last.modified, folderInfo.st_mtim) && sameTime(last.changed, folderInfo.st_ctim)) {
+            return last.bytes;
+        }
+    }
+    DIR* directory = opendir(path.constData());
     if (!directory) return 0;
     const int descriptor = dirfd(directory);
     qint64 total = 0;
@@ -128,6 +166,10 @@ qint64 localCaptureStorageBytes(const QString& folder) {
         if (S_ISREG(info.st_mode)) total += qint64(info.st_size);
     }
     closedir(directory);
+    if (settled) {
+        const QMutexLocker locker(&lock);
+        last = {path, folderInfo.st_dev, folderInfo.st_ino, folderInfo.st_mtim, folderInfo.st_ctim, total};
+    }
     return total;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -112,11 +113,40 @@ bool EventOfflineCopy::isValidUtf8(QByteArrayView bytes) {
 
 EventOfflineCopy::Scanner::Scanner(const QString& originHost, const QString& storageSuffix)
     : m_host(originHost.toLower()), m_dotHost(QLatin1Char('.') + originHost.toLower()),
-      m_suffix(usableStorageSuffix(storageSuffix)) {}
+      m_suffix(usableStorageSuffix(storageSuffix)), m_hostBytes(m_host.toUtf8()), m_dotHostBytes(m_dotHost.toUtf8()),
+      m_suffixBytes(m_suffix ? m_suffix->toUtf8() : QByteArray()) {}
+
+bool EventOfflineCopy::Scanner::mayBeMedia(QByteArrayView piece) const {
+    // Necessary conditions read off the bytes, so that the parser sees only
+    // likely addresses; a piece these cannot judge goes on to the parser.
+    const qsizetype n = piece.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const unsigned char c = static_cast<unsigned char>(piece[k]);
+        if (c == '%' || c >= 0x80) return true;
+    }
+    qsizetype i = piece.startsWith(offlineCopyHttps) ? offlineCopyHttps.size() : offlineCopyEscapedHttps.size();
+    qsizetype j = i;
+    while (j < n && piece[j] != '/' && piece[j] != '\\' && piece[j] != '?' && piece[j] != '#') ++j;
+    QByteArrayView host = piece.sliced(i, j - i);
+    if (host.contains('@')) return false;
+    if (host.startsWith('[')) return true;
+    if (const qsizetype colon = host.indexOf(':'); colon >= 0) host = host.first(colon);
+    const QByteArray lowerHost = host.toByteArray().toLower();
+    const bool onService = lowerHost == m_hostBytes || lowerHost.endsWith(m_dotHostBytes);
+    const bool onStorage = !m_suffixBytes.isEmpty() && lowerHost.endsWith(m_suffixBytes);
+    if (!onService && !onStorage) return false;
+    qsizetype q = j;
+    while (q < n && piece[q] != '?' && piece[q] != '#') ++q;
+    const QByteArrayView path = piece.sliced(j, q - j);
+    const qsizetype slash = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot < 0 || dot < slash || path.size() - dot - 1 > 5) return false;
+    return OfflineAssets::extensions().contains(QString::fromLatin1(path.sliced(dot + 1)).toLower());
+}
 
 std::optional<QUrl> EventOfflineCopy::Scanner::mediaAddress(QByteArrayView piece) const {
     if (!(piece.startsWith(offlineCopyHttps) || piece.startsWith(offlineCopyEscapedHttps)) ||
-        piece.size() > maximumAddressLength) {
+        piece.size() > maximumAddressLength || !mayBeMedia(piece)) {
         return std::nullopt;
     }
     QString text = QString::fromUtf8(piece);

@@ -70,9 +70,14 @@ public:
         std::optional<QUrl> mediaAddress(QByteArrayView piece) const;
 
     private:
+        bool mayBeMedia(QByteArrayView piece) const;
+
         QString m_host;
         QString m_dotHost;
         std::optional<QString> m_suffix;
+        QByteArray m_hostBytes;
+        QByteArray m_dotHostBytes;
+        QByteArray m_suffixBytes;
     };
 
     // The suffix lower-cased when it begins with "." and has two or more

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
@@ -242,6 +243,26 @@ TEST(SystemCheckProbes, PendingCapturesCountTheFilesThemselvesNotWhatLinksPointA
     const std::optional<qint64> free = SystemCheckProbes::freeStorageBytes(TestEnvironment::home());
     ASSERT_TRUE(free.has_value());
     EXPECT_GT(*free, 0);
+}
+
+TEST(SystemCheckProbes, ASettledQueueIsSummedAgainOnceACaptureArrivesOrLeaves) {
+    QTemporaryDir home;
+    const QString folder = home.filePath("PendingUploads");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeProbeFile(folder + "/A.jpg", QByteArray(1000, 'a'));
+    EXPECT_EQ(SystemCheckProbes::localCaptureStorageBytes(folder), 1000);
+    QThread::sleep(3);   // the folder settles
+    EXPECT_EQ(SystemCheckProbes::localCaptureStorageBytes(folder), 1000);
+    EXPECT_EQ(SystemCheckProbes::localCaptureStorageBytes(folder), 1000);
+    // A capture arrives the way the queue writes it: complete, under its name.
+    QFile::remove(folder + "/B.tmp");
+    writeProbeFile(folder + "/B.tmp", QByteArray(500, 'b'));
+    ASSERT_TRUE(QFile::rename(folder + "/B.tmp", folder + "/B.jpg"));
+    EXPECT_EQ(SystemCheckProbes::localCaptureStorageBytes(folder), 1500);
+    QThread::sleep(3);
+    EXPECT_EQ(SystemCheckProbes::localCaptureStorageBytes(folder), 1500);
+    ASSERT_TRUE(QFile::remove(folder + "/A.jpg"));
+    EXPECT_EQ(SystemCheckProbes::localCaptureStorageBytes(folder), 500);
 }
 
 TEST(SystemCheckProbes, BatteryFromTheKernelsPowerSupplyTree) {
