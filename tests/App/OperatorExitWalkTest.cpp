@@ -1,9 +1,9 @@
 // The operator's way out of a running event, walked through the application's
-// own window against the stand-in's demo account: the events list, a demo
-// booth's start screen with the corner marker and the one-time gesture hint,
-// a double tap in the corner (a touch screen's, then a mouse's), the quick
-// actions menu, the settings passcode, the choice to pause or end, and the
-// events list again.
+// own window against the stand-in's demo account: the events list, the
+// system check with its Start, a demo booth's start screen with the corner
+// marker and the one-time gesture hint, a double tap in the corner (a touch
+// screen's, then a mouse's), the quick actions menu, the settings passcode,
+// the choice to pause or end, and the events list again.
 
 #include "App/VorquillaneApp.h"
 #include "AwaitTask.h"
@@ -11,6 +11,9 @@
 #include "BoothServiceProcess.h"
 #include "Core/UserDefaults.h"
 #include "Model/BoothSettings.h"
+#include "Operator/SystemCheckModel.h"
+#include "Platform/VendorSdkGPhoto.h"
+#include "PtpCameraSimProcess.h"
 #include "Platform/KeychainStore.h"
 #include "Service/AuthService.h"
 #include "Service/EventStore.h"
@@ -115,6 +118,16 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
     if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
     KeychainStore::remove(QStringLiteral("deviceToken"));
     UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
+    // The system check before each launch passes: the DSLR booth's camera is
+    // the simulator, and the demo events print nothing.
+    PtpCameraSimProcess camera;
+    ASSERT_TRUE(camera.isRunning());
+    UserDefaults::standard().setValue(VendorSdkGPhoto::addressesKey, camera.hostAndPort());
+    const QString deviceToken = service.signInDemoDevice(QStringLiteral("WALK-SETUP"));
+    for (const char* id : {"demo-ipad", "demo-dslr"}) {
+        ASSERT_EQ(service.send("PATCH", QStringLiteral("device/events/") + QLatin1String(id),
+                               R"({"printingEnabled":false})", deviceToken).status, 200);
+    }
     TestEnvironment::takeWarnings();
 
     AuthService auth;
@@ -139,6 +152,27 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
         ASSERT_TRUE(waitUntil([&] { return launchButtonOf(hand, QString::fromUtf8(walk.eventName)) != nullptr; }, 15000));
         (void)window->grabWindow();
         hand.tap(WindowHand::windowRect(launchButtonOf(hand, QString::fromUtf8(walk.eventName))).center().toPoint());
+
+        // The system check first; its Start opens the booth once nothing blocks.
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("systemCheckView"), 15000));
+        auto* check = qobject_cast<SystemCheckModel*>(
+            hand.visible(QStringLiteral("systemCheckView"))->property("model").value<QObject*>());
+        ASSERT_TRUE(check);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* start = hand.visible(QStringLiteral("systemCheckStart"));
+            return start && start->isEnabled();
+        }, 120000)) << [&] {
+            std::string states;
+            for (const SystemCheckItem& item : check->items())
+                states += (item.title + ": " + item.status.text() + "; ").toStdString();
+            return states;
+        }();
+        if (QByteArrayView(walk.eventName) == "Demo: DSLR booth") {
+            ASSERT_EQ(check->items().size(), 7);
+            EXPECT_EQ(check->items().at(3).title, QStringLiteral("DSLR Camera"));
+            EXPECT_EQ(check->items().at(3).status, SystemCheckStatus::ok(QStringLiteral("Connected (Canon EOS 90D)")));
+        }
+        ASSERT_TRUE(hand.press(QStringLiteral("systemCheckStart")));
         ASSERT_TRUE(hand.waitFor(QStringLiteral("liveCameraStage")));
         QQuickItem* rootView = hand.visible(QStringLiteral("rootView"));
         ASSERT_TRUE(rootView);

@@ -7,7 +7,8 @@ import Vorquillane
 
 // The operator's home. Until the shell arrives it lists the account's events
 // with a settings button (the event settings editor, pushed over the list;
-// its back control returns) and a launch button each.
+// its back control returns) and a launch button each, which opens the
+// system check first.
 Rectangle {
     id: shell
     objectName: "appShell"
@@ -38,6 +39,23 @@ Rectangle {
                 eventId: editorView.eventId
             }
             onDismiss: stack.pop()
+        }
+    }
+
+    // The check before an event starts: Start leaves it (ending its run)
+    // and launches the event, back returns to the list.
+    function startEvent(index: int) {
+        stack.pop(null);
+        shellModel.launch(index);
+    }
+    Component {
+        id: systemCheckPage
+        SystemCheckView {
+            id: checkView
+            property int eventIndex: -1
+            app: shell.app
+            onClose: stack.pop()
+            onNext: shell.startEvent(checkView.eventIndex)
         }
     }
 
@@ -84,7 +102,7 @@ Rectangle {
                         Button {
                             objectName: "launchButton"
                             text: qsTr("Launch")
-                            onClicked: shellModel.launch(row.index)
+                            onClicked: stack.push(systemCheckPage, {"eventId": row.eventID, "eventIndex": row.index})
                         }
                     }
                 }
