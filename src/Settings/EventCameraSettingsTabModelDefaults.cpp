@@ -8,7 +8,7 @@
 
 namespace {
 
-QVariantMap option(const QString& value, const QString& title) {
+QVariantMap cameraDefaultsOption(const QString& value, const QString& title) {
     return {{QStringLiteral("value"), value}, {QStringLiteral("title"), title}};
 }
 
@@ -39,13 +39,16 @@ QString EventCameraSettingsTabModel::dslrNoteStyled() { return styledNote(noteLe
 
 QVariantList EventCameraSettingsTabModel::cameraOptions() const {
     if (boothType() == QLatin1String("360"))
-        return {option(QStringLiteral("back"), tr("Back Camera")), option(QStringLiteral("ultraWide"), tr("Ultra-Wide Camera"))};
-    return {option(QStringLiteral("front"), tr("Front")), option(QStringLiteral("back"), tr("Back"))};
+        return {cameraDefaultsOption(QStringLiteral("back"), tr("Back Camera")),
+                cameraDefaultsOption(QStringLiteral("ultraWide"), tr("Ultra-Wide Camera"))};
+    return {cameraDefaultsOption(QStringLiteral("front"), tr("Front")),
+            cameraDefaultsOption(QStringLiteral("back"), tr("Back"))};
 }
 
 QVariantList EventCameraSettingsTabModel::aspectRatioOptions() {
-    return {option(QStringLiteral("portrait-3-4"), tr("Portrait 3:4")),
-            option(QStringLiteral("landscape-4-3"), tr("Landscape 4:3")), option(QStringLiteral("square"), tr("Square")),
-            option(QStringLiteral("portrait-2-3"), tr("Portrait 2:3")),
-            option(QStringLiteral("landscape-3-2"), tr("Landscape 3:2"))};
+    return {cameraDefaultsOption(QStringLiteral("portrait-3-4"), tr("Portrait 3:4")),
+            cameraDefaultsOption(QStringLiteral("landscape-4-3"), tr("Landscape 4:3")),
+            cameraDefaultsOption(QStringLiteral("square"), tr("Square")),
+            cameraDefaultsOption(QStringLiteral("portrait-2-3"), tr("Portrait 2:3")),
+            cameraDefaultsOption(QStringLiteral("landscape-3-2"), tr("Landscape 3:2"))};
 }
