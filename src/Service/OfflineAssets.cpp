@@ -62,6 +62,8 @@ QString storageDomainSuffix() {
 
 namespace OfflineAssets {
 
+const QSet<QString>& extensions() { return mediaExtensions(); }
+
 void install(QQmlEngine* engine) {
     if (engine) {
         static OfflineAssetNetworkAccessManagerFactory factory;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -38,6 +39,8 @@ inline constexpr const char* plainHeader = "X-Vorquillane-Plain";
 void install(QQmlEngine* engine = nullptr);
 
 QString directory();
+// The eighteen lower-case media extensions the store handles ("png", …, "woff2").
+const QSet<QString>& extensions();
 bool isCacheable(const QUrl& url);
 // SHA-256 of the URL's text as 64 lower-case hexadecimal digits.
 QString name(const QUrl& url);

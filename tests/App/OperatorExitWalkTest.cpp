@@ -1,9 +1,10 @@
 // The operator's way out of a running event, walked through the application's
 // own window against the stand-in's demo account: the events list, an event's
-// dashboard and its start, a demo booth's start screen with the corner marker and the one-time gesture hint,
-// a double tap in the corner (a touch screen's, then a mouse's), the quick
-// actions menu, the settings passcode, the choice to pause or end, and the
-// shell again on that event's dashboard.
+// dashboard and its start, the system check with its Start, a demo booth's
+// start screen with the corner marker and the one-time gesture hint, a double
+// tap in the corner (a touch screen's, then a mouse's), the quick actions
+// menu, the settings passcode, the choice to pause or end, and the shell
+// again on that event's dashboard.
 
 #include "App/VorquillaneApp.h"
 #include "AwaitTask.h"
@@ -11,6 +12,9 @@
 #include "BoothServiceProcess.h"
 #include "Core/UserDefaults.h"
 #include "Model/BoothSettings.h"
+#include "Operator/SystemCheckModel.h"
+#include "Platform/VendorSdkGPhoto.h"
+#include "PtpCameraSimProcess.h"
 #include "Platform/KeychainStore.h"
 #include "Service/AuthService.h"
 #include "Service/EventStore.h"
@@ -110,7 +114,8 @@ QQuickItem* eventCardOf(const WindowHand& hand, const QString& eventName) {
 
 // The name the shown event dashboard gives, empty when none shows.
 QString dashboardEventName(const WindowHand& hand) {
-    QQuickItem* name = hand.visible(QStringLiteral("dashboardEventName"));
+    QQuickItem* dashboard = hand.visible(QStringLiteral("eventDashboardView"));
+    QQuickItem* name = dashboard ? WindowHand::visibleIn(dashboard, QStringLiteral("eventName")) : nullptr;
     return name ? name->property("text").toString() : QString();
 }
 
@@ -122,6 +127,16 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
     if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
     KeychainStore::remove(QStringLiteral("deviceToken"));
     UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
+    // The system check before each launch passes: the DSLR booth's camera is
+    // the simulator, and the demo events print nothing.
+    PtpCameraSimProcess camera;
+    ASSERT_TRUE(camera.isRunning());
+    UserDefaults::standard().setValue(VendorSdkGPhoto::addressesKey, camera.hostAndPort());
+    const QString deviceToken = service.signInDemoDevice(QStringLiteral("WALK-SETUP"));
+    for (const char* id : {"demo-video", "demo-dslr"}) {
+        ASSERT_EQ(service.send("PATCH", QStringLiteral("device/events/") + QLatin1String(id),
+                               R"({"printingEnabled":false})", deviceToken).status, 200);
+    }
     TestEnvironment::takeWarnings();
 
     AuthService auth;
@@ -137,7 +152,7 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
     const struct {
         const char* eventName;
         bool touch;
-    } walks[] = {{"Demo: tablet booth", true}, {"Demo: DSLR booth", false}};
+    } walks[] = {{"Demo: video messages", true}, {"Demo: DSLR booth", false}};
     for (const auto& walk : walks) {
         SCOPED_TRACE(walk.eventName);
         WindowHand hand(window, walk.touch);
@@ -148,7 +163,28 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
         (void)window->grabWindow();
         hand.tap(WindowHand::windowRect(eventCardOf(hand, QString::fromUtf8(walk.eventName))).center().toPoint());
         ASSERT_TRUE(waitUntil([&] { return dashboardEventName(hand) == QString::fromUtf8(walk.eventName); }));
-        ASSERT_TRUE(hand.press(QStringLiteral("startEventButton")));
+        ASSERT_TRUE(hand.press(QStringLiteral("startControl")));
+
+        // The system check first; its Start opens the booth once nothing blocks.
+        ASSERT_TRUE(hand.waitFor(QStringLiteral("systemCheckView"), 15000));
+        auto* check = qobject_cast<SystemCheckModel*>(
+            hand.visible(QStringLiteral("systemCheckView"))->property("model").value<QObject*>());
+        ASSERT_TRUE(check);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* start = hand.visible(QStringLiteral("systemCheckStart"));
+            return start && start->isEnabled();
+        }, 120000)) << [&] {
+            std::string states;
+            for (const SystemCheckItem& item : check->items())
+                states += (item.title + ": " + item.status.text() + "; ").toStdString();
+            return states;
+        }();
+        if (QByteArrayView(walk.eventName) == "Demo: DSLR booth") {
+            ASSERT_EQ(check->items().size(), 7);
+            EXPECT_EQ(check->items().at(3).title, QStringLiteral("DSLR Camera"));
+            EXPECT_EQ(check->items().at(3).status, SystemCheckStatus::ok(QStringLiteral("Connected (Canon EOS 90D)")));
+        }
+        ASSERT_TRUE(hand.press(QStringLiteral("systemCheckStart")));
         ASSERT_TRUE(hand.waitFor(QStringLiteral("liveCameraStage")));
         QQuickItem* rootView = hand.visible(QStringLiteral("rootView"));
         ASSERT_TRUE(rootView);
@@ -207,7 +243,10 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
         EXPECT_FALSE(hand.visible(QStringLiteral("rootView")));
         ASSERT_TRUE(app.lastExitedEvent().has_value());
         EXPECT_EQ(app.lastExitedEvent()->name, QString::fromUtf8(walk.eventName));
-        ASSERT_TRUE(hand.press(QStringLiteral("dashboardBack")));
+        QQuickItem* dashboard = hand.visible(QStringLiteral("eventDashboardView"));
+        QQuickItem* back = dashboard ? WindowHand::visibleIn(dashboard, QStringLiteral("backButton")) : nullptr;
+        ASSERT_TRUE(back);
+        hand.tap(WindowHand::windowRect(back).center().toPoint());
         ASSERT_TRUE(hand.waitFor(QStringLiteral("eventsListView")));
         EXPECT_TRUE(dashboardEventName(hand).isEmpty());
     }

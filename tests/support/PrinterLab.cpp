@@ -2,6 +2,7 @@
 
 #include "Platform/BonjourBrowser.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -342,7 +343,7 @@ bool PrinterLab::ensureCups() {
 }
 
 bool PrinterLab::startPrinter() {
-    QStringList arguments{QStringLiteral("-p"), QStringLiteral("0"), QStringLiteral("-c"), QStringLiteral("/bin/true"),
+    QStringList arguments{QStringLiteral("-p"), QString::number(std::max(m_printerPort, 0)), QStringLiteral("-c"), QStringLiteral("/bin/true"),
                           QStringLiteral("-d"), spoolDirectory(), QStringLiteral("-a"),
                           labFixture(QStringLiteral("photo-studio.conf"))};
     if (m_options.keepDocuments) arguments << QStringLiteral("-k");
@@ -350,6 +351,7 @@ bool PrinterLab::startPrinter() {
     arguments << printerServiceName();
     m_printer = makeProcess();
     m_printer->start(labTool("ippeveprinter"), arguments);
+    if (m_printerPort > 0) return waitForPrinterPort();
     QByteArray seen;
     static const QRegularExpression listening(QStringLiteral("Listening on port (\\d+)\\."));
     if (!waitForLabOutput(*m_printer, "Listening on port", QDeadlineTimer(labStartLimitMs), seen) ||
@@ -363,6 +365,34 @@ bool PrinterLab::startPrinter() {
         return false;
     }
     return true;
+}
+
+void PrinterLab::killPrinter() {
+    if (!m_printer) return;
+    m_printer->kill();
+    m_printer->waitForFinished(3000);
+    m_printer.reset();
+}
+
+bool PrinterLab::restartPrinter() {
+    killPrinter();
+    if (!startPrinter()) return false;
+    return !m_options.bonjour || waitForAdvertisement();
+}
+
+bool PrinterLab::waitForPrinterPort() {
+    // Given its port, the printer does not announce it: it is up once the
+    // port takes a connection.
+    const QDeadlineTimer deadline(labStartLimitMs);
+    while (!deadline.hasExpired()) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, quint16(m_printerPort));
+        if (probe.waitForConnected(200)) return true;
+        if (m_printer->state() == QProcess::NotRunning) break;
+        QThread::msleep(50);
+    }
+    m_failure = QStringLiteral("ippeveprinter did not come back on its port: ") + QString::fromUtf8(m_printer->readAll());
+    return false;
 }
 
 bool PrinterLab::waitForAdvertisement() {

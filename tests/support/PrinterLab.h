@@ -71,6 +71,10 @@ public:
     // "http://127.0.0.1:<port>/ipp/print"
     QUrl printerURL() const;
     QString spoolDirectory() const;
+    // Ends the printer at once (a printer switched off), and starts it again
+    // on the same port, returning once it is advertised (with Bonjour).
+    void killPrinter();
+    bool restartPrinter();
     // The document the printer kept for a job, once its file is there.
     std::optional<QByteArray> spooledDocument(int jobID) const;
 
@@ -93,6 +97,7 @@ private:
     bool ensureCups();
     bool startPrinter();
     bool waitForAdvertisement();
+    bool waitForPrinterPort();
     void startQueues();
     bool finishQueues();
     bool everywhereQueueHasItsDriver() const;

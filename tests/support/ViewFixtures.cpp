@@ -15,6 +15,7 @@
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
 #include "Operator/EventDashboardViewModel.h"
+#include "Operator/SystemCheckModel.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Service/EventStore.h"
 #include "UI/AssetUploadActions.h"
@@ -400,6 +401,17 @@ EventDashboardViewModel* makeDashboard(ViewFixture& f, const QString& boothType,
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
     f.screenModel = std::move(store);
     return model;
+}
+
+// The system check with its items in the given states (never run).
+void makeSystemCheck(ViewFixture& f, const QString& name, const QString& boothType,
+                     const QList<SystemCheckStatus>& statuses) {
+    auto model = std::make_unique<SystemCheckModel>();
+    model->setEvent(SystemCheckModel::Event{name, boothType, std::nullopt, QString()});
+    for (int row = 0; row < statuses.size() && row < model->rows()->rowCount(); ++row) model->setStatus(row, statuses.at(row));
+    f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get()));
+    f.properties.insert(QStringLiteral("autoStart"), false);
+    f.screenModel = std::move(model);
 }
 
 const QList<Entry>& entries() {
@@ -982,6 +994,45 @@ const QList<Entry>& entries() {
                  makeDashboard(f, QStringLiteral("DSLR"), DashboardTab::overview,
                                [](BoothEvent& event) { event.name = QStringLiteral("Jo's \"big\" night"); });
              dashboard->requestDelete();
+        // System check before an event starts.
+        {"system-check-checking", "SystemCheckView", "the check as it opens: every item still being checked",
+         [](ViewFixture& f) {
+             makeSystemCheck(f, QStringLiteral("Summer Gala"), QStringLiteral("DSLR"), {});
+             return true;
+         }, true},
+        {"system-check-mixed", "SystemCheckView",
+         "a DSLR event part-way: passed, a note, a failed camera with a long sentence, two still checking",
+         [](ViewFixture& f) {
+             makeSystemCheck(f, QStringLiteral("Summer Gala"), QStringLiteral("DSLR"),
+                             {SystemCheckStatus::ok(QStringLiteral("Connected (Photo Studio)")),
+                              SystemCheckStatus::warning(QStringLiteral("18% (Not Charging)")),
+                              SystemCheckStatus::warning(QStringLiteral("Not Enabled")),
+                              SystemCheckStatus::error(QStringLiteral("Not connected \u2014 connect the camera (USB) to start this event.")),
+                              SystemCheckStatus::ok(QStringLiteral("Saved on this computer (41 files), ready with no internet"))});
+             return true;
+         }},
+        {"system-check-scroll", "SystemCheckView",
+         "a long event name and long sentences in a short window (900×500): only the card scrolls",
+         [](ViewFixture& f) {
+             makeSystemCheck(f, QStringLiteral("The Henderson–Okonkwo Wedding Reception and After-Party at the Old Mill"),
+                             QStringLiteral("Mirror"),
+                             {SystemCheckStatus::error(QStringLiteral("Photo Studio isn't responding \u2014 turn it on / connect it, or choose the printer again in the event's Printing settings.")),
+                              SystemCheckStatus::ok(QStringLiteral("64% (Charging)")),
+                              SystemCheckStatus::ok(QStringLiteral("Enabled")),
+                              SystemCheckStatus::ok(QStringLiteral("Connected (Canon EOS 90D)")),
+                              SystemCheckStatus::warning(QStringLiteral("3 of 41 event files are not saved on this computer. Connect to the internet and run the check again.")),
+                              SystemCheckStatus::warning(QStringLiteral("Not Connected")),
+                              SystemCheckStatus::ok(QStringLiteral("212.35GB free (0.50GB in captures)"))});
+             return true;
+         }},
+        {"system-check-360", "SystemCheckView", "a 360 event, every item passed: Start 360 Booth enabled",
+         [](ViewFixture& f) {
+             makeSystemCheck(f, QStringLiteral("Rooftop Launch"), QStringLiteral("360"),
+                             {SystemCheckStatus::ok(QStringLiteral("Plugged In")),
+                              SystemCheckStatus::ok(QStringLiteral("Enabled")),
+                              SystemCheckStatus::ok(QStringLiteral("Downloaded")),
+                              SystemCheckStatus::ok(QStringLiteral("Connected")),
+                              SystemCheckStatus::ok(QStringLiteral("48.20GB free"))});
              return true;
          }},
     };

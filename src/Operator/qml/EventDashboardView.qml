@@ -509,6 +509,8 @@ Rectangle {
         isPresented: page.model.isShowingSystemCheck
         overlay: Component {
             SystemCheckView {
+                app: page.app
+                eventId: page.model.eventId
                 eventName: page.model.eventName
                 boothType: page.model.boothType
                 onNext: page.model.systemCheckNext()
