@@ -81,6 +81,11 @@ Rectangle {
                             text: qsTr("Settings")
                             onClicked: stack.push(settingsEditor, {"eventId": row.eventID})
                         }
+                        EventDeviceSetupButtons {
+                            store: shell.app ? shell.app.eventStore : null
+                            eventID: row.eventID
+                            stack: stack
+                        }
                         Button {
                             objectName: "launchButton"
                             text: qsTr("Launch")
