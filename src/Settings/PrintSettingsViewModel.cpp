@@ -36,6 +36,8 @@ PrintSettingsViewModel::PrintSettingsViewModel(PrinterStore* printers, QObject* 
     connect(m_printers, &PrinterStore::secondaryPrinterNameChanged, this, &PrintSettingsViewModel::printerChanged);
 }
 
+EventStore* PrintSettingsViewModel::store() const { return m_store; }
+
 void PrintSettingsViewModel::setStore(EventStore* store) {
     if (m_store == store) return;
     disconnect(m_storeConnection);

@@ -66,7 +66,7 @@ public:
     // `printers` null: PrinterStore::shared().
     explicit PrintSettingsViewModel(PrinterStore* printers, QObject* parent = nullptr);
 
-    EventStore* store() const { return m_store; }
+    EventStore* store() const;
     void setStore(EventStore* store);
     QString eventIDText() const;
     void setEventIDText(const QString& text);

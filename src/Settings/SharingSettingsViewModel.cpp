@@ -14,6 +14,8 @@ SharingSettingsViewModel::SharingSettingsViewModel(QObject* parent) : QAbstractL
     m_shown = event().sharingOptions;
 }
 
+EventStore* SharingSettingsViewModel::store() const { return m_store; }
+
 void SharingSettingsViewModel::setStore(EventStore* store) {
     if (m_store == store) return;
     disconnect(m_storeConnection);

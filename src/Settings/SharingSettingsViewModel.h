@@ -34,7 +34,7 @@ public:
 
     explicit SharingSettingsViewModel(QObject* parent = nullptr);
 
-    EventStore* store() const { return m_store; }
+    EventStore* store() const;
     void setStore(EventStore* store);
     QString eventIDText() const;
     void setEventIDText(const QString& text);

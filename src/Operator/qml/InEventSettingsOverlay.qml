@@ -254,23 +254,23 @@ Rectangle {
                                     required property int index
                                     Layout.fillWidth: true
                                     spacing: 0
-                                    Item {
+                                    RowLayout {
                                         objectName: "filterRow_" + filterEntry.modelData
                                         Layout.fillWidth: true
-                                        implicitHeight: filterName.implicitHeight + 8
+                                        Layout.topMargin: 4
+                                        Layout.bottomMargin: 4
                                         Text {
-                                            id: filterName
-                                            anchors.left: parent.left
-                                            anchors.verticalCenter: parent.verticalCenter
                                             text: filterEntry.modelData
                                             textFormat: Text.PlainText
                                             color: Brand.white
                                             font: Fonts.brandBody
                                         }
+                                        Item {
+                                            Layout.fillWidth: true
+                                            implicitHeight: 1
+                                        }
                                         SymbolImage {
                                             objectName: "filterCheck"
-                                            anchors.right: parent.right
-                                            anchors.verticalCenter: parent.verticalCenter
                                             visible: overlayModel.selectedFilter === filterEntry.modelData
                                             name: "checkmark"
                                             color: Brand.white
