@@ -3,15 +3,10 @@
 #include "Model/SharingOption.h"
 #include "Service/EventStore.h"
 
-namespace {
-const QList<SharingOption>& sharingRows() {
-    static const QList<SharingOption> options = allCases<SharingOption>();
-    return options;
-}
-}  // namespace
 
-SharingSettingsViewModel::SharingSettingsViewModel(QObject* parent) : QAbstractListModel(parent) {
-    m_shown = event().sharingOptions;
+SharingSettingsViewModel::SharingSettingsViewModel(QObject* parent)
+    : QObject(parent), m_rows(new SharingOptionListModel(this)) {
+    m_rows->setShown(event().sharingOptions);
 }
 
 EventStore* SharingSettingsViewModel::store() const { return m_store; }
@@ -48,8 +43,9 @@ BoothEvent SharingSettingsViewModel::event() const {
 }
 
 void SharingSettingsViewModel::setOption(int row, bool on) {
-    if (row < 0 || row >= sharingRows().size()) return;
-    setOption(sharingRows().at(row), on);
+    const QList<SharingOption>& options = SharingOptionListModel::options();
+    if (row < 0 || row >= options.size()) return;
+    setOption(options.at(row), on);
 }
 
 void SharingSettingsViewModel::setOption(SharingOption option, bool on) {
@@ -68,36 +64,10 @@ void SharingSettingsViewModel::setOption(SharingOption option, bool on) {
 
 void SharingSettingsViewModel::storeDidChange() {
     const BoothEvent current = event();
-    const QSet<SharingOption> before = m_shown;
-    m_shown = current.sharingOptions;
-    for (int row = 0; row < sharingRows().size(); ++row) {
-        const SharingOption option = sharingRows().at(row);
-        if (m_shown.contains(option) != before.contains(option))
-            Q_EMIT dataChanged(index(row), index(row), {IsOnRole});
-    }
+    m_rows->setShown(current.sharingOptions);
     const bool banner = current.serverID.has_value();
     if (banner != m_shownBanner) {
         m_shownBanner = banner;
         Q_EMIT eventChanged();
     }
-}
-
-int SharingSettingsViewModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(sharingRows().size());
-}
-
-QVariant SharingSettingsViewModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    const SharingOption option = sharingRows().at(index.row());
-    switch (role) {
-    case OptionIdRole: return rawValue(option);
-    case TitleRole: return title(option);
-    case SystemImageRole: return systemImage(option);
-    case IsOnRole: return m_shown.contains(option);
-    }
-    return {};
-}
-
-QHash<int, QByteArray> SharingSettingsViewModel::roleNames() const {
-    return {{OptionIdRole, "optionId"}, {TitleRole, "optionTitle"}, {SystemImageRole, "optionImage"}, {IsOnRole, "optionOn"}};
 }

@@ -2,7 +2,9 @@
 
 #include "Model/BoothEvent.h"
 
-#include <QAbstractListModel>
+#include "Settings/SharingOptionListModel.h"
+
+#include <QObject>
 #include <QPointer>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
@@ -21,17 +23,16 @@ Q_MOC_INCLUDE("Service/EventStore.h")
 // does not hold shows a new record's defaults and taps change nothing.
 // Rows are read from the store each time, so a change made elsewhere shows
 // at once. GUI thread only.
-class SharingSettingsViewModel : public QAbstractListModel {
+class SharingSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(EventStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString eventID READ eventIDText WRITE setEventIDText NOTIFY eventIDChanged)
     Q_PROPERTY(bool showsBanner READ showsBanner NOTIFY eventChanged)
     Q_PROPERTY(bool rowsEnabled READ rowsEnabled NOTIFY eventChanged)
+    Q_PROPERTY(SharingOptionListModel* rows READ rows CONSTANT)
 
 public:
-    enum Role { OptionIdRole = Qt::UserRole + 1, TitleRole, SystemImageRole, IsOnRole };
-
     explicit SharingSettingsViewModel(QObject* parent = nullptr);
 
     EventStore* store() const;
@@ -50,9 +51,8 @@ public:
     Q_INVOKABLE void setOption(int row, bool on);
     void setOption(SharingOption option, bool on);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    // The rows, in SharingOption order.
+    SharingOptionListModel* rows() const { return m_rows; }
 
 Q_SIGNALS:
     void storeChanged();
@@ -65,6 +65,6 @@ private:
     QPointer<EventStore> m_store;
     QMetaObject::Connection m_storeConnection;
     QUuid m_eventID;
-    QSet<SharingOption> m_shown;
+    SharingOptionListModel* m_rows;
     bool m_shownBanner = false;
 };

@@ -35,9 +35,10 @@ std::optional<BoothEvent> eventOnDisk(const QUuid& id) {
 }
 
 QList<bool> shownRows(const SharingSettingsViewModel& model) {
+    const SharingOptionListModel& list = *model.rows();
     QList<bool> rows;
-    for (int row = 0; row < model.rowCount(); ++row)
-        rows.append(model.data(model.index(row), SharingSettingsViewModel::IsOnRole).toBool());
+    for (int row = 0; row < list.rowCount(); ++row)
+        rows.append(list.data(list.index(row), SharingOptionListModel::IsOnRole).toBool());
     return rows;
 }
 
@@ -57,15 +58,16 @@ TEST_F(SharingSettingsTest, FiveRowsInTheirOrderAndEachTapIsStoredOnDisk) {
     store.update(event);
 
     SharingSettingsViewModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    SharingOptionListModel& list = *model.rows();
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setStore(&store);
     model.setEventID(event.id);
-    ASSERT_EQ(model.rowCount(), 5);
+    ASSERT_EQ(list.rowCount(), 5);
     QStringList ids, titles, images;
     for (int row = 0; row < 5; ++row) {
-        ids << model.data(model.index(row), SharingSettingsViewModel::OptionIdRole).toString();
-        titles << model.data(model.index(row), SharingSettingsViewModel::TitleRole).toString();
-        images << model.data(model.index(row), SharingSettingsViewModel::SystemImageRole).toString();
+        ids << list.data(list.index(row), SharingOptionListModel::OptionIdRole).toString();
+        titles << list.data(list.index(row), SharingOptionListModel::TitleRole).toString();
+        images << list.data(list.index(row), SharingOptionListModel::SystemImageRole).toString();
     }
     EXPECT_EQ(ids, (QStringList{"email", "sms", "qrCode", "airDrop", "print"}));
     EXPECT_EQ(titles, (QStringList{"Email", "SMS", "QR Code", "AirDrop", "Print"}));
@@ -89,7 +91,7 @@ TEST_F(SharingSettingsTest, FiveRowsInTheirOrderAndEachTapIsStoredOnDisk) {
     };
     for (const auto& tap : taps) {
         SCOPED_TRACE(tap.row);
-        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy changes(&list, &QAbstractItemModel::dataChanged);
         model.setOption(tap.row, tap.on);
         ASSERT_EQ(changes.count(), 1);
         EXPECT_EQ(changes.at(0).at(0).value<QModelIndex>().row(), tap.row);

@@ -80,15 +80,13 @@ Rectangle {
                     enabled: false
                     text: pickerModel.emptyLabel
                 }
-                Instantiator {
+                Repeater {
                     model: pickerModel.printers
                     delegate: MenuItem {
                         required property string modelData
                         text: modelData
                         onTriggered: pickerModel.pick(modelData)
                     }
-                    onObjectAdded: (index, object) => menu.insertItem(index + 3, object)
-                    onObjectRemoved: (index, object) => menu.removeItem(object)
                 }
             }
         }

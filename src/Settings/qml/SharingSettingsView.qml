@@ -60,7 +60,7 @@ Rectangle {
                 enabled: sharing.rowsEnabled
 
                 Repeater {
-                    model: sharing
+                    model: sharing.rows
                     delegate: ToggleRow {
                         required property int index
                         required property string optionId
