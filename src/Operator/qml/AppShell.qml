@@ -84,7 +84,7 @@ Rectangle {
                         EventDeviceSetupButtons {
                             store: shell.app ? shell.app.eventStore : null
                             eventID: row.eventID
-                            stack: stack
+                            navigation: stack
                         }
                         Button {
                             objectName: "launchButton"

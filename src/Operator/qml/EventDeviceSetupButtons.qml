@@ -7,26 +7,26 @@ import Vorquillane
 
 // The device's own setup of one event, as two buttons: "Print Setup…" and
 // "Sharing…" push the print setup and sharing settings screens of the event
-// onto `stack`; each screen's close control pops it.
+// onto `navigation`; each screen's close control pops it.
 RowLayout {
     id: buttons
     property EventStore store
     property string eventID
-    property StackView stack
+    property StackView navigation
 
     spacing: 8
 
     Button {
         objectName: "printSetupButton"
         text: "Print Setup…"
-        enabled: buttons.stack !== null && buttons.store !== null
-        onClicked: buttons.stack.push(printSetup)
+        enabled: buttons.navigation !== null && buttons.store !== null
+        onClicked: buttons.navigation.push(printSetup)
     }
     Button {
         objectName: "sharingSettingsButton"
         text: "Sharing…"
-        enabled: buttons.stack !== null && buttons.store !== null
-        onClicked: buttons.stack.push(sharingSettings)
+        enabled: buttons.navigation !== null && buttons.store !== null
+        onClicked: buttons.navigation.push(sharingSettings)
     }
 
     Component {
@@ -34,7 +34,7 @@ RowLayout {
         PrintSettingsView {
             store: buttons.store
             eventID: buttons.eventID
-            onDone: buttons.stack.pop()
+            onDone: buttons.navigation.pop()
         }
     }
     Component {
@@ -42,7 +42,7 @@ RowLayout {
         SharingSettingsView {
             store: buttons.store
             eventID: buttons.eventID
-            onDone: buttons.stack.pop()
+            onDone: buttons.navigation.pop()
         }
     }
 }
