@@ -1,44 +1,62 @@
 #include "Operator/QuickActionsMenuModel.h"
 
-#include "Model/BoothSettings.h"
-
 QuickActionsMenuModel::QuickActionsMenuModel(QObject* parent) : QObject(parent) {}
 
-void QuickActionsMenuModel::setSettings(BoothSettings* settings) {
-    if (m_settings == settings) return;
-    m_settings = settings;
-    Q_EMIT settingsChanged();
+void QuickActionsMenuModel::openQuickGallery() {
+    if (m_route == Route::menu) setRoute(Route::quickGallery);
 }
 
 void QuickActionsMenuModel::chooseExit() {
-    setPasscodeError(QString());
-    setPage(Page::Passcode);
+    if (m_route == Route::menu) setRoute(Route::passcodeForExit);
 }
 
-bool QuickActionsMenuModel::submitPasscode(const QString& passcode) {
-    // Without the live settings there is no passcode to compare with: no exit.
-    if (!m_settings || passcode != m_settings->settingsPasscode()) {
-        setPasscodeError(wrongPasscodeSentence);
-        return false;
+void QuickActionsMenuModel::passcodeUnlocked() {
+    if (m_route == Route::passcodeForExit) setRoute(Route::exitChoice);
+}
+
+void QuickActionsMenuModel::cancel() {
+    switch (m_route) {
+    case Route::menu:
+        Q_EMIT dismissRequested();
+        return;
+    case Route::quickGallery:
+        Q_EMIT dismissRequested();
+        return;
+    case Route::passcodeForExit:
+    case Route::exitChoice:
+        setRoute(Route::menu);
+        return;
     }
-    setPasscodeError(QString());
-    setPage(Page::ExitChoice);
-    return true;
 }
 
-void QuickActionsMenuModel::showMain() {
-    setPasscodeError(QString());
-    setPage(Page::Main);
+void QuickActionsMenuModel::closeGallery() {
+    if (m_route == Route::quickGallery) Q_EMIT dismissRequested();
 }
 
-void QuickActionsMenuModel::setPage(Page page) {
-    if (m_page == page) return;
-    m_page = page;
-    Q_EMIT pageChanged();
+void QuickActionsMenuModel::chooseExitEvent(bool ending) {
+    // Only the exit choice, reached through the passcode, leaves the event.
+    if (m_route == Route::exitChoice) Q_EMIT exitEventRequested(ending);
 }
 
-void QuickActionsMenuModel::setPasscodeError(const QString& error) {
-    if (m_passcodeError == error) return;
-    m_passcodeError = error;
-    Q_EMIT passcodeErrorChanged();
+void QuickActionsMenuModel::reset() { setRoute(Route::menu); }
+
+QString QuickActionsMenuModel::standbySubtitle(bool isBoothOpen) {
+    return isBoothOpen ? QStringLiteral("Booth is open - turn on to pause new captures")
+                       : QStringLiteral("Booth is closed - guests see the standby screen");
+}
+
+QString QuickActionsMenuModel::routeName(Route route) {
+    switch (route) {
+    case Route::menu: return QStringLiteral("menu");
+    case Route::quickGallery: return QStringLiteral("quickGallery");
+    case Route::passcodeForExit: return QStringLiteral("passcodeForExit");
+    case Route::exitChoice: return QStringLiteral("exitChoice");
+    }
+    return {};
+}
+
+void QuickActionsMenuModel::setRoute(Route route) {
+    if (m_route == route) return;
+    m_route = route;
+    Q_EMIT routeChanged();
 }

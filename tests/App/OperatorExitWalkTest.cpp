@@ -229,11 +229,11 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
         EXPECT_FALSE(hand.visible(QStringLiteral("pauseEventButton")));
         ASSERT_TRUE(hand.press(QStringLiteral("passcodeField")));
         for (const QChar digit : viewModel->settings()->settingsPasscode()) QTest::keyClick(window, digit.toLatin1());
-        ASSERT_TRUE(hand.press(QStringLiteral("passcodeSubmit")));
+        ASSERT_TRUE(hand.press(QStringLiteral("unlockButton")));
         ASSERT_TRUE(hand.waitFor(QStringLiteral("pauseEventButton")));
         QQuickItem* heading = hand.visible(QStringLiteral("quickActionsHeading"));
         ASSERT_TRUE(heading);
-        EXPECT_EQ(heading->property("text").toString(), QStringLiteral("Pause or end this event?"));
+        EXPECT_EQ(heading->property("title").toString(), QStringLiteral("Pause or end this event?"));
         ASSERT_TRUE(hand.press(QStringLiteral("pauseEventButton")));
 
         // Paused: the shell on Events with that event's dashboard open again,

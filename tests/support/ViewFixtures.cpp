@@ -1,4 +1,5 @@
 #include "ViewFixtures.h"
+#include "InEventViewFixtures.h"
 
 #include "BoothViewModelTestAccess.h"
 #include "ShellViewFixtures.h"
@@ -1035,6 +1036,37 @@ const QList<Entry>& entries() {
                               SystemCheckStatus::ok(QStringLiteral("48.20GB free"))});
              return true;
          }},
+        // In-event admin: passcode prompt, quick actions, gesture hint, settings overlay, device setup screens.
+        {"passcode-compact", "PasscodePromptView", "the passcode prompt with the touch keyboard on (compact)",
+         [](ViewFixture& f) { return InEventViewFixtures::passcode(f, true, 0); }},
+        {"passcode-wrong", "PasscodePromptView", "the passcode prompt after a wrong entry",
+         [](ViewFixture& f) { return InEventViewFixtures::passcode(f, false, 1); }},
+        {"passcode-waiting", "PasscodePromptView", "the passcode prompt waiting after five wrong entries",
+         [](ViewFixture& f) { return InEventViewFixtures::passcode(f, false, 5); }},
+        {"quick-actions-open", "QuickActionsMenu", "the quick actions menu on its first screen, the booth open",
+         [](ViewFixture& f) { return InEventViewFixtures::quickActions(f, false); }},
+        {"quick-actions-exit-choice", "QuickActionsMenu", "the quick actions menu's choice between pause and end",
+         [](ViewFixture& f) { return InEventViewFixtures::quickActions(f, true); }},
+        {"gesture-hint-wide", "GestureHintOverlay", "the gesture hint over a picture (render at --size 1200x800)",
+         [](ViewFixture& f) { return InEventViewFixtures::gestureHint(f); }},
+        {"gesture-hint-tall", "GestureHintOverlay", "the gesture hint over a picture (render at --size 800x1200)",
+         [](ViewFixture& f) { return InEventViewFixtures::gestureHint(f); }},
+        {"in-event-booth", "InEventSettingsOverlay", "the in-event settings, unlocked, on Booth Status",
+         [](ViewFixture& f) { return InEventViewFixtures::inEventSettings(f, 0); }},
+        {"in-event-camera", "InEventSettingsOverlay", "the in-event settings, unlocked, on Camera",
+         [](ViewFixture& f) { return InEventViewFixtures::inEventSettings(f, 1); }},
+        {"in-event-printers", "InEventSettingsOverlay", "the in-event settings, unlocked, on Printers",
+         [](ViewFixture& f) { return InEventViewFixtures::inEventSettings(f, 2); }},
+        {"sharing-settings-linked", "SharingSettingsView", "the device's sharing options of a service event: banner, rows off",
+         [](ViewFixture& f) { return InEventViewFixtures::sharingSettings(f, true); }},
+        {"sharing-settings-local", "SharingSettingsView", "the device's sharing options of a local event",
+         [](ViewFixture& f) { return InEventViewFixtures::sharingSettings(f, false); }},
+        {"print-settings-main", "PrintSettingsView", "the print setup on the main printer",
+         [](ViewFixture& f) { return InEventViewFixtures::printSettings(f, 0, 100); }},
+        {"print-settings-secondary", "PrintSettingsView", "the print setup on the secondary role, no printer",
+         [](ViewFixture& f) { return InEventViewFixtures::printSettings(f, 1, 100); }},
+        {"print-settings-scale50", "PrintSettingsView", "the print setup with the main printer at scale 50",
+         [](ViewFixture& f) { return InEventViewFixtures::printSettings(f, 0, 50); }},
     };
     return table;
 }

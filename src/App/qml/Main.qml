@@ -32,7 +32,26 @@ ApplicationWindow {
                 checked: window.app.hidePointer
                 onToggled: window.app.hidePointer = checked
             }
+            MenuItem {
+                objectName: "boothSettingsMenuItem"
+                action: boothSettingsAction
+            }
         }
+    }
+
+    // The in-event settings overlay over the running booth, asked for the
+    // passcode each time it opens; it goes when the booth goes.
+    property bool showsBoothSettings: false
+    Action {
+        id: boothSettingsAction
+        text: qsTr("Booth Settings…")
+        shortcut: "Ctrl+,"
+        enabled: window.app.rootScreen === VorquillaneApp.Booth
+        onTriggered: window.showsBoothSettings = true
+    }
+    Connections {
+        target: window.app
+        function onRootScreenChanged() { window.showsBoothSettings = false }
     }
 
     Shortcut {
@@ -86,6 +105,23 @@ ApplicationWindow {
             }
         }
     }
+
+    // qmllint disable unqualified
+    Loader {
+        objectName: "boothSettingsLayer"
+        anchors.fill: parent
+        active: window.showsBoothSettings && window.app.rootScreen === VorquillaneApp.Booth
+        sourceComponent: InEventSettingsOverlay {
+            readonly property BoothViewModel session: root.item ? root.item.viewModel : null
+            settings: window.app.boothSettings
+            camera: session ? session.camera : null
+            isBoothOpen: session ? session.isBoothOpen : true
+            onBoothOpenChangeRequested: open => { if (session) session.setBoothOpenManually(open) }
+            onExitEvent: window.app.onExit(false)
+            onDismiss: window.showsBoothSettings = false
+        }
+    }
+    // qmllint enable unqualified
 
     // A print with no printer of its own asks the operator here, over any screen.
     PrintPanel {}

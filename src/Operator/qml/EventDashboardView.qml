@@ -345,6 +345,8 @@ Rectangle {
         id: overviewTab
         EventOverviewTab {
             dashboard: page.model
+            store: page.app ? page.app.eventStore : null
+            navigation: page.StackView.view
             onStart: page.model.startPressed()
             onSendGallery: page.model.sendGalleryEmail()
             onSeeAll: page.model.seeAll()

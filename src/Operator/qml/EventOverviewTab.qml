@@ -1,13 +1,18 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Vorquillane
 
 // The dashboard's Overview tab, in its least form: the event's hero card.
-// The callbacks the full tab offers are its signals.
+// The callbacks the full tab offers are its signals. Below the card, the
+// device's own print setup and sharing screens of the event, pushed onto
+// `navigation`.
 Item {
     id: overview
     objectName: "eventOverviewTab"
     property EventDashboardViewModel dashboard
+    property EventStore store
+    property StackView navigation
     signal start()
     signal sendGallery()
     signal seeAll()
@@ -29,6 +34,11 @@ Item {
             wide: true
             onStart: overview.start()
             onSendGallery: overview.sendGallery()
+        }
+        EventDeviceSetupButtons {
+            store: overview.store
+            eventID: overview.dashboard ? overview.dashboard.eventId : ""
+            navigation: overview.navigation
         }
         Item {
             Layout.fillHeight: true

@@ -9,8 +9,10 @@ import Vorquillane
 // The settings passcode gate: a lock badge, the heading, a masked entry on
 // the glass field, "Incorrect passcode" after a wrong try, "Unlock" and
 // "Cancel". Compact (no badge, a lower field, tighter gaps) while the touch
-// keyboard is on. While shown it asks the touch keyboard for its number
-// pad. unlock() on a match, cancel() from Cancel; the caller hides it.
+// keyboard is on, following the setting live. While shown it asks the touch
+// keyboard for its number pad, and gives that back when it goes. After too
+// many wrong tries a line says how long Unlock and Return wait. unlock() on a
+// match, cancel() from Cancel; the caller hides it.
 Item {
     id: view
     objectName: "passcodePromptView"
@@ -21,13 +23,15 @@ Item {
 
     readonly property bool compact: TouchKeyboardSetting.enabled
 
+    property alias model: prompt
+
     PasscodePromptViewModel {
         id: prompt
         settings: view.settings
         onUnlock: view.unlock()
     }
     NumericOnlyRequest {
-        active: true
+        active: view.visible
     }
 
     PadSubBackdrop {
@@ -101,6 +105,22 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: prompt.showWrongPasscode
             text: "Incorrect passcode"
+            textFormat: Text.PlainText
+            color: Qt.rgba(1.0, 0.54, 0.5, 1.0)
+            font: Fonts.system(16, Font.Medium)
+        }
+        Item {
+            width: 1
+            height: 6
+            visible: prompt.isWaiting
+        }
+        Text {
+            objectName: "passcodeWait"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            visible: prompt.isWaiting
+            text: prompt.waitLine
             textFormat: Text.PlainText
             color: Qt.rgba(1.0, 0.54, 0.5, 1.0)
             font: Fonts.system(16, Font.Medium)

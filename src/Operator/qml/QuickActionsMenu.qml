@@ -1,174 +1,180 @@
+// The gallery and the prompt are loaded components that reach the menu's
+// ids: Qt 6.4 cannot run them as bound components, so that lint is off.
+// qmllint disable unqualified
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vorquillane
 
 // QuickActionsMenu(settings:isBoothOpen:onExitEvent:onDismiss:): the
-// in-event menu over the whole booth, opening on its main page. The
-// "Standby Screen" switch is on while the booth is closed; throwing it asks
-// for the opposite of `isBoothOpen` through boothOpenChangeRequested().
-// "Exit Event" leads through the settings passcode to "Pause or end this
-// event?"; the choice comes out as exitEvent(ending). dismiss() asks the
-// owner to close the menu.
+// operator's menu over the running booth. Black over the whole window, the
+// pad backdrop over it on every route but the gallery, and the route's
+// screen: the menu (Quick Gallery, the standby switch, Exit Event), the
+// quick gallery, the settings passcode prompt titled "Exit Event", and the
+// choice between pausing and ending. The standby switch is on while the
+// booth is closed and asks for the opposite through
+// boothOpenChangeRequested(); exitEvent(ending) and dismiss() go to the
+// owner, which hides the menu. QuickActionsMenuModel holds the routes.
 Rectangle {
     id: root
+    objectName: "quickActionsMenuRoot"
     property BoothSettings settings: null
     property bool isBoothOpen: true
+    property alias model: menuModel
     signal boothOpenChangeRequested(bool open)
     signal exitEvent(bool ending)
     signal dismiss()
 
-    color: Qt.rgba(0, 0, 0, 0.7)
+    color: Brand.black
 
-    // Opens on the main page each time it is shown.
-    onVisibleChanged: if (visible) { menuModel.showMain(); passcodeField.text = "" }
+    // The owner shows the menu anew each time: it opens on its first screen.
+    onVisibleChanged: if (visible) menuModel.reset()
 
     QuickActionsMenuModel {
         id: menuModel
-        settings: root.settings
+        onDismissRequested: root.dismiss()
+        onExitEventRequested: ending => root.exitEvent(ending)
     }
 
-    // The touch keyboard shows its number pad while the passcode is asked for.
-    NumericOnlyRequest {
-        active: root.visible && passcodeField.visible
+    PadSubBackdrop {
+        objectName: "quickActionsBackdrop"
+        anchors.fill: parent
+        visible: menuModel.showsBackdrop
     }
-
-    // A tap beside the panel closes the menu.
+    // Presses stay on the menu.
     MouseArea {
         anchors.fill: parent
-        onClicked: root.dismiss()
     }
 
-    Rectangle {
-        objectName: "quickActionsPanel"
+    // The menu screen.
+    ColumnLayout {
+        objectName: "quickActionsMenuScreen"
+        visible: menuModel.showsMenu
         anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 440)
-        height: pages.implicitHeight + 48
-        radius: 24
-        color: Brand.surface
-        border.color: Brand.border
-        border.width: 1
+        width: menuModel.columnWidth
+        spacing: 0
 
-        // Taps on the panel stay on it.
-        MouseArea { anchors.fill: parent }
+        PadHead {
+            objectName: "quickActionsHeading"
+            Layout.fillWidth: true
+            title: "Quick Actions"
+            subtitle: "Choose what to do without leaving the live event."
+            size: 46
+            alignment: Qt.AlignHCenter
+        }
+        Item { implicitHeight: 40 }
+        QuickActionsPadRow {
+            objectName: "quickGalleryRow"
+            Layout.fillWidth: true
+            rowHeight: menuModel.rowHeight
+            badgeSize: menuModel.badgeSize
+            icon: "image"
+            title: "Quick Gallery"
+            subtitle: "Browse every photo from this event"
+            onTapped: menuModel.openQuickGallery()
+        }
+        Item { implicitHeight: 14 }
+        QuickActionsPadRow {
+            objectName: "standbyRow"
+            switchName: "standbySwitch"
+            Layout.fillWidth: true
+            rowHeight: menuModel.rowHeight
+            badgeSize: menuModel.badgeSize
+            icon: "pause"
+            title: "Standby Screen"
+            subtitle: menuModel.standbySubtitle(root.isBoothOpen)
+            hasToggle: true
+            isOn: !root.isBoothOpen
+            onToggled: on => root.boothOpenChangeRequested(!on)
+        }
+        Item { implicitHeight: 14 }
+        QuickActionsPadRow {
+            objectName: "exitEventButton"
+            Layout.fillWidth: true
+            rowHeight: menuModel.rowHeight
+            badgeSize: menuModel.badgeSize
+            icon: "exit"
+            title: "Exit Event"
+            subtitle: "End this session and return to Events"
+            danger: true
+            onTapped: menuModel.chooseExit()
+        }
+        Item { implicitHeight: 22 }
+        QuickActionsCancel {
+            objectName: "closeMenuButton"
+            Layout.fillWidth: true
+            onTapped: menuModel.cancel()
+        }
+    }
 
-        ColumnLayout {
-            id: pages
-            anchors.fill: parent
-            anchors.margins: 24
-            spacing: 16
+    // The exit choice.
+    ColumnLayout {
+        objectName: "exitChoiceScreen"
+        visible: menuModel.showsExitChoice
+        anchors.centerIn: parent
+        width: menuModel.columnWidth
+        spacing: 0
 
-            Text {
-                objectName: "quickActionsHeading"
-                Layout.fillWidth: true
-                text: menuModel.page === QuickActionsMenuModel.ExitChoice ? qsTr("Pause or end this event?")
-                                                                          : qsTr("Quick Actions")
-                color: Brand.white
-                font: Fonts.vorquilDisplay(24, Font.Bold)
-            }
+        PadHead {
+            objectName: "quickActionsHeading"
+            Layout.fillWidth: true
+            title: "Pause or end this event?"
+            subtitle: "Pause if you will come back later today. End once the event is truly finished."
+            size: 42
+            alignment: Qt.AlignHCenter
+        }
+        Item { implicitHeight: 40 }
+        QuickActionsPadRow {
+            objectName: "pauseEventButton"
+            Layout.fillWidth: true
+            rowHeight: menuModel.rowHeight
+            badgeSize: menuModel.badgeSize
+            icon: "pause"
+            title: "Pause Event"
+            subtitle: "Step away - resume this event later"
+            onTapped: menuModel.chooseExitEvent(false)
+        }
+        Item { implicitHeight: 14 }
+        QuickActionsPadRow {
+            objectName: "endEventButton"
+            Layout.fillWidth: true
+            rowHeight: menuModel.rowHeight
+            badgeSize: menuModel.badgeSize
+            icon: "check"
+            title: "End Event"
+            subtitle: "This event is finished for today"
+            danger: true
+            onTapped: menuModel.chooseExitEvent(true)
+        }
+        Item { implicitHeight: 22 }
+        QuickActionsCancel {
+            objectName: "exitChoiceCancel"
+            Layout.fillWidth: true
+            onTapped: menuModel.cancel()
+        }
+    }
 
-            // The main page.
-            RowLayout {
-                visible: menuModel.page === QuickActionsMenuModel.Main
-                Layout.fillWidth: true
-                spacing: 12
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Text {
-                        text: qsTr("Standby Screen")
-                        color: Brand.white
-                        font: Fonts.vorquil(17, Font.DemiBold)
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        visible: !root.isBoothOpen
-                        wrapMode: Text.WordWrap
-                        text: qsTr("Booth is closed - guests see the standby screen")
-                        color: Brand.textSecondary
-                        font: Fonts.vorquil(13, Font.Medium)
-                    }
-                }
-                BrandToggle {
-                    objectName: "standbySwitch"
-                    isOn: !root.isBoothOpen
-                    onToggled: root.boothOpenChangeRequested(!isOn)
-                }
-            }
-            Button {
-                objectName: "exitEventButton"
-                visible: menuModel.page === QuickActionsMenuModel.Main
-                Layout.fillWidth: true
-                text: qsTr("Exit Event")
-                onClicked: menuModel.chooseExit()
-            }
-            Button {
-                objectName: "closeMenuButton"
-                visible: menuModel.page === QuickActionsMenuModel.Main
-                Layout.fillWidth: true
-                flat: true
-                text: qsTr("Close")
-                onClicked: root.dismiss()
-            }
+    // The settings passcode, asked afresh each time the exit is chosen.
+    Loader {
+        objectName: "exitPasscodeLayer"
+        anchors.fill: parent
+        active: menuModel.showsPasscode
+        sourceComponent: PasscodePromptView {
+            settings: root.settings
+            title: "Exit Event"
+            onUnlock: menuModel.passcodeUnlocked()
+            onCancel: menuModel.cancel()
+        }
+    }
 
-            // The settings passcode.
-            TextField {
-                id: passcodeField
-                objectName: "passcodeField"
-                visible: menuModel.page === QuickActionsMenuModel.Passcode
-                Layout.fillWidth: true
-                echoMode: TextInput.Password
-                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                placeholderText: qsTr("Settings passcode")
-                onAccepted: menuModel.submitPasscode(text)
-            }
-            Text {
-                visible: menuModel.page === QuickActionsMenuModel.Passcode && menuModel.passcodeError !== ""
-                text: menuModel.passcodeError
-                textFormat: Text.PlainText
-                color: Brand.white
-                font: Fonts.vorquil(13, Font.DemiBold)
-            }
-            RowLayout {
-                visible: menuModel.page === QuickActionsMenuModel.Passcode
-                Layout.fillWidth: true
-                spacing: 12
-                Button {
-                    Layout.fillWidth: true
-                    flat: true
-                    text: qsTr("Cancel")
-                    onClicked: menuModel.showMain()
-                }
-                Button {
-                    objectName: "passcodeSubmit"
-                    Layout.fillWidth: true
-                    text: qsTr("Continue")
-                    onClicked: menuModel.submitPasscode(passcodeField.text)
-                }
-            }
-
-            // Pause or end.
-            Button {
-                objectName: "pauseEventButton"
-                visible: menuModel.page === QuickActionsMenuModel.ExitChoice
-                Layout.fillWidth: true
-                text: qsTr("Pause Event")
-                onClicked: root.exitEvent(false)
-            }
-            Button {
-                objectName: "endEventButton"
-                visible: menuModel.page === QuickActionsMenuModel.ExitChoice
-                Layout.fillWidth: true
-                text: qsTr("End Event")
-                onClicked: root.exitEvent(true)
-            }
-            Button {
-                visible: menuModel.page === QuickActionsMenuModel.ExitChoice
-                Layout.fillWidth: true
-                flat: true
-                text: qsTr("Cancel")
-                onClicked: menuModel.showMain()
-            }
+    // The event's gallery on plain black.
+    Loader {
+        objectName: "quickGalleryLayer"
+        anchors.fill: parent
+        active: menuModel.showsQuickGallery
+        sourceComponent: DeviceGalleryView {
+            settings: root.settings
+            stationMode: false
+            onClose: menuModel.closeGallery()
         }
     }
 }
