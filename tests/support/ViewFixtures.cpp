@@ -860,6 +860,13 @@ const QList<Entry>& entries() {
                                {QStringLiteral("startTitleFontSize"), QStringLiteral("16")}});
              return true;
          }, true},
+        {"interface-orientation-dslr", "EventInterfaceSettingsTab",
+         "a DSLR event's Screen Orientation with Landscape chosen",
+         [](ViewFixture& f) {
+             makeInterfaceTab(f, QStringLiteral("DSLR"), QStringLiteral("Screen Orientation"),
+                              {{QStringLiteral("screenOrientation"), QStringLiteral("landscape")}});
+             return true;
+         }},
         {"interface-buttons-dslr", "EventInterfaceSettingsTab",
          "a DSLR event's Start Screen with Customize buttons on: photo, GIF and video rows, then the gallery's "
          "(render at 1100x2900)",

@@ -168,7 +168,15 @@ SettingsTabBody {
                     width: mockup.aspect >= 1 ? side * 1.3 : side * mockup.aspect * 1.3
                     height: mockup.aspect >= 1 ? side * 1.3 / mockup.aspect : side * 1.3
                     anchors.centerIn: parent
-                    opacity: tile.selected ? 1 : 0.55
+                }
+                // The pad's screen in the tile's icon colour.
+                Rectangle {
+                    x: mockup.x + mockup.screenRect.x
+                    y: mockup.y + mockup.screenRect.y
+                    width: mockup.screenRect.width
+                    height: mockup.screenRect.height
+                    radius: mockup.screenRadius
+                    color: tile.selected ? "white" : EventUI.mute
                 }
             }
             Text {
@@ -480,6 +488,7 @@ SettingsTabBody {
                     width: parent.width
                     leftRows: [
                         FontFamilyRow {
+                            width: parent ? parent.width : 0
                             label: qsTr("Font")
                             selection: tab.values.startTitleFontFamily ?? ""
                             onEdited: value => tab.edit("startTitleFontFamily", value)
@@ -498,6 +507,7 @@ SettingsTabBody {
                     width: parent.width
                     leftRows: [
                         SettingsColorField {
+                            width: parent ? parent.width : 0
                             label: qsTr("Title color")
                             hex: tab.values.titleColorHex ?? ""
                             onEdited: value => tab.edit("titleColorHex", value)
@@ -505,6 +515,7 @@ SettingsTabBody {
                     ]
                     rightRows: [
                         SettingsColorField {
+                            width: parent ? parent.width : 0
                             label: qsTr("Subtitle color")
                             hex: tab.values.subtitleColorHex ?? ""
                             onEdited: value => tab.edit("subtitleColorHex", value)
@@ -547,6 +558,7 @@ SettingsTabBody {
                     onEdited: value => tab.edit("startScreenImageFit", value)
                 }
                 SettingsColorField {
+                    width: parent ? parent.width : 0
                     objectName: "startBackgroundColorRow"
                     visible: tab.tabModel.startBackgroundContent === "color"
                     label: qsTr("Background color")
@@ -636,21 +648,25 @@ SettingsTabBody {
             width: parent ? parent.width : 0
             spacing: 20
             FontFamilyRow {
+                width: parent ? parent.width : 0
                 label: qsTr("Button label font")
                 selection: tab.values.captureButtonFontFamily ?? ""
                 onEdited: value => tab.edit("captureButtonFontFamily", value)
             }
             SettingsColorField {
+                width: parent ? parent.width : 0
                 label: qsTr("Circle color")
                 hex: tab.values.primaryColorHex ?? ""
                 onEdited: value => tab.edit("primaryColorHex", value)
             }
             SettingsColorField {
+                width: parent ? parent.width : 0
                 label: qsTr("Icon color")
                 hex: tab.values.buttonIconColorHex ?? ""
                 onEdited: value => tab.edit("buttonIconColorHex", value)
             }
             SettingsColorField {
+                width: parent ? parent.width : 0
                 label: qsTr("Label color")
                 hex: tab.values.captureButtonLabelColorHex ?? ""
                 onEdited: value => tab.edit("captureButtonLabelColorHex", value)
@@ -710,6 +726,7 @@ SettingsTabBody {
                 onEdited: text => tab.edit("startTitle", text)
             }
             SettingsColorField {
+                width: parent ? parent.width : 0
                 label: qsTr("Title color")
                 hex: tab.values.virtualHeroTitleColorHex ?? ""
                 onEdited: value => tab.edit("virtualHeroTitleColorHex", value)
@@ -721,16 +738,19 @@ SettingsTabBody {
                 onEdited: text => tab.edit("startSubtitle", text)
             }
             SettingsColorField {
+                width: parent ? parent.width : 0
                 label: qsTr("Subtitle color")
                 hex: tab.values.virtualHeroSubtitleColorHex ?? ""
                 onEdited: value => tab.edit("virtualHeroSubtitleColorHex", value)
             }
             FontFamilyRow {
+                width: parent ? parent.width : 0
                 label: qsTr("Title font")
                 selection: tab.tabModel.heroFontShown
                 onEdited: value => tab.tabModel.setHeroFont(value)
             }
             FontFamilyRow {
+                width: parent ? parent.width : 0
                 label: qsTr("Subtitle font")
                 selection: tab.tabModel.heroSubtitleFontShown
                 onEdited: value => tab.tabModel.setHeroSubtitleFont(value)
@@ -773,6 +793,7 @@ SettingsTabBody {
                 actions: tab.tabModel.virtualBackgroundActions
             }
             SettingsColorField {
+                width: parent ? parent.width : 0
                 objectName: "virtualBackgroundColorRow"
                 visible: !tab.tabModel.virtualBackgroundShowsImage
                 label: qsTr("Background color")
