@@ -541,9 +541,7 @@ TEST_F(InterfaceTabTest, EveryRemovalReachesTheServiceAsNull) {
         const int uploaded = patchCount(path);
         awaitTask(actions->remove()());
         EXPECT_FALSE(tab->controller()->field(key).isValid()) << "the row reads Upload again";
-        if (c.removalSavesAtOnce) {
-            EXPECT_EQ(patchCount(path), uploaded + 1) << "saved before the removal ends";
-        }
+        EXPECT_EQ(tab->controller()->saved(), c.removalSavesAtOnce) << "a removal that saves has saved when it ends";
         ASSERT_TRUE(settlesAt(QStringLiteral("demo-ipad"), uploaded + (c.removalSavesAtOnce ? 2 : 1)));
         EXPECT_TRUE(patches(path).last().keys.contains(key));
         EXPECT_FALSE(serviceEvent(QStringLiteral("demo-ipad")).contains(key));
