@@ -6,6 +6,8 @@
 // null, and values from outside the offered lists going back unchanged.
 
 #include "DebugLogLines.h"
+#include "ItemTree.h"
+#include "QmlViewLoader.h"
 #include "SettingsTabFixture.h"
 #include "TestMovies.h"
 
@@ -15,6 +17,9 @@
 #include "UI/MacNavItem.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQuickItem>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -680,6 +685,54 @@ TEST_F(InterfaceTabTest, ThePasscodeGoesAsTypedAndNeverIntoTheLog) {
         EXPECT_FALSE(text.contains(QStringLiteral("open sesame")));
     }
     EXPECT_FALSE(tab->controller()->errorText().contains(QStringLiteral("😀")));
+}
+
+}  // namespace
+
+namespace {
+
+// The tab's view on a local event: a label typed in a customization row
+// keeps that row (and its field) in place, and the passcode field masks.
+TEST_F(InterfaceTabTest, TheViewKeepsARowWhileItsLabelIsTypedAndMasksThePasscode) {
+    BoothEvent event = localEvent(QStringLiteral("DSLR"));
+    event.captureModes = {CaptureMode::photo, CaptureMode::gif};
+    EventInterfaceSettingsTabModel* tab = openTab(event);
+    tab->controller()->setField(QStringLiteral("customizeButtonsEnabled"), true);
+    tab->select(QStringLiteral("Start Screen"));
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("EventInterfaceSettingsTab"),
+                            {{QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(tab->editor())},
+                             {QStringLiteral("model"), QVariant::fromValue<QObject*>(tab)}},
+                            1100, 900, &error))
+        << error.toStdString();
+    QQuickItem* photoRow = loader.item(QStringLiteral("customizationRow_photo"));
+    ASSERT_TRUE(photoRow);
+    QPointer<QQuickItem> kept(photoRow);
+    for (const char* typed : {"S", "Sm", "Smi", "Smile"}) tab->setButtonLabel(QStringLiteral("photo"), QString::fromLatin1(typed));
+    tab->setButtonLabel(QStringLiteral("gif"), QStringLiteral("Loop"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loader.item(QStringLiteral("customizationRow_photo")), kept.data()) << "the row was not made again";
+    QQuickItem* input = itemNamed(photoRow, QStringLiteral("textFieldInput"));
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("Smile"));
+
+    // Turning the gallery on adds its row after the others.
+    tab->setGalleryShown(true);
+    QCoreApplication::processEvents();
+    QQuickItem* gallery = loader.item(QStringLiteral("customizationRow_gallery"));
+    QQuickItem* photo = loader.item(QStringLiteral("customizationRow_photo"));
+    ASSERT_TRUE(gallery && photo);
+    EXPECT_GT(gallery->mapToScene({0, 0}).y(), photo->mapToScene({0, 0}).y());
+
+    tab->select(QStringLiteral("Lock PIN"));
+    tab->controller()->setField(QStringLiteral("settingsPasscode"), QStringLiteral("4711"));
+    QCoreApplication::processEvents();
+    QQuickItem* passcode = itemNamed(loader.item(QStringLiteral("passcodeRow")), QStringLiteral("textFieldInput"));
+    ASSERT_TRUE(passcode);
+    EXPECT_EQ(passcode->property("text").toString(), QStringLiteral("4711"));
+    EXPECT_EQ(passcode->property("echoMode").toInt(), 2) << "TextInput.Password";
+    EXPECT_NE(passcode->property("displayText").toString(), QStringLiteral("4711"));
 }
 
 }  // namespace
