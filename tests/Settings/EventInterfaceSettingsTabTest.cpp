@@ -11,6 +11,7 @@
 #include "SettingsTabFixture.h"
 #include "TestMovies.h"
 
+#include "Media/FontLibrary.h"
 #include "Service/APIError.h"
 #include "Settings/EventInterfaceSettingsTabModel.h"
 #include "Settings/EventSettingsViewModel.h"
@@ -733,6 +734,43 @@ TEST_F(InterfaceTabTest, TheViewKeepsARowWhileItsLabelIsTypedAndMasksThePasscode
     EXPECT_EQ(passcode->property("text").toString(), QStringLiteral("4711"));
     EXPECT_EQ(passcode->property("echoMode").toInt(), 2) << "TextInput.Password";
     EXPECT_NE(passcode->property("displayText").toString(), QStringLiteral("4711"));
+}
+
+}  // namespace
+
+namespace {
+
+// Font keys the font library offers, the account's uploaded ones from the
+// stand-in among them, are stored as they are; only the system choice of
+// the page's fonts stores "default".
+TEST_F(InterfaceTabTest, FontChoicesOfTheLibraryAreStoredByTheirKeys) {
+    QTemporaryDir folder;
+    FontLibrary library(folder.path());
+    awaitTask(library.refreshCustomFonts());
+    ASSERT_FALSE(library.customOptions().isEmpty()) << "the demo account has uploaded fonts";
+    const QString uploaded = library.customOptions().first().value;
+    const QString web = FontLibrary::googleOptions().first().value;
+
+    EventInterfaceSettingsTabModel* tab = openLoaded(QStringLiteral("demo-virtual"), QStringLiteral("Virtual"));
+    const struct {
+        QString chosen;
+        QString stored;
+    } picks[] = {{uploaded, uploaded}, {web, web}, {QStringLiteral("system"), QStringLiteral("default")},
+                 {QStringLiteral("mono"), QStringLiteral("mono")}};
+    for (const auto& p : picks) {
+        tab->setHeroFont(p.chosen);
+        EXPECT_EQ(tab->body().virtualHeroFontFamily, p.stored) << p.chosen.toStdString();
+        EXPECT_EQ(tab->heroFontShown(), p.chosen);
+    }
+    tab->setHeroSubtitleFont(uploaded);
+    tab->controller()->setField(QStringLiteral("startTitleFontFamily"), web);
+    tab->controller()->setField(QStringLiteral("captureButtonFontFamily"), uploaded);
+    ASSERT_TRUE(waitUntil([&] { return tab->controller()->saved(); }));
+    const QJsonObject document = serviceEvent(QStringLiteral("demo-virtual"));
+    EXPECT_EQ(document.value(QStringLiteral("virtualHeroFontFamily")).toString(), QStringLiteral("mono"));
+    EXPECT_EQ(document.value(QStringLiteral("virtualHeroSubtitleFontFamily")).toString(), uploaded);
+    EXPECT_EQ(document.value(QStringLiteral("startTitleFontFamily")).toString(), web);
+    EXPECT_EQ(document.value(QStringLiteral("captureButtonFontFamily")).toString(), uploaded);
 }
 
 }  // namespace
