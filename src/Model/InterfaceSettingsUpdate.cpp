@@ -70,7 +70,7 @@ InterfaceSettingsUpdate::InterfaceSettingsUpdate(const RemoteEvent& remote) {
 }
 
 QJsonObject InterfaceSettingsUpdate::toJson() const {
-    return Json::Writer()
+    QJsonObject body = Json::Writer()
         .set(QStringLiteral("startTitle"), startTitle)
         .set(QStringLiteral("startSubtitle"), startSubtitle)
         .set(QStringLiteral("titleColorHex"), titleColorHex)
@@ -135,6 +135,9 @@ QJsonObject InterfaceSettingsUpdate::toJson() const {
         .set(QStringLiteral("settingsPasscode"), settingsPasscode)
         .set(QStringLiteral("screenOrientation"), screenOrientation)
         .object();
+    for (const QString& key : clearedKeys)
+        if (!body.contains(key)) body.insert(key, QJsonValue::Null);
+    return body;
 }
 
 const SettingsBodyFields<InterfaceSettingsUpdate>& InterfaceSettingsUpdate::fields() {

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -19,9 +20,12 @@ struct RemoteEvent;
 // automatic opening, disclaimer, digital host, virtual booth page, hands-free
 // mode, settings passcode and screen orientation.
 //
-// Encoding writes every text, flag, number, map and list, and leaves the
-// optional texts out when absent (never null) — so an optional text cleared
-// on the device is not sent at all and the service keeps its old value.
+// Encoding writes every text, flag, number, map and list, and leaves an
+// absent optional text out, since the service merges a PATCH key by key and
+// a key left out keeps its value. An optional text the operator cleared is
+// named in `clearedKeys` and goes as null while it stays absent, so the
+// service drops it too; a body filled from the event document starts with
+// none cleared.
 struct InterfaceSettingsUpdate {
     QString startTitle;
     QString startSubtitle;
@@ -86,6 +90,8 @@ struct InterfaceSettingsUpdate {
     bool handsFreeModeEnabled = false;
     QString settingsPasscode;
     QString screenOrientation = QStringLiteral("portrait");
+    // Optional fields cleared by an edit since the body was filled.
+    QSet<QString> clearedKeys;
 
     // The defaults above; they stand in until the event document loads.
     InterfaceSettingsUpdate() = default;

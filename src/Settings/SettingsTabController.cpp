@@ -110,6 +110,10 @@ void SettingsTabController::leave() {
 
 void SettingsTabController::save() { startSave(Origin::manual); }
 
+EventStore* SettingsTabController::store() const { return m_store.data(); }
+
+QCoro::Task<void> SettingsTabController::saveAndWait() { co_await runSave(Origin::manual, m_autosaveTicket); }
+
 bool SettingsTabController::brandingSavesEffects() const {
     return m_kind == SettingsTabKind::branding && m_effectsForm && m_event.boothType == QLatin1String("Virtual");
 }

@@ -109,6 +109,9 @@ public:
     Q_INVOKABLE void leave();
     // The save row's action: a save now, beside any autosave.
     Q_INVOKABLE void save();
+    // The same save, awaited until its request has come back (or it had
+    // nothing to send).
+    QCoro::Task<void> saveAndWait();
     // The body's edits of one field, for rows that hold the controller.
     Q_INVOKABLE QVariant field(const QString& name) const { return m_form->field(name); }
     Q_INVOKABLE bool setField(const QString& name, const QVariant& value) { return m_form->setField(name, value); }
@@ -131,6 +134,11 @@ public:
     // loaded nor been edited (else its edits would vanish). Gives whether it
     // filled them.
     bool applyEarlyLoad(const RemoteEvent& remote);
+    // The interface tab's day with its time of day (midnight without one), in
+    // UTC; none without a day or when that local time does not exist.
+    std::optional<QDateTime> composedEventDate() const;
+    // The store the tab loads and saves through (its uploads go there too).
+    EventStore* store() const;
     // The printing tab's templates of the event.
     const QList<RemoteTemplate>& assignedTemplates() const { return m_assignedTemplates; }
 
@@ -155,7 +163,6 @@ private:
     // Sends one body; the failure, if any.
     QCoro::Task<std::optional<APIError>> send(QJsonObject body);
     void writeInterfaceEventDate();
-    std::optional<QDateTime> composedEventDate() const;
     QString saveFailureText(const APIError& error) const;
     void logSave(const QString& text) const;
     void registerWithCentre();

@@ -93,3 +93,19 @@ TEST(InterfaceSettingsUpdate, EqualitySeesEveryEdit) {
     EXPECT_NE(changed, original);
     EXPECT_FALSE(changed.toJson().contains("disclaimerBody"));
 }
+
+// A cleared optional text goes as null while it stays absent; a value set
+// again goes as the value; a body built from the document clears nothing.
+TEST(InterfaceSettingsUpdate, ClearedKeysGoAsNullOnlyWhileAbsent) {
+    InterfaceSettingsUpdate body;
+    body.standbyScreenMediaUrl = QStringLiteral("https://media.test/a.mp4");
+    body.standbyScreenMediaUrl.reset();
+    body.clearedKeys = {QStringLiteral("standbyScreenMediaUrl"), QStringLiteral("startScreenImageUrl")};
+    body.startScreenImageUrl = QStringLiteral("https://media.test/b.png");
+    const QJsonObject json = body.toJson();
+    EXPECT_EQ(json.value("standbyScreenMediaUrl"), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(json.value("startScreenImageUrl"), "https://media.test/b.png");
+    EXPECT_EQ(json.size(), 54);
+    EXPECT_FALSE(body == InterfaceSettingsUpdate()) << "a clearing is an edit";
+    EXPECT_TRUE(InterfaceSettingsUpdate(decode(Fixtures::eventDocument())).clearedKeys.isEmpty());
+}

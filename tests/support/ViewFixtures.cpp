@@ -23,6 +23,7 @@
 #include "UI/AssetUploadRowModel.h"
 #include "Settings/CameraSubSection.h"
 #include "Settings/EventInfoSettingsTabModel.h"
+#include "Settings/EventInterfaceSettingsTabModel.h"
 #include "Settings/EventSettingsViewModel.h"
 #include "UI/SettingsSaveCenter.h"
 
@@ -129,6 +130,31 @@ void makeCameraTab(ViewFixture& f, const QString& boothType, CameraSubSection su
     camera->show();
     f.properties.clear();
     f.properties.insert(QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(editor));
+}
+
+// The interface tab of an event kept on this computer (no load: the tab
+// shows its body at once) with `modes`, in section `sub` (its item id), its
+// body edited by `edits` first; `openDate` opens the date field's calendar.
+void makeInterfaceTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits = {},
+                      QSet<CaptureMode> modes = {CaptureMode::photo}, bool openDate = false) {
+    EventSettingsViewModel* editor =
+        makeSettingsEditor(f, boothType, SettingsTab::interface, false, [&modes](BoothEvent& event) {
+            event.serverID.reset();
+            event.captureModes = modes;
+        });
+    SettingsTabController* tab = editor->controller(SettingsTabKind::interface);
+    for (auto it = edits.begin(); it != edits.end(); ++it) tab->setField(it.key(), it.value());
+    tab->show();
+    auto* model = new EventInterfaceSettingsTabModel(editor);
+    model->setEditor(editor);
+    model->select(sub);
+    if (openDate) {
+        model->pickDay(QDateTime(QDate(2026, 6, 14), QTime(0, 0)));
+        model->setDateFieldOpen(true);
+    }
+    f.properties.clear();
+    f.properties.insert(QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(editor));
+    f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
 }
 
 // The save row on a store of its own, in one of its states.
@@ -893,6 +919,71 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) {
              makeCameraTab(f, QStringLiteral("Mirror"), CameraSubSection::videoSettings,
                            {{QStringLiteral("videoAperture"), QStringLiteral("2.8")}});
+             return true;
+         }},
+        // The interface tab.
+        {"interface-start-tablet", "EventInterfaceSettingsTab",
+         "an iPad event's Start Screen: a two-line message, the colour background, the buttons (render at 1100x1900)",
+         [](ViewFixture& f) {
+             makeInterfaceTab(f, QStringLiteral("iPad"), QStringLiteral("Start Screen"),
+                              {{QStringLiteral("startTitle"), QStringLiteral("Strike a pose!")},
+                               {QStringLiteral("startSubtitle"), QStringLiteral("Tap a button to begin")},
+                               {QStringLiteral("startTitleFontSize"), QStringLiteral("16")}});
+             return true;
+         }, true},
+        {"interface-orientation-dslr", "EventInterfaceSettingsTab",
+         "a DSLR event's Screen Orientation with Landscape chosen",
+         [](ViewFixture& f) {
+             makeInterfaceTab(f, QStringLiteral("DSLR"), QStringLiteral("Screen Orientation"),
+                              {{QStringLiteral("screenOrientation"), QStringLiteral("landscape")}});
+             return true;
+         }},
+        {"interface-buttons-dslr", "EventInterfaceSettingsTab",
+         "a DSLR event's Start Screen with Customize buttons on: photo, GIF and video rows, then the gallery's "
+         "(render at 1100x2900)",
+         [](ViewFixture& f) {
+             makeInterfaceTab(f, QStringLiteral("DSLR"), QStringLiteral("Start Screen"),
+                              {{QStringLiteral("customizeButtonsEnabled"), true},
+                               {QStringLiteral("galleryButtonMode"), QStringLiteral("device")},
+                               {QStringLiteral("startScreenButtonIconScale"), qint64(120)},
+                               {QStringLiteral("startScreenBackgroundMode"), QStringLiteral("camera")},
+                               {QStringLiteral("captureButtonCustomizations"),
+                                QVariantMap{{QStringLiteral("gif"), QVariantMap{{QStringLiteral("label"), QStringLiteral("Loop it")}}}}}},
+                              {CaptureMode::photo, CaptureMode::gif, CaptureMode::video});
+             return true;
+         }},
+        {"interface-standby", "EventInterfaceSettingsTab",
+         "a Mirror event's Standby Screen with its switch on and a message of its own",
+         [](ViewFixture& f) {
+             makeInterfaceTab(f, QStringLiteral("Mirror"), QStringLiteral("Standby Screen"),
+                              {{QStringLiteral("standbyScreenEnabled"), true},
+                               {QStringLiteral("standbyScreenMessage"), QStringLiteral("Back at 9 pm.\nGrab a drink meanwhile!")}});
+             return true;
+         }},
+        {"interface-autostart-open", "EventInterfaceSettingsTab",
+         "a DSLR event's Event Auto Start on 14 June with the date field's calendar open, 2h 30m",
+         [](ViewFixture& f) {
+             makeInterfaceTab(f, QStringLiteral("DSLR"), QStringLiteral("Event Auto Start"),
+                              {{QStringLiteral("eventAutoStartEnabled"), true},
+                               {QStringLiteral("eventAutoStartDurationMinutes"), qint64(150)}},
+                              {CaptureMode::photo}, true);
+             return true;
+         }},
+        {"interface-disclaimer-360", "EventInterfaceSettingsTab",
+         "a 360 event's Disclaimer with the 360 default text",
+         [](ViewFixture& f) {
+             makeInterfaceTab(f, QStringLiteral("360"), QStringLiteral("Disclaimer"),
+                              {{QStringLiteral("disclaimerEnabled"), true}}, {CaptureMode::slowMo360});
+             return true;
+         }},
+        {"interface-virtual-page", "EventInterfaceSettingsTab",
+         "a Virtual event's page header: title, subtitle, serif title font, title size 22 (render at 1100x1300)",
+         [](ViewFixture& f) {
+             makeInterfaceTab(f, QStringLiteral("Virtual"), QStringLiteral("Header"),
+                              {{QStringLiteral("startTitle"), QStringLiteral("Summer Gala")},
+                               {QStringLiteral("startSubtitle"), QStringLiteral("Take your photo from home")},
+                               {QStringLiteral("virtualHeroFontFamily"), QStringLiteral("serif")},
+                               {QStringLiteral("virtualHeroTitleSize"), qint64(88)}});
              return true;
          }},
         {"event-settings-virtual", "EventSettingsView", "the settings editor of a Virtual event: six pills, Go to Event",

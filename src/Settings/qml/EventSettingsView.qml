@@ -380,7 +380,7 @@ Rectangle {
     Component {
         id: interfaceTab
         EventInterfaceSettingsTab {
-            controller: editor.model.controller("Interface")
+            editorModel: editor.model
         }
     }
     Component {

@@ -6,12 +6,15 @@ import Vorquillane
 // caller's value, and emits edited(text) on every keystroke; it keeps no
 // copy. The placeholder (Manrope 15 medium in the secondary text colour,
 // shrinking to 0.8 of its size before it is cut) shows while the text is
-// empty and the placeholder is not, and lets clicks through.
+// empty and the placeholder is not, and lets clicks through. A secret
+// (a passcode) sets `echoMode` to TextInput.Password: the field then shows
+// only masks and keeps the text from the input method's memory.
 Column {
     id: row
     property string label
     property string text
     property string placeholder
+    property int echoMode: TextInput.Normal
     signal edited(string text)
 
     width: parent ? parent.width : implicitWidth
@@ -56,6 +59,9 @@ Column {
             clip: true
             selectByMouse: true
             text: row.text
+            echoMode: row.echoMode
+            inputMethodHints: row.echoMode === TextInput.Normal ? Qt.ImhNone
+                                                                : Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             font: Fonts.brand(15, Font.Medium)
             color: SettingsForm.rowText
             selectionColor: SettingsForm.rowText

@@ -1,0 +1,294 @@
+#pragma once
+
+#include "Core/UploadBody.h"
+#include "Model/CaptureMode.h"
+#include "Model/InterfaceSettingsUpdate.h"
+#include "Settings/EventSettingsViewModel.h"
+#include "Settings/InterfaceSubSection.h"
+#include "Settings/SettingsTabController.h"
+#include "UI/AssetUploadActions.h"
+#include "UI/MacNavItem.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QPointer>
+#include <QQmlListProperty>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+// What the interface tab shows and does, for EventInterfaceSettingsTab. It
+// edits the editor's interface body through the editor's interface
+// controller (which loads it, fills the day and time fields from the
+// document's event date, autosaves and saves) and keeps the selected section
+// in the editor (`interfaceSub`, by case name), so both outlive the view.
+//
+// Sections by booth type (exact text): "Virtual" the four page sections and
+// Disclaimer; "DSLR", "Mirror" and "iPad" Screen Orientation first; "360"
+// only Attract Screen, Start Screen, Disclaimer and Lock PIN; Hands-Free Mode
+// only for "iPad"; Lock PIN for all but "Virtual". The editor's selection
+// shows when offered, else the first offered section; only select() changes
+// the selection.
+//
+// Standby Screen, Event Auto Start, Disclaimer and Hands-Free Mode carry a
+// switch (navigation row and panel header alike): turning it writes the body
+// and saves at once; the edit also arms the autosave, which saves again.
+//
+// Removals clear the field and name it in the body's clearedKeys, so the
+// save sends null and the service drops the key. Uploads go through the
+// event store; an event that has no service id refuses them with "Save this
+// event to your account first." and sends nothing. A picked day (or a time
+// while a day is set) is written into the body's `eventDate` at once, so it
+// survives leaving the tab.
+//
+// Values from outside the offered options are shown as they are and kept
+// until the operator picks one; the view shows them as plain text.
+//
+// Main thread only.
+class EventInterfaceSettingsTabModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(EventSettingsViewModel* editor READ editor WRITE setEditor NOTIFY editorChanged)
+    Q_PROPERTY(SettingsTabController* controller READ controller NOTIFY editorChanged)
+    Q_PROPERTY(QString boothType READ boothType NOTIFY editorChanged)
+    Q_PROPERTY(QStringList subSections READ subSectionIds NOTIFY editorChanged)
+    Q_PROPERTY(QQmlListProperty<MacNavItem> navItems READ navItems NOTIFY editorChanged)
+    Q_PROPERTY(QString navDescription READ navDescription NOTIFY editorChanged)
+    // The effective selection: its item id, title, description and content
+    // (the case name of the section the panel draws).
+    Q_PROPERTY(QString activeSub READ activeSubId NOTIFY activeSubChanged)
+    Q_PROPERTY(QString title READ activeTitle NOTIFY activeSubChanged)
+    Q_PROPERTY(QString description READ activeDescription NOTIFY activeSubChanged)
+    Q_PROPERTY(QString content READ content NOTIFY activeSubChanged)
+    Q_PROPERTY(double contentSpacing READ contentSpacing NOTIFY activeSubChanged)
+    Q_PROPERTY(bool hasHeaderToggle READ hasHeaderToggle NOTIFY activeSubChanged)
+    Q_PROPERTY(bool headerToggleOn READ headerToggleOn NOTIFY formChanged)
+
+    // Auto-start: the day and time fields (null when empty) and the open one
+    // ("date", "time" or "").
+    Q_PROPERTY(QVariant eventDay READ eventDay NOTIFY dateFieldsChanged)
+    Q_PROPERTY(QVariant eventTime READ eventTime NOTIFY dateFieldsChanged)
+    Q_PROPERTY(QString openDateField READ openDateField NOTIFY dateFieldsChanged)
+    Q_PROPERTY(QString durationTitle READ durationTitle NOTIFY formChanged)
+    Q_PROPERTY(QVariantList durationOptions READ durationOptions CONSTANT)
+
+    // Disclaimer and standby texts.
+    Q_PROPERTY(QString disclaimerText READ disclaimerText NOTIFY formChanged)
+    Q_PROPERTY(bool standbyShowsMessage READ standbyShowsMessage NOTIFY formChanged)
+    Q_PROPERTY(QString standbyMessageText READ standbyMessageText NOTIFY formChanged)
+    Q_PROPERTY(QString standbyCounter READ standbyCounter NOTIFY formChanged)
+
+    // Start screen.
+    Q_PROPERTY(QString startBackgroundContent READ startBackgroundContent NOTIFY formChanged)
+    Q_PROPERTY(QVariantList startBackgroundOptions READ startBackgroundOptions CONSTANT)
+    Q_PROPERTY(QVariantList imageFitOptions READ imageFitOptions CONSTANT)
+    Q_PROPERTY(QStringList startTitleSizes READ startTitleSizes CONSTANT)
+    Q_PROPERTY(bool galleryShown READ galleryShown NOTIFY formChanged)
+    Q_PROPERTY(QVariantList buttonPositionOptions READ buttonPositionOptions CONSTANT)
+    Q_PROPERTY(double buttonScaleValue READ buttonScaleValue NOTIFY formChanged)
+    Q_PROPERTY(QString buttonScaleText READ buttonScaleText NOTIFY formChanged)
+    // The keys of the customization rows, in order; notified only when the
+    // list itself changes, so the rows (and a label being typed) stay.
+    Q_PROPERTY(QStringList customizationKeys READ customizationKeys NOTIFY customizationKeysChanged)
+
+    // Virtual page.
+    Q_PROPERTY(QString heroTitleSizeText READ heroTitleSizeText NOTIFY formChanged)
+    Q_PROPERTY(QStringList heroTitleSizes READ heroTitleSizes CONSTANT)
+    Q_PROPERTY(QString heroFontShown READ heroFontShown NOTIFY formChanged)
+    Q_PROPERTY(QString heroSubtitleFontShown READ heroSubtitleFontShown NOTIFY formChanged)
+    Q_PROPERTY(bool virtualBackgroundShowsImage READ virtualBackgroundShowsImage NOTIFY formChanged)
+    Q_PROPERTY(QVariantList virtualBackgroundOptions READ virtualBackgroundOptions CONSTANT)
+
+    // The upload rows' actions.
+    Q_PROPERTY(AssetUploadActions* autoStartBackgroundActions READ autoStartBackgroundActions CONSTANT)
+    Q_PROPERTY(AssetUploadActions* startImageActions READ startImageActions CONSTANT)
+    Q_PROPERTY(AssetUploadActions* standbyMediaActions READ standbyMediaActions CONSTANT)
+    Q_PROPERTY(AssetUploadActions* virtualLogoActions READ virtualLogoActions CONSTANT)
+    Q_PROPERTY(AssetUploadActions* virtualBackgroundActions READ virtualBackgroundActions CONSTANT)
+    Q_PROPERTY(AssetUploadActions* virtualFullScreenActions READ virtualFullScreenActions CONSTANT)
+    Q_PROPERTY(AssetUploadActions* virtualStartButtonActions READ virtualStartButtonActions CONSTANT)
+
+public:
+    explicit EventInterfaceSettingsTabModel(QObject* parent = nullptr);
+    ~EventInterfaceSettingsTabModel() override;
+
+    // The standby screen's message while none is stored (54 characters).
+    static QString defaultStandbyMessage();
+    // The disclaimer shown while none is stored, by booth type.
+    static QString defaultDisclaimer(const QString& boothType);
+    // A button's default label by key ("photo" → "Photo", "gallery" →
+    // "Gallery"); the key itself for any other.
+    Q_INVOKABLE static QString defaultButtonLabel(const QString& key);
+    // "30 min", "1h", "1h 30m": whole hours and minutes of `minutes`.
+    Q_INVOKABLE static QString durationLabel(qint64 minutes);
+    // The stored title size (four times the shown number) as shown: "auto"
+    // for 0, else the quarter truncated toward zero.
+    static QString heroTitleSizeText(qint64 stored);
+    // What choosing `text` stores: 0 for "auto" or anything not a base-10
+    // whole number, else four times it.
+    static qint64 heroTitleSizeValue(const QString& text);
+    // The button size as shown: the stored whole number and "%".
+    static QString scaleText(qint64 scale);
+    // Code-point order of the capture modes' default labels.
+    static QList<CaptureMode> customizationOrder(const QSet<CaptureMode>& modes);
+    // The message sent for "Save this event to your account first.".
+    static QString noServiceIdMessage();
+
+    EventSettingsViewModel* editor() const { return m_editor; }
+    void setEditor(EventSettingsViewModel* editor);
+    SettingsTabController* controller() const;
+    QString boothType() const;
+
+    QList<InterfaceSubSection> subSections() const;
+    QStringList subSectionIds() const;
+    QQmlListProperty<MacNavItem> navItems();
+    const QList<MacNavItem*>& navItemList() const { return m_navItems; }
+    QString navDescription() const;
+    InterfaceSubSection activeSub() const;
+    QString activeSubId() const { return rawValue(activeSub()); }
+    QString activeTitle() const { return title(activeSub()); }
+    QString activeDescription() const { return macDescription(activeSub()); }
+    QString content() const { return caseName(activeSub()); }
+    double contentSpacing() const;
+    // A navigation row was chosen by its id: the first offered section with
+    // that raw value becomes the editor's selection; other ids change nothing.
+    Q_INVOKABLE void select(const QString& id);
+
+    // The body field behind a section's switch; none for the other nine.
+    static std::optional<QString> toggleField(InterfaceSubSection sub);
+    bool hasHeaderToggle() const { return toggleField(activeSub()).has_value(); }
+    bool headerToggleOn() const { return toggleOn(activeSub()); }
+    bool toggleOn(InterfaceSubSection sub) const;
+    // Writes the switch of `sub` and saves at once (the autosave follows).
+    void setToggle(InterfaceSubSection sub, bool on);
+    Q_INVOKABLE void setHeaderToggle(bool on) { setToggle(activeSub(), on); }
+
+    // Screen orientation.
+    Q_INVOKABLE bool orientationSelected(const QString& value) const;
+    Q_INVOKABLE void setOrientation(const QString& value);
+
+    // Auto-start.
+    QVariant eventDay() const;
+    QVariant eventTime() const;
+    QString openDateField() const { return m_openDateField; }
+    Q_INVOKABLE void setDateFieldOpen(bool open);
+    Q_INVOKABLE void setTimeFieldOpen(bool open);
+    Q_INVOKABLE void pickDay(const QVariant& day);
+    Q_INVOKABLE void pickTime(const QVariant& time);
+    QString durationTitle() const;
+    static QVariantList durationOptions();
+    // An offered duration's value (minutes as text).
+    Q_INVOKABLE void setDuration(const QString& minutes);
+
+    // Disclaimer.
+    QString disclaimerText() const;
+    // The whole text of the editor, stored as it is ("" stays "").
+    Q_INVOKABLE void setDisclaimerBody(const QString& text);
+
+    // Standby.
+    bool standbyShowsMessage() const;
+    Q_INVOKABLE void setStandbyShowsMessage(bool on);
+    QString standbyMessageText() const;
+    // A non-empty text is stored as typed; an empty one clears the message.
+    Q_INVOKABLE void setStandbyMessage(const QString& text);
+    QString standbyCounter() const;
+
+    // Start screen message and background.
+    Q_INVOKABLE void resetTextStyle();
+    QString startBackgroundContent() const;
+    static QVariantList startBackgroundOptions();
+    static QVariantList imageFitOptions();
+    static QStringList startTitleSizes();
+
+    // Start screen buttons.
+    bool galleryShown() const;
+    Q_INVOKABLE void setGalleryShown(bool on);
+    static QVariantList buttonPositionOptions();
+    double buttonScaleValue() const;
+    QString buttonScaleText() const;
+    // The slider's value cut to a whole number.
+    Q_INVOKABLE void setButtonScale(double value);
+    Q_INVOKABLE void resetButtons();
+    QStringList customizationKeys() const { return m_customizationKeys; }
+    // One customization row: its title ("Photo button"), the label text of
+    // its entry ("" without one) and its icon's address ("" without one).
+    Q_INVOKABLE static QString customizationTitle(const QString& key);
+    Q_INVOKABLE QString buttonLabel(const QString& key) const;
+    Q_INVOKABLE QString buttonImageUrl(const QString& key) const;
+    Q_INVOKABLE void setButtonLabel(const QString& key, const QString& text);
+    Q_INVOKABLE AssetUploadActions* iconActions(const QString& key);
+
+    // Virtual page.
+    QString heroTitleSizeText() const;
+    static QStringList heroTitleSizes();
+    Q_INVOKABLE void setHeroTitleSize(const QString& text);
+    QString heroFontShown() const;
+    QString heroSubtitleFontShown() const;
+    // The font library's "system" choice stores "default".
+    Q_INVOKABLE void setHeroFont(const QString& key);
+    Q_INVOKABLE void setHeroSubtitleFont(const QString& key);
+    bool virtualBackgroundShowsImage() const;
+    static QVariantList virtualBackgroundOptions();
+
+    AssetUploadActions* autoStartBackgroundActions() const { return m_autoStartBackground; }
+    AssetUploadActions* startImageActions() const { return m_startImage; }
+    AssetUploadActions* standbyMediaActions() const { return m_standbyMedia; }
+    AssetUploadActions* virtualLogoActions() const { return m_virtualLogo; }
+    AssetUploadActions* virtualBackgroundActions() const { return m_virtualBackground; }
+    AssetUploadActions* virtualFullScreenActions() const { return m_virtualFullScreen; }
+    AssetUploadActions* virtualStartButtonActions() const { return m_virtualStartButton; }
+
+    // The body as it stands (the editor's default body without an editor).
+    InterfaceSettingsUpdate body() const;
+
+Q_SIGNALS:
+    void editorChanged();
+    void activeSubChanged();
+    void formChanged();
+    void dateFieldsChanged();
+    void customizationKeysChanged();
+
+private:
+    using Edit = std::function<void(InterfaceSettingsUpdate&)>;
+    InterfaceSettingsForm* form() const;
+    // One edit of the typed body; false when there is no body or nothing
+    // changed.
+    bool editBody(const Edit& edit);
+    bool setField(const QString& name, const QVariant& value);
+    // Clears an optional text and names it for null.
+    bool clearField(std::optional<QString> InterfaceSettingsUpdate::*field, const QString& key);
+    void followForm();
+    QStringList currentCustomizationKeys() const;
+    void updateCustomizationKeys();
+    void rebuildNavItems();
+    void writeEventDateNow();
+    // Uploads through the store: the stored file's address.
+    QCoro::Task<QString> upload(UploadBody data, QString mimeType, std::optional<QString> fileName);
+    // An upload row's actions that write the address into `field` (and save
+    // when `saves`), with a removal when `removable`.
+    AssetUploadActions* makeActions(std::optional<QString> InterfaceSettingsUpdate::*field, const QString& key,
+                                    bool saves, bool removable);
+    QCoro::Task<void> saveAndWait();
+
+    QPointer<EventSettingsViewModel> m_editor;
+    QList<MacNavItem*> m_navItems;
+    QString m_navBoothType;
+    QString m_openDateField;
+    AssetUploadActions* m_autoStartBackground = nullptr;
+    AssetUploadActions* m_startImage = nullptr;
+    AssetUploadActions* m_standbyMedia = nullptr;
+    AssetUploadActions* m_virtualLogo = nullptr;
+    AssetUploadActions* m_virtualBackground = nullptr;
+    AssetUploadActions* m_virtualFullScreen = nullptr;
+    AssetUploadActions* m_virtualStartButton = nullptr;
+    QHash<QString, AssetUploadActions*> m_iconActions;
+    QStringList m_customizationKeys;
+};
