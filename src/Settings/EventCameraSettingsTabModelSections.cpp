@@ -15,13 +15,13 @@
 
 namespace {
 
-QVariantMap option(const QString& value, const QString& title) {
+QVariantMap pickerOption(const QString& value, const QString& title) {
     return {{QStringLiteral("value"), value}, {QStringLiteral("title"), title}};
 }
 
 QVariantList sameValueAndTitle(const QStringList& texts) {
     QVariantList list;
-    for (const QString& text : texts) list.append(option(text, text));
+    for (const QString& text : texts) list.append(pickerOption(text, text));
     return list;
 }
 
@@ -34,7 +34,7 @@ QString EventCameraSettingsTabModel::dslrNote() {
 }
 
 QVariantList EventCameraSettingsTabModel::isoModeOptions() {
-    return {option(QStringLiteral("auto"), tr("Auto")), option(QStringLiteral("manual"), tr("Manual"))};
+    return {pickerOption(QStringLiteral("auto"), tr("Auto")), pickerOption(QStringLiteral("manual"), tr("Manual"))};
 }
 
 QVariantList EventCameraSettingsTabModel::isoOptions() { return sameValueAndTitle(CameraDSLROptions::iso()); }
@@ -47,13 +47,13 @@ QVariantList EventCameraSettingsTabModel::apertureOptions() { return sameValueAn
 
 QVariantList EventCameraSettingsTabModel::whiteBalanceOptions() {
     QVariantList list;
-    for (const auto& [value, title] : CameraDSLROptions::whiteBalance()) list.append(option(value, title));
+    for (const auto& [value, title] : CameraDSLROptions::whiteBalance()) list.append(pickerOption(value, title));
     return list;
 }
 
 QVariantList EventCameraSettingsTabModel::rotationOptions() {
-    return {option(QStringLiteral("0"), tr("Landscape 0°")), option(QStringLiteral("90"), tr("Portrait 90°")),
-            option(QStringLiteral("180"), tr("Landscape 180°")), option(QStringLiteral("270"), tr("Portrait 270°"))};
+    return {pickerOption(QStringLiteral("0"), tr("Landscape 0°")), pickerOption(QStringLiteral("90"), tr("Portrait 90°")),
+            pickerOption(QStringLiteral("180"), tr("Landscape 180°")), pickerOption(QStringLiteral("270"), tr("Portrait 270°"))};
 }
 
 QVariantMap EventCameraSettingsTabModel::dslrFields(const QString& prefix) {
