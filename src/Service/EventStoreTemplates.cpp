@@ -73,6 +73,20 @@ APIClient::QueryItems libraryQuery(const QString& search, const QString& categor
     return query;
 }
 
+// The whole template as a PATCH body. The service merges a PATCH key by key,
+// so a background or variant the template no longer has is sent as null,
+// which removes it; the other absent optionals stay left out.
+QJsonObject templateUpdateBody(const RemoteTemplate& templ) {
+    QJsonObject body = templ.toJson();
+    for (const char* key : {"backgroundImageUrl", "aiPortraitLayout", "aiLandscapeLayout", "gifPortraitLayout",
+                            "gifLandscapeLayout", "boomerangPortraitLayout", "boomerangLandscapeLayout",
+                            "videoPortraitLayout", "videoLandscapeLayout"}) {
+        const QString name = QString::fromLatin1(key);
+        if (!body.contains(name)) body.insert(name, QJsonValue::Null);
+    }
+    return body;
+}
+
 QJsonObject packUseBody(const std::optional<QString>& eventID, const QString& templateID) {
     QJsonObject body;
     if (eventID) body.insert(QStringLiteral("eventId"), *eventID);
@@ -118,8 +132,9 @@ QCoro::Task<RemoteTemplate> EventStore::createTemplate(QString name, qint64 widt
 
 QCoro::Task<RemoteTemplate> EventStore::updateTemplate(RemoteTemplate templ) {
     const QString token = requireToken();
+    const QJsonObject body = templateUpdateBody(templ);
     const TemplateResponse answer = co_await m_client->request<TemplateResponse>(
-        templatePath(templ.id), QStringLiteral("PATCH"), std::nullopt, AnyEncodable(templ), token);
+        templatePath(templ.id), QStringLiteral("PATCH"), std::nullopt, AnyEncodable(body), token);
     co_return answer.templ;
 }
 
