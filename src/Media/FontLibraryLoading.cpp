@@ -318,7 +318,8 @@ QCoro::Task<> FontLibrary::loadCustom(QString key) {
 }
 
 QCoro::Task<bool> FontLibrary::loadUploadedFont(RemoteCustomFont font) {
-    co_return co_await loadFontFile(QStringLiteral("custom-") + font.id, font);
+    const QString key = QStringLiteral("custom-") + font.id;
+    co_return co_await loadFontFile(key, std::move(font));
 }
 
 QCoro::Task<bool> FontLibrary::loadFontFile(QString key, RemoteCustomFont font) {
