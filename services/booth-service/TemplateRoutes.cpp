@@ -19,6 +19,25 @@ const QString templateKind = QStringLiteral("template");
 const QString libraryKind = QStringLiteral("library-template");
 const QString packKind = QStringLiteral("template-pack");
 constexpr qsizetype designLimit = 25 * 1024 * 1024;
+constexpr qsizetype templateBodyLimit = 5 * 1024 * 1024;
+
+// The template's optional members: a PATCH that sends one as null removes it.
+const char* const removableKeys[] = {"category",
+                                     "overlayType",
+                                     "printerBrand",
+                                     "printerModel",
+                                     "backgroundImageUrl",
+                                     "aiPortraitLayout",
+                                     "aiLandscapeLayout",
+                                     "gifPortraitLayout",
+                                     "gifLandscapeLayout",
+                                     "boomerangPortraitLayout",
+                                     "boomerangLandscapeLayout",
+                                     "videoPortraitLayout",
+                                     "videoLandscapeLayout"};
+const char* const layoutKeys[] = {"aiPortraitLayout",        "aiLandscapeLayout",        "gifPortraitLayout",
+                                  "gifLandscapeLayout",      "boomerangPortraitLayout",  "boomerangLandscapeLayout",
+                                  "videoPortraitLayout",     "videoLandscapeLayout"};
 constexpr int libraryPageSize = 12;
 
 QString newTemplateId() { return QStringLiteral("tpl_") + QUuid::createUuid().toString(QUuid::Id128).left(12); }
@@ -52,6 +71,61 @@ QJsonObject checkedTemplate(const QJsonObject& templ) {
             throw HttpError(400, QStringLiteral("Every element needs a kind."), QStringLiteral("invalid_request"));
     }
     return templ;
+}
+
+HttpError invalid(const QString& message) { return HttpError(400, message, QStringLiteral("invalid_request")); }
+
+// One per-mode canvas as the app reads it: an object with a text
+// background colour, a whole width and height from 1 to 20,000 and a list
+// of elements that each have a text kind.
+void checkLayout(const QString& key, const QJsonValue& value) {
+    if (!value.isObject()) throw invalid(QStringLiteral("\"%1\" must be an object.").arg(key));
+    const QJsonObject layout = value.toObject();
+    if (!layout.value(QStringLiteral("backgroundColor")).isString())
+        throw invalid(QStringLiteral("\"%1.backgroundColor\" must be text.").arg(key));
+    requiredInteger(layout, QStringLiteral("width"), 1, 20000);
+    requiredInteger(layout, QStringLiteral("height"), 1, 20000);
+    const QJsonValue elements = layout.value(QStringLiteral("elements"));
+    if (!elements.isArray()) throw invalid(QStringLiteral("\"%1.elements\" must be a list.").arg(key));
+    for (const QJsonValue& element : elements.toArray()) {
+        if (!element.isObject() || !element.toObject().value(QStringLiteral("kind")).isString())
+            throw invalid(QStringLiteral("Every element needs a kind."));
+    }
+}
+
+// A PATCH body: the template's checks, a whole width and height from 1 to
+// 20,000 when sent, and every layout sent (null aside) a readable canvas.
+QJsonObject checkedChanges(const QJsonObject& changes) {
+    checkedTemplate(changes);
+    for (const char* key : {"width", "height"}) {
+        const QString name = QString::fromLatin1(key);
+        if (changes.contains(name) && !changes.value(name).isNull()) requiredInteger(changes, name, 1, 20000);
+    }
+    for (const char* key : layoutKeys) {
+        const QString name = QString::fromLatin1(key);
+        if (changes.contains(name) && !changes.value(name).isNull()) checkLayout(name, changes.value(name));
+    }
+    return changes;
+}
+
+bool isRemovable(const QString& key) {
+    for (const char* removable : removableKeys)
+        if (key == QLatin1String(removable)) return true;
+    return false;
+}
+
+// Whether an event shows the template: one of its print templates (kept as
+// template objects, or as ids), or one of its overlay frames.
+bool eventUsesTemplate(const QJsonObject& event, const QString& templateId) {
+    for (const QJsonValue& entry : event.value(QStringLiteral("templates")).toArray()) {
+        const QString id = entry.isObject() ? entry.toObject().value(QStringLiteral("id")).toString() : entry.toString();
+        if (id == templateId) return true;
+    }
+    for (const char* key : {"gifOverlayTemplateId", "boomerangOverlayTemplateId", "videoOverlayTemplateId"}) {
+        const QJsonValue id = event.value(QString::fromLatin1(key));
+        if (id.isString() && id.toString() == templateId) return true;
+    }
+    return false;
 }
 
 // A copy of a library or pack template as the account's own.
@@ -162,13 +236,17 @@ const RouteFamily templateRoutes([](Router& router, ServiceContext& context) {
                [&content](const Request& request) {
                    const QString accountId = request.session().accountId;
                    QJsonObject templ = findTemplate(content, accountId, request.parameter("id"));
-                   const QJsonObject changes = checkedTemplate(request.jsonObject());
+                   const QJsonObject changes = checkedChanges(request.jsonObject());
                    if (changes.contains(QStringLiteral("id")) && changes.value(QStringLiteral("id")) != templ.value(QStringLiteral("id")))
                        throw HttpError(422, QStringLiteral("\"id\" cannot be changed."), QStringLiteral("invalid_field"));
-                   for (auto it = changes.begin(); it != changes.end(); ++it) templ.insert(it.key(), it.value());
+                   for (auto it = changes.begin(); it != changes.end(); ++it) {
+                       if (it.value().isNull() && isRemovable(it.key())) templ.remove(it.key());
+                       else templ.insert(it.key(), it.value());
+                   }
                    content.put(templateKind, accountId, templ);
                    return templateAnswer(templ);
-               });
+               },
+               templateBodyLimit);
 
     router.add(QStringLiteral("DELETE"), Router::api(QStringLiteral("device/templates/:id")), Access::Device,
                [&content](const Request& request) {
@@ -180,14 +258,18 @@ const RouteFamily templateRoutes([](Router& router, ServiceContext& context) {
     router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/templates/:id/output-sizes")), Access::Device,
                [&store, &content](const Request& request) {
                    const QString accountId = request.session().accountId;
-                   findTemplate(content, accountId, request.parameter("id"));
+                   const QString templateId = request.parameter("id");
+                   findTemplate(content, accountId, templateId);
+                   // A size the event does not set is the event default.
+                   const QString defaultSize = QStringLiteral("rect720p");
                    QJsonArray events;
                    for (const QJsonObject& event : store.events(accountId)) {
+                       if (!eventUsesTemplate(event, templateId)) continue;
                        events.append(QJsonObject{
                            {QStringLiteral("id"), event.value(QStringLiteral("id"))},
                            {QStringLiteral("name"), event.value(QStringLiteral("name"))},
-                           {QStringLiteral("gifOutputSize"), event.value(QStringLiteral("gifOutputSize")).toString(QStringLiteral("square1080p"))},
-                           {QStringLiteral("videoOutputSize"), event.value(QStringLiteral("videoOutputSize")).toString(QStringLiteral("rect1080p"))}});
+                           {QStringLiteral("gifOutputSize"), event.value(QStringLiteral("gifOutputSize")).toString(defaultSize)},
+                           {QStringLiteral("videoOutputSize"), event.value(QStringLiteral("videoOutputSize")).toString(defaultSize)}});
                    }
                    return Reply::json(QJsonObject{{QStringLiteral("events"), events}});
                });

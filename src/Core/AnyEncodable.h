@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include <concepts>
+#include <optional>
 
 // A request body whose record type the sender does not know: it encodes
 // exactly as the wrapped value does (an object, an array, or a record's
@@ -17,9 +18,18 @@ public:
         requires requires(const T& t) { { t.toJson() } -> std::convertible_to<QJsonObject>; }
     AnyEncodable(const T& record) : m_document(QJsonObject(record.toJson())) {}
 
-    QByteArray encoded() const { return m_document.toJson(QJsonDocument::Compact); }
-    const QJsonDocument& document() const { return m_document; }
+    // A body already encoded as JSON text (encoded off the GUI thread).
+    static AnyEncodable encodedJson(QByteArray bytes) {
+        AnyEncodable body{QJsonObject()};
+        body.m_encoded = std::move(bytes);
+        return body;
+    }
+
+    QByteArray encoded() const { return m_encoded ? *m_encoded : m_document.toJson(QJsonDocument::Compact); }
+    // The body as a document; for an encoded body it is parsed here.
+    QJsonDocument document() const { return m_encoded ? QJsonDocument::fromJson(*m_encoded) : m_document; }
 
 private:
     QJsonDocument m_document;
+    std::optional<QByteArray> m_encoded;
 };

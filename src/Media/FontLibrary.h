@@ -61,6 +61,8 @@ class FontLibrary : public QObject {
 
 public:
     using Option = FontLibraryOption;
+    // The largest font file read; a longer answer is dropped there.
+    static constexpr qint64 fontFileLimit = 20 * 1024 * 1024;
 
     // `fontsDirectory` empty means the fonts folder under Application Support.
     explicit FontLibrary(QString fontsDirectory = QString(), QObject* parent = nullptr);
@@ -123,6 +125,10 @@ public:
     // station code on a sharing station, else "device/fonts" with the device
     // token; with neither, nothing is asked.
     QCoro::Task<> refreshCustomFonts();
+    // Loads and registers one uploaded font whatever its format (saved as
+    // ".otf" for "opentype", else ".ttf") and enters it under "name:" and its
+    // name; true once it is registered. Only http(s) addresses are read.
+    QCoro::Task<bool> loadUploadedFont(RemoteCustomFont font);
 
     // File names in the fonts folder: a web font's file per weight, and an
     // uploaded font's file. Catalogued keys keep their own text; keys made of
@@ -145,8 +151,9 @@ private:
     QCoro::Task<> load(QString key);
     QCoro::Task<> loadGoogle(QString key, QString family);
     QCoro::Task<> loadCustom(QString key);
-    // Fetches `url` into `path` (written whole, and only for a 2xx answer);
-    // false when nothing was written.
+    QCoro::Task<bool> loadFontFile(QString key, RemoteCustomFont font);
+    // Fetches `url` into `path` (written whole, and only for a 2xx answer of
+    // at most fontFileLimit bytes); false when nothing was written.
     QCoro::Task<bool> download(QUrl url, QString path);
     // Registers a font file; the family name of its first face, if any.
     static std::optional<QString> registerFile(const QString& path);

@@ -251,7 +251,8 @@ QCoro::Task<bool> FontLibrary::download(QUrl url, QString path) {
     // The file is kept in the fonts folder; a copy in the URL cache would
     // only take room.
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    const HttpOutcome outcome = co_await sendHttpRequest(network(), request, "GET", QByteArray(), requestTimeout);
+    const HttpOutcome outcome =
+        co_await sendHttpRequest(network(), request, "GET", QByteArray(), requestTimeout, fontFileLimit);
     if (!outcome.ok()) co_return false;
     AppPaths::ensureDirectory(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -313,8 +314,17 @@ QCoro::Task<> FontLibrary::loadCustom(QString key) {
     if (record == m_customFontFiles.constEnd()) co_return;
     const RemoteCustomFont font = *record;
     if (font.format != QLatin1String("truetype") && font.format != QLatin1String("opentype")) co_return;
+    co_await loadFontFile(key, font);
+}
+
+QCoro::Task<bool> FontLibrary::loadUploadedFont(RemoteCustomFont font) {
+    const QString key = QStringLiteral("custom-") + font.id;
+    co_return co_await loadFontFile(key, std::move(font));
+}
+
+QCoro::Task<bool> FontLibrary::loadFontFile(QString key, RemoteCustomFont font) {
     const std::optional<QUrl> url = webURL(font.fileUrl);
-    if (!url) co_return;
+    if (!url) co_return false;
 
     QPointer<FontLibrary> self(this);
     const QString directory = fontsDirectory();
@@ -323,17 +333,18 @@ QCoro::Task<> FontLibrary::loadCustom(QString key) {
     bool fresh = false;
     if (!isFile(path)) {
         const bool written = co_await download(*url, path);
-        if (!self || !written) co_return;
+        if (!self || !written) co_return false;
         fresh = true;
     }
     const std::optional<QString> registered = registerFile(path);
     if (!registered) {
         if (fresh) QFile::remove(path);
-        co_return;
+        co_return false;
     }
     m_familyByKey.insert(key, *registered);
     FontFamilyRegistry::shared().setValue(QStringLiteral("name:") + font.name, *registered);
     raiseRevision();
+    co_return true;
 }
 
 std::optional<QString> FontLibrary::registerFile(const QString& path) {

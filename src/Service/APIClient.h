@@ -36,6 +36,8 @@ T decode(const QByteArray& bytes) {
     if constexpr (IsOptional<T>::value) {
         if (isJsonNull(bytes)) return std::nullopt;
         return decode<typename IsOptional<T>::Inner>(bytes);
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
+        return bytes;  // the answer as it came, for callers that decode it elsewhere
     } else if constexpr (std::is_same_v<T, QJsonObject>) {
         return Json::parseObject(bytes);
     } else if constexpr (requires(const QJsonDocument& d) { { T::fromDocument(d) } -> std::same_as<T>; }) {

@@ -8,6 +8,12 @@
 #include "Model/RemoteCustomFont.h"
 #include "Model/RemoteTemplatePack.h"
 
+#include <QCoro/QCoroFuture>
+#include <QJsonDocument>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <variant>
+
 namespace {
 
 struct TemplateResponse {
@@ -73,6 +79,41 @@ APIClient::QueryItems libraryQuery(const QString& search, const QString& categor
     return query;
 }
 
+// The whole template as a PATCH body. The service merges a PATCH key by key,
+// so a background or variant the template no longer has is sent as null,
+// which removes it; the other absent optionals stay left out.
+QJsonObject templateUpdateBody(const RemoteTemplate& templ) {
+    QJsonObject body = templ.toJson();
+    for (const char* key : {"backgroundImageUrl", "aiPortraitLayout", "aiLandscapeLayout", "gifPortraitLayout",
+                            "gifLandscapeLayout", "boomerangPortraitLayout", "boomerangLandscapeLayout",
+                            "videoPortraitLayout", "videoLandscapeLayout"}) {
+        const QString name = QString::fromLatin1(key);
+        if (!body.contains(name)) body.insert(name, QJsonValue::Null);
+    }
+    return body;
+}
+
+// Started outside the coroutine: a lambda with captures as a temporary of
+// a co_await expression is miscompiled (destroyed twice).
+QFuture<QByteArray> encodeTemplateUpdate(RemoteTemplate templ) {
+    return QtConcurrent::run([templ = std::move(templ)] {
+        return QJsonDocument(templateUpdateBody(templ)).toJson(QJsonDocument::Compact);
+    });
+}
+
+// The template of the answer, or the text of its decoding failure.
+using DecodedTemplate = std::variant<RemoteTemplate, QString>;
+
+QFuture<DecodedTemplate> decodeTemplateAnswer(QByteArray answer) {
+    return QtConcurrent::run([answer = std::move(answer)]() -> DecodedTemplate {
+        try {
+            return TemplateResponse::fromJson(Json::parseObject(answer)).templ;
+        } catch (const DecodingError& error) {
+            return QString::fromUtf8(error.what());
+        }
+    });
+}
+
 QJsonObject packUseBody(const std::optional<QString>& eventID, const QString& templateID) {
     QJsonObject body;
     if (eventID) body.insert(QStringLiteral("eventId"), *eventID);
@@ -116,11 +157,19 @@ QCoro::Task<RemoteTemplate> EventStore::createTemplate(QString name, qint64 widt
     co_return answer.templ;
 }
 
+// A whole template is large (nine canvases of elements): its body is
+// encoded, and the answer decoded, on a worker thread.
 QCoro::Task<RemoteTemplate> EventStore::updateTemplate(RemoteTemplate templ) {
     const QString token = requireToken();
-    const TemplateResponse answer = co_await m_client->request<TemplateResponse>(
-        templatePath(templ.id), QStringLiteral("PATCH"), std::nullopt, AnyEncodable(templ), token);
-    co_return answer.templ;
+    const QString path = templatePath(templ.id);
+    QFuture<QByteArray> encoding = encodeTemplateUpdate(std::move(templ));
+    QByteArray body = co_await encoding;
+    const QByteArray answer = co_await m_client->request<QByteArray>(path, QStringLiteral("PATCH"), std::nullopt,
+                                                                     AnyEncodable::encodedJson(std::move(body)), token);
+    QFuture<DecodedTemplate> decoding = decodeTemplateAnswer(answer);
+    DecodedTemplate decoded = co_await decoding;
+    if (const QString* failure = std::get_if<QString>(&decoded)) throw APIError::decoding(*failure);
+    co_return std::get<RemoteTemplate>(std::move(decoded));
 }
 
 QCoro::Task<void> EventStore::deleteTemplate(QString id) {

@@ -22,20 +22,20 @@ QNetworkRequest prepared(QNetworkRequest request) {
     return request;
 }
 
-QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout);
+QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout, qint64 bodyLimit = -1);
 
 }  // namespace
 
 QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
                                          QByteArray method, QByteArray body,
-                                         std::chrono::milliseconds timeout) {
+                                         std::chrono::milliseconds timeout, qint64 bodyLimit) {
     request = prepared(std::move(request));
     QNetworkReply* reply = nullptr;
     if (method == "GET") reply = session.get(request);
     else if (method == "HEAD") reply = session.head(request);
     else if (method == "DELETE" && body.isEmpty()) reply = session.deleteResource(request);
     else reply = session.sendCustomRequest(request, method, body);
-    co_return co_await awaitReply(reply, timeout);
+    co_return co_await awaitReply(reply, timeout, bodyLimit);
 }
 
 QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
@@ -46,9 +46,17 @@ QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetwor
 
 namespace {
 
-QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout) {
+QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout, qint64 bodyLimit) {
     QPointer<QNetworkReply> guard(reply);
     bool timedOut = false;
+    bool tooLarge = false;
+    if (bodyLimit >= 0) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&tooLarge, reply, bodyLimit](qint64 received, qint64) {
+            if (received <= bodyLimit || tooLarge) return;
+            tooLarge = true;
+            reply->abort();
+        });
+    }
     QTimer watchdog;
     watchdog.setSingleShot(true);
     watchdog.setInterval(timeout);
@@ -78,6 +86,11 @@ QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseco
     if (timedOut) {
         outcome.failure = APIError::Transport{QNetworkReply::TimeoutError,
                                               QStringLiteral("The request timed out."), false};
+        co_return outcome;
+    }
+    if (tooLarge) {
+        outcome.failure = APIError::Transport{QNetworkReply::UnknownContentError,
+                                              QStringLiteral("The answer is too large."), false};
         co_return outcome;
     }
     if (status.isValid()) {

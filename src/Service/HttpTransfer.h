@@ -28,10 +28,12 @@ struct HttpOutcome {
 // Sends one request and waits for it. `timeout` is the longest the request
 // may wait without sending or receiving data. A request that carries an
 // "Authorization" header only follows redirects within its own origin; a
-// redirect elsewhere comes back as the 3xx answer itself.
+// redirect elsewhere comes back as the 3xx answer itself. With a
+// `bodyLimit` of 0 or more, an answer whose body grows past that many bytes
+// is abandoned there and comes back as a transport failure.
 QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
                                          QByteArray method, QByteArray body,
-                                         std::chrono::milliseconds timeout);
+                                         std::chrono::milliseconds timeout, qint64 bodyLimit = -1);
 // The same with a body read from `body` as it is sent; the device must stay
 // open until the request has ended.
 QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,

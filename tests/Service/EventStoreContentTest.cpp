@@ -214,8 +214,9 @@ TEST_F(EventStoreContentTest, TemplateOperations) {
     EXPECT_EQ(copy.elements.size(), 1);
     EXPECT_EQ(copy.overlayType, QStringLiteral("gif"));
 
+    // No event uses a template made just now.
     const QList<TemplateOutputEvent> sizes = finish(store->fetchTemplateOutputSizes(plain.id));
-    EXPECT_EQ(sizes.size(), serviceEvents().size());
+    EXPECT_TRUE(sizes.isEmpty());
 
     const TemplateUploadResult design = finish(store->uploadTemplateDesign(plain.id, Fixtures::demoCoverPng(), QStringLiteral("image/png"), true, false));
     EXPECT_TRUE(design.url.startsWith(service->origin()));
