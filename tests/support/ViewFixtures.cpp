@@ -1086,6 +1086,8 @@ const QList<Entry>& entries() {
                  makeDashboard(f, QStringLiteral("DSLR"), DashboardTab::overview,
                                [](BoothEvent& event) { event.name = QStringLiteral("Jo's \"big\" night"); });
              dashboard->requestDelete();
+             return true;
+         }},
         // System check before an event starts.
         {"system-check-checking", "SystemCheckView", "the check as it opens: every item still being checked",
          [](ViewFixture& f) {
