@@ -86,8 +86,13 @@ Item {
         width: side + 64
         height: side + 64
 
-        CardShadow {
+        // Black at 0.4 spread about 30 points around the card, 24 points down.
+        SoftShadow {
             anchors.fill: parent
+            cornerRadius: 36
+            blur: 30
+            offsetY: 24
+            strength: 0.4
         }
         Rectangle {
             anchors.fill: parent
@@ -120,23 +125,6 @@ Item {
                 textFormat: Text.PlainText
                 font.pixelSize: 15
                 color: EventUI.mute
-            }
-        }
-    }
-
-    // Black at 0.4 spread about 30 points around the card, 24 points down.
-    component CardShadow: Item {
-        Repeater {
-            model: 10
-            Rectangle {
-                required property int index
-                readonly property real spread: 15 - 3 * index
-                x: -spread
-                y: 24 - spread
-                width: parent.width + 2 * spread
-                height: parent.height + 2 * spread
-                radius: 36 + spread
-                color: Qt.rgba(0, 0, 0, 0.05)
             }
         }
     }

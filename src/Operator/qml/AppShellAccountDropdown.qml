@@ -29,13 +29,14 @@ Item {
     width: 260
     height: panel.height
 
-    // The shadow, 8 down (a soft edge where the renderer cannot blur).
-    Rectangle {
-        y: 8
+    // Black at 20 %, blurred 24, 8 down.
+    SoftShadow {
         width: panel.width
         height: panel.height
-        radius: 14
-        color: Qt.rgba(0, 0, 0, 0.2)
+        cornerRadius: 14
+        blur: 24
+        offsetY: 8
+        strength: 0.2
     }
 
     Rectangle {

@@ -85,6 +85,8 @@ Rectangle {
         }
         // Pull down past 80 points and let go: a sync, shown until it ends.
         onDragEnded: if (contentY < -80) listModel.refresh()
+        // Scrolling puts the on-screen keyboard away (it follows the focused field).
+        onMovementStarted: if (searchField.activeFocus) scroller.forceActiveFocus()
 
         ColumnLayout {
             id: content
