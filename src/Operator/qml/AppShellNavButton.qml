@@ -40,6 +40,7 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.title
+            textFormat: Text.PlainText
             font: Fonts.brand(14, Font.DemiBold)
             color: button.foreground
         }

@@ -115,6 +115,7 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        width: 360
         title: qsTr("Delete event?")
         Label {
             objectName: "deleteEventMessage"

@@ -19,6 +19,7 @@ Column {
 
     Text {
         text: section.title
+        textFormat: Text.PlainText
         font: Fonts.tracked(Fonts.brand(11, Font.Bold), 1.2)
         color: EventUI.mute
     }

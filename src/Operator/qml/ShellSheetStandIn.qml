@@ -26,6 +26,7 @@ Item {
             x: 24
             y: 20
             text: sheet.title
+            textFormat: Text.PlainText
             font: Fonts.brand(18, Font.Bold)
             color: EventUI.ink
         }
