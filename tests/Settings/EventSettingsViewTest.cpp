@@ -122,9 +122,11 @@ TEST(EventSettingsView, StartEventCoversTheEditorWithTheSystemCheck) {
     ASSERT_TRUE(editor.load(namedEvent(QStringLiteral("<i>Gala</i>"), QStringLiteral("Mirror")), 1200, 800));
     QMetaObject::invokeMethod(editor.item("startButton"), "clicked");
     ASSERT_TRUE(waitUntil([&] { return editor.item("systemCheckView") != nullptr; }));
-    QQuickItem* name = editor.item("systemCheckEventName");
+    QQuickItem* name = editor.item("systemCheckSubtitle");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->property("text").toString().startsWith(QStringLiteral("<i>Gala</i>")));
     EXPECT_EQ(name->property("textFormat").toInt(), int(Qt::PlainText));
-    QMetaObject::invokeMethod(editor.item("systemCheckBack"), "clicked");
+    QMetaObject::invokeMethod(editor.item("systemCheckBack"), "action");
     ASSERT_TRUE(waitUntil([&] { return editor.item("systemCheckView") == nullptr; }));
     EXPECT_FALSE(editor.model.isShowingSystemCheck());
 }

@@ -364,6 +364,8 @@ Rectangle {
         anchors.fill: parent
         active: editor.model.isShowingSystemCheck
         sourceComponent: SystemCheckView {
+            app: editor.model.app
+            eventId: editor.model.eventId
             eventName: editor.model.eventName
             boothType: editor.model.boothType
             onNext: editor.model.systemCheckNext()
