@@ -1,5 +1,6 @@
 // The shell as drawn: the header's and the panel's geometry, section buttons
-// rebuilding the stack, the account menu's all-covering layer, and the
+// rebuilding the stack, the account menu's all-covering layer, scrolling the
+// events list putting the keyboard away, and the
 // push-alert row against a desktop notification service on the private
 // D-Bus session bus (python3-dbusmock owning org.freedesktop.Notifications).
 
@@ -165,4 +166,25 @@ TEST(AppShellView, ThePushRowFlipsTheSwitchShowsItsNoteAndLeavesTheMenuOpen) {
     push.setEnabled(true);
     EXPECT_FALSE(push.note().has_value());
     push.setEnabled(false);
+}
+
+TEST(AppShellView, ScrollingTheEventsListPutsTheKeyboardAway) {
+    const std::unique_ptr<ViewFixture> fixture = ViewFixtures::make(QStringLiteral("app-shell-events"));
+    ASSERT_TRUE(fixture);
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("AppShell"), fixture->properties, 1200, 420, &error)) << error.toStdString();
+    QQuickItem* field = loader.item(QStringLiteral("searchField"));
+    auto* scroller = loader.item(QStringLiteral("eventsScroll"));
+    ASSERT_TRUE(field && scroller);
+    field->forceActiveFocus();
+    ASSERT_TRUE(field->hasActiveFocus());
+
+    (void)loader.window()->grabWindow();
+    const QPoint from = sceneRect(scroller).center().toPoint() + QPoint(0, 60);
+    QTest::mousePress(loader.window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) QTest::mouseMove(loader.window(), from - QPoint(0, 12 * step), 16);
+    QTest::mouseRelease(loader.window(), Qt::LeftButton, {}, from - QPoint(0, 120), 16);
+    EXPECT_GT(scroller->property("contentY").toDouble(), 0.0) << "the list scrolled";
+    EXPECT_TRUE(waitUntil([&] { return !field->hasActiveFocus(); }));
 }
