@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // A soft shadow where the renderer cannot blur: `layers` rounded rectangles
@@ -15,13 +17,14 @@ Item {
     Repeater {
         model: shadow.layers
         Rectangle {
+            id: layer
             required property int index
-            readonly property real spread: shadow.blur / 2 - shadow.blur / shadow.layers * index
-            x: -spread
-            y: shadow.offsetY - spread
-            width: shadow.width + 2 * spread
-            height: shadow.height + 2 * spread
-            radius: Math.max(0, shadow.cornerRadius + spread)
+            readonly property real spread: shadow.blur / 2 - shadow.blur / shadow.layers * layer.index
+            x: -layer.spread
+            y: shadow.offsetY - layer.spread
+            width: shadow.width + 2 * layer.spread
+            height: shadow.height + 2 * layer.spread
+            radius: Math.max(0, shadow.cornerRadius + layer.spread)
             color: Qt.rgba(0, 0, 0, 1 - Math.pow(1 - shadow.strength, 1 / shadow.layers))
         }
     }
