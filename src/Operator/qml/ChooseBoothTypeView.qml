@@ -24,6 +24,7 @@ Rectangle {
 
         Text {
             text: qsTr("Choose a booth type")
+            textFormat: Text.PlainText
             font: Fonts.tracked(Fonts.lexend(32, Font.Bold), -1)
             color: EventUI.ink
         }

@@ -33,6 +33,7 @@ Item {
             spacing: 16
             Text {
                 text: qsTr("New event")
+                textFormat: Text.PlainText
                 font: Fonts.lexend(24, Font.Bold)
                 color: EventUI.ink
             }
