@@ -40,7 +40,5 @@ private:
         bool operator==(const Row&) const = default;
     };
 
-    qsizetype rowOf(const QUuid& id, qsizetype from) const;
-
     QList<Row> m_rows;
 };

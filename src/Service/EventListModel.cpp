@@ -1,8 +1,7 @@
 #include "EventListModel.h"
 
+#include "Core/KeyedRowSync.h"
 #include "Core/UuidText.h"
-
-#include <QSet>
 
 int EventListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
@@ -24,57 +23,21 @@ QHash<int, QByteArray> EventListModel::roleNames() const {
     return {{EventIDRole, QByteArrayLiteral("eventID")}, {NameRole, QByteArrayLiteral("name")}};
 }
 
-qsizetype EventListModel::rowOf(const QUuid& id, qsizetype from) const {
-    for (qsizetype i = from; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).id == id) return i;
-    }
-    return -1;
-}
-
 void EventListModel::setEvents(const QList<BoothEvent>& events) {
     QList<Row> target;
     target.reserve(events.size());
-    QSet<QUuid> targetIDs;
-    for (const BoothEvent& event : events) {
-        target.append({event.id, event.name});
-        targetIDs.insert(event.id);
-    }
+    for (const BoothEvent& event : events) target.append({event.id, event.name});
 
-    // Rows whose event went, from the bottom so the indexes stay valid.
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-        if (targetIDs.contains(m_rows.at(i).id)) continue;
-        beginRemoveRows({}, int(i), int(i));
-        m_rows.removeAt(i);
-        endRemoveRows();
-    }
-
-    // Then the rows in the new order: each is in place, moves up from
-    // further down, or is new.
-    for (qsizetype i = 0; i < target.size(); ++i) {
-        const Row& wanted = target.at(i);
-        if (i >= m_rows.size() || m_rows.at(i).id != wanted.id) {
-            const qsizetype found = rowOf(wanted.id, i + 1);
-            if (found >= 0) {
-                beginMoveRows({}, int(found), int(found), {}, int(i));
-                m_rows.move(found, i);
-                endMoveRows();
-            } else {
-                beginInsertRows({}, int(i), int(i));
-                m_rows.insert(i, wanted);
-                endInsertRows();
-                continue;
-            }
-        }
-        if (m_rows.at(i) != wanted) {
-            m_rows[i] = wanted;
-            Q_EMIT dataChanged(index(int(i)), index(int(i)));
-        }
-    }
-
-    // What is left below the new list: duplicates of an id the list holds once.
-    if (m_rows.size() > target.size()) {
-        beginRemoveRows({}, int(target.size()), int(m_rows.size() - 1));
-        m_rows.resize(target.size());
-        endRemoveRows();
-    }
+    // The list model's own change signals, for the row sync.
+    struct Changes {
+        EventListModel* model;
+        void beginRemove(int first, int last) { model->beginRemoveRows({}, first, last); }
+        void endRemove() { model->endRemoveRows(); }
+        void beginMove(int from, int to) { model->beginMoveRows({}, from, from, {}, to); }
+        void endMove() { model->endMoveRows(); }
+        void beginInsert(int at) { model->beginInsertRows({}, at, at); }
+        void endInsert() { model->endInsertRows(); }
+        void changed(int row) { Q_EMIT model->dataChanged(model->index(row), model->index(row)); }
+    };
+    syncKeyedRows(m_rows, target, Changes{this});
 }
