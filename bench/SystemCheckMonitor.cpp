@@ -3,8 +3,9 @@
 // thousand captures waiting in PendingUploads: target at most 2 ms of
 // GUI-thread (CPU) time per pass. The printer is an AirPrint one with none
 // chosen and the camera's name is read from memory, so nothing is awaited:
-// the figure is the pass's own work, the pending files' sizes included (summed
-// again only when the queue's folder changed).
+// the figure is the pass's own work on that thread. The pending files' sizes
+// are summed on a worker, again only when the queue's folder changed; the
+// second row measures a pass right after a capture arrived.
 
 #include "BenchTable.h"
 #include "Operator/SystemCheckModel.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-void BM_MonitoringPass(benchmark::State& state) {
+void runMonitoringPasses(benchmark::State& state, bool captureArriving) {
     QTemporaryDir home;
     const QString pending = home.filePath(QStringLiteral("PendingUploads"));
     QDir().mkpath(pending);
@@ -47,11 +48,23 @@ void BM_MonitoringPass(benchmark::State& state) {
     probes.freeStorageBytes = [path = home.path()] { return SystemCheckProbes::freeStorageBytes(path); };
     SystemCheckModel model({SystemCheckTiming{}, probes});
     model.setEvent(SystemCheckModel::Event{QStringLiteral("Bench"), QStringLiteral("DSLR"), std::nullopt, QString()});
-    for (auto _ : state) QCoro::waitFor(model.monitoringPass());
+    int arrived = 0;
+    for (auto _ : state) {
+        if (captureArriving) {
+            state.PauseTiming();
+            QFile file(pending + QStringLiteral("/new-%1.jpg").arg(arrived++));
+            if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+            state.ResumeTiming();
+        }
+        QCoro::waitFor(model.monitoringPass());
+    }
     state.counters["pending_bytes"] = double(SystemCheckProbes::localCaptureStorageBytes(pending));
     state.SetLabel("target <= 2 ms GUI-thread (CPU) time per pass, 1000 pending files");
 }
+void BM_MonitoringPass(benchmark::State& state) { runMonitoringPasses(state, false); }
+void BM_MonitoringPassAfterCapture(benchmark::State& state) { runMonitoringPasses(state, true); }
 BENCHMARK(BM_MonitoringPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonitoringPassAfterCapture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -59,5 +72,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return BenchTable::run(argc, argv,
                            {{"System check monitoring pass, GUI-thread time", BenchTable::Figure::cpuTime("BM_MonitoringPass"),
-                             std::nullopt, "", "ms", BenchTable::atMost(2)}});
+                             std::nullopt, "", "ms", BenchTable::atMost(2)},
+                            {"System check monitoring pass after a new capture, GUI-thread time",
+                             BenchTable::Figure::cpuTime("BM_MonitoringPassAfterCapture"), std::nullopt, "", "ms",
+                             BenchTable::atMost(2)}});
 }

@@ -16,7 +16,10 @@
 #include "Service/EventOfflineCopy.h"
 #include "Service/EventStore.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -218,12 +221,18 @@ QCoro::Task<SystemCheckStatus> SystemCheckModel::resolve(SystemCheckItem item) {
             co_await SystemCheckProbes::currentConnectionKind(serviceOrigin(), m_options.timing.internetTimeout));
     }
     case SystemCheckItem::Kind::storage: {
-        const std::optional<qint64> free =
-            probes.freeStorageBytes ? probes.freeStorageBytes() : SystemCheckProbes::freeStorageBytes(AppPaths::home());
-        const qint64 captures = probes.localCaptureStorageBytes
-                                    ? probes.localCaptureStorageBytes()
-                                    : SystemCheckProbes::localCaptureStorageBytes(BoothMedia::pendingUploadsDirectory());
-        co_return SystemCheckProbes::storage(free, captures);
+        // Summing a thousand waiting captures costs milliseconds of file-system
+        // calls: they run on a worker so the screen's thread stays free.
+        auto measure = [freeBytes = probes.freeStorageBytes, captureBytes = probes.localCaptureStorageBytes,
+                        home = AppPaths::home(), pending = BoothMedia::pendingUploadsDirectory()] {
+            const std::optional<qint64> free =
+                freeBytes ? freeBytes() : SystemCheckProbes::freeStorageBytes(home);
+            const qint64 captures =
+                captureBytes ? captureBytes() : SystemCheckProbes::localCaptureStorageBytes(pending);
+            return SystemCheckProbes::storage(free, captures);
+        };
+        QFuture<SystemCheckStatus> measured = QtConcurrent::run(QThreadPool::globalInstance(), std::move(measure));
+        co_return co_await measured;
     }
     case SystemCheckItem::Kind::guidedAccess:
     case SystemCheckItem::Kind::kioskLock:
