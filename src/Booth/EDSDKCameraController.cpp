@@ -70,7 +70,9 @@ EDSDKCameraController& EDSDKCameraController::shared() {
         Options options;
         options.enhance = &LiveFrameEnhancer::enhance;
         options.logFrameSize = &LiveFrameEnhancer::logSizeIfChanged;
-        return new EDSDKCameraController(std::move(options), QCoreApplication::instance());
+        auto* controller = new EDSDKCameraController(std::move(options), QCoreApplication::instance());
+        qAddPostRoutine([] { EDSDKCameraController::shared().endSDK(); });
+        return controller;
     }();
     return *instance;
 }
@@ -99,13 +101,13 @@ void EDSDKCameraController::startEDSDKThread() {
     m_edsdkThread->start(QThread::HighPriority);
 }
 
-EDSDKCameraController::~EDSDKCameraController() {
-    if (!m_edsdkThread) {
-        // Nothing was ever handed to the SDK: no session, no SDK to end.
-        if (m_liveViewTask) m_liveViewTask->cancel();
-        if (m_captureTimeoutTask) m_captureTimeoutTask->cancel();
-        return;
-    }
+EDSDKCameraController::~EDSDKCameraController() { endSDK(); }
+
+void EDSDKCameraController::endSDK() {
+    if (m_liveViewTask) m_liveViewTask->cancel();
+    if (m_captureTimeoutTask) m_captureTimeoutTask->cancel();
+    // Nothing was ever handed to the SDK: no session, no SDK to end.
+    if (!m_edsdkThread) return;
     // Everything handed over before runs first; then the handlers are taken
     // back, the camera given up and the SDK shut down, all on its thread.
     QMetaObject::invokeMethod(
@@ -120,14 +122,16 @@ EDSDKCameraController::~EDSDKCameraController() {
             }
             m_liveGeneration = 0;
             if (m_camera) m_sdk->EdsRelease(m_camera);
+            m_camera = nullptr;
             if (m_isSDKInitialized) m_sdk->EdsTerminateSDK();
+            m_isSDKInitialized = false;
         },
         Qt::BlockingQueuedConnection);
     m_edsdkThread->quit();
     m_edsdkThread->wait();
     delete m_edsdkThread;
-    if (m_liveViewTask) m_liveViewTask->cancel();
-    if (m_captureTimeoutTask) m_captureTimeoutTask->cancel();
+    m_edsdkThread = nullptr;
+    m_edsdkWorker = nullptr;  // deleted by the thread's finished signal
 }
 
 // --- the SDK thread ----------------------------------------------------------

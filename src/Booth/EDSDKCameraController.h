@@ -80,6 +80,12 @@ public:
     explicit EDSDKCameraController(Options options, QObject* parent = nullptr);
     ~EDSDKCameraController() override;
 
+    // Takes the handlers back, gives the camera up and ends the SDK, all on
+    // the SDK's thread, then stops that thread. Events reach that thread only
+    // while the application object exists, so the shared controller does this
+    // as the application closes, before its children are deleted.
+    void endSDK();
+
     std::optional<QString> connectedCameraName() const override { return m_connectedCameraName; }
     bool isReadyForCapture() const override { return m_isReadyForCapture; }
     std::optional<QString> lastError() const override { return m_lastError; }
