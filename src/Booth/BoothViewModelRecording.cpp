@@ -413,14 +413,39 @@ void BoothViewModel::plainVideoRecorded(std::optional<QUrl> file, quint64 genera
         });
     };
 
-    // The overlay is chosen for the output size first. Without an intro,
-    // outro or animated overlay the recording is then decoded once and
-    // written once, framed and overlaid, its sound copied; with an intro or
-    // outro the still is drawn as the processor writes its last stage. The
-    // result is the one the steps give.
-    auto onePass = [](QPointer<BoothViewModel> self, quint64 generation, QUrl source,
-                      void (*stepByStep)(QPointer<BoothViewModel>, quint64, QUrl)) -> QCoro::Task<void> {
+    // With an intro or outro, the processor's stages with the still drawn as
+    // it writes its last one. Taken when the single pass below fails.
+    void (*joinedStepByStep)(QPointer<BoothViewModel>, quint64, QUrl, QImage) =
+        [](QPointer<BoothViewModel> self, quint64 generation, QUrl source, QImage still) {
         SlowMo360Processor::Options sized = BoothRecording::plainVideoOptions(*self->m_settings);
+        sized.finalStill = still;
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        SlowMo360Processor::process(source, sized, [self, generation, source, started](std::optional<QUrl> processed) {
+            DebugLog::log(QStringLiteral("DEBUG: video message processing with its overlay took %1 ms")
+                              .arg(started->elapsed()));
+            if (!self || !self->isCurrentCapture(generation, "video processing")) return;
+            if (!processed) {
+                DebugLog::log(QStringLiteral(
+                    "DEBUG: plain video processing FAILED, falling back to the unprocessed recording"));
+                self->m_originalVideoURL.reset();
+                self->finishRecordedCapture(source, false);
+                return;
+            }
+            // The unprocessed recording is only kept when it is uploaded too.
+            if (!self->m_originalVideoURL) BoothRecording::removeIntermediateClip(source);
+            self->finishRecordedCapture(*processed, false);
+        });
+    };
+
+    // The overlay is chosen for the output size first. Unless it is animated,
+    // the recording is then decoded once and written once, framed and
+    // overlaid, its sound copied, with the intro and outro joined on in the
+    // same pass. The result is the one the steps give.
+    auto onePass = [](QPointer<BoothViewModel> self, quint64 generation, QUrl source,
+                      void (*stepByStep)(QPointer<BoothViewModel>, quint64, QUrl),
+                      void (*joinedStepByStep)(QPointer<BoothViewModel>, quint64, QUrl, QImage)) -> QCoro::Task<void> {
+        const SlowMo360Processor::Options sized = BoothRecording::plainVideoOptions(*self->m_settings);
         const QSize size(int(sized.outputWidth), int(sized.outputHeight));
         QElapsedTimer clock;
         clock.start();
@@ -434,39 +459,35 @@ void BoothViewModel::plainVideoRecorded(std::optional<QUrl> file, quint64 genera
             stepByStep(self, generation, source);
             co_return;
         }
-        const QImage still = overlay && overlay->still ? *overlay->still : QImage();
-        const auto asked = [](const std::optional<QString>& url) { return url && !url->isEmpty(); };
-        if (asked(sized.introVideoURL) || asked(sized.outroVideoURL)) {
-            sized.finalStill = still;
-            auto started = std::make_shared<QElapsedTimer>();
-            started->start();
-            SlowMo360Processor::process(source, sized,
-                                        [self, generation, source, started](std::optional<QUrl> processed) {
-                DebugLog::log(QStringLiteral("DEBUG: video message processing with its overlay took %1 ms")
-                                  .arg(started->elapsed()));
-                if (!self || !self->isCurrentCapture(generation, "video processing")) return;
-                if (!processed) {
-                    DebugLog::log(QStringLiteral(
-                        "DEBUG: plain video processing FAILED, falling back to the unprocessed recording"));
-                    self->m_originalVideoURL.reset();
-                    self->finishRecordedCapture(source, false);
-                    return;
-                }
-                // The unprocessed recording is only kept when it is uploaded too.
-                if (!self->m_originalVideoURL) BoothRecording::removeIntermediateClip(source);
-                self->finishRecordedCapture(*processed, false);
-            });
-            co_return;
-        }
         VideoMessageTail::Options options;
         options.outputSize = size;
         options.qualityMbps = sized.qualityMbps;
         options.flipHorizontally = sized.flipHorizontally;
-        options.still = still;
-        VideoMessageTail::run(source, options, [self, generation, source, stepByStep](std::optional<QUrl> result) {
+        options.still = overlay && overlay->still ? *overlay->still : QImage();
+        const auto asked = [](const std::optional<QString>& url) { return url && !url->isEmpty(); };
+        const bool joined = asked(sized.introVideoURL) || asked(sized.outroVideoURL);
+        // A clip that cannot be fetched is left out, as the steps leave it out.
+        if (asked(sized.introVideoURL)) {
+            QCoro::Task<std::optional<QString>> fetching = VideoMessageTail::downloadClip(*sized.introVideoURL);
+            options.introFile = (co_await std::move(fetching)).value_or(QString());
+        }
+        if (asked(sized.outroVideoURL)) {
+            QCoro::Task<std::optional<QString>> fetching = VideoMessageTail::downloadClip(*sized.outroVideoURL);
+            options.outroFile = (co_await std::move(fetching)).value_or(QString());
+        }
+        if (!self || !self->isCurrentCapture(generation, "video clips")) {
+            for (const QString& clip : {options.introFile, options.outroFile})
+                if (!clip.isEmpty()) QFile::remove(clip);
+            co_return;
+        }
+        const QImage still = options.still;
+        VideoMessageTail::run(source, options,
+                              [self, generation, source, stepByStep, joinedStepByStep, joined,
+                               still](std::optional<QUrl> result) {
             if (!self || !self->isCurrentCapture(generation, "video processing")) return;
             if (!result) {
-                stepByStep(self, generation, source);
+                if (joined) joinedStepByStep(self, generation, source, still);
+                else stepByStep(self, generation, source);
                 return;
             }
             // The unprocessed recording is only kept when it is uploaded too.
@@ -474,7 +495,7 @@ void BoothViewModel::plainVideoRecorded(std::optional<QUrl> file, quint64 genera
             self->finishRecordedCapture(*result, false);
         });
     };
-    onePass(QPointer<BoothViewModel>(this), generation, source, stepByStep);
+    onePass(QPointer<BoothViewModel>(this), generation, source, stepByStep, joinedStepByStep);
 }
 
 void BoothViewModel::slowMo360Recorded(std::optional<QUrl> file, quint64 generation) {

@@ -16,16 +16,31 @@ using namespace std::chrono_literals;
 namespace movie_still_overlay_detail {
 
 constexpr auto exportLimit = 600s;
+// Movies joined one after another are all brought to this frame rate.
+constexpr int joinedFrameRate = 30;
+
+struct StillExport;
+
+// One movie read into the export: its decoded video goes through `branch`
+// (framing it into the common picture); its sound is copied into the new
+// file, moved later by `soundOffsetNs`, only when `keepsSound`.
+struct ExportInput {
+    StillExport* job = nullptr;
+    QString path;
+    QByteArray branch;
+    bool keepsSound = false;
+    qint64 soundOffsetNs = 0;
+    GstElement* decoder = nullptr;   // decodebin of the video track
+    GstElement* video = nullptr;     // the input's branch bin, from raw frames on
+    bool videoTaken = false;         // under the job's mutex
+    bool audioTaken = false;
+};
 
 struct StillExport {
     GstElement* pipeline = nullptr;
-    GstElement* decoder = nullptr; // decodebin of the video track
-    GstElement* video = nullptr;   // the video branch's bin, from raw frames on
     GstElement* mux = nullptr;
     MoviePipeline::Watched* watched = nullptr;   // set before the pipeline runs
     std::mutex mutex;
-    bool videoTaken = false;
-    bool audioTaken = false;
     QImage still;                  // premultiplied
     QImage stretched;              // the still at the frames' size (streaming thread only)
     QRect drawn;                   // the part of `stretched` that is not fully transparent
@@ -84,12 +99,13 @@ bool linkPad(GstPad* pad, GstPad* target) {
 
 // The decoded video goes on into the branch that turns, stamps and encodes it.
 void onDecodedPad(GstElement*, GstPad* pad, gpointer data) {
-    auto* job = static_cast<StillExport*>(data);
+    auto* source = static_cast<ExportInput*>(data);
+    StillExport* job = source->job;
     if (!MoviePipeline::isVideo(pad)) {
         MoviePipeline::discard(job->pipeline, pad);
         return;
     }
-    GstPad* input = gst_element_get_static_pad(job->video, "sink");
+    GstPad* input = gst_element_get_static_pad(source->video, "sink");
     const bool linked = linkPad(pad, input);
     if (input) gst_object_unref(input);
     if (!linked) {
@@ -100,19 +116,20 @@ void onDecodedPad(GstElement*, GstPad* pad, gpointer data) {
 }
 
 void onParsedPad(GstElement*, GstPad* pad, gpointer data) {
-    auto* job = static_cast<StillExport*>(data);
+    auto* source = static_cast<ExportInput*>(data);
+    StillExport* job = source->job;
     const bool video = MoviePipeline::isVideo(pad);
-    const bool audio = MoviePipeline::isAudio(pad);
+    const bool audio = MoviePipeline::isAudio(pad) && source->keepsSound;
     bool takeVideo = false;
     bool takeAudio = false;
     {
         std::lock_guard lock(job->mutex);
-        if (video && !job->videoTaken) takeVideo = job->videoTaken = true;
-        else if (audio && !job->audioTaken) takeAudio = job->audioTaken = true;
+        if (video && !source->videoTaken) takeVideo = source->videoTaken = true;
+        else if (audio && !source->audioTaken) takeAudio = source->audioTaken = true;
     }
     bool linked = false;
     if (takeVideo) {
-        GstPad* input = gst_element_get_static_pad(job->decoder, "sink");
+        GstPad* input = gst_element_get_static_pad(source->decoder, "sink");
         linked = linkPad(pad, input);
         if (input) gst_object_unref(input);
     } else if (takeAudio) {
@@ -126,6 +143,8 @@ void onParsedPad(GstElement*, GstPad* pad, gpointer data) {
             gst_element_sync_state_with_parent(queue);
             GstPad* queueIn = gst_element_get_static_pad(queue, "sink");
             GstPad* queueOut = gst_element_get_static_pad(queue, "src");
+            // Behind the movies joined on before this one.
+            if (source->soundOffsetNs > 0) gst_pad_set_offset(queueOut, source->soundOffsetNs);
             linked = linkPad(queueOut, target) && linkPad(pad, queueIn);
             gst_object_unref(queueIn);
             gst_object_unref(queueOut);
@@ -139,52 +158,74 @@ void onParsedPad(GstElement*, GstPad* pad, gpointer data) {
     if (takeVideo && !linked) job->watched->fail(QStringLiteral("The video track cannot be decoded."));
 }
 
-// Runs the export with `videoBranch` (decoded frames in, H.264 out; its
-// "still" identity, when there is one, gets the still drawn in).
-QString runExport(const QString& source, const QImage& still, const QString& destination,
-                  const QByteArray& videoBranch) {
+// Runs the export: each input's decoded frames through its branch (which
+// ends in an element: a launch description cannot end in caps), the
+// branches joined one after the other, then `encodeBranch` (framed frames in,
+// H.264 out; its "still" identity, when there is one, gets the still drawn in).
+QString runExport(QList<ExportInput>& inputs, const QImage& still, const QString& destination,
+                  const QByteArray& encodeBranch) {
     GstSupport::ensureInitialized();
     const QString partial = destination + QStringLiteral(".partial");
     QFile::remove(partial);
 
     GstElement* pipeline = gst_pipeline_new("movie-still-overlay");
-    GstElement* input = MoviePipeline::make("filesrc");
-    GstElement* parse = MoviePipeline::make("parsebin");
-    GstElement* decoder = MoviePipeline::make("decodebin");
-    GstElement* video = MoviePipeline::bin(videoBranch.constData());
-    GstElement* mux = MoviePipeline::make("mp4mux");
-    GstElement* output = MoviePipeline::make("filesink");
-    if (!input || !parse || !decoder || !video || !mux || !output) {
-        for (GstElement* element : {input, parse, decoder, video, mux, output})
-            if (element) gst_object_unref(element);
+    StillExport job;
+    job.pipeline = pipeline;
+    QList<GstElement*> made;
+    bool complete = true;
+    const auto keep = [&made, &complete](GstElement* element) {
+        if (element) made.append(element);
+        else complete = false;
+        return element;
+    };
+    GstElement* join = inputs.size() > 1 ? keep(MoviePipeline::make("concat")) : nullptr;
+    GstElement* encode = keep(MoviePipeline::bin(encodeBranch.constData()));
+    GstElement* mux = keep(MoviePipeline::make("mp4mux"));
+    GstElement* output = keep(MoviePipeline::make("filesink"));
+    QList<std::pair<GstElement*, GstElement*>> reads;   // filesrc, parsebin per input
+    for (ExportInput& input : inputs) {
+        input.job = &job;
+        GstElement* file = keep(MoviePipeline::make("filesrc"));
+        reads.append(std::make_pair(file, keep(MoviePipeline::make("parsebin"))));
+        input.decoder = keep(MoviePipeline::make("decodebin"));
+        input.video = keep(MoviePipeline::bin(input.branch.constData()));
+    }
+    if (!complete) {
+        for (GstElement* element : made) gst_object_unref(element);
         gst_object_unref(pipeline);
         return QStringLiteral("GStreamer lacks the elements to lay a picture over movies.");
     }
-    g_object_set(input, "location", QFile::encodeName(source).constData(), nullptr);
-    g_object_set(output, "location", QFile::encodeName(partial).constData(), "sync", FALSE, "async", FALSE, nullptr);
-    gst_bin_add_many(GST_BIN(pipeline), input, parse, decoder, video, mux, output, nullptr);
-    gst_element_link(input, parse);
-    gst_element_link(mux, output);
-    GstPad* videoOut = gst_element_get_static_pad(video, "src");
-    GstPad* muxVideo = gst_element_request_pad_simple(mux, "video_%u");
-    const bool videoLinked = videoOut && muxVideo && gst_pad_link(videoOut, muxVideo) == GST_PAD_LINK_OK;
-    if (videoOut) gst_object_unref(videoOut);
-    if (muxVideo) gst_object_unref(muxVideo);
-
-    StillExport job;
-    job.pipeline = pipeline;
-    job.decoder = decoder;
-    job.video = video;
+    for (GstElement* element : made) gst_bin_add(GST_BIN(pipeline), element);
     job.mux = mux;
+    g_object_set(output, "location", QFile::encodeName(partial).constData(), "sync", FALSE, "async", FALSE, nullptr);
+    gst_element_link(mux, output);
+    bool videoLinked = true;
+    const auto linkPads = [&videoLinked](GstPad* from, GstPad* to) {
+        videoLinked = videoLinked && from && to && gst_pad_link(from, to) == GST_PAD_LINK_OK;
+        if (from) gst_object_unref(from);
+        if (to) gst_object_unref(to);
+    };
+    linkPads(gst_element_get_static_pad(encode, "src"), gst_element_request_pad_simple(mux, "video_%u"));
+    if (join) linkPads(gst_element_get_static_pad(join, "src"), gst_element_get_static_pad(encode, "sink"));
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        ExportInput& input = inputs[i];
+        auto [file, parse] = reads.at(i);
+        g_object_set(file, "location", QFile::encodeName(input.path).constData(), nullptr);
+        gst_element_link(file, parse);
+        // The join plays its inputs in the order their pads were asked for.
+        linkPads(gst_element_get_static_pad(input.video, "src"),
+                 join ? gst_element_request_pad_simple(join, "sink_%u") : gst_element_get_static_pad(encode, "sink"));
+        g_signal_connect(parse, "pad-added", G_CALLBACK(&onParsedPad), &input);
+        g_signal_connect(input.decoder, "pad-added", G_CALLBACK(&onDecodedPad), &input);
+    }
+
     if (!still.isNull()) job.still = still.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (GstElement* stamp = gst_bin_get_by_name(GST_BIN(video), "still")) {
+    if (GstElement* stamp = gst_bin_get_by_name(GST_BIN(encode), "still")) {
         GstPad* stampOut = gst_element_get_static_pad(stamp, "src");
         gst_pad_add_probe(stampOut, GST_PAD_PROBE_TYPE_BUFFER, &onUprightFrame, &job, nullptr);
         gst_object_unref(stampOut);
         gst_object_unref(stamp);
     }
-    g_signal_connect(parse, "pad-added", G_CALLBACK(&onParsedPad), &job);
-    g_signal_connect(decoder, "pad-added", G_CALLBACK(&onDecodedPad), &job);
 
     QString problem;
     {
@@ -197,7 +238,8 @@ QString runExport(const QString& source, const QImage& still, const QString& des
             problem = watched.failure() ? watched.failure()->description : QStringLiteral("The export did not finish.");
         gst_element_set_state(pipeline, GST_STATE_NULL);
         std::lock_guard lock(job.mutex);
-        if (problem.isEmpty() && !job.videoTaken) problem = QStringLiteral("The movie has no video track.");
+        for (const ExportInput& input : inputs)
+            if (problem.isEmpty() && !input.videoTaken) problem = QStringLiteral("The movie has no video track.");
     }
     if (problem.isEmpty()) {
         QFile::remove(destination);
@@ -215,14 +257,17 @@ QString exportMovie(const QString& source, const QImage& still, const QString& d
     using namespace movie_still_overlay_detail;
     if (!QFile::exists(source)) return QStringLiteral("The movie does not exist.");
     if (still.isNull()) return QStringLiteral("There is no picture to lay over the movie.");
-    const QByteArray videoBranch =
-        QStringLiteral("videoconvert ! videoflip video-direction=auto ! videoconvert "
-                       "! video/x-raw,format=BGRx ! identity name=still ! videoconvert ! video/x-raw,format=I420 "
+    QList<ExportInput> inputs{{.path = source,
+                               .branch = "videoconvert ! videoflip video-direction=auto ! videoconvert "
+                                         "! video/x-raw,format=BGRx ! identity",
+                               .keepsSound = true}};
+    const QByteArray encodeBranch =
+        QStringLiteral("identity name=still ! videoconvert ! video/x-raw,format=I420 "
                        "! x264enc pass=qual quantizer=%1 speed-preset=%2 ! h264parse ! queue")
             .arg(qualityFactor)
             .arg(MovieWriter::defaultSpeedPreset)
             .toLatin1();
-    return runExport(source, still, destination, videoBranch);
+    return runExport(inputs, still, destination, encodeBranch);
 }
 
 QString exportFramed(const QString& source, const QImage& still, const QString& destination, const Framing& framing) {
@@ -232,43 +277,84 @@ QString exportFramed(const QString& source, const QImage& still, const QString& 
         size.height() > PixelBuffer::maximumSide)
         return QStringLiteral("The output size cannot be written.");
     if (!QFile::exists(source)) return QStringLiteral("The movie does not exist.");
-    const std::optional<MovieInfo> info = MovieReader::inspect(source);
-    if (!info || !info->hasVideo || info->naturalSize.isEmpty()) return QStringLiteral("The movie has no video track.");
-    // The crop is worked out on the upright picture, which videoflip gives.
-    const QSize upright =
-        info->preferredTransform.mapRect(QRectF(QPointF(0, 0), QSizeF(info->naturalSize))).size().toSize();
-    if (upright.isEmpty()) return QStringLiteral("The movie's picture has no size.");
-    const QRect kept = PixelBufferScaler::fillCrop(upright, size);
     const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
+    const bool joined = !framing.intro.isEmpty() || !framing.outro.isEmpty();
+    const QString framedFormat = still.isNull() ? QStringLiteral("I420") : QStringLiteral("BGRx");
+
+    // Each movie is turned upright (videoflip reads the display matrix), cut
+    // to the output's shape on its upright picture and scaled to the output;
+    // joined movies are also brought to one frame rate, as the join needs one
+    // kind of picture throughout.
+    QString problem;
+    const auto framedInput = [&](const QString& path, bool isRecording, qint64 soundOffsetNs) {
+        const std::optional<MovieInfo> info = MovieReader::inspect(path);
+        if (!info || !info->hasVideo || info->naturalSize.isEmpty()) {
+            problem = QStringLiteral("The movie has no video track.");
+            return ExportInput{};
+        }
+        const QSize upright =
+            info->preferredTransform.mapRect(QRectF(QPointF(0, 0), QSizeF(info->naturalSize))).size().toSize();
+        if (upright.isEmpty()) {
+            problem = QStringLiteral("The movie's picture has no size.");
+            return ExportInput{};
+        }
+        const QRect kept = PixelBufferScaler::fillCrop(upright, size);
+        const QString mirror = isRecording && framing.flipHorizontally
+                                   ? QStringLiteral("! videoflip video-direction=horiz ")
+                                   : QString();
+        const QString rate = joined ? QStringLiteral("! videorate ! video/x-raw,framerate=%1/1 ").arg(joinedFrameRate)
+                                    : QString();
+        // Framing on its own thread, so the encoder never waits for the
+        // decoder's thread to draw.
+        const QByteArray branch =
+            QStringLiteral("videoconvert n-threads=%1 ! videoflip video-direction=auto %2"
+                           "! videocrop left=%3 right=%4 top=%5 bottom=%6 "
+                           "! videoscale n-threads=%1 ! video/x-raw,width=%7,height=%8,pixel-aspect-ratio=1/1 %9"
+                           "! queue max-size-buffers=4 max-size-bytes=0 max-size-time=0 "
+                           "! videoconvert n-threads=%1 ! video/x-raw,format=%10 ! identity")
+                .arg(threads)
+                .arg(mirror)
+                .arg(kept.left())
+                .arg(upright.width() - kept.right() - 1)
+                .arg(kept.top())
+                .arg(upright.height() - kept.bottom() - 1)
+                .arg(size.width())
+                .arg(size.height())
+                .arg(rate)
+                .arg(framedFormat)
+                .toLatin1();
+        return ExportInput{.path = path,
+                           .branch = branch,
+                           .keepsSound = isRecording,
+                           .soundOffsetNs = soundOffsetNs};
+    };
+
+    QList<ExportInput> inputs;
+    qint64 recordingStartNs = 0;
+    if (!framing.intro.isEmpty()) {
+        inputs.append(framedInput(framing.intro, false, 0));
+        const std::optional<MovieInfo> intro = MovieReader::inspect(framing.intro);
+        recordingStartNs = intro ? std::max<qint64>(intro->durationNs, 0) : 0;
+    }
+    inputs.append(framedInput(source, true, recordingStartNs));
+    if (!framing.outro.isEmpty()) inputs.append(framedInput(framing.outro, false, 0));
+    if (!problem.isEmpty()) return problem;
+
     const qint64 bitRate = std::clamp(framing.bitRate, MovieWriter::minimumBitRate, MovieWriter::maximumBitRate);
-    const QString mirror = framing.flipHorizontally ? QStringLiteral("! videoflip video-direction=horiz ") : QString();
-    const QString overlay =
-        still.isNull() ? QString() : QStringLiteral("! video/x-raw,format=BGRx ! identity name=still ");
-    // Three stages on their own threads (framing, overlay, encoding), so the
-    // encoder never waits for the decoder's thread to draw.
-    const QByteArray videoBranch =
-        QStringLiteral("videoconvert n-threads=%1 ! videoflip video-direction=auto %2"
-                       "! videocrop left=%3 right=%4 top=%5 bottom=%6 "
-                       "! videoscale n-threads=%1 ! video/x-raw,width=%7,height=%8,pixel-aspect-ratio=1/1 "
-                       "! queue max-size-buffers=4 max-size-bytes=0 max-size-time=0 "
-                       "! videoconvert n-threads=%1 %9"
-                       "! videoconvert n-threads=%1 ! video/x-raw,format=I420 "
-                       "! queue max-size-buffers=4 max-size-bytes=0 max-size-time=0 "
-                       "! x264enc bitrate=%10 vbv-buf-capacity=0 bframes=0 speed-preset=%11 "
+    const QString overlay = still.isNull() ? QString()
+                                           : QStringLiteral("identity name=still ! videoconvert n-threads=%1 "
+                                                            "! video/x-raw,format=I420 ! ")
+                                                 .arg(threads);
+    // Overlay and encoding on threads of their own as well.
+    const QByteArray encodeBranch =
+        QStringLiteral("%1queue max-size-buffers=4 max-size-bytes=0 max-size-time=0 "
+                       "! x264enc bitrate=%2 vbv-buf-capacity=0 bframes=0 speed-preset=%3 "
                        "! video/x-h264,profile=high ! h264parse ! queue")
-            .arg(threads)
-            .arg(mirror)
-            .arg(kept.left())
-            .arg(upright.width() - kept.right() - 1)
-            .arg(kept.top())
-            .arg(upright.height() - kept.bottom() - 1)
-            .arg(size.width())
-            .arg(size.height())
             .arg(overlay)
             .arg(bitRate / 1000)
             .arg(MovieWriter::defaultSpeedPreset)
             .toLatin1();
-    return runExport(source, still, destination, videoBranch);
+    return runExport(inputs, still, destination, encodeBranch);
 }
 
 }  // namespace MovieStillOverlay

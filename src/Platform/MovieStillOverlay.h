@@ -28,6 +28,11 @@ struct Framing {
     QSize outputSize;               // each side 1 to PixelBuffer::maximumSide
     qint64 bitRate = 0;             // average bits per second, brought into MovieWriter's range
     bool flipHorizontally = false;  // mirrored once it is upright
+    // Movies joined on before and after `source` (none when empty): framed
+    // the same way but never mirrored, at 30 frames a second like the whole
+    // join, their sound left out; `source`'s sound starts where its picture does.
+    QString intro;
+    QString outro;
 };
 
 // The same single pass as exportMovie(), but each upright frame is mirrored
@@ -35,8 +40,8 @@ struct Framing {
 // evenly, as PixelBufferScaler::fillCrop cuts) and encoded as MovieWriter
 // writes the booth's movies: its speed preset, High profile, no B-frames, the
 // average bit rate without a VBV cap. The still is stretched over the output;
-// a null still lays nothing over the frames. The first audio track is copied
-// as above.
+// a null still lays nothing over the frames. The first audio track of
+// `source` is copied as above.
 QString exportFramed(const QString& source, const QImage& still, const QString& destination, const Framing& framing);
 
 }  // namespace MovieStillOverlay

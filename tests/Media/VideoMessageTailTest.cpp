@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -177,4 +178,77 @@ TEST_F(VideoMessageTailTest, TheProcessorDrawsTheStillAsItWritesInPlaceOfAPassOf
         const QRgb top = one.frames[i].thumbnail.pixel(32, 4);
         EXPECT_FALSE(qRed(top) > 120 && qBlue(top) > 120 && qGreen(top) < 50);
     }
+}
+
+TEST_F(VideoMessageTailTest, AnIntroAndOutroAreJoinedOnInTheSamePassWithTheRecordingsSoundAfterTheIntro) {
+    // A smaller intro at half the frame rate, a recording with sound, an
+    // outro: framed alike, brought to 30 frames a second, overlaid throughout.
+    const QString intro = clip(QStringLiteral("intro.mp4"), {.frames = 3, .size = {160, 120}, .framesPerSecond = 15});
+    const QString recording =
+        clip(QStringLiteral("message.mp4"), {.frames = 6, .size = {320, 240}, .audioFrames = 15});
+    const QString outro = clip(QStringLiteral("outro.mp4"), {.frames = 2, .size = {320, 240}});
+    VideoMessageTail::Options options;
+    options.outputSize = {480, 360};
+    options.qualityMbps = 4;
+    options.flipHorizontally = true;
+    options.still = bandedStill({320, 180});
+    options.introFile = intro;
+    options.outroFile = outro;
+
+    const std::optional<QUrl> made = onePass(recording, options);
+    ASSERT_TRUE(made);
+    const MovieProbe probe = MovieProbe::decode(made->toLocalFile());
+    ASSERT_TRUE(probe.decoded) << probe.error.toStdString();
+    EXPECT_EQ(probe.frameSize, QSize(480, 360));
+    ASSERT_EQ(probe.frames.size(), 6 + 6 + 2);
+    QList<int> introIndices;
+    for (int i = 0; i < probe.frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(probe.frames[i].seconds - probe.frames[0].seconds, i / 30.0, 2e-3);
+        const QImage& picture = probe.frames[i].thumbnail;
+        // Only the recording (frames 6 to 11) is mirrored: its red block
+        // moves to the right.
+        const bool recorded = i >= 6 && i < 12;
+        EXPECT_EQ(TestMovies::redCorner(picture), recorded ? 1 : 0);
+        if (i < 6) introIndices.append(TestMovies::frameIndex(picture));
+        if (i >= 12) EXPECT_EQ(TestMovies::frameIndex(picture), i - 12);
+        const QRgb bottom = picture.pixel(32, 60);
+        EXPECT_TRUE(qRed(bottom) > 120 && qBlue(bottom) > 120 && qGreen(bottom) < 50);
+    }
+    // The intro's three frames, each shown, in order (which one fills a
+    // moment halfway between two is the rate converter's choice).
+    EXPECT_TRUE(std::is_sorted(introIndices.begin(), introIndices.end()));
+    for (int index : {0, 1, 2}) EXPECT_TRUE(introIndices.contains(index)) << index;
+    // The recording's sound, whole, starting with its picture after the intro.
+    EXPECT_NEAR(probe.audioSeconds, TestMovies::aacSeconds(15), 0.05);
+    const std::optional<MovieBoxes> boxes = MovieBoxes::read(made->toLocalFile());
+    ASSERT_TRUE(boxes);
+    ASSERT_TRUE(boxes->firstTrack("soun"));
+    EXPECT_NEAR(boxes->firstTrack("soun")->leadingEmptySeconds, 0.2, 0.01);
+    EXPECT_NEAR(boxes->firstTrack("vide")->leadingEmptySeconds, 0, 1e-9);
+    // The clips were the run's own.
+    EXPECT_FALSE(QFileInfo::exists(intro));
+    EXPECT_FALSE(QFileInfo::exists(outro));
+}
+
+TEST_F(VideoMessageTailTest, AJoinedClipWithSoundOrUnreadableIsRefusedSoTheStepsCanMixIt) {
+    const QString recording = clip(QStringLiteral("message.mp4"), {.frames = 4, .audioFrames = 5});
+    const struct {
+        const char* label;
+        QString intro;
+    } cases[] = {
+        {"an intro with sound", clip(QStringLiteral("loud.mp4"), {.frames = 3, .audioFrames = 5})},
+        {"an intro that is no movie", textFile(QStringLiteral("intro.mp4"), QByteArray(2048, 'x'))},
+        {"an intro that is missing", source(QStringLiteral("gone.mp4"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        VideoMessageTail::Options options;
+        options.outputSize = {320, 240};
+        options.introFile = c.intro;
+        EXPECT_FALSE(onePass(recording, options));
+        EXPECT_FALSE(QFileInfo::exists(c.intro));
+    }
+    EXPECT_TRUE(QFileInfo::exists(recording));
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(QLatin1Char(' ')).toStdString();
 }

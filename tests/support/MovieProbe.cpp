@@ -346,9 +346,27 @@ std::optional<MovieBoxes> MovieBoxes::read(const QString& path) {
     if (!moov) return std::nullopt;
 
     MovieBoxes result;
+    quint32 movieTimescale = 0;
+    if (const std::optional<ProbeBox> mvhd = probeChild(bytes, *moov, "mvhd"))
+        movieTimescale = probeU32(bytes, mvhd->payload + (bytes[mvhd->payload] == 1 ? 20 : 12));
     for (const ProbeBox& trak : probeChildren(bytes, moov->payload, moov->end)) {
         if (trak.type != "trak") continue;
         Track track;
+        // Empty edits (media time -1) at the head of the edit list.
+        const std::optional<ProbeBox> edts = probeChild(bytes, trak, "edts");
+        const std::optional<ProbeBox> elst = edts ? probeChild(bytes, *edts, "elst") : std::nullopt;
+        if (elst && movieTimescale > 0) {
+            const bool wide = bytes[elst->payload] == 1;
+            const quint32 entries = probeU32(bytes, elst->payload + 4);
+            qint64 entry = elst->payload + 8;
+            for (quint32 i = 0; i < entries && entry + (wide ? 20 : 12) <= elst->end; ++i) {
+                const quint64 length = wide ? probeU64(bytes, entry) : probeU32(bytes, entry);
+                const qint64 mediaTime = wide ? qint64(probeU64(bytes, entry + 8)) : qint32(probeU32(bytes, entry + 4));
+                if (mediaTime != -1) break;
+                track.leadingEmptySeconds += double(length) / movieTimescale;
+                entry += wide ? 20 : 12;
+            }
+        }
         if (const std::optional<ProbeBox> tkhd = probeChild(bytes, trak, "tkhd")) {
             const qint64 m = tkhd->payload + (bytes[tkhd->payload] == 1 ? 52 : 40);
             track.matrix = QTransform(probeFixed(probeU32(bytes, m)), probeFixed(probeU32(bytes, m + 4)),

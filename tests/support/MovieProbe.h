@@ -60,6 +60,7 @@ struct MovieBoxes {
         int sampleRate = 0;
         quint32 timescale = 0;          // mdhd
         quint64 duration = 0;           // mdhd, in timescale units
+        double leadingEmptySeconds = 0; // empty edits before the media starts (elst)
         QList<quint32> sampleSizes;     // stsz
         QList<qint64> sampleOffsets;    // file offset of each sample
         double averageBitRate() const;  // sample bytes × 8 / duration
