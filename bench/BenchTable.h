@@ -50,6 +50,7 @@ struct Target {
 inline Target atMost(double value) { return {"<= " + numberText(value)}; }
 inline Target atLeast(double value) { return {">= " + numberText(value)}; }
 inline Target ratioAtMost(double value) { return {"ratio <= " + numberText(value)}; }
+inline Target ratioAtLeast(double value) { return {"ratio >= " + numberText(value)}; }
 inline Target differenceAtMost(double value) { return {"diff <= " + numberText(value)}; }
 inline Target differenceAtLeast(double value) { return {"diff >= " + numberText(value)}; }
 inline Target reportedOnly() { return {}; }

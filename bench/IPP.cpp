@@ -8,6 +8,7 @@
 //   libcups cupsSendRequest + cupsWriteRequestData + cupsGetResponse; target:
 //   at most 1.2x, and the client's extra peak memory at most 2x the document.
 
+#include "BenchTable.h"
 #include "Printing/IPPClient.h"
 #include "PrinterLab.h"
 
@@ -226,19 +227,23 @@ int main(int argc, char** argv) {
     benchLabInstance = &lab;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* ours, const char* peer, double target) {
-        if (!reporter.times.count(ours) || !reporter.times.count(peer)) return;
-        const double value = reporter.times[ours] / reporter.times[peer];
-        std::printf("%-24s / %-26s = %.2fx (target <= %.1fx) %s\n", ours, peer, value, target,
-                    value <= target ? "ok" : "MISSED");
+    // Rows for scripts/bench's table: each figure beside libcups's in the same run.
+    const auto time = [&](const char* name) -> std::optional<double> {
+        const auto found = reporter.times.find(name);
+        if (found == reporter.times.end()) return std::nullopt;
+        return found->second;
     };
-    ratio("BM_ParseAllValues", "BM_LibcupsIppRead", 1.0);
-    ratio("BM_ParseAttributeLists", "BM_LibcupsIppRead", 1.0);
-    ratio("BM_Parse", "BM_LibcupsIppRead", 1.0);
-    ratio("BM_PrintJob2MB/min_time:2.000/real_time", "BM_LibcupsSendRequest2MB/min_time:2.000/real_time", 1.2);
-    if (extraPeakBytes > 0)
-        std::printf("printJob extra peak memory = %.2fx the document (target <= 2.0x) %s\n",
-                    extraPeakBytes / double(documentSize), extraPeakBytes <= 2.0 * documentSize ? "ok" : "MISSED");
+    const auto row = [&](const char* name, const char* ours, const char* peer, const char* unit, double target) {
+        BenchTable::printRow(name, time(ours), time(peer), "libcups", unit, BenchTable::ratioAtMost(target));
+    };
+    row("IPP: parse a response, every value", "BM_ParseAllValues", "BM_LibcupsIppRead", "us", 1.0);
+    row("IPP: parse a response, attribute lists", "BM_ParseAttributeLists", "BM_LibcupsIppRead", "us", 1.0);
+    row("IPP: parse a response", "BM_Parse", "BM_LibcupsIppRead", "us", 1.0);
+    row("IPP: Print-Job of a 2 MB document", "BM_PrintJob2MB/min_time:2.000/real_time",
+        "BM_LibcupsSendRequest2MB/min_time:2.000/real_time", "ms", 1.2);
+    BenchTable::printRow("IPP: Print-Job extra peak memory, times the document",
+                         extraPeakBytes > 0 ? std::optional<double>(extraPeakBytes / double(documentSize)) : std::nullopt,
+                         std::nullopt, "", "x", BenchTable::atMost(2.0));
     benchmark::Shutdown();
     return 0;
 }

@@ -432,6 +432,23 @@ int main(int argc, char** argv) {
     std::printf("  gaps between 1 ms timer ticks:     %.2f ms while ours serves, %.2f ms idle while nginx serves\n",
                 worstCounter("LocalMediaServer", "gui_tick_gap_ms"), worstCounter("Nginx", "gui_tick_gap_ms"));
     std::printf("  (load average %.1f on %d CPUs)\n", loadAverage(), QThread::idealThreadCount());
+    // The same figures as rows of scripts/bench's table.
+    for (const Body body : {Body::payload, Body::file}) {
+        for (const int clients : {1, 8}) {
+            const std::string name = std::string("local media server: requests/s, ") +
+                                     (body == Body::payload ? "3 MiB payload" : "50 MiB file") + " c" +
+                                     std::to_string(clients);
+            BenchTable::printRow(name, reporter.medians[benchmarkName(Peer::localMediaServer, body, clients)]["req_per_s"],
+                                 reporter.medians[benchmarkName(Peer::nginx, body, clients)]["req_per_s"], "nginx",
+                                 "req/s", BenchTable::ratioAtLeast(0.8));
+        }
+    }
+    BenchTable::printRow("local media server: RSS growth, 3 MiB payload c8 (worst run)", payloadGrowth, std::nullopt, "",
+                         "MiB", BenchTable::atMost(1.2 * payloadMiB + 16));
+    BenchTable::printRow("local media server: RSS growth, 50 MiB file c8 (worst run)", fileGrowth, std::nullopt, "",
+                         "MiB", BenchTable::atMost(32));
+    BenchTable::printRow("local media server: GUI thread busy in one event (worst)", longestEventCpu, std::nullopt, "",
+                         "ms", BenchTable::atMost(5));
 
     // The rows of the table scripts/bench prints: medians of the GET time,
     // the worst RSS growth.
