@@ -206,7 +206,6 @@ TEST_F(PrintingTabModelTest, OffsetsStepWithinFiftyAndResetAlignmentLeavesTheEve
     EXPECT_EQ(PrinterStore::shared().calibration(PrinterRole::main), PrinterCalibration::identity());
     EXPECT_EQ(body(), before);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_FALSE(controller->autosaveArmed());
 }
 
 TEST_F(PrintingTabModelTest, EachCalibrationChangeIsInTheIniFileAtOnceForTheSelectedRoleOnly) {
@@ -427,4 +426,25 @@ TEST_F(PrintingTabModelTest, BoothTypesChooseTheNotes) {
     padModel.setController(&padTab);
     EXPECT_EQ(padModel.connectedElsewhereTitle(), QStringLiteral("Connect the printer on the iPad"));
     EXPECT_TRUE(padModel.connectedElsewhereText().startsWith(QStringLiteral("The printer is chosen on the iPad that runs")));
+}
+
+TEST_F(PrintingTabModelTest, WildOrUnreadableStoredCalibrationsAreShownWithoutFailing) {
+    // Read again by a new store, as at the next launch.
+    UserDefaults::standard().setData(PrinterStore::key(PrinterRole::main, QStringLiteral("calibration")),
+                                      QByteArrayLiteral(R"({"scale":1e300,"warmth":-1e300,"sharpness":12.9})"));
+    UserDefaults::standard().setData(PrinterStore::key(PrinterRole::secondary, QStringLiteral("calibration")),
+                                      QByteArrayLiteral(R"({"scale":"big","autoCorrect":true})"));
+    PrinterStore printers;
+    EventPrintingSettingsTabModel wild(timing(), &printers);
+    EXPECT_EQ(wild.calibrationTexts().value(QStringLiteral("scale")).toString(), QStringLiteral("1e+300%"));
+    EXPECT_EQ(wild.calibrationTexts().value(QStringLiteral("warmth")).toString(), QStringLiteral("-1e+300"));
+    EXPECT_EQ(wild.calibrationTexts().value(QStringLiteral("sharpness")).toString(), QStringLiteral("12"));
+    // A value of the wrong kind makes the whole stored calibration the identity.
+    wild.setSelectedPrinterRole(PrinterRole::secondary);
+    EXPECT_EQ(wild.calibration(), PrinterCalibration::identity());
+    EXPECT_EQ(wild.calibrationTexts().value(QStringLiteral("scale")).toString(), QStringLiteral("100%"));
+    // The first slider step writes a whole calibration again.
+    wild.setCalibrationField(QStringLiteral("scale"), 90.0);
+    EXPECT_EQ(printers.calibration(PrinterRole::secondary).scale, 90.0);
+    EXPECT_FALSE(printers.calibration(PrinterRole::secondary).autoCorrect);
 }

@@ -2,7 +2,6 @@
 // them as unbound components, so the lint of those accesses is off.
 // qmllint disable unqualified
 import QtQuick
-import QtQuick.Controls
 import Vorquillane
 
 // The printing tab of the settings editor: the "Printing" panel with its
