@@ -167,7 +167,18 @@ Reply Router::dispatch(const QHttpServerRequest& request) const {
             if (request.body().size() > route.bodyLimit)
                 return Reply::error(413, QStringLiteral("The request body is too large."),
                                     QStringLiteral("payload_too_large"));
+            std::optional<PatchFault> fault;
+            if (method == QLatin1String("PATCH")) std::swap(fault, m_nextPatchFault);
+            if (fault && fault->status != 0) {
+                Reply refused;
+                refused.status = fault->status;
+                refused.contentType = fault->contentType;
+                refused.body = fault->body;
+                refused.delayMs = fault->delayMs;
+                return refused;
+            }
             Reply reply = route.handler(Request(request, method, parameters, session));
+            if (fault) reply.delayMs = fault->delayMs;
             return reply;
         } catch (const HttpError& error) {
             return Reply::error(error.status, error.message, error.code);

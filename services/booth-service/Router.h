@@ -109,6 +109,18 @@ public:
 
     Reply dispatch(const QHttpServerRequest& request) const;
 
+    // A test's fault for the next PATCH, armed through "POST /test/next-patch"
+    // when the service runs with --test-controls: with a status the PATCH is
+    // answered with it (and `body`) and changes nothing; otherwise it is
+    // applied and its answer held back `delayMs`. Used once.
+    struct PatchFault {
+        int delayMs = 0;
+        int status = 0;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+    };
+    void armNextPatchFault(const PatchFault& fault) const { m_nextPatchFault = fault; }
+
 private:
     struct Route {
         QString method;
@@ -121,6 +133,7 @@ private:
 
     Store& m_store;
     QList<Route> m_routes;
+    mutable std::optional<PatchFault> m_nextPatchFault;
 };
 
 // Shared state the route families need.

@@ -74,7 +74,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption accessLogOption(QStringLiteral("access-log"),
                                              QStringLiteral("Append one line per request to this file."),
                                              QStringLiteral("file"));
-    parser.addOptions({portOption, dataOption, demoOption, certOption, keyOption, accessLogOption});
+    const QCommandLineOption testControlsOption(
+        QStringLiteral("test-controls"),
+        QStringLiteral("Offer POST /test/next-patch, which delays or fails the next PATCH (tests only)."));
+    parser.addOptions({portOption, dataOption, demoOption, certOption, keyOption, accessLogOption, testControlsOption});
     parser.process(application);
 
     if (!parser.isSet(portOption) || !parser.isSet(dataOption)) quit(QStringLiteral("--port and --data are required"));
@@ -143,6 +146,21 @@ int main(int argc, char* argv[]) {
         quit(QString::fromUtf8(error.what()));
     }
     RouteFamily::registerAll(router, context);
+    if (parser.isSet(testControlsOption)) {
+        // {"delayMs": n, "status": s, "body": text, "contentType": type}, every key optional.
+        router.add(QStringLiteral("POST"), QStringLiteral("/test/next-patch"), Access::Public,
+                   [&router](const Request& request) {
+                       const QJsonObject body = request.jsonObject();
+                       Router::PatchFault fault;
+                       fault.delayMs = int(Body::optionalNumber(body, QStringLiteral("delayMs")).value_or(0));
+                       fault.status = int(Body::optionalNumber(body, QStringLiteral("status")).value_or(0));
+                       fault.body = Body::optionalString(body, QStringLiteral("body")).value_or(QString()).toUtf8();
+                       if (auto type = Body::optionalString(body, QStringLiteral("contentType")))
+                           fault.contentType = type->toUtf8();
+                       router.armNextPatchFault(fault);
+                       return Reply::ok();
+                   });
+    }
 
     printLine(QStringLiteral("listening on ") + context.origin);
     return application.exec();

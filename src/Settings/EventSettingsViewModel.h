@@ -81,6 +81,8 @@ class EventSettingsViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString modesSub READ modesSub WRITE setModesSub NOTIFY subChanged)
     // The camera tab's selected section, by title; first "Camera Defaults".
     Q_PROPERTY(QString cameraSub READ cameraSubTitle WRITE setCameraSub NOTIFY subChanged)
+    // The printing tab's selected section, by its raw value.
+    Q_PROPERTY(QString printingSub MEMBER m_printingSub NOTIFY subChanged)
     Q_PROPERTY(bool previewAvailable READ previewAvailable NOTIFY previewAvailableChanged)
     Q_PROPERTY(int previewReloadKey READ previewReloadKey NOTIFY previewReloadKeyChanged)
     Q_PROPERTY(QString coverImageUrl READ coverImageUrlText NOTIFY coverImageUrlChanged)
@@ -272,6 +274,7 @@ private:
     QString m_interfaceSub;
     QString m_modesSub = QStringLiteral("photo");
     CameraSubSection m_cameraSub = CameraSubSection::defaults;
+    QString m_printingSub = QStringLiteral("Printing Setup");
     // By SettingsTabKind; owned by the editor.
     std::array<SettingsBodyForm*, 9> m_forms{};
     std::array<SettingsTabController*, 9> m_controllers{};

@@ -311,3 +311,22 @@ TEST(SettingsBodies, AFieldIsWrittenByNameOnlyWithAValueOfItsKind) {
 }
 
 }  // namespace
+
+TEST(SettingsBodies, PrintingBodiesCompareEveryFieldThoughTheCountIsNeverSent) {
+    PrintingSettingsUpdate counted;
+    counted.printCount = 7;
+    EXPECT_NE(counted, PrintingSettingsUpdate());
+    EXPECT_EQ(counted.toJson(), PrintingSettingsUpdate().toJson());
+    EXPECT_EQ(counted.toJson().size(), 7);
+
+    // An event limit of 0 is sent (a number, never null); none leaves the key out.
+    PrintingSettingsUpdate zero;
+    zero.maxPrintsPerEvent = 0;
+    EXPECT_EQ(zero.toJson().size(), 8);
+    EXPECT_TRUE(zero.toJson().value(QStringLiteral("maxPrintsPerEvent")).isDouble());
+    EXPECT_EQ(zero.toJson().value(QStringLiteral("maxPrintsPerEvent")).toInteger(), 0);
+
+    PrintingSettingsUpdate notANumber;
+    notANumber.printScale = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_NE(notANumber, notANumber);
+}

@@ -82,6 +82,7 @@ bool BoothServiceProcess::start() {
     QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data->path()};
     if (m_options.demo) arguments << QStringLiteral("--demo");
     if (m_options.accessLog) arguments << QStringLiteral("--access-log") << accessLogPath();
+    if (m_options.testControls) arguments << QStringLiteral("--test-controls");
     if (m_options.tls) {
         const QString ca = caCertificatePath();
         if (ca.isEmpty()) return false;

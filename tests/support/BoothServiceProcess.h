@@ -26,6 +26,7 @@ public:
         bool demo = false;
         bool tls = false;
         bool accessLog = false;  // one line per request in accessLogPath()
+        bool testControls = false;  // "POST /test/next-patch" delays or fails the next PATCH
     };
 
     explicit BoothServiceProcess(Options options);

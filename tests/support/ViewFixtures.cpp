@@ -25,6 +25,9 @@
 #include "Settings/EventInfoSettingsTabModel.h"
 #include "Settings/EventInterfaceSettingsTabModel.h"
 #include "Settings/EventSettingsViewModel.h"
+#include "Core/UserDefaults.h"
+#include "Printing/PrinterMethodStore.h"
+#include "Printing/PrinterStore.h"
 #include "UI/SettingsSaveCenter.h"
 
 #include <QBuffer>
@@ -155,6 +158,28 @@ void makeInterfaceTab(ViewFixture& f, const QString& boothType, const QString& s
     f.properties.clear();
     f.properties.insert(QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(editor));
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
+}
+
+// The printing tab of an event kept on this computer (no load: the tab shows
+// its body at once) in section `sub`, its body edited by `edits` first; the
+// main printer is `printer` (none when empty). No print-bridge address, so
+// the tab's bridge check sends nothing.
+void makePrintingTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits = {},
+                     const QString& printer = {}) {
+    UserDefaults::standard().setValue(QStringLiteral("printBridgeURL"), QString());
+    for (PrinterRole role : allCases<PrinterRole>()) {
+        PrinterStore::shared().clear(role);
+        PrinterMethodStore::shared().set(PrinterConnectionMethod::airPrint, role);
+    }
+    if (!printer.isEmpty()) PrinterStore::shared().save(printer, std::nullopt, PrinterRole::main);
+    EventSettingsViewModel* editor = makeSettingsEditor(f, boothType, SettingsTab::printing, false,
+                                                        [](BoothEvent& event) { event.serverID.reset(); });
+    SettingsTabController* tab = editor->controller(SettingsTabKind::printing);
+    for (auto it = edits.begin(); it != edits.end(); ++it) tab->setField(it.key(), it.value());
+    tab->show();
+    f.properties.clear();
+    f.properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(tab));
+    f.properties.insert(QStringLiteral("initialSub"), sub);
 }
 
 // The save row on a store of its own, in one of its states.
@@ -984,6 +1009,54 @@ const QList<Entry>& entries() {
                                {QStringLiteral("startSubtitle"), QStringLiteral("Take your photo from home")},
                                {QStringLiteral("virtualHeroFontFamily"), QStringLiteral("serif")},
                                {QStringLiteral("virtualHeroTitleSize"), qint64(88)}});
+             return true;
+         }},
+        // The printing tab.
+        {"printing-setup", "EventPrintingSettingsTab",
+         "a Mirror event's Printing Setup with the main printer \"Studio\": role tabs, the printer card, the "
+         "own-settings line",
+         [](ViewFixture& f) {
+             makePrintingTab(f, QStringLiteral("Mirror"), QStringLiteral("Printing Setup"), {}, QStringLiteral("Studio"));
+             return true;
+         }, true},
+        {"printing-controls", "EventPrintingSettingsTab",
+         "Print Controls: session limit 50 (outside its range), event limit 12, auto print on Gallery, scale 1.125",
+         [](ViewFixture& f) {
+             makePrintingTab(f, QStringLiteral("DSLR"), QStringLiteral("Print Controls"),
+                             {{QStringLiteral("maxPrintsPerSession"), qint64(50)},
+                              {QStringLiteral("maxPrintsPerEvent"), qint64(12)},
+                              {QStringLiteral("printAutomatically"), true},
+                              {QStringLiteral("autoPrintTriggerOn"), QStringLiteral("gallery")},
+                              {QStringLiteral("printScale"), 1.125}},
+                             QStringLiteral("Studio"));
+             return true;
+         }},
+        {"printing-adjustments", "EventPrintingSettingsTab",
+         "Print Adjustments without a printer: tweaks, the alignment and colour sliders, the choose-printer note "
+         "(render at 1100x1700)",
+         [](ViewFixture& f) {
+             makePrintingTab(f, QStringLiteral("DSLR"), QStringLiteral("Print Adjustments"),
+                             {{QStringLiteral("printHorizontalOffset"), qint64(12)},
+                              {QStringLiteral("printVerticalOffset"), qint64(-12)}});
+             return true;
+         }},
+        {"printing-off", "EventPrintingSettingsTab",
+         "printing switched off: Print Controls dimmed to 40 %, both switches live",
+         [](ViewFixture& f) {
+             makePrintingTab(f, QStringLiteral("Mirror"), QStringLiteral("Print Controls"),
+                             {{QStringLiteral("printingEnabled"), false}});
+             return true;
+         }},
+        {"printing-ipad", "EventPrintingSettingsTab",
+         "an iPad event's Printing Setup: only the header and the note that the iPad holds the printer",
+         [](ViewFixture& f) {
+             makePrintingTab(f, QStringLiteral("iPad"), QStringLiteral("Printing Setup"));
+             return true;
+         }},
+        {"printing-dslr", "EventPrintingSettingsTab",
+         "a DSLR event's Printing Setup without a printer: the DSLR hint above the role tabs",
+         [](ViewFixture& f) {
+             makePrintingTab(f, QStringLiteral("DSLR"), QStringLiteral("Printing Setup"));
              return true;
          }},
         {"event-settings-virtual", "EventSettingsView", "the settings editor of a Virtual event: six pills, Go to Event",

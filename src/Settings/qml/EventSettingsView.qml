@@ -431,6 +431,8 @@ Rectangle {
         id: printingTab
         EventPrintingSettingsTab {
             controller: editor.model.controller("Printing")
+            initialSub: editor.model.printingSub
+            onSubChosen: sub => editor.model.printingSub = sub
         }
     }
 }
