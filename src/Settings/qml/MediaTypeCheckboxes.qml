@@ -1,3 +1,6 @@
+// The delegates reach the root's model by its id: Qt 6.4 runs them as
+// unbound components, so the lint of that access is off.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
@@ -16,8 +19,7 @@ Column {
 
     spacing: 10
 
-    MediaTypeCheckboxesModel {
-        id: boxesModel
+    readonly property MediaTypeCheckboxesModel boxesModel: MediaTypeCheckboxesModel {
         selection: checkboxes.selection
         onEdited: text => checkboxes.edited(text)
     }
@@ -32,19 +34,18 @@ Column {
         lineSpacing: 12
 
         Repeater {
-            model: boxesModel.boxes
+            model: checkboxes.boxesModel.boxes
             delegate: AbstractButton {
                 id: box
                 required property var modelData
                 objectName: "mediaTypeBox_" + (box.modelData.word === "" ? "all" : box.modelData.word)
                 checked: box.modelData.ticked
                 hoverEnabled: false
-                implicitWidth: boxRow.implicitWidth
-                implicitHeight: boxRow.implicitHeight
+                implicitWidth: contentItem.implicitWidth
+                implicitHeight: contentItem.implicitHeight
                 background: null
-                onClicked: boxesModel.click(box.modelData.word)
+                onClicked: checkboxes.boxesModel.click(box.modelData.word)
                 contentItem: Row {
-                    id: boxRow
                     spacing: 12
                     Rectangle {
                         width: 24
