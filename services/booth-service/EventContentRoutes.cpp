@@ -76,11 +76,12 @@ const RouteFamily eventContentRoutes([](Router& router, ServiceContext& context)
                    const QByteArray bytes = request.body();
                    requireBody(bytes);
                    std::optional<FileKind> kind = imageKind(bytes);
+                   if (!kind) kind = heifKind(bytes);
                    qsizetype limit = imageLimit;
                    if (!kind && (kind = audioKind(bytes))) limit = audioLimit;
                    if (!kind && (kind = videoKind(bytes))) limit = videoLimit;
                    if (!kind)
-                       throw HttpError(415, QStringLiteral("Upload an image (PNG, JPEG, GIF, WebP), a video (MP4, QuickTime, WebM) "
+                       throw HttpError(415, QStringLiteral("Upload an image (PNG, JPEG, GIF, WebP, HEIC), a video (MP4, QuickTime, WebM) "
                                                            "or a song (MP3, M4A, AAC, WAV, AIFF, FLAC)."),
                                        QStringLiteral("unsupported_media_type"));
                    if (bytes.size() > limit)

@@ -64,6 +64,16 @@ std::optional<FileKind> imageKind(const QByteArray& bytes) {
     return std::nullopt;
 }
 
+std::optional<FileKind> heifKind(const QByteArray& bytes) {
+    // HEIF stills share the ISO box layout of movies; their major brand
+    // tells them apart.
+    if (bytes.mid(4, 4) != "ftyp") return std::nullopt;
+    const QByteArray brand = bytes.mid(8, 4);
+    if (brand == "heic" || brand == "heix" || brand == "mif1" || brand == "msf1")
+        return FileKind{QStringLiteral("heic"), "image/heic"};
+    return std::nullopt;
+}
+
 std::optional<FileKind> videoKind(const QByteArray& bytes) {
     const QByteArray box = bytes.mid(4, 4);
     if (box == "ftyp") {

@@ -36,6 +36,8 @@ struct FileKind {
     QByteArray contentType;
 };
 std::optional<FileKind> imageKind(const QByteArray& bytes);
+// A HEIF still ("heic", "heix", "mif1" or "msf1" brand): image/heic.
+std::optional<FileKind> heifKind(const QByteArray& bytes);
 std::optional<FileKind> videoKind(const QByteArray& bytes);
 std::optional<FileKind> fontKind(const QByteArray& bytes);
 // MP3, M4A, AAC (ADTS), WAV, AIFF or FLAC, by its first bytes.

@@ -54,6 +54,21 @@ const RouteFamily webPageRoutes([](Router& router, ServiceContext& context) {
         }
         return htmlPage(QStringLiteral("Gallery not found"), QStringLiteral("This gallery does not exist."), 404);
     });
+
+    // The web version of an event's sharing station. The page itself holds
+    // nothing of the event: the kiosk signs in with the station code.
+    router.add(QStringLiteral("GET"), QStringLiteral("/events/:id/sharing-station"), Access::Public,
+               [&store](const Request& request) {
+                   const QString id = request.parameter(QStringLiteral("id"));
+                   for (const auto& [accountId, document] : store.allEvents()) {
+                       Q_UNUSED(accountId);
+                       if (!id.isEmpty() && document.value(QStringLiteral("id")).toString() == id)
+                           return htmlPage(QStringLiteral("Sharing Station"),
+                                           QStringLiteral("Enter the station code to open this event's kiosk."));
+                   }
+                   return htmlPage(QStringLiteral("Station not found"), QStringLiteral("This sharing station does not exist."),
+                                   404);
+               });
 });
 
 }  // namespace

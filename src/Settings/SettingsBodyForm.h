@@ -55,6 +55,8 @@ public:
     virtual QJsonObject toJson() const = 0;
     // Replaces the body with the one built from the event document.
     virtual void fill(const RemoteEvent& remote) = 0;
+    // Replaces the body with its defaults (not an edit).
+    virtual void resetToDefaults() = 0;
     // Whether anything but fill() has changed the body since it was made.
     bool wasEdited() const { return m_edited; }
 
@@ -94,6 +96,7 @@ public:
         else
             replace(Body(remote), false);
     }
+    void resetToDefaults() override { replace(Body(), false); }
 
 protected:
     QVariant readField(const QString& name) const override { return Body::fields().read(m_value, name); }

@@ -93,6 +93,12 @@ void SettingsTabController::show() {
     if (!m_shown) {
         m_shown = true;
         Q_EMIT shownChanged();
+        // The sharing-station tab's form is its own: every showing starts
+        // from the defaults, unless an edit still waits to be sent.
+        if (m_kind == SettingsTabKind::sharingStation && !m_requestInFlight && !m_pauseTimer.isActive()) {
+            m_form->resetToDefaults();
+            m_baseline.reset();
+        }
     }
     load();
 }

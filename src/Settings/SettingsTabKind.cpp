@@ -16,7 +16,7 @@ const SettingsTabRules& SettingsTabRules::of(SettingsTabKind kind) {
                                               false, QStringLiteral("EventLiveGallerySettingsTab")};
     static const SettingsTabRules sharing{QStringLiteral("Couldn't load sharing settings."), true, false, false,
                                           QStringLiteral("EventSharingSettingsTab")};
-    static const SettingsTabRules sharingStation{QStringLiteral("Couldn't load Sharing Station settings."), false,
+    static const SettingsTabRules sharingStation{QStringLiteral("Couldn't load Sharing Station settings."), true,
                                                  false, false, QStringLiteral("EventSharingStationSettingsTab")};
     static const SettingsTabRules printing{QStringLiteral("Couldn't load printing settings."), true, false, false,
                                            QStringLiteral("EventPrintingSettingsTab")};

@@ -124,7 +124,16 @@ const QList<BodyCase>& bodyCases() {
          {"captureModes", "boomerangRecordingSeconds", "slowMoRecordingSeconds", "slowMoTimelineClips", "slowMoSoundtrackUrl"},
          {"slowMoSoundtrackUrl"}},
         {"sharing station", [] { return SharingStationSettingsUpdate().toJson(); },
-         [] { return SharingStationSettingsUpdate().toJson(); }, fromDocument<SharingStationSettingsUpdate>(), {}, {}},
+         [] {
+             SharingStationSettingsUpdate b;
+             b.sharingStationName = b.sharingStationLogoUrl = b.sharingStationBackgroundUrl = QStringLiteral("x");
+             return b.toJson();
+         },
+         fromDocument<SharingStationSettingsUpdate>(),
+         {"sharingStationEnabled", "sharingStationName", "sharingStationLogoUrl", "sharingStationBackgroundUrl",
+          "sharingStationCaptureMode", "sharingStationHeaderMode", "sharingStationLogoSize", "sharingStationNameSize",
+          "sharingStationNameFont", "sharingStationNameColor", "sharingStationDimPercent", "sharingStationMediaTypes"},
+         {"sharingStationName", "sharingStationLogoUrl", "sharingStationBackgroundUrl"}},
     };
     return cases;
 }

@@ -28,6 +28,7 @@
 #include "Core/UserDefaults.h"
 #include "Printing/PrinterMethodStore.h"
 #include "Printing/PrinterStore.h"
+#include "Settings/EventSharingStationSettingsTabModel.h"
 #include "UI/SettingsSaveCenter.h"
 
 #include <QBuffer>
@@ -180,6 +181,30 @@ void makePrintingTab(ViewFixture& f, const QString& boothType, const QString& su
     f.properties.clear();
     f.properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(tab));
     f.properties.insert(QStringLiteral("initialSub"), sub);
+}
+
+// The sharing-station tab of an event kept on this computer (no load: the
+// tab shows its form at once) at navigation item `section`, its form edited
+// by `edits` first and holding the station code `code`.
+void makeStationTab(ViewFixture& f, const QString& section, const QVariantMap& edits = {},
+                    const std::optional<StationCodeInfo>& code = std::nullopt) {
+    EventSettingsViewModel* editor = makeSettingsEditor(f, QStringLiteral("iPad"), SettingsTab::sharingStation, false,
+                                                        [](BoothEvent& event) { event.serverID.reset(); });
+    SettingsTabController* tab = editor->controller(SettingsTabKind::sharingStation);
+    tab->show();
+    for (auto it = edits.begin(); it != edits.end(); ++it) tab->setField(it.key(), it.value());
+    auto* model = new EventSharingStationSettingsTabModel(editor);
+    model->setEditor(editor);
+    model->select(section);
+    model->setStationCode(code);
+    f.properties.clear();
+    f.properties.insert(QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(editor));
+    f.properties.insert(QStringLiteral("tabModel"), QVariant::fromValue<QObject*>(model));
+}
+
+StationCodeInfo fixtureStationCode() {
+    return {QStringLiteral("K7QPM2XD"), QStringLiteral("K7QP-M2XD"),
+            QStringLiteral("https://app.vorquillane.com/station?event=evt_summer_gala")};
 }
 
 // The save row on a store of its own, in one of its states.
@@ -1089,6 +1114,45 @@ const QList<Entry>& entries() {
              editor->infoTab()->setName(QStringLiteral("   "));
              editor->infoTab()->save();
              f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(editor->infoTab()));
+             return true;
+         }},
+        // The sharing-station tab.
+        {"station-tab-code", "EventSharingStationSettingsTab",
+         "Station access with a code, its QR code beside it (render at 1200 wide)",
+         [](ViewFixture& f) {
+             makeStationTab(f, QStringLiteral("Station access"), {}, fixtureStationCode());
+             return true;
+         }},
+        {"station-tab-narrow", "EventSharingStationSettingsTab",
+         "Station access with a code in a narrow window: the QR code under the code (render at 700 wide)",
+         [](ViewFixture& f) {
+             makeStationTab(f, QStringLiteral("Station access"), {}, fixtureStationCode());
+             return true;
+         }},
+        {"station-tab-no-code", "EventSharingStationSettingsTab",
+         "Station access without a code: \"No code yet\" and \"Create station code\"",
+         [](ViewFixture& f) {
+             makeStationTab(f, QStringLiteral("Station access"));
+             return true;
+         }},
+        {"station-tab-appearance", "EventSharingStationSettingsTab",
+         "the Sharing Station card: name, font, images, header \"Name only\", dark layer 45%, GIF and Photo listed",
+         [](ViewFixture& f) {
+             makeStationTab(f, QStringLiteral("Sharing Station"),
+                            {{QStringLiteral("sharingStationEnabled"), true},
+                             {QStringLiteral("sharingStationName"), QStringLiteral("Summer Gala Kiosk")},
+                             {QStringLiteral("sharingStationHeaderMode"), QStringLiteral("text")},
+                             {QStringLiteral("sharingStationDimPercent"), 45},
+                             {QStringLiteral("sharingStationNameColor"), QStringLiteral("#F4D35E")},
+                             {QStringLiteral("sharingStationMediaTypes"), QStringLiteral("gif,photo")},
+                             {QStringLiteral("sharingStationCaptureMode"), QStringLiteral("branded")}});
+             return true;
+         }},
+        {"media-type-checkboxes", "MediaTypeCheckboxes",
+         "the media type boxes over \"gif,photo\": Photo and GIF ticked, All not",
+         [](ViewFixture& f) {
+             f.properties.insert(QStringLiteral("selection"), QStringLiteral("gif,photo"));
+             f.screenModel = std::make_unique<QObject>();
              return true;
          }},
         // Settings form kit: rows, columns and slider.

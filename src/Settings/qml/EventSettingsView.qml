@@ -424,7 +424,7 @@ Rectangle {
     Component {
         id: sharingStationTab
         EventSharingStationSettingsTab {
-            controller: editor.model.controller("Sharing Station")
+            editorModel: editor.model
         }
     }
     Component {
