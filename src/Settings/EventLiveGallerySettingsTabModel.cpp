@@ -129,10 +129,12 @@ LiveGallerySettingsUpdate EventLiveGallerySettingsTabModel::body() const {
 
 void EventLiveGallerySettingsTabModel::followForm() {
     if (SettingsTabController* tab = controller())
-        connect(tab->form(), &SettingsBodyForm::changed, this, [this] {
-            Q_EMIT formChanged();
-            refreshToggles();
-        }, Qt::UniqueConnection);
+        connect(tab->form(), &SettingsBodyForm::changed, this, &EventLiveGallerySettingsTabModel::bodyChanged, Qt::UniqueConnection);
+}
+
+void EventLiveGallerySettingsTabModel::bodyChanged() {
+    Q_EMIT formChanged();
+    refreshToggles();
 }
 
 void EventLiveGallerySettingsTabModel::rebuildNavItems() {

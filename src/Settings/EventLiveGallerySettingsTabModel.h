@@ -173,6 +173,7 @@ Q_SIGNALS:
 private:
     LiveGallerySettingsForm* form() const;
     void followForm();
+    void bodyChanged();
     void rebuildNavItems();
     void refreshToggles();
     void setField(const QString& name, const QVariant& value);

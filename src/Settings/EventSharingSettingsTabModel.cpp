@@ -97,10 +97,12 @@ QString EventSharingSettingsTabModel::boothType() const { return m_editor ? m_ed
 
 void EventSharingSettingsTabModel::followForm() {
     if (SettingsTabController* tab = controller())
-        connect(tab->form(), &SettingsBodyForm::changed, this, [this] {
-            Q_EMIT formChanged();
-            refreshToggles();
-        }, Qt::UniqueConnection);
+        connect(tab->form(), &SettingsBodyForm::changed, this, &EventSharingSettingsTabModel::bodyChanged, Qt::UniqueConnection);
+}
+
+void EventSharingSettingsTabModel::bodyChanged() {
+    Q_EMIT formChanged();
+    refreshToggles();
 }
 
 void EventSharingSettingsTabModel::rebuildNavItems() {

@@ -170,6 +170,7 @@ private:
     using QuestionEdit = std::function<void(SharingSurveyQuestion&)>;
     SharingSettingsForm* form() const;
     void followForm();
+    void bodyChanged();
     void rebuildNavItems();
     void refreshToggles();
     // A change of the survey by the operator (or a save's answer): set and,

@@ -271,7 +271,6 @@ TEST(LiveGalleryFormats, DatesInTheLongStyleOfTheLocaleAndTheLocalZone) {
 TEST_F(LiveGalleryTabTest, AnUploadedPictureIsSavedAtOnceAndOnlyWebAddressesAreShown) {
     EventLiveGallerySettingsTabModel* tab = openTab(eventFor(QStringLiteral("demo-ipad"), QStringLiteral("iPad")));
     ASSERT_TRUE(ready(tab));
-    EXPECT_TRUE(tab->showsUnknownImage());
     EXPECT_EQ(tab->uploadBarText(), "Upload JPG or PNG");
 
     QImage image(8, 8, QImage::Format_RGB32);

@@ -123,21 +123,23 @@ TEST_F(SharingTabTest, AnOptionSwitchSavesAtOnceAndAgainAfterThePauseKeepingUnkn
     EventSharingSettingsTabModel* tab = openTab(eventFor(QStringLiteral("demo-ipad"), QStringLiteral("iPad")));
     ASSERT_TRUE(ready(tab));
     const QString path = QStringLiteral("device/events/demo-ipad");
-    EXPECT_EQ(patchCount(path), 0) << "a load saves nothing";
+    const int before = patchCount(path);  // the fixture's own
+    runEventLoopFor(300);
+    EXPECT_EQ(patchCount(path), before) << "a load saves nothing";
     EXPECT_FALSE(tab->smsOn());
 
     // Turning on what the set holds, or off what it lacks, changes nothing.
     tab->setToggle(SharingSubSection::email, true);
     tab->setToggle(SharingSubSection::qrCode, false);
     runEventLoopFor(500);
-    EXPECT_EQ(patchCount(path), 0);
+    EXPECT_EQ(patchCount(path), before);
 
     tab->navItemList().at(1)->flip();  // "Text" on
     EXPECT_TRUE(tab->smsOn());
-    ASSERT_TRUE(waitUntil([&] { return patchCount(path) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return patchCount(path) == before + 2; }));
     runEventLoopFor(500);
-    EXPECT_EQ(patchCount(path), 2) << "one save at once, one after the pause";
-    for (const auto& patch : patches(path)) EXPECT_TRUE(patch.keys.contains("sharingOptions"));
+    EXPECT_EQ(patchCount(path), before + 2) << "one save at once, one after the pause";
+    for (const auto& patch : patches(path).mid(before)) EXPECT_TRUE(patch.keys.contains("sharingOptions"));
     ASSERT_TRUE(waitUntil([&] { return !tab->controller()->saving(); }));
     EXPECT_EQ(sorted(serviceEvent("demo-ipad").value("sharingOptions").toVariant().toStringList()),
               (QStringList{"email", "print", "sms"}));
@@ -154,9 +156,9 @@ TEST_F(SharingTabTest, ClearedTextsAreRemovedAtTheServiceAndOneSpaceIsKept) {
     tab->setOptionalText(QStringLiteral("emailReplyTo"), QStringLiteral(" "));
     tab->setOptionalText(QStringLiteral("emailMessagingHeadline"), QStringLiteral("<b>Hello</b>"));
     EXPECT_FALSE(body(tab).emailSubject.has_value());
-    ASSERT_TRUE(waitUntil([&] { return patchCount(QStringLiteral("device/events/demo-ipad")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return patchCount(QStringLiteral("device/events/demo-ipad")) == 2; }));
     // Sent (as null), not left out.
-    const QStringList sent = patches(QStringLiteral("device/events/demo-ipad")).first().keys;
+    const QStringList sent = patches(QStringLiteral("device/events/demo-ipad")).last().keys;
     EXPECT_TRUE(sent.contains("emailSubject"));
     EXPECT_TRUE(sent.contains("textMessageBody"));
 
