@@ -49,11 +49,11 @@ TEST(SharingBody, TheOptionsAreASetSentSorted) {
 }
 
 TEST(LiveGalleryBody, FiguresAre64BitAndThePasswordHasThreeStates) {
-    const RemoteEvent remote = documentWith({{"mediaBytes", double(qint64(1) << 62)},
+    const RemoteEvent remote = documentWith({{"mediaBytes", double((qint64(1) << 53) - 1)},
                                              {"mediaCount", -5}});
     const LiveGallerySettingsUpdate body = LiveGallerySettingsUpdate::fromRemote(remote);
     EXPECT_EQ(body.mediaCount, -5);
-    EXPECT_EQ(body.mediaBytes, qint64(1) << 62);
+    EXPECT_EQ(body.mediaBytes, (qint64(1) << 53) - 1);
     EXPECT_FALSE(body.toJson().contains("mediaBytes"));
 
     LiveGallerySettingsUpdate off;

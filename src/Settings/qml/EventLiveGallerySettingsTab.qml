@@ -340,7 +340,7 @@ SettingsTabBody {
                             objectName: "emptyStatePreview"
                             width: parent.width
                             height: 100
-                            color: EventLiveGallerySettingsTabModel.tileColor("previewFill", DeviceIdiom.macLightPalette)
+                            color: tab.tabModel.tileColor("previewFill", DeviceIdiom.macLightPalette)
                             Image {
                                 objectName: "emptyStateImage"
                                 anchors.fill: parent
@@ -357,13 +357,13 @@ SettingsTabBody {
                                 text: "?"
                                 textFormat: Text.PlainText
                                 font.pixelSize: 24
-                                color: EventLiveGallerySettingsTabModel.tileColor("glyph", DeviceIdiom.macLightPalette)
+                                color: tab.tabModel.tileColor("glyph", DeviceIdiom.macLightPalette)
                             }
                         }
                         Rectangle {
                             width: parent.width
                             height: barText.implicitHeight + 20
-                            color: EventLiveGallerySettingsTabModel.tileColor("barFill", DeviceIdiom.macLightPalette)
+                            color: tab.tabModel.tileColor("barFill", DeviceIdiom.macLightPalette)
                             Text {
                                 id: barText
                                 objectName: "uploadBarText"
@@ -371,7 +371,7 @@ SettingsTabBody {
                                 text: tab.tabModel.uploadBarText
                                 textFormat: Text.PlainText
                                 font: Fonts.brand(12, Font.DemiBold)
-                                color: EventLiveGallerySettingsTabModel.tileColor("barText", DeviceIdiom.macLightPalette)
+                                color: tab.tabModel.tileColor("barText", DeviceIdiom.macLightPalette)
                             }
                         }
                     }

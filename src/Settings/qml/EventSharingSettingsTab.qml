@@ -100,11 +100,12 @@ SettingsTabBody {
     component RemoveButton: Rectangle {
         id: removeButton
         property real symbolSize: 14
+        property color fill
         signal clicked
         width: 40
         height: 40
         radius: 8
-        color: EventSharingSettingsTabModel.surveyColor("buttonFill", DeviceIdiom.macLightPalette)
+        color: removeButton.fill
         SymbolImage {
             anchors.centerIn: parent
             name: "trash"
@@ -256,7 +257,7 @@ SettingsTabBody {
                         text: tab.tabModel.surveyTitleCounter
                         textFormat: Text.PlainText
                         font: Fonts.brand(11, Font.Normal)
-                        color: EventSharingSettingsTabModel.surveyColor("counter", DeviceIdiom.macLightPalette)
+                        color: tab.tabModel.surveyColor("counter", DeviceIdiom.macLightPalette)
                     }
                 }
                 Repeater {
@@ -270,7 +271,7 @@ SettingsTabBody {
                     width: parent.width
                     height: 44
                     radius: 10
-                    color: EventSharingSettingsTabModel.surveyColor("buttonFill", DeviceIdiom.macLightPalette)
+                    color: tab.tabModel.surveyColor("buttonFill", DeviceIdiom.macLightPalette)
                     Row {
                         anchors.centerIn: parent
                         spacing: 6
@@ -278,14 +279,14 @@ SettingsTabBody {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "plus.circle"
                             size: 14
-                            color: EventSharingSettingsTabModel.surveyColor("buttonInk", DeviceIdiom.macLightPalette)
+                            color: tab.tabModel.surveyColor("buttonInk", DeviceIdiom.macLightPalette)
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("Add Question")
                             textFormat: Text.PlainText
                             font: Fonts.brand(13, Font.DemiBold)
-                            color: EventSharingSettingsTabModel.surveyColor("buttonInk", DeviceIdiom.macLightPalette)
+                            color: tab.tabModel.surveyColor("buttonInk", DeviceIdiom.macLightPalette)
                         }
                     }
                     MouseArea {
@@ -334,6 +335,7 @@ SettingsTabBody {
                 }
                 RemoveButton {
                     objectName: "removeQuestionButton"
+                    fill: question.surveyModel.surveyColor("buttonFill", DeviceIdiom.macLightPalette)
                     x: parent.width - width
                     y: questionText.y + questionText.height - 54 + (54 - height) / 2
                     onClicked: question.surveyModel.removeQuestion(question.questionId)
@@ -369,6 +371,7 @@ SettingsTabBody {
                             onEdited: typed => question.surveyModel.setChoice(question.questionId, choice.index, typed)
                         }
                         RemoveButton {
+                            fill: question.surveyModel.surveyColor("buttonFill", DeviceIdiom.macLightPalette)
                             x: parent.width - width
                             y: choiceText.height - 54 + (54 - height) / 2
                             width: 36
@@ -389,14 +392,14 @@ SettingsTabBody {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "plus.circle"
                             size: 12
-                            color: EventSharingSettingsTabModel.surveyColor("buttonInk", DeviceIdiom.macLightPalette)
+                            color: question.surveyModel.surveyColor("buttonInk", DeviceIdiom.macLightPalette)
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("Add Choice")
                             textFormat: Text.PlainText
                             font: Fonts.brand(13, Font.DemiBold)
-                            color: EventSharingSettingsTabModel.surveyColor("buttonInk", DeviceIdiom.macLightPalette)
+                            color: question.surveyModel.surveyColor("buttonInk", DeviceIdiom.macLightPalette)
                         }
                     }
                     MouseArea {
