@@ -160,6 +160,10 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
                                                             .toString(Qt::ISODateWithMs));
             PastEvents::mark(context.store, QString::fromLatin1(event.id));
         }
+        // The video messages event has its gallery e-mail switched off in
+        // the account's e-mails: a send-now is answered as not sent.
+        if (QLatin1String(event.id) == QLatin1String("demo-video"))
+            scheduled.insert(QStringLiteral("galleryEmailDisabled"), true);
         const QJsonObject dated = GuestDemo::withHostClipsOnOrigin(context, accountId, scheduled);
         context.store.replaceEvent(
             accountId,

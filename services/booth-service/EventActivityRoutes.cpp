@@ -134,11 +134,14 @@ const RouteFamily eventActivityRoutes([](Router& router, ServiceContext& context
                });
 
     // There is no mail here: a send is recorded, and answered as sent when
-    // the event names a client address.
+    // the event names a client address (as not sent when the event's
+    // gallery e-mail is switched off).
     router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/events/:id/send-gallery-email")), Access::Device,
                [&store](const Request& request) {
                    const QString accountId = request.session().accountId;
                    const QJsonObject document = findEvent(store, accountId, request.parameter("id"));
+                   if (document.value(QStringLiteral("galleryEmailDisabled")).toBool())
+                       return Reply::json(QJsonObject{{QStringLiteral("sent"), false}});
                    if (document.value(QStringLiteral("clientEmail")).toString().trimmed().isEmpty())
                        throw HttpError(422, QStringLiteral("Add the client's e-mail address first."),
                                        QStringLiteral("missing_client_email"));

@@ -4,6 +4,7 @@
 #include "ContentStore.h"
 #include "EventDocument.h"
 #include "MediaFiles.h"
+#include "PastEvents.h"
 #include "Router.h"
 #include "ServiceHelpers.h"
 #include "Store.h"
@@ -144,6 +145,7 @@ const RouteFamily eventContentRoutes([](Router& router, ServiceContext& context)
     router.add(QStringLiteral("PUT"), Router::api(QStringLiteral("device/events/:id/sharing-survey")), Access::Device,
                [&store, &content](const Request& request) {
                    const QString eventId = eventIdOf(store, request);
+                   PastEvents::refuseChanges(store, eventId);
                    const QJsonObject survey = checkedSurvey(request.jsonObject());
                    QJsonObject stored = survey;
                    stored.insert(QStringLiteral("id"), eventId);

@@ -1,5 +1,6 @@
 #include "TemplateCompositor.h"
 
+#include "Core/LongDateText.h"
 #include "Media/FontLibrary.h"
 #include "Media/ImageBufferPool.h"
 
@@ -13,7 +14,6 @@
 #include <QRegion>
 #include <QRegularExpression>
 
-#include <unicode/udat.h>
 
 #include <cmath>
 #include <cstring>
@@ -74,21 +74,6 @@ QString replacedLiterally(const QString& text, const QRegularExpression& pattern
     }
     out += QStringView(text).mid(last);
     return out;
-}
-
-// The date in the user's locale, long style without the weekday, in the
-// local time zone ("June 1, 2025"); ICU's long style carries no weekday.
-QString longEventDateText(const QDateTime& date) {
-    const QByteArray locale = QLocale().name().toLatin1();
-    UErrorCode status = U_ZERO_ERROR;
-    UDateFormat* format = udat_open(UDAT_NONE, UDAT_LONG, locale.constData(), nullptr, -1, nullptr, -1, &status);
-    if (U_FAILURE(status) || !format) return QLocale().toString(date.toLocalTime().date(), QLocale::LongFormat);
-    UChar buffer[256];
-    status = U_ZERO_ERROR;
-    const int32_t length = udat_format(format, UDate(date.toMSecsSinceEpoch()), buffer, 256, nullptr, &status);
-    udat_close(format);
-    if (U_FAILURE(status) || length <= 0 || length > 256) return QString();
-    return QString(reinterpret_cast<const QChar*>(buffer), length);
 }
 
 // Whole-pixel rectangles that lie entirely inside a rounded rectangle or an
@@ -163,7 +148,7 @@ QString TemplateCompositor::resolveEventText(const QString& text) {
     QString resolved = replacedLiterally(text, namePattern, eventName());
     if (datePattern.match(resolved).hasMatch()) {
         const std::optional<QDateTime> date = eventDate();
-        resolved = replacedLiterally(resolved, datePattern, date ? longEventDateText(*date) : QString());
+        resolved = replacedLiterally(resolved, datePattern, date ? longDateText(*date) : QString());
     }
     return resolved;
 }

@@ -97,6 +97,8 @@ void EventSettingsViewModel::open(EventStore* store, const BoothEvent& event, La
     m_coverImageUrl = stored ? stored->coverImageUrl : event.coverImageUrl;
     m_interfaceSub = startInterfaceSub(event.boothType);
     m_cameraSub = CameraSubSection::defaults;
+    m_sharingSub = SharingSubSection::email;
+    m_liveGallerySub = LiveGallerySubSection::options;
     makeTabs();
     if (store) {
         disconnect(store, nullptr, this, nullptr);
@@ -282,6 +284,18 @@ void EventSettingsViewModel::setCameraSub(CameraSubSection sub) {
 
 void EventSettingsViewModel::setCameraSub(const QString& title) {
     if (const std::optional<CameraSubSection> sub = fromRaw<CameraSubSection>(title)) setCameraSub(*sub);
+}
+
+void EventSettingsViewModel::setSharingSub(SharingSubSection sub) {
+    if (sub == m_sharingSub) return;
+    m_sharingSub = sub;
+    Q_EMIT subChanged();
+}
+
+void EventSettingsViewModel::setLiveGallerySub(LiveGallerySubSection sub) {
+    if (sub == m_liveGallerySub) return;
+    m_liveGallerySub = sub;
+    Q_EMIT subChanged();
 }
 
 QString EventSettingsViewModel::startInterfaceSub(const QString& boothType) {

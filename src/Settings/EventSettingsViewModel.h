@@ -6,6 +6,8 @@
 #include "Model/RemoteButtonPosition.h"
 #include "Model/RemoteEvent.h"
 #include "Settings/CameraSubSection.h"
+#include "Settings/LiveGallerySubSection.h"
+#include "Settings/SharingSubSection.h"
 #include "Settings/EventSettingsTiming.h"
 #include "Settings/SettingsBodyForm.h"
 #include "Settings/SettingsTab.h"
@@ -83,6 +85,10 @@ class EventSettingsViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString cameraSub READ cameraSubTitle WRITE setCameraSub NOTIFY subChanged)
     // The printing tab's selected section, by its raw value.
     Q_PROPERTY(QString printingSub MEMBER m_printingSub NOTIFY subChanged)
+    // The sharing and live gallery tabs' selected sections, by title; first
+    // "Email" and "Gallery Options".
+    Q_PROPERTY(QString sharingSub READ sharingSubTitle NOTIFY subChanged)
+    Q_PROPERTY(QString liveGallerySub READ liveGallerySubTitle NOTIFY subChanged)
     Q_PROPERTY(bool previewAvailable READ previewAvailable NOTIFY previewAvailableChanged)
     Q_PROPERTY(int previewReloadKey READ previewReloadKey NOTIFY previewReloadKeyChanged)
     Q_PROPERTY(QString coverImageUrl READ coverImageUrlText NOTIFY coverImageUrlChanged)
@@ -153,6 +159,12 @@ public:
     void setCameraSub(CameraSubSection sub);
     // Only a section's exact title changes it.
     void setCameraSub(const QString& title);
+    SharingSubSection sharingSub() const { return m_sharingSub; }
+    QString sharingSubTitle() const { return rawValue(m_sharingSub); }
+    void setSharingSub(SharingSubSection sub);
+    LiveGallerySubSection liveGallerySub() const { return m_liveGallerySub; }
+    QString liveGallerySubTitle() const { return rawValue(m_liveGallerySub); }
+    void setLiveGallerySub(LiveGallerySubSection sub);
     // The interface tab's first section: "screenOrientation" for "DSLR",
     // "Mirror" and "iPad", "attractScreen" for any other booth type.
     static QString startInterfaceSub(const QString& boothType);
@@ -275,6 +287,8 @@ private:
     QString m_modesSub = QStringLiteral("photo");
     CameraSubSection m_cameraSub = CameraSubSection::defaults;
     QString m_printingSub = QStringLiteral("Printing Setup");
+    SharingSubSection m_sharingSub = SharingSubSection::email;
+    LiveGallerySubSection m_liveGallerySub = LiveGallerySubSection::options;
     // By SettingsTabKind; owned by the editor.
     std::array<SettingsBodyForm*, 9> m_forms{};
     std::array<SettingsTabController*, 9> m_controllers{};

@@ -13,12 +13,15 @@ namespace {
 
 const QString eventPastErrorCode = QStringLiteral("EVENT_PAST");
 
-// The keys of `body` whose values differ from `baseline` (a key the body
-// no longer holds is not sent: the wire rule never sends null).
-QJsonObject keysChangedSince(const QJsonObject& body, const QJsonObject& baseline) {
+// The keys of `body` whose values differ from `baseline`. A key the body
+// no longer holds is sent as null when `clears`, else not at all.
+QJsonObject keysChangedSince(const QJsonObject& body, const QJsonObject& baseline, bool clears) {
     QJsonObject changed;
     for (auto it = body.begin(); it != body.end(); ++it)
         if (baseline.value(it.key()) != it.value()) changed.insert(it.key(), it.value());
+    if (clears)
+        for (auto it = baseline.begin(); it != baseline.end(); ++it)
+            if (!body.contains(it.key())) changed.insert(it.key(), QJsonValue::Null);
     return changed;
 }
 
@@ -188,6 +191,7 @@ QCoro::Task<void> SettingsTabController::load() {
             break;
         }
         m_baseline.reset();
+        m_loadedBody = m_form->toJson();
         m_loadedOnce = true;
     } else {
         setError(m_rules.loadFailureText.isEmpty() ? failure : m_rules.loadFailureText);
@@ -317,9 +321,15 @@ QCoro::Task<std::optional<APIError>> SettingsTabController::send(QJsonObject bod
 }
 
 QJsonObject SettingsTabController::bodyToSend(const SettingsBodyForm* form) const {
-    const QJsonObject whole = form->toJson();
-    if (!m_baseline) return whole;
-    return keysChangedSince(whole, form == m_form ? m_baseline->first : m_baseline->second);
+    QJsonObject whole = form->toJson();
+    if (!m_baseline) {
+        // Keys the loaded document held that the body has cleared since.
+        if (m_rules.clearsWithNull && form == m_form)
+            for (auto it = m_loadedBody.begin(); it != m_loadedBody.end(); ++it)
+                if (!whole.contains(it.key())) whole.insert(it.key(), QJsonValue::Null);
+        return whole;
+    }
+    return keysChangedSince(whole, form == m_form ? m_baseline->first : m_baseline->second, m_rules.clearsWithNull);
 }
 
 QString SettingsTabController::saveFailureText(const APIError& error) const {

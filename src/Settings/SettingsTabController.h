@@ -53,6 +53,9 @@ class EventStore;
 // while another request of the tab is on its way waits for it, then sends
 // the body as it stands.
 //
+// The sharing and live gallery tabs send a key that the loaded event held
+// and the body has cleared since as null, so the service drops it.
+//
 // After a failed load the body holds what the editor had, not the event's
 // settings: the tab stays editable, but its saves send only the keys that
 // changed since the failure (the service merges them), never the whole body
@@ -190,6 +193,9 @@ private:
     QTimer m_savedTimer;
     // The bodies as they stood at a failed load (form, effects body).
     std::optional<std::pair<QJsonObject, QJsonObject>> m_baseline;
+    // The body as the last successful load filled it (the keys the event
+    // held then).
+    QJsonObject m_loadedBody;
 
     std::optional<RemoteEvent> m_remote;
     std::optional<RemoteAttractScreen> m_selectedAttractScreen;

@@ -2,7 +2,7 @@
 
 const SettingsTabRules& SettingsTabRules::of(SettingsTabKind kind) {
     // load failure text, EVENT_PAST shows the service's message, own save
-    // failure text, debug lines, log name
+    // failure text, debug lines, log name, cleared keys sent as null
     static const SettingsTabRules interface{QString(), false, true, false, QStringLiteral("EventInterfaceSettingsTab")};
     static const SettingsTabRules camera{QStringLiteral("Couldn't load camera settings."), false, false, false,
                                          QStringLiteral("EventCameraSettingsTab")};
@@ -13,9 +13,9 @@ const SettingsTabRules& SettingsTabRules::of(SettingsTabKind kind) {
     static const SettingsTabRules branding{QStringLiteral("Couldn't load branding settings."), false, false, false,
                                            QStringLiteral("EventBrandingSettingsTab")};
     static const SettingsTabRules liveGallery{QStringLiteral("Couldn't load live gallery settings."), false, false,
-                                              false, QStringLiteral("EventLiveGallerySettingsTab")};
+                                              false, QStringLiteral("EventLiveGallerySettingsTab"), true};
     static const SettingsTabRules sharing{QStringLiteral("Couldn't load sharing settings."), true, false, false,
-                                          QStringLiteral("EventSharingSettingsTab")};
+                                          QStringLiteral("EventSharingSettingsTab"), true};
     static const SettingsTabRules sharingStation{QStringLiteral("Couldn't load Sharing Station settings."), true,
                                                  false, false, QStringLiteral("EventSharingStationSettingsTab")};
     static const SettingsTabRules printing{QStringLiteral("Couldn't load printing settings."), true, false, false,

@@ -32,6 +32,10 @@ struct SettingsTabRules {
     bool logsSaves = false;
     // The name its debug log lines give the tab.
     QString logName;
+    // An optional key the event held at load and the body no longer holds
+    // is sent as null, so the service drops it (left out, its merge would
+    // keep the old value).
+    bool clearsWithNull = false;
 
     static const SettingsTabRules& of(SettingsTabKind kind);
     static std::chrono::milliseconds pause(SettingsTabKind kind, const SettingsTabTiming& timing);

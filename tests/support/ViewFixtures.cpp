@@ -1,5 +1,6 @@
 #include "ViewFixtures.h"
 #include "InEventViewFixtures.h"
+#include "SharingTabsViewFixtures.h"
 
 #include "BoothViewModelTestAccess.h"
 #include "ShellViewFixtures.h"
@@ -969,6 +970,119 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) {
              makeCameraTab(f, QStringLiteral("Mirror"), CameraSubSection::videoSettings,
                            {{QStringLiteral("videoAperture"), QStringLiteral("2.8")}});
+             return true;
+         }},
+        // The sharing and live gallery tabs.
+        {"sharing-email", "EventSharingSettingsTab",
+         "an iPad event's Email: sender, reply-to, subject and Messaging on with its headline and body",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeSharingTab(
+                 f, QStringLiteral("iPad"), QStringLiteral("Email"),
+                 {{QStringLiteral("emailSenderName"), QStringLiteral("Summer Gala Team")},
+                  {QStringLiteral("emailReplyTo"), QStringLiteral("hello@summergala.example")},
+                  {QStringLiteral("emailMessagingEnabled"), true},
+                  {QStringLiteral("emailMessagingHeadline"), QStringLiteral("Thanks for coming!")},
+                  {QStringLiteral("emailMessagingBody"), QStringLiteral("Your photos from tonight are attached.")}});
+             return true;
+         }},
+        {"sharing-text", "EventSharingSettingsTab",
+         "a 360 event's Text with text messages off: the section dimmed, the 360 placeholder",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeSharingTab(f, QStringLiteral("360"), QStringLiteral("Text"), {});
+             return true;
+         }},
+        {"sharing-airdrop", "EventSharingSettingsTab", "an iPad event's AirDrop with its switch on",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeSharingTab(
+                 f, QStringLiteral("iPad"), QStringLiteral("AirDrop"),
+                 {{QStringLiteral("sharingOptions"), QStringList{QStringLiteral("email"), QStringLiteral("airDrop")}}});
+             return true;
+         }},
+        {"sharing-qr", "EventSharingSettingsTab", "an iPad event's QR Code with its switch off",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeSharingTab(f, QStringLiteral("iPad"), QStringLiteral("QR Code"), {});
+             return true;
+         }},
+        {"sharing-survey-empty", "EventSharingSettingsTab",
+         "an iPad event's Survey switched off and without questions: the editor dimmed, counter 0/25",
+         [](ViewFixture& f) {
+             SharingSurveyData survey;
+             SharingTabsViewFixtures::makeSharingTab(f, QStringLiteral("iPad"), QStringLiteral("Survey"), {}, survey);
+             return true;
+         }},
+        {"sharing-survey-3", "EventSharingSettingsTab",
+         "an iPad event's Survey on with three questions (render at 1100x2200)",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeSharingTab(f, QStringLiteral("iPad"), QStringLiteral("Survey"), {},
+                                                     SharingTabsViewFixtures::demoSurvey(3));
+             return true;
+         }, true},
+        {"sharing-virtual", "EventSharingSettingsTab",
+         "a Virtual event's sharing tab: Email alone, no switch, editable though e-mail is not in the options",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeSharingTab(
+                 f, QStringLiteral("Virtual"), QStringLiteral("Email"),
+                 {{QStringLiteral("sharingOptions"), QStringList{QStringLiteral("qrCode")}}});
+             return true;
+         }},
+        {"gallery-options", "EventLiveGallerySettingsTab",
+         "the live gallery's options: enabled, branded captures, a client, 12 media in 1.5 MB kept 30 days "
+         "(render at 1100x1500)",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeLiveGalleryTab(
+                 f, QStringLiteral("Gallery Options"),
+                 {{QStringLiteral("galleryCaptureDisplayMode"), QStringLiteral("branded")},
+                  {QStringLiteral("clientName"), QStringLiteral("Ada Lovelace")},
+                  {QStringLiteral("clientEmail"), QStringLiteral("ada@example.com")},
+                  {QStringLiteral("mediaCount"), qint64(12)},
+                  {QStringLiteral("mediaBytes"), qint64(1572864)},
+                  {QStringLiteral("galleryRetentionDays"), qint64(30)},
+                  {QStringLiteral("galleryExpiresAt"), QStringLiteral("2026-07-13T18:30:00Z")}});
+             return true;
+         }, true},
+        {"gallery-storage-live", "EventLiveGallerySettingsTab",
+         "the options' storage block of a gallery that expires (render at 1100x1500)",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeLiveGalleryTab(
+                 f, QStringLiteral("Gallery Options"),
+                 {{QStringLiteral("mediaCount"), qint64(248)},
+                  {QStringLiteral("mediaBytes"), qint64(3435973837)},
+                  {QStringLiteral("galleryRetentionDays"), qint64(90)},
+                  {QStringLiteral("galleryExpiresAt"), QStringLiteral("2026-09-11T18:30:00.000Z")}});
+             return true;
+         }},
+        {"gallery-storage-deleted", "EventLiveGallerySettingsTab",
+         "the options' storage block of a deleted gallery: the sentence alone (render at 1100x1500)",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeLiveGalleryTab(
+                 f, QStringLiteral("Gallery Options"),
+                 {{QStringLiteral("mediaCount"), qint64(248)},
+                  {QStringLiteral("galleryRetentionDays"), qint64(0)},
+                  {QStringLiteral("galleryExpiresAt"), QStringLiteral("2026-09-11T18:30:00Z")},
+                  {QStringLiteral("galleryDeletedAt"), QStringLiteral("2026-09-12T02:00:00Z")}});
+             return true;
+         }},
+        {"gallery-storage-no-expiry", "EventLiveGallerySettingsTab",
+         "the options' storage block of a gallery kept for good (render at 1100x1500)",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeLiveGalleryTab(f, QStringLiteral("Gallery Options"),
+                                                         {{QStringLiteral("mediaCount"), qint64(0)}});
+             return true;
+         }},
+        {"gallery-password-off", "EventLiveGallerySettingsTab",
+         "Password Protection switched off: the rows dimmed, the hint kept",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeLiveGalleryTab(
+                 f, QStringLiteral("Password Protection"),
+                 {{QStringLiteral("galleryPasswordHint"), QStringLiteral("The couple's first names")}});
+             return true;
+         }},
+        {"gallery-empty-state", "EventLiveGallerySettingsTab",
+         "Empty State with a file: address (the tile shows \"?\") and no text (the two-line placeholder)",
+         [](ViewFixture& f) {
+             SharingTabsViewFixtures::makeLiveGalleryTab(
+                 f, QStringLiteral("Empty State"),
+                 {{QStringLiteral("galleryEmptyStateImageUrl"), QStringLiteral("file:///etc/hostname")}});
              return true;
          }},
         // The interface tab.

@@ -412,13 +412,13 @@ Rectangle {
     Component {
         id: liveGalleryTab
         EventLiveGallerySettingsTab {
-            controller: editor.model.controller("Live Gallery")
+            editorModel: editor.model
         }
     }
     Component {
         id: sharingTab
         EventSharingSettingsTab {
-            controller: editor.model.controller("Sharing")
+            editorModel: editor.model
         }
     }
     Component {
