@@ -152,7 +152,7 @@ Item {
                 objectName: "overviewRightColumn"
                 Layout.fillWidth: !overview.model.wide
                 Layout.preferredWidth: overview.model.wide ? overview.model.rightColumnWidth : -1
-                Layout.maximumWidth: overview.model.wide ? overview.model.rightColumnWidth : Number.POSITIVE_INFINITY
+                Layout.maximumWidth: overview.model.wide ? overview.model.rightColumnWidth : content.width
                 Layout.alignment: Qt.AlignTop
                 spacing: 16
 

@@ -21,15 +21,13 @@ Item {
     // Tiles glide only while the strip turns, not while it is laid out.
     property bool turning: false
     property int shownStart: 0
-    Connections {
-        target: strip.model
-        function onStartChanged() {
-            if (strip.model.start !== strip.shownStart) {
-                strip.turning = true
-                turnEnd.restart()
-            }
-            strip.shownStart = strip.model.start
+    readonly property int start: strip.model ? strip.model.start : 0
+    onStartChanged: {
+        if (strip.start !== strip.shownStart) {
+            strip.turning = true
+            turnEnd.restart()
         }
+        strip.shownStart = strip.start
     }
     Timer {
         id: turnEnd
@@ -37,12 +35,10 @@ Item {
         onTriggered: strip.turning = false
     }
 
-    Binding {
-        target: strip.model
-        property: "active"
-        value: strip.visible
-        when: strip.model !== null
-    }
+    // The carousel ticks only while the strip is shown.
+    onVisibleChanged: if (strip.model) strip.model.active = strip.visible
+    onModelChanged: if (strip.model) strip.model.active = strip.visible
+    Component.onCompleted: if (strip.model) strip.model.active = strip.visible
 
     Repeater {
         model: strip.model
