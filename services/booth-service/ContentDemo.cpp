@@ -145,6 +145,80 @@ void seedAccount(ServiceContext& context, ContentStore& content, const QString& 
     }
 }
 
+// "Demo: mirror booth" holds captures of every kind (photos with and
+// without thumbnails, collages, GIFs with their animated preview, videos with
+// and without a preview picture, a boomerang, originals; two taken in the
+// same second) and guest activity on every channel, so its overview and
+// analytics have something of each to show.
+void seedMirrorCaptures(ServiceContext& context, ContentStore& content, const QString& accountId) {
+    const QString eventId = QStringLiteral("demo-mirror");
+    const QHash<QString, QString> media = DemoMedia::addresses(context, accountId);
+    const QString jpg = media.value(QStringLiteral("jpg"));
+    const QString mp4 = media.value(QStringLiteral("mp4"));
+    const QString gif = media.value(QStringLiteral("gif"));
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    struct Shot {
+        const char* type;
+        bool thumbnail = false;
+        bool preview = false;
+        bool animated = false;
+        bool boomerang = false;
+        bool original = false;
+    };
+    const Shot shots[] = {
+        {"photo", true},  {"photo"},        {"photo_collage", true}, {"gif", false, false, true},
+        {"video"},        {"photo", true},  {"video", false, true},  {"video", false, false, true, true},
+        {"photo"},        {"photo", false, false, false, false, true}, {"gif", true, false, true},
+        {"photo_collage"}, {"photo", true}, {"video", false, false, true}, {"photo", true, false, false, false, true},
+        {"photo"},        {"photo", true},
+    };
+    int number = 0;
+    for (const Shot& shot : shots) {
+        ++number;
+        const QString type = QString::fromLatin1(shot.type);
+        const bool moving = type == QLatin1String("video");
+        const QString file = type == QLatin1String("gif") ? gif : moving ? mp4 : jpg;
+        // The 6th and 7th captures share their second.
+        const int minute = number >= 7 ? number - 1 : number;
+        QJsonObject capture{{QStringLiteral("id"), QStringLiteral("demo-mirror-capture-%1").arg(number)},
+                            {QStringLiteral("mediaType"), type},
+                            {QStringLiteral("url"), file},
+                            {QStringLiteral("createdAt"), start.addSecs(minute * 60).toString(Qt::ISODateWithMs)},
+                            {QStringLiteral("isOriginal"), shot.original}};
+        if (shot.thumbnail) capture.insert(QStringLiteral("thumbnailUrl"), jpg);
+        if (shot.preview) capture.insert(QStringLiteral("previewUrl"), jpg);
+        if (shot.animated) capture.insert(QStringLiteral("animatedPreviewUrl"), type == QLatin1String("gif") ? gif : mp4);
+        if (shot.boomerang) capture.insert(QStringLiteral("isBoomerang"), true);
+        content.put(QStringLiteral("capture"), accountId, capture, eventId);
+    }
+
+    // Guest activity, in the report list the activity routes keep.
+    QJsonArray reports;
+    const QString received = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    const auto activity = [&](const char* kind, const char* method, int times) {
+        for (int i = 0; i < times; ++i) {
+            QJsonObject entry{{QStringLiteral("report"), QStringLiteral("activity")},
+                              {QStringLiteral("kind"), QString::fromLatin1(kind)},
+                              {QStringLiteral("receivedAt"), received}};
+            if (method) entry.insert(QStringLiteral("method"), QString::fromLatin1(method));
+            reports.append(entry);
+        }
+    };
+    activity("digital_share", "email", 6);
+    activity("digital_share", "sms", 2);
+    activity("digital_share", "qr", 9);
+    activity("digital_share", "airdrop", 1);
+    activity("web_share", nullptr, 4);
+    activity("web_view", nullptr, 37);
+    activity("download", nullptr, 11);
+    for (const int copies : {2, 1, 3})
+        reports.append(QJsonObject{{QStringLiteral("report"), QStringLiteral("print")},
+                                   {QStringLiteral("count"), copies},
+                                   {QStringLiteral("receivedAt"), received}});
+    context.store.setSetting(QStringLiteral("reports/") + accountId + QLatin1Char('/') + eventId,
+                             QString::fromUtf8(QJsonDocument(reports).toJson(QJsonDocument::Compact)));
+}
+
 QJsonObject modeLayout(int width, int height, const std::optional<QString>& background, const QJsonArray& elements) {
     QJsonObject layout{{QStringLiteral("backgroundColor"), QStringLiteral("transparent")},
                        {QStringLiteral("width"), width},
@@ -216,6 +290,7 @@ const RouteFamily contentDemo([](Router&, ServiceContext& context) {
                                                            QStringLiteral("png"), QStringLiteral("image/png"), demo->id));
     if (content.count(QStringLiteral("library-template"), {}) == 0) seedLibrary(content, logo.isEmpty() ? photo : logo);
     seedAccount(context, content, demo->id, photo);
+    seedMirrorCaptures(context, content, demo->id);
     context.store.setSetting(seededKey, QStringLiteral("yes"));
 });
 

@@ -33,6 +33,7 @@ const QList<DemoFile>& demoFiles() {
         {"photo.jpg", "jpg", "image/jpeg", {"jpg", "jpeg"}},
         {"frame.png", "png", "image/png", {"png"}},
         {"clip.mp4", "mp4", "video/mp4", {"mp4", "mov", "m4v"}},
+        {"clip.gif", "gif", "image/gif", {"gif"}},
         {"tone.m4a", "m4a", "audio/mp4", {"m4a", "aac"}},
         {"demo-look.cube", "cube", "text/plain; charset=utf-8", {"cube"}},
         {"demo-page.html", "html", "text/html; charset=utf-8", {"html", "htm"}},

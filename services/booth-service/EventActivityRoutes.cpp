@@ -58,7 +58,9 @@ QJsonObject analytics(const Store& store, const ContentStore& content, const QSt
         if (capture.value(QStringLiteral("isOriginal")).toBool()) continue;
         const QString type = capture.value(QStringLiteral("mediaType")).toString();
         if (type == QLatin1String("gif")) ++gif;
-        else if (type == QLatin1String("video") && capture.value(QStringLiteral("isBoomerangRaw")).toBool()) ++boomerang;
+        else if (type == QLatin1String("video") && (capture.value(QStringLiteral("isBoomerang")).toBool() ||
+                                                     capture.value(QStringLiteral("isBoomerangRaw")).toBool()))
+            ++boomerang;
         else if (type == QLatin1String("video")) ++video;
         else ++photo;
     }

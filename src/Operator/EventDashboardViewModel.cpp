@@ -1,7 +1,7 @@
 #include "EventDashboardViewModel.h"
 
 #include "Core/WebURL.h"
-#include "Operator/EventDeviceSupport.h"
+#include "Model/EventDeviceSupport.h"
 #include "Operator/ShellHost.h"
 #include "Service/APIError.h"
 #include "Service/EventStore.h"

@@ -74,6 +74,7 @@ class EventDashboardViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString boothType READ boothType NOTIFY eventChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY eventChanged)
     Q_PROPERTY(bool isPastEvent READ isPastEvent NOTIFY layoutChanged)
+    Q_PROPERTY(QString supportPhoneToday READ supportPhoneTodayText NOTIFY layoutChanged)
 
     Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
     Q_PROPERTY(QStringList tabNames READ tabNames CONSTANT)
@@ -133,6 +134,10 @@ public:
     void setEventId(const QString& id);
 
     const BoothEvent& event() const { return m_event; }
+    // The store the page was opened with (null before).
+    EventStore* eventStore() const { return m_store; }
+    // The event-day support phone, trimmed, on the event's day; empty otherwise.
+    QString supportPhoneTodayText() const { return m_event.supportPhoneToday(now()).value_or(QString()); }
     QString eventName() const { return m_event.name; }
     // The name on one line: line and paragraph breaks read as spaces.
     QString displayName() const;

@@ -2,7 +2,7 @@
 
 #include "Core/DebugLog.h"
 #include "Core/WebURL.h"
-#include "Operator/EventDeviceSupport.h"
+#include "Model/EventDeviceSupport.h"
 #include "Operator/ShellHost.h"
 #include "Service/APIError.h"
 #include "Service/EventStore.h"

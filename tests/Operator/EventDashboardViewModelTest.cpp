@@ -4,7 +4,7 @@
 
 #include "Operator/DashboardTab.h"
 #include "Operator/EventDashboardViewModel.h"
-#include "Operator/EventDeviceSupport.h"
+#include "Model/EventDeviceSupport.h"
 #include "UI/DeviceIdiom.h"
 #include "UI/EventUI.h"
 #include "UI/Vorquil.h"

@@ -4,6 +4,7 @@
 
 #include "BoothViewModelTestAccess.h"
 #include "ShellViewFixtures.h"
+#include "OverviewViewFixtures.h"
 #include "TestClips.h"
 
 #include "Booth/BoothViewModel.h"
@@ -1339,6 +1340,31 @@ const QList<Entry>& entries() {
              dashboard->requestDelete();
              return true;
          }},
+        // The event overview, header card and analytics tab.
+        {"overview", "EventOverviewTab", "a Mirror event's overview with numbers, a link and six captures "
+                                         "(render at 900x800 for one column, 901x800 for two)",
+         [](ViewFixture& f) { return OverviewViewFixtures::overview(f); }, true},
+        {"hero-past-ipad", "EventHeroCard", "a past iPad event: EVENT FINISHED and Send gallery email",
+         [](ViewFixture& f) { return OverviewViewFixtures::heroCard(f, "iPad", true, "+1 555 0100", true, true, 700); },
+         true},
+        {"hero-360", "EventHeroCard", "a current 360 event: the inert Start on an iPhone or iPad capsule",
+         [](ViewFixture& f) { return OverviewViewFixtures::heroCard(f, "360", false, "", true, true, 700); }},
+        {"hero-virtual", "EventHeroCard", "a Virtual event: Swipe to go to event",
+         [](ViewFixture& f) { return OverviewViewFixtures::heroCard(f, "Virtual", false, "", true, true, 700); }},
+        {"hero-dslr-support", "EventHeroCard", "a DSLR event on its day: the swipe bar and the support line",
+         [](ViewFixture& f) {
+             return OverviewViewFixtures::heroCard(f, "DSLR", false, "+1 (555) 010-9999", true, true, 700);
+         }},
+        {"hero-large-narrow", "EventHeroCard", "the large narrow form: a 52 handle, no width limit",
+         [](ViewFixture& f) { return OverviewViewFixtures::heroCard(f, "Mirror", false, "", true, false, 600); }},
+        {"hero-small", "EventHeroCard", "the small form of the compact header",
+         [](ViewFixture& f) { return OverviewViewFixtures::heroCard(f, "Mirror", false, "", false, true, 600); }},
+        {"analytics-online", "EventAnalyticsTab", "a DSLR event's numbers, online",
+         [](ViewFixture& f) { return OverviewViewFixtures::analytics(f, 0); }, true},
+        {"analytics-offline", "EventAnalyticsTab", "offline: the banner over this device's waiting activity",
+         [](ViewFixture& f) { return OverviewViewFixtures::analytics(f, 1); }},
+        {"analytics-failed", "EventAnalyticsTab", "the numbers could not be had: zeros and the error line",
+         [](ViewFixture& f) { return OverviewViewFixtures::analytics(f, 2); }},
         // System check before an event starts.
         {"system-check-checking", "SystemCheckView", "the check as it opens: every item still being checked",
          [](ViewFixture& f) {

@@ -361,7 +361,9 @@ Rectangle {
     }
     Component {
         id: analyticsTab
-        EventAnalyticsTab {}
+        EventAnalyticsTab {
+            dashboard: page.model
+        }
     }
     Component {
         id: settingsTab

@@ -3,85 +3,173 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vorquillane
 
-// The event's header card, in its least form: the booth type as kicker, the
-// name, and one control. A past event offers "Send gallery email"
-// (sendGallery); an event this computer cannot start names the device that
-// runs it; any other offers its start (start). `large` and `wide` are kept
-// for the full card.
+// The dark header card of an event: kicker, headline and one control (the
+// finished event's "Send gallery email", an inert "Start on …" capsule for a
+// booth another device runs, or the swipe bar), plus the event-day support
+// line. The dashboard gives `dashboard`; a view that wants a set card gives
+// `model` instead. Every text and size is the model's.
 Rectangle {
     id: card
     objectName: "eventHeroCard"
     property EventDashboardViewModel dashboard
     property bool large: false
     property bool wide: true
+    property EventHeroCardModel model: ownModel
     signal start()
     signal sendGallery()
 
-    readonly property bool past: card.dashboard ? card.dashboard.isPastEvent : false
-    readonly property bool startsHere: card.dashboard ? card.dashboard.canStartHere : true
+    EventHeroCardModel {
+        id: ownModel
+        boothType: card.dashboard ? card.dashboard.boothType : ""
+        isPast: card.dashboard ? card.dashboard.isPastEvent : false
+        supportPhone: card.dashboard ? card.dashboard.supportPhoneToday : ""
+        large: card.large
+        wide: card.wide
+    }
 
-    implicitHeight: heroColumn.implicitHeight + 48
-    radius: 24
-    color: EventUI.soft
+    readonly property real controlWidth: Math.min(heroColumn.width, card.model.controlMaximumWidth)
+
+    implicitHeight: heroColumn.implicitHeight + 2 * card.model.paddingVertical
+    radius: card.model.cornerRadius
+    color: EventUI.ink
 
     ColumnLayout {
         id: heroColumn
         anchors.fill: parent
-        anchors.margins: 24
-        spacing: 8
+        anchors.leftMargin: card.model.paddingHorizontal
+        anchors.rightMargin: card.model.paddingHorizontal
+        anchors.topMargin: card.model.paddingVertical
+        anchors.bottomMargin: card.model.paddingVertical
+        spacing: 0
 
         Text {
             objectName: "heroKicker"
             Layout.fillWidth: true
-            text: card.dashboard ? card.dashboard.boothType : ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: Fonts.tracked(Fonts.brand(12, Font.Bold), 0.6)
-            color: EventUI.mute
-        }
-        Text {
-            objectName: "heroName"
-            Layout.fillWidth: true
-            text: card.dashboard ? card.dashboard.displayName : ""
+            text: card.model.kicker
             textFormat: Text.PlainText
             maximumLineCount: 1
+            wrapMode: Text.NoWrap
             elide: Text.ElideRight
-            font: Fonts.tracked(Fonts.lexend(28, Font.Bold), -0.8)
-            color: EventUI.ink
+            font: Fonts.tracked(Fonts.brand(12, Font.DemiBold), 0.3)
+            color: Qt.rgba(1, 1, 1, 0.6)
         }
         Text {
-            objectName: "heroDevice"
-            visible: !card.past && !card.startsHere
+            objectName: "heroHeadline"
+            Layout.fillWidth: true
             Layout.topMargin: 6
-            text: card.dashboard ? card.dashboard.startLabel : ""
+            text: card.model.headline
             textFormat: Text.PlainText
-            font: Fonts.lexend(14, Font.Bold)
-            color: EventUI.mute
+            maximumLineCount: 1
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
+            font: Fonts.tracked(Fonts.lexend(card.model.headlineSize, Font.Bold), card.model.headlineTracking)
+            color: "white"
         }
+
         AbstractButton {
-            objectName: "heroAction"
-            visible: card.past || card.startsHere
-            Layout.topMargin: 6
-            implicitHeight: 52
-            implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
-            leftPadding: 20
-            rightPadding: 20
-            topPadding: 0
-            bottomPadding: 0
+            objectName: "heroSendGallery"
+            visible: card.model.control === "sendGallery"
+            Layout.fillWidth: true
+            Layout.topMargin: 18
             hoverEnabled: false
-            onClicked: card.past ? card.sendGallery() : card.start()
+            leftPadding: 22
+            rightPadding: 6
+            topPadding: 6
+            bottomPadding: 6
+            onClicked: card.sendGallery()
             background: Rectangle {
                 radius: height / 2
-                color: EventUI.ink
-            }
-            contentItem: Text {
-                text: card.past ? qsTr("Send gallery email") : (card.dashboard ? card.dashboard.startLabel : "")
-                textFormat: Text.PlainText
-                font: Fonts.lexend(14, Font.Bold)
                 color: "white"
+            }
+            contentItem: RowLayout {
+                Text {
+                    text: qsTr("Send gallery email")
+                    textFormat: Text.PlainText
+                    font: Fonts.lexend(16, Font.DemiBold)
+                    color: EventUI.ink
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                Rectangle {
+                    implicitWidth: 44
+                    implicitHeight: 44
+                    radius: 22
+                    color: EventUI.ink
+                    EventIconView {
+                        anchors.centerIn: parent
+                        name: "arrow"
+                        size: 20
+                        color: "white"
+                        weight: 1.8
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "heroElsewhere"
+            visible: card.model.control === "elsewhere"
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            implicitHeight: 44 + 12
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, 0.12)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: card.model.elsewhereLabel
+
+            Rectangle {
+                x: 6
+                y: 6
+                width: 44
+                height: 44
+                radius: 22
+                color: Qt.rgba(1, 1, 1, 0.12)
+                EventIconView {
+                    anchors.centerIn: parent
+                    name: "arrow"
+                    size: 20
+                    color: Qt.rgba(1, 1, 1, 0.55)
+                    weight: 1.8
+                }
+            }
+            Text {
+                x: 50
+                width: parent.width - 50 - 6 - 44
+                height: parent.height
+                text: card.model.elsewhereLabel
+                textFormat: Text.PlainText
+                font: Fonts.lexend(16, Font.DemiBold)
+                color: Qt.rgba(1, 1, 1, 0.5)
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                Accessible.ignored: true
             }
+        }
+
+        SwipeToStartBar {
+            objectName: "heroSwipeBar"
+            visible: card.model.control === "swipe"
+            Layout.preferredWidth: card.controlWidth
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: card.model.swipeGap
+            label: card.model.swipeLabel
+            large: card.model.large
+            handleSize: card.model.swipeHandleSize
+            onComplete: card.start()
+        }
+
+        EventSupportCallButton {
+            objectName: "heroSupport"
+            visible: card.model.showsSupport
+            Layout.preferredWidth: card.controlWidth
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 14
+            phone: card.model.supportPhone
+            accessibleName: card.model.supportAccessibleName
+            onCall: card.model.callSupport()
         }
     }
 }

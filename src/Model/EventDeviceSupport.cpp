@@ -1,4 +1,4 @@
-#include "EventDeviceSupport.h"
+#include "Model/EventDeviceSupport.h"
 
 #include <QCoreApplication>
 
