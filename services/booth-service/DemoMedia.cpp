@@ -37,6 +37,7 @@ const QList<DemoFile>& demoFiles() {
         {"demo-look.cube", "cube", "text/plain; charset=utf-8", {"cube"}},
         {"demo-page.html", "html", "text/html; charset=utf-8", {"html", "htm"}},
         {"overlay.mov", "mov", "video/quicktime", {overlayMovieKey}},
+        {"loop.gif", "gif", "image/gif", {"gif"}},
     };
     return files;
 }

@@ -3,6 +3,7 @@
 
 #include "ContentStore.h"
 #include "EventDocument.h"
+#include "GalleryEmail.h"
 #include "PastEvents.h"
 #include "Router.h"
 #include "ServiceHelpers.h"
@@ -134,7 +135,7 @@ const RouteFamily eventActivityRoutes([](Router& router, ServiceContext& context
                });
 
     // There is no mail here: a send is recorded, and answered as sent when
-    // the event names a client address.
+    // the event names a client address the account has not switched off.
     router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/events/:id/send-gallery-email")), Access::Device,
                [&store](const Request& request) {
                    const QString accountId = request.session().accountId;
@@ -142,6 +143,8 @@ const RouteFamily eventActivityRoutes([](Router& router, ServiceContext& context
                    if (document.value(QStringLiteral("clientEmail")).toString().trimmed().isEmpty())
                        throw HttpError(422, QStringLiteral("Add the client's e-mail address first."),
                                        QStringLiteral("missing_client_email"));
+                   if (GalleryEmail::isDisabled(store, accountId, document.value(QStringLiteral("clientEmail")).toString()))
+                       return Reply::json(QJsonObject{{QStringLiteral("sent"), false}});
                    appendReport(store, accountId, document.value(QStringLiteral("id")).toString(),
                                 {{QStringLiteral("report"), QStringLiteral("activity")},
                                  {QStringLiteral("kind"), QStringLiteral("gallery_email")}});
