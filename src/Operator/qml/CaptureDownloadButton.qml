@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
@@ -14,7 +16,7 @@ AbstractButton {
     signal showFile()
 
     objectName: "previewDownload"
-    implicitWidth: label.implicitWidth + 44
+    implicitWidth: implicitContentWidth + 44
     implicitHeight: 46
     hoverEnabled: false
     onClicked: {
@@ -29,7 +31,6 @@ AbstractButton {
         color: EventUI.ink
     }
     contentItem: Text {
-        id: label
         text: qsTr("Download")
         textFormat: Text.PlainText
         font: Fonts.brand(14, Font.Bold)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
@@ -10,7 +12,7 @@ AbstractButton {
     property string title
     property bool solid: false
 
-    implicitWidth: label.implicitWidth + 32
+    implicitWidth: implicitContentWidth + 32
     implicitHeight: 40
     hoverEnabled: false
     opacity: enabled ? 1 : 0.35
@@ -22,7 +24,6 @@ AbstractButton {
         border.color: EventUI.ink
     }
     contentItem: Text {
-        id: label
         text: pill.title
         textFormat: Text.PlainText
         font: Fonts.brand(13, Font.Bold)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -157,7 +159,7 @@ Item {
                     Loader {
                         anchors.fill: parent
                         opacity: 0.5
-                        active: sheet.model.previewCoverImageURL.toString() !== ""
+                        active: String(sheet.model.previewCoverImageURL) !== ""
                         sourceComponent: DownsampledRemoteImage {
                             url: sheet.model.previewCoverImageURL
                             maxPixel: Math.max(area.width, area.height, 1) * Screen.devicePixelRatio
@@ -167,7 +169,7 @@ Item {
                     Loader {
                         anchors.fill: parent
                         opacity: 0.5
-                        active: sheet.model.previewCoverVideoURL.toString() !== ""
+                        active: String(sheet.model.previewCoverVideoURL) !== ""
                         sourceComponent: RemoteVideoThumbnail {
                             url: sheet.model.previewCoverVideoURL
                             fit: true
@@ -203,7 +205,7 @@ Item {
                 AbstractButton {
                     objectName: "previewDelete"
                     visible: sheet.model.isOnline
-                    implicitWidth: deleteLabel.implicitWidth + 44
+                    implicitWidth: implicitContentWidth + 44
                     implicitHeight: 46
                     hoverEnabled: false
                     onClicked: sheet.model.requestDeletePreview()
@@ -214,7 +216,6 @@ Item {
                         border.color: EventUI.ink
                     }
                     contentItem: Text {
-                        id: deleteLabel
                         text: qsTr("Delete")
                         textFormat: Text.PlainText
                         font: Fonts.brand(14, Font.Bold)

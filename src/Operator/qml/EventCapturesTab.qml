@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -49,7 +51,6 @@ Item {
         }
         contentItem: Item {
             Item {
-                id: square
                 anchors.fill: parent
                 clip: true
 
@@ -60,7 +61,7 @@ Item {
                 Loader {
                     objectName: "tileImage"
                     anchors.fill: parent
-                    active: tile.imageURL.toString() !== ""
+                    active: String(tile.imageURL) !== ""
                     sourceComponent: DownsampledRemoteImage {
                         url: tile.imageURL
                         maxPixel: Math.max(tile.side, 1) * Screen.devicePixelRatio
@@ -70,7 +71,7 @@ Item {
                 Loader {
                     objectName: "tileVideoFrame"
                     anchors.fill: parent
-                    active: tile.videoURL.toString() !== ""
+                    active: String(tile.videoURL) !== ""
                     sourceComponent: RemoteVideoThumbnail {
                         url: tile.videoURL
                         fit: false
@@ -125,12 +126,11 @@ Item {
                     anchors.bottom: parent.bottom
                     anchors.rightMargin: 5
                     anchors.bottomMargin: 5
-                    width: tagText.implicitWidth + 12
-                    height: tagText.implicitHeight + 6
+                    width: children[0].implicitWidth + 12
+                    height: children[0].implicitHeight + 6
                     radius: height / 2
                     color: "black"
                     Text {
-                        id: tagText
                         anchors.centerIn: parent
                         text: tile.tag
                         textFormat: Text.PlainText
@@ -210,7 +210,7 @@ Item {
                         readonly property bool chosen: panel.model.sortName === modelData.sort
                         objectName: "sortRow" + index
                         Layout.fillWidth: true
-                        implicitHeight: sortLabel.implicitHeight + 16
+                        implicitHeight: implicitContentHeight + 16
                         hoverEnabled: false
                         onClicked: panel.model.chooseSort(modelData.sort)
                         background: Rectangle {
@@ -218,7 +218,6 @@ Item {
                             color: sortRow.chosen ? (panel.light ? "#ECECF0" : "#2A2A2E") : "transparent"
                         }
                         contentItem: Text {
-                            id: sortLabel
                             leftPadding: 10
                             rightPadding: 10
                             text: sortRow.modelData.label

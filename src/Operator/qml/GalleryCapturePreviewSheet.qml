@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -144,7 +146,7 @@ Item {
                     anchors.margins: 20
                     AbstractButton {
                         objectName: "galleryPreviewDelete"
-                        implicitWidth: deleteLabel.implicitWidth + 44
+                        implicitWidth: implicitContentWidth + 44
                         implicitHeight: 46
                         hoverEnabled: false
                         onClicked: sheet.model.requestDeletePreview()
@@ -155,7 +157,6 @@ Item {
                             border.color: EventUI.ink
                         }
                         contentItem: Text {
-                            id: deleteLabel
                             text: qsTr("Delete")
                             textFormat: Text.PlainText
                             font: Fonts.brand(14, Font.Bold)

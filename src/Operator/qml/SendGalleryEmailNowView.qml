@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -51,7 +53,7 @@ Rectangle {
                 }
                 Loader {
                     anchors.fill: parent
-                    active: tile.videoURL.toString() !== ""
+                    active: String(tile.videoURL) !== ""
                     sourceComponent: RemoteVideoThumbnail {
                         url: tile.videoURL
                         fit: false
@@ -59,7 +61,7 @@ Rectangle {
                 }
                 Loader {
                     anchors.fill: parent
-                    active: tile.imageURL.toString() !== ""
+                    active: String(tile.imageURL) !== ""
                     sourceComponent: DownsampledRemoteImage {
                         url: tile.imageURL
                         maxPixel: Math.max(tile.side, 1) * Screen.devicePixelRatio
@@ -148,7 +150,7 @@ Rectangle {
             objectName: "clientMenu"
             y: picker.height + 6
             width: picker.width
-            height: Math.min(list.contentHeight + 16, 320)
+            height: Math.min(menuList.contentHeight + 16, 320)
             padding: 8
             background: Rectangle {
                 radius: 12
@@ -156,8 +158,9 @@ Rectangle {
                 border.width: 1
                 border.color: EventUI.line
             }
-            contentItem: ListView {
-                id: list
+            ListView {
+                id: menuList
+                anchors.fill: parent
                 clip: true
                 model: picker.model.clientOptions
                 boundsBehavior: Flickable.StopAtBounds
@@ -181,6 +184,7 @@ Rectangle {
                         color: EventUI.mute
                     }
                     AbstractButton {
+                        id: optionButton
                         objectName: "clientOption" + entry.index
                         width: parent.width
                         implicitHeight: 36
@@ -191,7 +195,7 @@ Rectangle {
                         }
                         background: Rectangle {
                             radius: 8
-                            color: parent.down ? EventUI.soft : "transparent"
+                            color: optionButton.down ? EventUI.soft : "transparent"
                         }
                         contentItem: Text {
                             leftPadding: 10
@@ -361,7 +365,7 @@ Rectangle {
                             visible: !screen.model.selectionMode
                             enabled: screen.model.selectEnabled
                             opacity: enabled ? 1 : 0.35
-                            implicitWidth: selectLabel.implicitWidth + 32
+                            implicitWidth: implicitContentWidth + 32
                             implicitHeight: 38
                             hoverEnabled: false
                             onClicked: screen.model.startSelecting()
@@ -372,7 +376,6 @@ Rectangle {
                                 border.color: EventUI.ink
                             }
                             contentItem: Text {
-                                id: selectLabel
                                 text: qsTr("Select")
                                 textFormat: Text.PlainText
                                 font: Fonts.brand(13, Font.Bold)
@@ -511,7 +514,7 @@ Rectangle {
                     AbstractButton {
                         objectName: "sendGalleryEmailButton"
                         enabled: !screen.model.sendingGalleryEmail
-                        implicitWidth: sendLabel.implicitWidth + 56
+                        implicitWidth: implicitContentWidth + 56
                         implicitHeight: 52
                         hoverEnabled: false
                         onClicked: screen.model.send()
@@ -520,7 +523,6 @@ Rectangle {
                             color: EventUI.ink
                         }
                         contentItem: Text {
-                            id: sendLabel
                             text: screen.model.sendTitle
                             textFormat: Text.PlainText
                             font: Fonts.lexend(15, Font.DemiBold)
