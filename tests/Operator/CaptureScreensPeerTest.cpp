@@ -272,12 +272,13 @@ TEST_F(CaptureScreensPeerTest, AFailedDeletionPutsTheCapturesBackButANotFoundDoe
         const QStringList before = idsOf(tab->media());
         if (!c.withToken) KeychainStore::remove(QStringLiteral("deviceToken"));
 
-        // One, from the preview: gone at once, the preview closed.
+        // One, from the preview: gone at once (without a token the failure
+        // is known at once), the preview closed.
         tab->setPreview(tab->media().at(1));
         tab->requestDeletePreview();
         tab->confirmDeleteCapture();
         EXPECT_FALSE(tab->previewShown()) << c.name;
-        EXPECT_EQ(tab->media().size(), 4) << c.name;
+        if (c.withToken) EXPECT_EQ(tab->media().size(), 4) << c.name;
         ASSERT_TRUE(waitUntil([&] { return tab->media().size() == (c.restored ? 5 : 4); })) << c.name;
         if (c.restored) {
             EXPECT_EQ(idsOf(tab->media()), before) << c.name;
@@ -290,7 +291,7 @@ TEST_F(CaptureScreensPeerTest, AFailedDeletionPutsTheCapturesBackButANotFoundDoe
         tab->toggleSelected("g1");
         tab->requestDeleteSelected();
         tab->confirmDeleteSelected();
-        EXPECT_FALSE(idsOf(tab->media()).contains("p1")) << c.name;
+        if (c.withToken) EXPECT_FALSE(idsOf(tab->media()).contains("p1")) << c.name;
         ASSERT_TRUE(waitUntil([&] { return !tab->isDeleting(); })) << c.name;
         EXPECT_EQ(idsOf(tab->media()).contains("p1"), c.restored) << c.name;
         if (c.restored) EXPECT_EQ(tab->deleteError(), "Couldn't delete 2 captures. Try again.") << c.name;
@@ -330,25 +331,29 @@ TEST_F(CaptureScreensPeerTest, CaptureIdsTravelAsOnePathSegment) {
     };
     const auto tab = loadedTab();
     ASSERT_EQ(tab->media().size(), 3);
-    for (const EventMedia& media : QList<EventMedia>(tab->media())) tab->deleteCapture(media);
+    // ".." last: a new deletion clears the line of the one before.
+    const QList<EventMedia> listed = tab->media();
+    for (const EventMedia& media : {listed.at(0), listed.at(2), listed.at(1)}) tab->deleteCapture(media);
     const auto gallery = loadedGallery();
     gallery->startSelecting();
     for (const EventMedia& media : gallery->media()) gallery->toggleSelected(media.id);
     awaitTask(gallery->deleteSelected());
+    // ".." can never name a resource: it is not sent, and stays listed.
     QStringList targets;
     ASSERT_TRUE(waitUntil([&] {
         targets.clear();
         for (const Request& request : peer->requests())
             if (request.method == "DELETE") targets.append(QString::fromLatin1(request.target));
-        return targets.size() == 6;
+        return targets.size() >= 4 && !tab->deleteError().isEmpty();
     }));
     targets.sort();
-    EXPECT_EQ(targets, QStringList({"/api/v1/device/events/evt/media/%2E%2E", "/api/v1/device/events/evt/media/%2E%2E",
-                                    "/api/v1/device/events/evt/media/a%2Fb", "/api/v1/device/events/evt/media/a%2Fb",
+    EXPECT_EQ(targets, QStringList({"/api/v1/device/events/evt/media/a%2Fb", "/api/v1/device/events/evt/media/a%2Fb",
                                     "/api/v1/device/events/evt/media/x%3Fy%23z",
                                     "/api/v1/device/events/evt/media/x%3Fy%23z"}));
-    EXPECT_TRUE(tab->deleteError().isEmpty());
-    EXPECT_TRUE(gallery->deleteError().isEmpty());
+    EXPECT_EQ(idsOf(tab->media()), QStringList({".."})) << targets.join(" ").toStdString();
+    EXPECT_EQ(tab->deleteError(), "Couldn't delete 1 capture. Try again.");
+    EXPECT_EQ(idsOf(gallery->media()), QStringList({".."}));
+    EXPECT_EQ(gallery->deleteError(), "Couldn't delete 1 capture. Try again.");
 }
 
 TEST_F(CaptureScreensPeerTest, AStalledGifKeepsItsCoverAndTurnsToTheSlowNote) {
@@ -414,7 +419,7 @@ TEST_F(CaptureScreensPeerTest, TheThreeLoadAnswersApplyInOrderWhateverTheirDelay
     QStringList applied;
     QObject::connect(&gallery, &SendGalleryEmailNowModel::formChanged, [&] { applied.append("document"); });
     QObject::connect(&gallery, &SendGalleryEmailNowModel::mediaChanged, [&] {
-        if (!applied.contains("media")) applied.append("media");
+        if (!gallery.media().isEmpty() && !applied.contains("media")) applied.append("media");
     });
     QObject::connect(&gallery, &SendGalleryEmailNowModel::clientsChanged, [&] {
         if (applied.contains("media")) applied.append("clients");
