@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
@@ -8,7 +6,7 @@ import Vorquillane
 // 1.8) centred in a white 40-point disc with a 1-point EventUI.line rim.
 AbstractButton {
     id: button
-    property string icon
+    property string iconName
 
     implicitWidth: 40
     implicitHeight: 40
@@ -23,7 +21,7 @@ AbstractButton {
     contentItem: Item {
         EventIconView {
             anchors.centerIn: parent
-            name: button.icon
+            name: button.iconName
             size: 19
             color: EventUI.ink
             weight: 1.8

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -376,7 +374,7 @@ Item {
                 id: filterButton
                 objectName: "filterButton"
                 visible: tab.model.filterButtonShown
-                icon: "sliders"
+                iconName: "sliders"
                 z: tab.model.filterPanelShown ? 10 : 0
                 onClicked: tab.model.toggleFilter()
 
@@ -391,7 +389,7 @@ Item {
             CaptureCircleButton {
                 objectName: "moreMenuButton"
                 visible: !tab.model.isSelecting
-                icon: "dots"
+                iconName: "dots"
                 enabled: tab.model.moreMenuEnabled
                 opacity: enabled ? 1 : 0.4
                 onClicked: moreMenu.popup(0, height + 6)
@@ -472,14 +470,15 @@ Item {
             id: grid
             objectName: "capturesGrid"
             readonly property int columns: tab.model.columnCount(width)
-            readonly property real side: Math.max(10, (width - 64 - (columns - 1) * 8) / columns)
+            readonly property real cell: Math.max(18, Math.floor((width - 56) / columns))
+            readonly property real side: cell - 8
             visible: tab.model.content === "grid"
             Layout.fillWidth: true
             Layout.fillHeight: true
             leftMargin: 32
-            rightMargin: 32
-            cellWidth: side + 8
-            cellHeight: side + 8
+            rightMargin: 24
+            cellWidth: cell
+            cellHeight: cell
             clip: true
             cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds

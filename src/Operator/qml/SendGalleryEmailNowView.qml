@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -291,6 +289,9 @@ Rectangle {
             cellWidth: column + 8
             cellHeight: column + 8
             model: screen.model.loading ? null : screen.model.visibleMedia
+            // The page opens at its top: the header, not the first tile.
+            onModelChanged: Qt.callLater(() => page.positionViewAtBeginning())
+            onHeaderItemChanged: Qt.callLater(() => page.positionViewAtBeginning())
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AlwaysOn
             }
