@@ -131,6 +131,18 @@ bool ContentStore::remove(const QString& kind, const QString& accountId, const Q
     return query.numRowsAffected() > 0;
 }
 
+bool ContentStore::removeFromEvent(const QString& kind, const QString& accountId, const QString& eventId,
+                                   const QString& id) {
+    QSqlQuery query = prepare(m_connection, QStringLiteral("DELETE FROM content_documents WHERE kind = ?"
+                                                           " AND account_id IS ? AND event_id = ? AND id = ?"));
+    query.addBindValue(kind);
+    query.addBindValue(nullable(accountId));
+    query.addBindValue(eventId);
+    query.addBindValue(id);
+    run(query);
+    return query.numRowsAffected() > 0;
+}
+
 int ContentStore::count(const QString& kind, const QString& accountId) const {
     QSqlQuery query = prepare(m_connection, QStringLiteral("SELECT COUNT(*) FROM content_documents WHERE kind = ?"
                                                            " AND account_id IS ?"));

@@ -32,6 +32,8 @@ public:
     void put(const QString& kind, const QString& accountId, const QJsonObject& document,
              const QString& eventId = {});
     bool remove(const QString& kind, const QString& accountId, const QString& id);
+    // Removes the document only when it belongs to that event.
+    bool removeFromEvent(const QString& kind, const QString& accountId, const QString& eventId, const QString& id);
     int count(const QString& kind, const QString& accountId) const;
 
     // Sharing-station codes, one per event.

@@ -17,7 +17,7 @@ namespace DemoMedia {
 inline constexpr const char* overlayMovieKey = "overlay-movie";
 
 // The hosted address for each file extension the demo documents use ("jpg",
-// "png", "mp4", "mov", "m4a", "cube", "html"), and the overlay movie under
+// "png", "mp4", "mov", "m4a", "cube", "html", "gif"), and the overlay movie under
 // overlayMovieKey. The files are added to the
 // data folder once, as the demo account's (they go when it goes); later
 // starts reuse them.

@@ -3,6 +3,7 @@
 
 #include "ContentStore.h"
 #include "EventDocument.h"
+#include "GalleryEmail.h"
 #include "PastEvents.h"
 #include "Router.h"
 #include "ServiceHelpers.h"
@@ -137,7 +138,7 @@ const RouteFamily eventActivityRoutes([](Router& router, ServiceContext& context
 
     // There is no mail here: a send is recorded, and answered as sent when
     // the event names a client address (as not sent when the event's
-    // gallery e-mail is switched off).
+    // gallery e-mail is switched off, or the account switched the address off).
     router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/events/:id/send-gallery-email")), Access::Device,
                [&store](const Request& request) {
                    const QString accountId = request.session().accountId;
@@ -147,6 +148,8 @@ const RouteFamily eventActivityRoutes([](Router& router, ServiceContext& context
                    if (document.value(QStringLiteral("clientEmail")).toString().trimmed().isEmpty())
                        throw HttpError(422, QStringLiteral("Add the client's e-mail address first."),
                                        QStringLiteral("missing_client_email"));
+                   if (GalleryEmail::isDisabled(store, accountId, document.value(QStringLiteral("clientEmail")).toString()))
+                       return Reply::json(QJsonObject{{QStringLiteral("sent"), false}});
                    appendReport(store, accountId, document.value(QStringLiteral("id")).toString(),
                                 {{QStringLiteral("report"), QStringLiteral("activity")},
                                  {QStringLiteral("kind"), QStringLiteral("gallery_email")}});

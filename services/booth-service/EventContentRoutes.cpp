@@ -115,19 +115,22 @@ const RouteFamily eventContentRoutes([](Router& router, ServiceContext& context)
 
     router.add(QStringLiteral("DELETE"), Router::api(QStringLiteral("device/events/:id/media/:mediaId")), Access::Device,
                [&store, &content](const Request& request) {
-                   eventIdOf(store, request);
-                   if (!content.remove(captureKind, request.session().accountId, request.parameter("mediaId")))
+                   // Only a capture of the event named in the path.
+                   const QString eventId = eventIdOf(store, request);
+                   if (!content.removeFromEvent(captureKind, request.session().accountId, eventId,
+                                                request.parameter("mediaId")))
                        throw HttpError(404, QStringLiteral("Media not found."), QStringLiteral("not_found"));
                    return Reply::ok();
                });
 
     router.add(QStringLiteral("DELETE"), Router::api(QStringLiteral("device/events/:id/media")), Access::Device,
                [&store, &content](const Request& request) {
-                   eventIdOf(store, request);
+                   const QString eventId = eventIdOf(store, request);
                    const QJsonValue ids = request.jsonObject().value(QStringLiteral("mediaIds"));
                    if (!ids.isArray())
                        throw HttpError(400, QStringLiteral("\"mediaIds\" must be a list."), QStringLiteral("invalid_request"));
-                   for (const QJsonValue& id : ids.toArray()) content.remove(captureKind, request.session().accountId, id.toString());
+                   for (const QJsonValue& id : ids.toArray())
+                       content.removeFromEvent(captureKind, request.session().accountId, eventId, id.toString());
                    return Reply::ok();
                });
 

@@ -1,8 +1,9 @@
 // The account's events: the list, one document (with the live poll's
 // "since"), and PATCH merging the members it carries (refused for an event
-// that has taken place).
+// that has taken place, but for the gallery e-mail's three members).
 
 #include "EventDocument.h"
+#include "GalleryEmail.h"
 #include "PastEvents.h"
 #include "Router.h"
 #include "Store.h"
@@ -42,7 +43,9 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
                [&store](const Request& request) {
                    const QJsonObject changes = request.jsonObject();
                    const QJsonObject document = findEvent(store, request);
-                    PastEvents::refuseChanges(store, document.value(QStringLiteral("id")).toString());
+                    // A finished event still takes its gallery's display mode and client.
+                    if (!GalleryEmail::onlyGalleryMembers(changes))
+                        PastEvents::refuseChanges(store, document.value(QStringLiteral("id")).toString());
                     QJsonObject updated = EventDocument::merged(document, changes);
                     // A null clears an optional member: the key leaves the document.
                     for (auto it = changes.begin(); it != changes.end(); ++it)

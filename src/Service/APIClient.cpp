@@ -157,8 +157,8 @@ QCoro::Task<void> APIClient::perform(QString path, QString method, std::optional
     // 11. Refusals.
     if (outcome.status < 200 || outcome.status > 299) {
         if (const std::optional<ErrorResponse> error = ErrorResponse::decode(answer))
-            throw APIError::server(error->error, error->code);
-        throw APIError::server(QStringLiteral("Request failed (%1).").arg(outcome.status));
+            throw APIError::server(error->error, error->code, outcome.status);
+        throw APIError::server(QStringLiteral("Request failed (%1).").arg(outcome.status), std::nullopt, outcome.status);
     }
 
     // 12. Decode.

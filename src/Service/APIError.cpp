@@ -22,8 +22,10 @@ APIError::APIError(Kind kind, QString message, std::optional<QString> code, Tran
     m_what = errorDescription().toStdString();
 }
 
-APIError APIError::server(const QString& message, const std::optional<QString>& code) {
-    return APIError(Kind::server, message, code, {});
+APIError APIError::server(const QString& message, const std::optional<QString>& code, std::optional<int> status) {
+    APIError error(Kind::server, message, code, {});
+    error.m_status = status;
+    return error;
 }
 
 APIError APIError::network(const Transport& transport) {

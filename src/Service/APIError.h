@@ -30,7 +30,9 @@ public:
         bool cancelled = false;
     };
 
-    static APIError server(const QString& message, const std::optional<QString>& code = std::nullopt);
+    // `status`: the HTTP status of the refusal, when an HTTP answer carried it.
+    static APIError server(const QString& message, const std::optional<QString>& code = std::nullopt,
+                           std::optional<int> status = std::nullopt);
     static APIError network(const Transport& transport);
     static APIError decoding(const QString& underlying);
     static APIError unauthorized();
@@ -39,6 +41,8 @@ public:
     // The server's message (server), or the underlying error's text.
     const QString& message() const { return m_message; }
     const std::optional<QString>& code() const { return m_code; }
+    // The HTTP status of a server failure that came as an HTTP answer.
+    std::optional<int> status() const { return m_status; }
     const Transport& transport() const { return m_transport; }
     bool isCancellation() const { return m_kind == Kind::network && m_transport.cancelled; }
 
@@ -51,6 +55,7 @@ private:
     Kind m_kind;
     QString m_message;
     std::optional<QString> m_code;
+    std::optional<int> m_status;
     Transport m_transport;
     std::string m_what;
 };

@@ -24,6 +24,7 @@
 #include <optional>
 
 class QTimer;
+struct ClientOptions;
 struct EventMedia;
 struct RemoteAttractScreen;
 struct RemoteCustomFont;
@@ -155,6 +156,8 @@ public:
     QCoro::Task<SharingSurveyData> fetchSharingSurvey(QString serverID);
     QCoro::Task<SharingSurveyData> updateSharingSurvey(QString serverID, SharingSurveyData survey);
     QCoro::Task<void> emailGalleryLink(QString serverID, QString recipient);
+    // The event's client and the account's clients (GET …/client-options).
+    QCoro::Task<ClientOptions> fetchClientOptions(QString serverID);
 
     // Templates and overlay frames.
     QCoro::Task<QList<RemoteTemplate>> fetchTemplates();

@@ -1,4 +1,5 @@
 #include "ViewFixtures.h"
+#include "CaptureViewFixtures.h"
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
 
@@ -1281,6 +1282,65 @@ const QList<Entry>& entries() {
              makeSettingsFormGallery(f, false);
              return true;
          }},
+        // The dashboard's Captures tab and the gallery e-mail screen.
+        {"captures-tab", "EventCapturesTab", "a Mirror event's captures: photos, a GIF, videos and a boomerang",
+         [](ViewFixture& f) {
+             CaptureViewFixtures::makeTab(f, {});
+             return true;
+         }, true},
+        {"captures-tab-selecting", "EventCapturesTab", "selection mode with two captures ticked", [](ViewFixture& f) {
+             CaptureViewFixtures::makeTab(f, {.selecting = true});
+             return true;
+         }},
+        {"captures-tab-filter", "EventCapturesTab", "the filter panel open, photos chosen", [](ViewFixture& f) {
+             CaptureViewFixtures::makeTab(f, {.filterOpen = true});
+             return true;
+         }},
+        {"captures-tab-offline", "EventCapturesTab", "offline: the banner, no Delete All", [](ViewFixture& f) {
+             CaptureViewFixtures::makeTab(f, {.offline = true});
+             return true;
+         }},
+        {"captures-tab-empty", "EventCapturesTab", "an event without captures", [](ViewFixture& f) {
+             CaptureViewFixtures::makeTab(f, {.empty = true});
+             return true;
+         }},
+        {"captures-tab-delete-failure", "EventCapturesTab", "two captures back after a failed deletion",
+         [](ViewFixture& f) {
+             CaptureViewFixtures::makeTab(f, {.deleteFailure = true});
+             return true;
+         }},
+        {"capture-preview-gif", "CapturePreviewSheet", "the preview of a GIF still loading: its cover", [](ViewFixture& f) {
+             CaptureViewFixtures::makePreview(f, false);
+             return true;
+         }, true},
+        {"capture-preview-slow", "CapturePreviewSheet", "the GIF's cover after the slow-loading note", [](ViewFixture& f) {
+             CaptureViewFixtures::makePreview(f, true);
+             return true;
+         }},
+        {"gallery-email", "SendGalleryEmailNowView", "the gallery e-mail screen with a linked client and clients",
+         [](ViewFixture& f) {
+             CaptureViewFixtures::makeGallery(f, {});
+             return true;
+         }, true},
+        {"gallery-email-no-clients", "SendGalleryEmailNowView", "no client list: the disabled menu and its hint",
+         [](ViewFixture& f) {
+             CaptureViewFixtures::makeGallery(f, {.clients = false});
+             return true;
+         }},
+        {"gallery-email-sent", "SendGalleryEmailNowView", "after a send the service took", [](ViewFixture& f) {
+             CaptureViewFixtures::makeGallery(f, {.sent = true});
+             return true;
+         }},
+        {"gallery-email-delete-failure", "SendGalleryEmailNowView", "two captures back after a failed deletion",
+         [](ViewFixture& f) {
+             CaptureViewFixtures::makeGallery(f, {.deleteFailure = true});
+             return true;
+         }},
+        {"gallery-email-preview", "GalleryCapturePreviewSheet", "the gallery e-mail screen's preview of a photo",
+         [](ViewFixture& f) {
+             CaptureViewFixtures::makeGallery(f, {.preview = true});
+             return true;
+         }, true},
         // The event dashboard.
         {"dashboard-dslr", "EventDashboardView", "an upcoming DSLR event's dashboard: Start event, the Overview tab",
          [](ViewFixture& f) {

@@ -357,7 +357,10 @@ Rectangle {
     }
     Component {
         id: capturesTab
-        EventCapturesTab {}
+        EventCapturesTab {
+            app: page.app
+            eventId: page.model.eventId
+        }
     }
     Component {
         id: analyticsTab
@@ -407,7 +410,8 @@ Rectangle {
         z: 3
         active: page.model.showSendGalleryEmail
         sourceComponent: SendGalleryEmailNowView {
-            eventName: page.model.eventName
+            app: page.app
+            eventId: page.model.eventId
             onDismiss: page.model.closeSendGalleryEmail()
         }
     }

@@ -16,6 +16,8 @@ Column {
     property string placeholder
     property int echoMode: TextInput.Normal
     signal edited(string text)
+    // Return pressed in the field.
+    signal submitted()
 
     width: parent ? parent.width : implicitWidth
     spacing: 6
@@ -67,6 +69,7 @@ Column {
             selectionColor: SettingsForm.rowText
             selectedTextColor: "white"
             onTextEdited: row.edited(text)
+            onAccepted: row.submitted()
         }
     }
 }
