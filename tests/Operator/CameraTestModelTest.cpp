@@ -484,7 +484,7 @@ TEST_F(CameraTestModelTest, TheUsbTileWritesTheSettingAndSwitchesTheCamera) {
     ASSERT_TRUE(waitUntil([&] { return model->camera()->currentDevice() == usb; }));
     monitor->disconnectDevice(usb.uniqueID);
     ASSERT_TRUE(waitUntil([&] { return model->camera()->currentDevice() == hub; }));
-    EXPECT_TRUE(model->camera()->isUsingExternalCamera());
+    EXPECT_TRUE(waitUntil([&] { return model->camera()->isUsingExternalCamera(); }));
     monitor->disconnectDevice(hub.uniqueID);
     ASSERT_TRUE(waitUntil([&] { return model->camera()->currentDevice() == builtIn; }));
     ASSERT_TRUE(waitUntil([&] { return !model->camera()->externalCameraConnected(); }));

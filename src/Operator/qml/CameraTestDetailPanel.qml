@@ -22,9 +22,8 @@ ColumnLayout {
         property string title
         property bool filled
         Layout.fillWidth: true
-        implicitHeight: label.implicitHeight + 24
+        implicitHeight: implicitContentHeight + 24
         contentItem: Text {
-            id: label
             textFormat: Text.PlainText
             text: button.title
             color: button.filled ? "white" : "#1D1D1F"
@@ -144,11 +143,10 @@ ColumnLayout {
                         required property int index
                         readonly property bool selected: (segment.index === 0) === panel.model.wbAuto
                         objectName: segment.index === 0 ? "wbAuto" : "wbCustom"
-                        implicitWidth: segmentLabel.implicitWidth + 28
-                        implicitHeight: segmentLabel.implicitHeight + 14
+                        implicitWidth: implicitContentWidth + 28
+                        implicitHeight: implicitContentHeight + 14
                         onClicked: panel.model.chooseWhiteBalanceAuto(segment.index === 0)
                         contentItem: Text {
-                            id: segmentLabel
                             textFormat: Text.PlainText
                             text: segment.modelData
                             color: segment.selected ? "white" : "#1D1D1F"

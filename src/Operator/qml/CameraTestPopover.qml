@@ -3,13 +3,12 @@ import QtQuick.Controls
 import Vorquillane
 
 // A popover under the tile it is declared in: shown while `open` is set,
-// closed by a press outside or Escape, which reports closed() so the owner
-// clears its flag. Its content is the children given.
+// closed by a press outside or Escape, which reports closedByUser() so the
+// owner clears its flag. Its content is the children given, boxWidth wide.
 Popup {
     id: popover
     property bool open: false
     property real boxWidth: 260
-    default property alias content: holder.data
 
     x: Math.round(((parent ? parent.width : 0) - width) / 2)
     y: (parent ? parent.height : 0) + 8
@@ -27,9 +26,5 @@ Popup {
         border.width: 1
         border.color: Qt.rgba(0, 0, 0, 0.12)
     }
-    contentItem: Item {
-        id: holder
-        implicitWidth: popover.boxWidth
-        implicitHeight: childrenRect.height
-    }
+    width: popover.boxWidth
 }

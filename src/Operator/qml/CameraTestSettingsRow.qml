@@ -46,20 +46,22 @@ Flickable {
                     size: 20
                     color: DeviceIdiom.macLightPalette ? "#6E6E73" : (toggle.isOn ? "#9A9AA2" : "#8F8F97")
                 }
-                Rectangle {
+                Text {
+                    objectName: "tileBadge"
                     Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: badgeText.implicitWidth + 20
-                    implicitHeight: badgeText.implicitHeight + 6
-                    radius: height / 2
-                    color: toggle.isOn ? (DeviceIdiom.macLightPalette ? "#6E6E73" : "#9A9AA2") : Qt.rgba(0.56, 0.56, 0.58, 0.15)
-                    Text {
-                        id: badgeText
-                        textFormat: Text.PlainText
-                        objectName: "tileBadge"
-                        anchors.centerIn: parent
-                        text: toggle.badge
-                        color: toggle.isOn ? "white" : (DeviceIdiom.macLightPalette ? "#6E6E73" : "#8F8F97")
-                        font: Fonts.vorquil(10, Font.Bold)
+                    textFormat: Text.PlainText
+                    leftPadding: 10
+                    rightPadding: 10
+                    topPadding: 3
+                    bottomPadding: 3
+                    text: toggle.badge
+                    color: toggle.isOn ? "white" : (DeviceIdiom.macLightPalette ? "#6E6E73" : "#8F8F97")
+                    font: Fonts.vorquil(10, Font.Bold)
+                    Rectangle {
+                        z: -1
+                        anchors.fill: parent
+                        radius: height / 2
+                        color: toggle.isOn ? (DeviceIdiom.macLightPalette ? "#6E6E73" : "#9A9AA2") : Qt.rgba(0.56, 0.56, 0.58, 0.15)
                     }
                 }
                 Text {

@@ -197,11 +197,10 @@ Rectangle {
                             required property int index
                             readonly property bool selected: modeButton.index === screen.model.modeIndex
                             objectName: "mode" + modeButton.index
-                            implicitWidth: modeText.implicitWidth + 32
-                            implicitHeight: modeText.implicitHeight + 20
+                            implicitWidth: implicitContentWidth + 32
+                            implicitHeight: implicitContentHeight + 20
                             onClicked: screen.model.chooseMode(modeButton.index)
                             contentItem: Text {
-                                id: modeText
                                 textFormat: Text.PlainText
                                 text: modeButton.modelData
                                 color: modeButton.selected ? "white" : (screen.light ? "#1D1D1F" : "#1D1D1F")
@@ -251,11 +250,10 @@ Rectangle {
                                 required property int index
                                 readonly property bool selected: delayButton.index === screen.model.delayIndex
                                 objectName: "delay" + delayButton.index
-                                implicitWidth: delayText.implicitWidth + 24
-                                implicitHeight: delayText.implicitHeight + 18
+                                implicitWidth: implicitContentWidth + 24
+                                implicitHeight: implicitContentHeight + 18
                                 onClicked: screen.model.chooseDelay(delayButton.index)
                                 contentItem: Text {
-                                    id: delayText
                                     textFormat: Text.PlainText
                                     text: delayButton.modelData
                                     color: delayButton.selected ? "white" : "#1D1D1F"
@@ -275,10 +273,9 @@ Rectangle {
                     objectName: "testButton"
                     Layout.fillWidth: true
                     enabled: screen.model.testButtonEnabled
-                    implicitHeight: testText.implicitHeight + 26
+                    implicitHeight: implicitContentHeight + 26
                     onClicked: screen.model.runTest()
                     contentItem: Text {
-                        id: testText
                         textFormat: Text.PlainText
                         text: screen.model.testButtonTitle
                         color: "white"

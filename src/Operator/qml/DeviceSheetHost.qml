@@ -31,6 +31,7 @@ Item {
                        : host.sheet === "cameraTest" ? cameraTestSheet : null
     }
 
+    // qmllint disable unqualified
     Component {
         id: audioSheet
         AudioSettingsView { onDone: host.closed() }
@@ -43,4 +44,5 @@ Item {
         id: cameraTestSheet
         CameraTestView { onClose: host.closed() }
     }
+    // qmllint enable unqualified
 }

@@ -34,11 +34,10 @@ Rectangle {
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: doneLabel.implicitWidth + 20
+            implicitWidth: implicitContentWidth + 20
             implicitHeight: 30
             onClicked: language.done()
             contentItem: Text {
-                id: doneLabel
                 textFormat: Text.PlainText
                 text: qsTr("Done")
                 color: Vorquil.ink

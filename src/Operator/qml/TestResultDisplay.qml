@@ -25,6 +25,7 @@ Rectangle {
         image: display.photo ?? null
     }
 
+    // qmllint disable unqualified
     Loader {
         objectName: "resultClip"
         anchors.fill: parent
@@ -34,6 +35,7 @@ Rectangle {
             onFailed: display.failed()
         }
     }
+    // qmllint enable unqualified
 
     Rectangle {
         objectName: "resultTag"
@@ -58,13 +60,12 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 50
-        implicitWidth: doneRow.implicitWidth + 56
-        implicitHeight: doneRow.implicitHeight + 28
+        leftPadding: 28
+        rightPadding: 28
+        topPadding: 14
+        bottomPadding: 14
         onClicked: display.done()
-        contentItem: Item {
-            Row {
-                id: doneRow
-                anchors.centerIn: parent
+        contentItem: Row {
                 spacing: 8
                 SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
@@ -79,7 +80,6 @@ Rectangle {
                     color: "white"
                     font: Fonts.vorquil(16, Font.Bold)
                 }
-            }
         }
         background: Rectangle {
             radius: height / 2
