@@ -6,12 +6,14 @@
 #include "Core/AppPaths.h"
 #include "Core/DebugLog.h"
 #include "Core/SerialQueue.h"
-#include "Core/UserDefaults.h"
 #include "Core/UuidText.h"
+#include "Model/DeviceSettings.h"
 #include "Platform/CameraDeviceControls.h"
 #include "Platform/CameraDeviceMonitor.h"
+#include "Platform/CameraRemovability.h"
 #include "Platform/CameraSession.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -39,7 +41,7 @@ CameraController::CameraController(std::shared_ptr<CameraDeviceMonitor> monitor,
         connect(m_monitor.get(), &CameraDeviceMonitor::deviceConnected, this,
                 [this](const CameraDevice&) { switchActiveDeviceIfNeeded(); });
         connect(m_monitor.get(), &CameraDeviceMonitor::deviceDisconnected, this,
-                [this](const CameraDevice&) { switchActiveDeviceIfNeeded(); });
+                [this](const CameraDevice& device) { handleDeviceDisconnected(device); });
     }
 }
 
@@ -54,8 +56,10 @@ CameraController::~CameraController() {
     m_session.reset();
 }
 
-bool CameraController::micEnabled() {
-    return UserDefaults::standard().boolean(QStringLiteral("deviceSettings.micEnabled"), true);
+bool CameraController::micEnabled() { return DeviceSettings::shared().micEnabled(); }
+
+bool CameraController::prefersExternalCamera() const {
+    return m_allowExternalCamera && DeviceSettings::shared().useExternalCameraIfAvailable();
 }
 
 void CameraController::post(std::function<void()> block) {
@@ -71,20 +75,21 @@ void CameraController::requestAccessAndConfigure() {
 }
 
 void CameraController::proceedWithVideoAuth(bool includeAudio) {
-    const std::optional<CameraDevice> device = m_monitor ? m_monitor->defaultVideoDevice() : std::nullopt;
+    const bool preferExternal = prefersExternalCamera();
+    const std::optional<CameraDevice> device = chooseVideoDevice(preferExternal);
     const auto status = device && m_monitor ? m_monitor->authorizationStatus(*device)
                                             : CameraDeviceMonitor::AuthorizationStatus::authorized;
     if (status == CameraDeviceMonitor::AuthorizationStatus::authorized) {
         setIsAuthorized(true);
-        configureSessionIfNeeded(includeAudio);
+        configureSessionIfNeeded(includeAudio, preferExternal);
     } else {
         setIsAuthorized(false);
         setErrorMessage(deniedSentence);
     }
 }
 
-void CameraController::configureSessionIfNeeded(bool includeAudio) {
-    m_sessionQueue->async([this, includeAudio] {
+void CameraController::configureSessionIfNeeded(bool includeAudio, bool preferExternal) {
+    m_sessionQueue->async([this, includeAudio, preferExternal] {
         if (!m_alive) return;
         if (m_isConfigured) {
             m_sessionQueue->async([this] {
@@ -95,16 +100,18 @@ void CameraController::configureSessionIfNeeded(bool includeAudio) {
         m_isConfigured = true;
         m_session->beginConfiguration();
 
-        const std::optional<CameraDevice> device = m_monitor ? m_monitor->defaultVideoDevice() : std::nullopt;
+        const std::optional<CameraDevice> device = chooseVideoDevice(preferExternal);
         if (!device || !m_session->canAddInput(*device) || !m_session->addInput(*device)) {
             post([this] { setErrorMessage(noCameraSentence); });
             m_session->commitConfiguration();
+            publishCameraKinds();
             return;
         }
         {
             std::lock_guard lock(m_deviceMutex);
             m_activeDevice = device;
         }
+        publishCameraKinds();
         m_sessionQueue->async([this] {
             if (m_alive) applyExposureAndWhiteBalance();
         });
@@ -154,13 +161,58 @@ std::optional<CameraDevice> CameraController::currentDevice() const {
 
 void CameraController::refreshPreferredCamera() { switchActiveDeviceIfNeeded(); }
 
+std::optional<CameraDevice> CameraController::chooseVideoDevice(bool preferExternal) const {
+    if (!m_monitor) return std::nullopt;
+    const QList<CameraDevice> devices = m_monitor->videoDevices();
+    if (devices.isEmpty()) return std::nullopt;
+    for (const CameraDevice& device : devices) {
+        if (CameraRemovability::isExternal(device, m_sysfsRoot) == preferExternal) return device;
+    }
+    // Only cameras of the other kind: the first of them rather than none.
+    return devices.first();
+}
+
+void CameraController::publishCameraKinds() {
+    bool connected = false;
+    if (m_monitor) {
+        for (const CameraDevice& device : m_monitor->videoDevices())
+            connected = connected || CameraRemovability::isExternal(device, m_sysfsRoot);
+    }
+    const std::optional<CameraDevice> active = currentDevice();
+    const bool using_ = active && CameraRemovability::isExternal(*active, m_sysfsRoot);
+    post([this, connected, using_] {
+        if (externalCameraConnected() != connected) setExternalCameraConnected(connected);
+        if (isUsingExternalCamera() != using_) setIsUsingExternalCamera(using_);
+    });
+}
+
+void CameraController::handleDeviceDisconnected(const CameraDevice& device) {
+    const std::optional<CameraDevice> active = currentDevice();
+    if (active && active->uniqueID == device.uniqueID && (isRecording() || m_recordingCompletion)) {
+        // The clip being written lost its camera: whatever the encoder
+        // finishes is not a recording to hand on.
+        m_recordingLost = true;
+        setErrorMessage(recordingFailedSentence);
+    }
+    switchActiveDeviceIfNeeded();
+}
+
 void CameraController::switchActiveDeviceIfNeeded() {
     if (!m_isConfigured) return;
-    m_sessionQueue->async([this] {
+    const bool preferExternal = prefersExternalCamera();
+    m_sessionQueue->async([this, preferExternal] {
         if (!m_alive) return;
-        const std::optional<CameraDevice> device = m_monitor ? m_monitor->defaultVideoDevice() : std::nullopt;
-        if (!device) return;
-        if (const auto active = currentDevice(); active && active->uniqueID == device->uniqueID) return;
+        const std::optional<CameraDevice> device = chooseVideoDevice(preferExternal);
+        const std::optional<CameraDevice> active = currentDevice();
+        if (!device) {
+            // The last camera went away: the session stays as it is.
+            publishCameraKinds();
+            return;
+        }
+        if (active && active->uniqueID == device->uniqueID) {
+            publishCameraKinds();
+            return;
+        }
         m_session->beginConfiguration();
         m_session->removeVideoInput();
         if (m_session->canAddInput(*device) && m_session->addInput(*device)) {
@@ -175,6 +227,7 @@ void CameraController::switchActiveDeviceIfNeeded() {
         } else {
             m_session->commitConfiguration();
         }
+        publishCameraKinds();
     });
 }
 
@@ -240,6 +293,7 @@ void CameraController::startRecording(RecordingCompletion completion) {
         return;
     }
     m_recordingCompletion = std::move(completion);
+    m_recordingLost = false;
     const QString path = AppPaths::temporary() + QLatin1Char('/') +
                          uuidText(QUuid::createUuid()) + QStringLiteral(".mov");
     DebugLog::log(QStringLiteral("DEBUG: CameraController.startRecording -> ") + path);
@@ -278,7 +332,10 @@ void CameraController::startRecording(RecordingCompletion completion) {
                     post([this, success, path] {
                         setIsRecording(false);
                         auto completion = std::exchange(m_recordingCompletion, {});
-                        if (success) {
+                        if (m_recordingLost.exchange(false)) {
+                            QFile::remove(path);
+                            if (completion) completion(std::nullopt);
+                        } else if (success) {
                             if (completion) completion(QUrl::fromLocalFile(path));
                         } else {
                             setErrorMessage(recordingFailedSentence);

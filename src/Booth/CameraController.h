@@ -76,12 +76,41 @@ public:
     Q_INVOKABLE void setOutputMirrored(bool mirrored);
     void setLiveFrameHandler(LiveFrameHandler handler);
     Q_INVOKABLE void refreshPreferredCamera();
+    // Once the session is configured: takes the camera the device setting
+    // asks for (an external one first while `useExternalCameraIfAvailable`
+    // and allowExternalCamera are on, else a built-in one) when it differs
+    // from the active one. Before that it does nothing.
+    Q_INVOKABLE void switchActiveDeviceIfNeeded();
 
     CameraSession* session() const { return m_session.get(); }
     std::optional<CameraDevice> currentDevice() const;
-    double maxZoomFactor() const { return 1.0; }
-    std::pair<float, float> isoRange() const { return {0.0f, 0.0f}; }
-    std::pair<qint64, qint64> shutterDurationRange() const { return {0, 0}; }  // nanoseconds
+    // Where sysfs is read to tell external cameras from built-in ones
+    // ("/sys"; tests give a folder of their own). Set before configuring.
+    void setSysfsRoot(const QString& root) { m_sysfsRoot = root; }
+
+    // A shutter time of value / timescale seconds.
+    struct Duration {
+        qint64 value = 0;
+        qint32 timescale = 1;
+        bool operator==(const Duration&) const = default;
+    };
+
+    // The manual controls a screen may offer. A webcam here has none: the
+    // ranges are single points (zoom 1.0, ISO and exposure bias 0 to 0,
+    // shutter zero to zero) and the setters change nothing. Virtual so that a
+    // camera with real ranges can stand in.
+    virtual double maxZoomFactor() const { return 1.0; }
+    virtual std::pair<float, float> isoRange() const { return {0.0f, 0.0f}; }
+    virtual std::pair<qint64, qint64> shutterDurationRange() const { return {0, 0}; }  // nanoseconds
+    virtual std::pair<float, float> exposureBiasRange() const { return {0.0f, 0.0f}; }
+    virtual void setZoomFactor(double) {}
+    virtual void setExposureBias(float) {}
+    // Nothing for a value means automatic for that value.
+    virtual void setManualExposure(std::optional<float> iso, std::optional<Duration> duration) {}
+    virtual void setAutoExposure() {}
+    virtual void setWhiteBalance(float temperature, float tint) {}
+    virtual void setAutoWhiteBalance() {}
+    virtual void setTorch(bool on) {}
 
     QString preferredFacing() const { return m_preferredFacing; }
     void setPreferredFacing(const QString& facing) { m_preferredFacing = facing; }
@@ -115,9 +144,15 @@ public:
 
 private:
     void proceedWithVideoAuth(bool includeAudio);
-    void configureSessionIfNeeded(bool includeAudio);
+    void configureSessionIfNeeded(bool includeAudio, bool preferExternal);
     void startSession();
-    void switchActiveDeviceIfNeeded();
+    // Whether the camera setting lets an external camera be chosen (main thread).
+    bool prefersExternalCamera() const;
+    // The camera to use among the monitor's (session queue).
+    std::optional<CameraDevice> chooseVideoDevice(bool preferExternal) const;
+    // Publishes whether an external camera is connected and in use (session queue).
+    void publishCameraKinds();
+    void handleDeviceDisconnected(const CameraDevice& device);
     void applyExposureAndWhiteBalance();
     void handleRuntimeError(const QString& description, int code);
     // Runs `block` on the main thread unless this controller is gone by then.
@@ -141,6 +176,10 @@ private:
 
     mutable std::mutex m_deviceMutex;
     std::optional<CameraDevice> m_activeDevice;
+
+    // Set when the camera being recorded went away: that recording yields nothing.
+    std::atomic<bool> m_recordingLost = false;
+    QString m_sysfsRoot = QStringLiteral("/sys");
 
     QString m_preferredFacing = QStringLiteral("front");
     bool m_allowExternalCamera = true;

@@ -3,6 +3,7 @@
 #include "Booth/HandWaveDetector.h"
 #include "Core/DebugLog.h"
 #include "Core/UserDefaults.h"
+#include "Model/DeviceSettings.h"
 #include "MovieProbe.h"
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/CameraSession.h"
@@ -32,7 +33,7 @@ QRgb leftEdge(const QImage& image) { return image.pixel(image.width() / 40, imag
 QRgb rightEdge(const QImage& image) { return image.pixel(image.width() - 1 - image.width() / 40, image.height() / 10); }
 QRgb centre(const QImage& image) { return image.pixel(image.width() / 2, image.height() / 2); }
 
-void setMicrophone(bool on) { UserDefaults::standard().setValue(QStringLiteral("deviceSettings.micEnabled"), on); }
+void setMicrophone(bool on) { DeviceSettings::shared().setMicEnabled(on); }
 
 class CameraControllerTest : public ::testing::Test {
 protected:

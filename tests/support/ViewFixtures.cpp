@@ -1,5 +1,6 @@
 #include "ViewFixtures.h"
 #include "CaptureViewFixtures.h"
+#include "DeviceViewFixtures.h"
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
 
@@ -1497,6 +1498,31 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) { return InEventViewFixtures::printSettings(f, 1, 100); }},
         {"print-settings-scale50", "PrintSettingsView", "the print setup with the main printer at scale 50",
          [](ViewFixture& f) { return InEventViewFixtures::printSettings(f, 0, 50); }},
+        // The device's own screens.
+        {"camera-test", "CameraTestView", "the camera test as it opens, on the running demo camera",
+         [](ViewFixture& f) { return DeviceViewFixtures::cameraTest(f, DeviceViewFixtures::CameraTestState::defaults); },
+         true},
+        {"camera-test-wb-panel", "CameraTestView", "the camera test's white balance panel, Custom, 5600K and tint -49",
+         [](ViewFixture& f) {
+             return DeviceViewFixtures::cameraTest(f, DeviceViewFixtures::CameraTestState::whiteBalancePanel);
+         }},
+        {"camera-test-result-clip", "CameraTestView", "a 1080p-wide test video looping in the result sheet",
+         [](ViewFixture& f) {
+             return DeviceViewFixtures::cameraTest(f, DeviceViewFixtures::CameraTestState::resultClip);
+         }},
+        {"camera-test-tiles", "CameraTestSettingsRow", "the eight tiles with set values: 1/125, ISO 400, -0.50, 5600K",
+         [](ViewFixture& f) { return DeviceViewFixtures::cameraTest(f, DeviceViewFixtures::CameraTestState::tilesSet); },
+         true},
+        {"camera-test-exposure-panel", "CameraTestDetailPanel", "the exposure panel of a webcam (0 to 0)",
+         [](ViewFixture& f) {
+             return DeviceViewFixtures::cameraTest(f, DeviceViewFixtures::CameraTestState::exposurePanel);
+         }, true},
+        {"audio-settings", "AudioSettingsView", "the audio sheet with the stored cues",
+         [](ViewFixture& f) { return DeviceViewFixtures::audioSettings(f); }, true},
+        {"language-settings-en", "LanguageSettingsView", "the language sheet in English",
+         [](ViewFixture& f) { return DeviceViewFixtures::languageSettings(f, "en"); }, true},
+        {"language-settings-es", "LanguageSettingsView", "the language sheet after choosing Español",
+         [](ViewFixture& f) { return DeviceViewFixtures::languageSettings(f, "es"); }},
     };
     return table;
 }

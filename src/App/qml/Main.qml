@@ -37,6 +37,28 @@ ApplicationWindow {
                 action: boothSettingsAction
             }
         }
+        // The device's own screens, as sheets over the shell.
+        Menu {
+            title: qsTr("Device")
+            MenuItem {
+                objectName: "deviceAudioMenuItem"
+                text: qsTr("Audio…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: deviceSheets.sheet = "audio"
+            }
+            MenuItem {
+                objectName: "deviceLanguageMenuItem"
+                text: qsTr("Language…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: deviceSheets.sheet = "language"
+            }
+            MenuItem {
+                objectName: "deviceCameraTestMenuItem"
+                text: qsTr("Camera Test…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: deviceSheets.sheet = "cameraTest"
+            }
+        }
     }
 
     // The in-event settings overlay over the running booth, asked for the
@@ -122,6 +144,17 @@ ApplicationWindow {
         }
     }
     // qmllint enable unqualified
+
+    // The sheets of the Device menu; they close when the shell goes.
+    DeviceSheetHost {
+        id: deviceSheets
+        anchors.fill: parent
+        onClosed: deviceSheets.sheet = ""
+    }
+    Connections {
+        target: window.app
+        function onRootScreenChanged() { deviceSheets.sheet = "" }
+    }
 
     // A print with no printer of its own asks the operator here, over any screen.
     PrintPanel {}

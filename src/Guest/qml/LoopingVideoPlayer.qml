@@ -6,12 +6,14 @@ import QtMultimedia
 // The address it is made with stays: a later `url` changes nothing (a new
 // video needs a new player). ready() comes each time the first picture is
 // ready to show after a (re)start; aspect(width / height) each time the
-// picture's size is known and both sides are above 0.
+// picture's size is known and both sides are above 0; failed() when the
+// file cannot be played.
 Item {
     id: view
     property url url
     signal ready()
     signal aspect(real ratio)
+    signal failed()
 
     // The address taken when the player was made.
     property url playedURL
@@ -34,6 +36,7 @@ Item {
                 onMediaStatusChanged: {
                     if (player.mediaStatus === MediaPlayer.LoadingMedia || player.mediaStatus === MediaPlayer.InvalidMedia)
                         view.waitingForPicture = true
+                    if (player.mediaStatus === MediaPlayer.InvalidMedia) view.failed()
                 }
                 Component.onCompleted: player.play()
             }

@@ -1,0 +1,48 @@
+import QtQuick
+import Vorquillane
+
+// The device's own screens as sheets over the window: "audio", "language"
+// or "cameraTest" in `sheet` shows that screen on a dimmed backdrop (the two
+// option screens as a 520 × 640 card, the camera test nearly filling the
+// window); anything else shows nothing. Each screen is made when its sheet
+// opens and goes when it closes; closing asks the owner through closed().
+Item {
+    id: host
+    objectName: "deviceSheetHost"
+    property string sheet
+    signal closed()
+
+    visible: host.sheet !== ""
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.45)
+        MouseArea { anchors.fill: parent }
+    }
+
+    Loader {
+        objectName: "deviceSheetContent"
+        anchors.centerIn: parent
+        width: host.sheet === "cameraTest" ? Math.min(parent.width - 40, 1280) : Math.min(parent.width - 40, 520)
+        height: host.sheet === "cameraTest" ? parent.height - 40 : Math.min(parent.height - 40, 640)
+        clip: true
+        sourceComponent: host.sheet === "audio" ? audioSheet
+                       : host.sheet === "language" ? languageSheet
+                       : host.sheet === "cameraTest" ? cameraTestSheet : null
+    }
+
+    // qmllint disable unqualified
+    Component {
+        id: audioSheet
+        AudioSettingsView { onDone: host.closed() }
+    }
+    Component {
+        id: languageSheet
+        LanguageSettingsView { onDone: host.closed() }
+    }
+    Component {
+        id: cameraTestSheet
+        CameraTestView { onClose: host.closed() }
+    }
+    // qmllint enable unqualified
+}
