@@ -1,5 +1,6 @@
 #include "ViewFixtures.h"
 #include "InEventViewFixtures.h"
+#include "DesignPictureFixtures.h"
 
 #include "BoothViewModelTestAccess.h"
 #include "ShellViewFixtures.h"
@@ -1160,6 +1161,21 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) { return InEventViewFixtures::printSettings(f, 1, 100); }},
         {"print-settings-scale50", "PrintSettingsView", "the print setup with the main printer at scale 50",
          [](ViewFixture& f) { return InEventViewFixtures::printSettings(f, 0, 50); }},
+        // Drawn design pictures.
+        {"template-icon-kinds", "TemplateLayoutIconView", "a template of every element kind as the card's icon",
+         DesignPictureFixtures::templateIconKinds, true},
+        {"pack-photo-kinds", "PackPhotoThumbnailView", "a template of every element kind as the pack's thumbnail",
+         DesignPictureFixtures::packPhotoKinds, true},
+        {"library-thumb-strip", "LibraryThumb", "a two-strip page: its left strip only",
+         DesignPictureFixtures::libraryThumbStrip, true},
+        {"library-thumb-over-photo", "LibraryThumb", "a clear overlay frame over the demo photo",
+         DesignPictureFixtures::libraryThumbOverPhoto},
+        {"library-thumb-poster", "LibraryThumb", "a design shown by its poster image",
+         DesignPictureFixtures::libraryThumbPoster},
+        {"shaped-overlay-preview", "ShapedOverlayPreview", "a portrait still overlay over the demo photo",
+         DesignPictureFixtures::shapedOverlayPreview, true},
+        {"animated-overlay-preview", "AnimatedOverlayPreview", "a portrait looping overlay over the demo photo",
+         DesignPictureFixtures::animatedOverlayPreview, true},
     };
     return table;
 }
