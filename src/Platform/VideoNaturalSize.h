@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -40,6 +41,15 @@ inline std::optional<QSize> probe(const QUrl& url, std::chrono::milliseconds lim
     // The discoverer announces its HTTP source with the same "source-setup"
     // signal as the URI bins (it is connected on the GObject alone).
     GstSupport::trustServiceAuthority(reinterpret_cast<GstElement*>(discoverer));
+    // The discoverer's own limit does not reach an HTTP source blocked on a
+    // silent server (it waits out its own 15 s): give the source the same limit.
+    const guint sourceSeconds = guint(std::max<qint64>(1, (limit.count() + 999) / 1000));
+    g_signal_connect(discoverer, "source-setup",
+                     G_CALLBACK(+[](GstDiscoverer*, GstElement* source, gpointer seconds) {
+                         if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "timeout"))
+                             g_object_set(source, "timeout", GPOINTER_TO_UINT(seconds), nullptr);
+                     }),
+                     GUINT_TO_POINTER(sourceSeconds));
 
     std::optional<QSize> size;
     const QByteArray uri = url.toString(QUrl::FullyEncoded).toUtf8();

@@ -74,6 +74,11 @@ QList<TemplateIconItem> TemplateIconGeometry::layout(const RemoteTemplate& desig
     for (qsizetype index = 0; index < design.elements.size(); ++index) {
         const RemoteTemplateElement& element = design.elements.at(index);
         TemplateIconItem item;
+        if (!std::isfinite(element.x) || !std::isfinite(element.y) || !std::isfinite(element.w) ||
+            !std::isfinite(element.h)) {
+            items.append(item);  // draws nothing
+            continue;
+        }
         const double bw = std::max(1.0, element.w * sx);
         const double bh = std::max(1.0, element.h * sy);
         const double x = element.x * sx;

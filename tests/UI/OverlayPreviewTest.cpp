@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -198,7 +199,14 @@ TEST_F(AnimatedOverlayPreviewTest, TheSizeProbeGivesUpOnASilentSource) {
     ScriptedHttpPeer silent([](const ScriptedHttpPeer::Request&) {
         return ScriptedHttpPeer::Answer{ScriptedHttpPeer::Action::silent, {}, 0};
     });
-    EXPECT_FALSE(VideoNaturalSize::probe(QUrl(silent.origin() + QStringLiteral("/never.mp4")),
-                                         std::chrono::milliseconds(500)));
-    EXPECT_EQ(VideoNaturalSize::probe(QUrl(clips.url(QStringLiteral("overlay.mp4")))), QSize(540, 960));
+    // The peers answer on this thread, so the probes run on another.
+    const QUrl never(silent.origin() + QStringLiteral("/never.mp4"));
+    QFuture<std::optional<QSize>> silentProbe =
+        QtConcurrent::run([never] { return VideoNaturalSize::probe(never, std::chrono::milliseconds(500)); });
+    ASSERT_TRUE(waitUntil([&] { return silentProbe.isFinished(); }, 15000));
+    EXPECT_FALSE(silentProbe.result());
+    const QUrl served(clips.url(QStringLiteral("overlay.mp4")));
+    QFuture<std::optional<QSize>> servedProbe = QtConcurrent::run([served] { return VideoNaturalSize::probe(served); });
+    ASSERT_TRUE(waitUntil([&] { return servedProbe.isFinished(); }, 15000));
+    EXPECT_EQ(servedProbe.result(), QSize(540, 960));
 }

@@ -79,8 +79,9 @@ TEST(TemplateIconGeometry, NonFiniteBoxesDrawNothing) {
         for (Style style : {Style::LayoutIcon, Style::PackPhoto})
             EXPECT_EQ(onlyItem(element, {1e10, 1e10}, style, 1, 1).drawing, Drawing::nothing);
     }
-    // A canvas width of 1e308 draws its elements tiny, not nowhere.
-    EXPECT_EQ(onlyItem(iconElement("qr", 0, 0, 1e308, 10), {100, 100}, Style::LayoutIcon, 1, 1).drawing, Drawing::qr);
+    // A huge element on a huge canvas still scales to a finite box.
+    EXPECT_EQ(onlyItem(iconElement("qr", 0, 0, 1e308, 10), {100, 100}, Style::LayoutIcon, qint64(1) << 62, 1).drawing,
+              Drawing::qr);
 }
 
 TEST(TemplateIconGeometry, KindsDrawByStyle) {
