@@ -6,7 +6,7 @@ import Vorquillane
 // TemplateIconGeometry places it, everything cut at the canvas edge.
 Item {
     id: canvas
-    required property TemplateIconGeometry geometry
+    property TemplateIconGeometry geometry: TemplateIconGeometry {}
 
     width: geometry.canvasSize.width
     height: geometry.canvasSize.height
