@@ -45,7 +45,7 @@ Item {
             objectName: "animatedOverlaySlot"
             width: box.width
             height: box.height
-            active: animated.playerSource.toString() !== ""
+            active: String(animated.playerSource) !== ""
         }
     }
 }

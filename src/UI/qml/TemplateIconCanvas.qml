@@ -42,126 +42,104 @@ Item {
             opacity: modelData.opacity
             visible: modelData.drawing !== "nothing"
 
-            Loader {
+            Image {
                 anchors.fill: parent
-                sourceComponent: {
-                    switch (element.modelData.drawing) {
-                    case "image": return pictureDrawing
-                    case "qr": return qrDrawing
-                    case "text": return textDrawing
-                    case "slotPlaceholder": return placeholderDrawing
-                    case "slotBadge": return badgeDrawing
-                    case "fill": return fillDrawing
-                    default: return null
-                    }
+                visible: element.modelData.drawing === "image" && status === Image.Ready
+                objectName: "iconPicture"
+                clip: true
+                source: element.modelData.drawing === "image" ? element.modelData.imageUrl : ""
+                asynchronous: true
+                fillMode: Image.PreserveAspectCrop
+                sourceSize.width: Math.max(1, Math.ceil(element.width * Screen.devicePixelRatio))
+                sourceSize.height: Math.max(1, Math.ceil(element.height * Screen.devicePixelRatio))
+            }
+            Rectangle {
+                anchors.fill: parent
+                visible: element.modelData.drawing === "qr"
+                color: "white"
+                SymbolImage {
+                    anchors.centerIn: parent
+                    name: "qrcode"
+                    color: "black"
+                    size: element.modelData.symbolSide
                 }
             }
-
-            Component {
-                id: pictureDrawing
-                Image {
-                    objectName: "iconPicture"
-                    visible: status === Image.Ready
-                    clip: true
-                    source: element.modelData.imageUrl
-                    asynchronous: true
-                    fillMode: Image.PreserveAspectCrop
-                    sourceSize.width: Math.max(1, Math.ceil(element.width * Screen.devicePixelRatio))
-                    sourceSize.height: Math.max(1, Math.ceil(element.height * Screen.devicePixelRatio))
-                }
+            TemplateFontText {
+                anchors.fill: parent
+                visible: element.modelData.drawing === "text"
+                objectName: "iconText"
+                clip: element.modelData.clipText
+                text: element.modelData.text
+                family: element.modelData.fontFamily
+                weight: element.modelData.fontWeight
+                size: element.modelData.textSize
+                color: element.modelData.color
+                wrapMode: Text.Wrap
+                horizontalAlignment: element.modelData.horizontalAlignment
+                verticalAlignment: Text.AlignVCenter
             }
-            Component {
-                id: qrDrawing
-                Rectangle {
-                    color: "white"
-                    SymbolImage {
-                        anchors.centerIn: parent
-                        name: "qrcode"
-                        color: "black"
-                        size: element.modelData.symbolSide
-                    }
+            Rectangle {
+                anchors.fill: parent
+                visible: element.modelData.drawing === "slotPlaceholder"
+                color: AppTheme.muted
+                SymbolImage {
+                    anchors.centerIn: parent
+                    name: "photo"
+                    color: AppTheme.textSecondary
+                    opacity: 0.4
+                    size: element.modelData.symbolSide
                 }
-            }
-            Component {
-                id: textDrawing
-                TemplateFontText {
-                    objectName: "iconText"
-                    clip: element.modelData.clipText
-                    text: element.modelData.text
-                    family: element.modelData.fontFamily
-                    weight: element.modelData.fontWeight
-                    size: element.modelData.textSize
-                    color: element.modelData.color
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: element.modelData.horizontalAlignment
-                    verticalAlignment: Text.AlignVCenter
-                }
-            }
-            Component {
-                id: placeholderDrawing
-                Rectangle {
-                    color: AppTheme.muted
-                    SymbolImage {
-                        anchors.centerIn: parent
-                        name: "photo"
-                        color: AppTheme.textSecondary
-                        opacity: 0.4
-                        size: element.modelData.symbolSide
-                    }
-                    Item {
-                        objectName: "slotLabels"
-                        visible: element.modelData.showLabels
-                        x: 2
-                        y: 2
-                        width: parent.width - 4
-                        height: sizeText.implicitHeight
-                        Text {
-                            id: sizeText
-                            anchors.left: parent.left
-                            text: element.modelData.sizeLabel
-                            textFormat: Text.PlainText
-                            font.pixelSize: 7
-                            color: AppTheme.textSecondary
-                        }
-                        Text {
-                            anchors.right: parent.right
-                            text: element.modelData.numberLabel
-                            textFormat: Text.PlainText
-                            font.pixelSize: 7
-                            color: AppTheme.textSecondary
-                        }
-                    }
-                }
-            }
-            Component {
-                id: badgeDrawing
                 Item {
-                    Rectangle {
-                        id: badgeShape
-                        readonly property real side: Math.min(element.width, element.height)
-                        anchors.centerIn: parent
-                        width: element.modelData.circle ? badgeShape.side : element.width
-                        height: element.modelData.circle ? badgeShape.side : element.height
-                        radius: element.modelData.circle ? badgeShape.side / 2 : element.modelData.cornerRadius
-                        color: "#29C7EF"
-                        antialiasing: true
+                    objectName: "slotLabels"
+                    visible: element.modelData.showLabels
+                    x: 2
+                    y: 2
+                    width: parent.width - 4
+                    height: sizeText.implicitHeight
+                    Text {
+                        id: sizeText
+                        anchors.left: parent.left
+                        text: element.modelData.sizeLabel
+                        textFormat: Text.PlainText
+                        font.pixelSize: 7
+                        color: AppTheme.textSecondary
                     }
                     Text {
-                        objectName: "slotBadgeNumber"
-                        anchors.centerIn: parent
+                        anchors.right: parent.right
                         text: element.modelData.numberLabel
                         textFormat: Text.PlainText
                         font.pixelSize: 7
-                        font.bold: true
-                        color: "white"
+                        color: AppTheme.textSecondary
                     }
                 }
             }
-            Component {
-                id: fillDrawing
+            Item {
+                anchors.fill: parent
+                visible: element.modelData.drawing === "slotBadge"
                 Rectangle {
-                    color: AppTheme.textSecondary
+                    id: badgeShape
+                    readonly property real side: Math.min(element.width, element.height)
+                    anchors.centerIn: parent
+                    width: element.modelData.circle ? badgeShape.side : element.width
+                    height: element.modelData.circle ? badgeShape.side : element.height
+                    radius: element.modelData.circle ? badgeShape.side / 2 : element.modelData.cornerRadius
+                    color: "#29C7EF"
+                    antialiasing: true
                 }
+                Text {
+                    objectName: "slotBadgeNumber"
+                    anchors.centerIn: parent
+                    text: element.modelData.numberLabel
+                    textFormat: Text.PlainText
+                    font.pixelSize: 7
+                    font.bold: true
+                    color: "white"
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                visible: element.modelData.drawing === "fill"
+                color: AppTheme.textSecondary
             }
         }
     }
