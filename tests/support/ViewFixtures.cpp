@@ -3,6 +3,7 @@
 #include "DeviceViewFixtures.h"
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
+#include "DesignPictureFixtures.h"
 
 #include "BoothViewModelTestAccess.h"
 #include "ShellViewFixtures.h"
@@ -1523,6 +1524,21 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) { return DeviceViewFixtures::languageSettings(f, "en"); }, true},
         {"language-settings-es", "LanguageSettingsView", "the language sheet after choosing Español",
          [](ViewFixture& f) { return DeviceViewFixtures::languageSettings(f, "es"); }},
+        // Drawn design pictures.
+        {"template-icon-kinds", "TemplateLayoutIconView", "a template of every element kind as the card's icon",
+         DesignPictureFixtures::templateIconKinds, true},
+        {"pack-photo-kinds", "PackPhotoThumbnailView", "a template of every element kind as the pack's thumbnail",
+         DesignPictureFixtures::packPhotoKinds, true},
+        {"library-thumb-strip", "LibraryThumb", "a two-strip page: its left strip only",
+         DesignPictureFixtures::libraryThumbStrip, true},
+        {"library-thumb-over-photo", "LibraryThumb", "a clear overlay frame over the demo photo",
+         DesignPictureFixtures::libraryThumbOverPhoto},
+        {"library-thumb-poster", "LibraryThumb", "a design shown by its poster image",
+         DesignPictureFixtures::libraryThumbPoster},
+        {"shaped-overlay-preview", "ShapedOverlayPreview", "a portrait still overlay over the demo photo",
+         DesignPictureFixtures::shapedOverlayPreview, true},
+        {"animated-overlay-preview", "AnimatedOverlayPreview", "a portrait looping overlay over the demo photo",
+         DesignPictureFixtures::animatedOverlayPreview, true},
     };
     return table;
 }
