@@ -37,6 +37,32 @@ ApplicationWindow {
                 action: boothSettingsAction
             }
         }
+        Menu {
+            title: qsTr("Library")
+            MenuItem {
+                objectName: "templatesManagerMenuItem"
+                text: qsTr("Templates Manager…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: window.showsTemplatesManager = true
+            }
+        }
+    }
+
+    // The templates manager over the shell, until it is closed or the shell goes.
+    property bool showsTemplatesManager: false
+    Connections {
+        target: window.app
+        function onRootScreenChanged() { window.showsTemplatesManager = false }
+    }
+    Loader {
+        objectName: "templatesManagerLayer"
+        anchors.fill: parent
+        z: 1
+        active: window.showsTemplatesManager && window.app.rootScreen === VorquillaneApp.Shell
+        sourceComponent: TemplatesManagerView {
+            store: window.app.eventStore
+            onCloseRequested: window.showsTemplatesManager = false
+        }
     }
 
     // The in-event settings overlay over the running booth, asked for the
