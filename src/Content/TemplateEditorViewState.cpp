@@ -61,6 +61,8 @@ void TemplateEditorViewState::adopt(TemplateEditorViewModel* model) {
         connect(model, &TemplateEditorViewModel::backgroundColorChanged, this, changed);
         connect(model, &TemplateEditorViewModel::backgroundImageUrlChanged, this, changed);
         connect(model, &TemplateEditorViewModel::guideLinesChanged, this, changed);
+        connect(model, &TemplateEditorViewModel::canvasWidthChanged, this, changed);
+        connect(model, &TemplateEditorViewModel::canvasHeightChanged, this, changed);
     }
     Q_EMIT viewModelChanged();
     Q_EMIT modelStateChanged();
@@ -151,6 +153,10 @@ QUrl TemplateEditorViewState::backgroundUrl() const {
         return QUrl();
     return url;
 }
+
+double TemplateEditorViewState::canvasWidth() const { return m_viewModel ? double(m_viewModel->canvasWidth()) : 0; }
+
+double TemplateEditorViewState::canvasHeight() const { return m_viewModel ? double(m_viewModel->canvasHeight()) : 0; }
 
 QColor TemplateEditorViewState::backgroundColour() const {
     return colorFromHex(m_viewModel ? m_viewModel->backgroundColor() : QStringLiteral("#FFFFFF"));

@@ -57,7 +57,10 @@ class TemplateEditorViewState : public QObject {
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY modelStateChanged)
     Q_PROPERTY(Background background READ background NOTIFY modelStateChanged)
     // The background address (http and https only; empty otherwise).
-    Q_PROPERTY(QUrl backgroundUrl READ backgroundUrl NOTIFY modelStateChanged)
+    Q_PROPERTY(QString backgroundUrl READ backgroundUrlText NOTIFY modelStateChanged)
+    // The canvas size in template pixels.
+    Q_PROPERTY(double canvasWidth READ canvasWidth NOTIFY modelStateChanged)
+    Q_PROPERTY(double canvasHeight READ canvasHeight NOTIFY modelStateChanged)
     Q_PROPERTY(QColor backgroundColour READ backgroundColour NOTIFY modelStateChanged)
     Q_PROPERTY(QList<double> guidesV READ guidesV NOTIFY modelStateChanged)
     Q_PROPERTY(QList<double> guidesH READ guidesH NOTIFY modelStateChanged)
@@ -98,6 +101,9 @@ public:
     QString selectedId() const;
     Background background() const;
     QUrl backgroundUrl() const;
+    QString backgroundUrlText() const { return backgroundUrl().toString(); }
+    double canvasWidth() const;
+    double canvasHeight() const;
     QColor backgroundColour() const;
     QList<double> guidesV() const;
     QList<double> guidesH() const;

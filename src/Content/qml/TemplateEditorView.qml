@@ -503,14 +503,14 @@ FocusScope {
                     clip: true
 
                     readonly property real fit: root.viewState.fitScale(canvasColumn.width, canvasColumn.height,
-                                                                         root.vm.canvasWidth, root.vm.canvasHeight)
+                                                                         root.viewState.canvasWidth, root.viewState.canvasHeight)
 
                     Item {
                         id: canvasItem
                         objectName: "templateCanvas"
                         visible: canvasColumn.fit > 0
-                        width: root.vm.canvasWidth * canvasColumn.fit
-                        height: root.vm.canvasHeight * canvasColumn.fit
+                        width: root.viewState.canvasWidth * canvasColumn.fit
+                        height: root.viewState.canvasHeight * canvasColumn.fit
                         x: (canvasColumn.width - canvasItem.width) / 2
                         y: (canvasColumn.height - canvasItem.height) / 2
 
@@ -548,12 +548,12 @@ FocusScope {
                                 visible: root.viewState.background === TemplateEditorViewState.Picture
                                 fills: true
                                 urlString: root.viewState.background === TemplateEditorViewState.Picture
-                                           ? root.viewState.backgroundUrl.toString() : ""
+                                           ? root.viewState.backgroundUrl : ""
                             }
                             Loader {
                                 anchors.fill: parent
                                 active: root.viewState.background === TemplateEditorViewState.Video
-                                        && root.viewState.backgroundUrl.toString().length > 0
+                                        && root.viewState.backgroundUrl.length > 0
                                 sourceComponent: AnimatedOverlayPlayer {
                                     url: root.viewState.backgroundUrl
                                     fills: true
