@@ -183,7 +183,7 @@ void TemplateElementContentItem::render(QPainter& painter, const RemoteTemplateE
 
     // The print's drawing of the element.
     QImage picture;
-    if (isSlot && m_marks) picture = slotPlaceholderPicture();
+    if (isSlot) picture = slotPlaceholderPicture();
     if (isImage) picture = m_picture;
     if (isText && (!element.text || element.text->isEmpty()) && m_marks) {
         RemoteTemplateElement shown = element;

@@ -16,10 +16,10 @@ class TemplateEditorViewModel;
 // The drawing of one element on the editor canvas, made by the print's own
 // per-element call (TemplateCompositor::drawElement at the print scale 2,
 // under a painter scale of canvasScale / 2), so fonts, wrapping, slot shapes
-// and picture crops are the print's. Over it, with `marks`, the editor's own
-// marks: a photo slot's muted placeholder through the slot's shape with its
-// "#n", a muted fill for a QR code, an image not (yet) loaded and any other
-// kind.
+// and picture crops are the print's; a photo slot is drawn with a muted
+// placeholder as its shot. With `marks`, the editor's own marks over it: the
+// slot's "#n", a muted fill for a QR code, an image not (yet) loaded and any
+// other kind, and "Text" for an empty text.
 //
 // The item is a child of the element's box item (|w·s| × |h·s| points from
 // the box's corner), laid around the box and large enough to hold it

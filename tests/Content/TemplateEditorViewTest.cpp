@@ -268,7 +268,7 @@ TEST(TemplateEditorView, KeysActOnTheScreenButNotInsideATextField) {
     QTest::keyClick(screen.loader.window(), Qt::Key_Backspace);
     EXPECT_DOUBLE_EQ(screen.element("slot-2").x, 781);
     EXPECT_EQ(screen.model().elements().size(), 7);
-    EXPECT_EQ(field->property("text").toString(), "bc");
+    EXPECT_EQ(field->property("text").toString(), "ac");
 
     // A press on the canvas takes the focus back to the screen.
     screen.click(screen.centreOf(screen.item("element-slot-2")));
@@ -351,4 +351,8 @@ TEST(TemplateEditorView, TheCanvasAtScaleTwoIsThePrint) {
         }
     }
     EXPECT_GE(double(close) / double(shown.width() * shown.height()), 0.995);
+    if (!qEnvironmentVariableIsEmpty("VQ_KEEP_CANVAS_GRABS")) {
+        shown.save(QStringLiteral("/tmp/editor-canvas-shown.png"));
+        printed.save(QStringLiteral("/tmp/editor-canvas-printed.png"));
+    }
 }

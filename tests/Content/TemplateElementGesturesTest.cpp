@@ -89,8 +89,10 @@ TEST(TemplateElementHandles, RotationIsTheKnobsAngleInWholeDegrees) {
     EXPECT_EQ(TemplateElementHandleViewModel::knobRotation({160, 100}, centre), 90);
     EXPECT_EQ(TemplateElementHandleViewModel::knobRotation({100, 160}, centre), 180);
     EXPECT_EQ(TemplateElementHandleViewModel::knobRotation({40, 100}, centre), -90);
-    EXPECT_EQ(TemplateElementHandleViewModel::knobRotation(at(44.5), centre), 45);
-    EXPECT_EQ(TemplateElementHandleViewModel::knobRotation(at(-44.5), centre), -45);
+    // A half degree rounds away from zero (the point is placed a hair past
+    // 44.5, as sin and cos of 44.5 degrees land a hair short of it).
+    EXPECT_EQ(TemplateElementHandleViewModel::knobRotation(at(44.5 + 1e-9), centre), 45);
+    EXPECT_EQ(TemplateElementHandleViewModel::knobRotation(at(-44.5 - 1e-9), centre), -45);
     EXPECT_EQ(TemplateElementHandleViewModel::knobRotation(at(44.4), centre), 44);
 }
 

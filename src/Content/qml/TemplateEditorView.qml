@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -103,6 +101,14 @@ FocusScope {
         color: AppTheme.background
     }
 
+    // Holds the keyboard focus for the screen's keys (they reach the root's
+    // handler from here); a press on the canvas brings it back from a field.
+    Item {
+        id: keyTarget
+        objectName: "editorKeyTarget"
+        focus: true
+    }
+
     BrandSpinner {
         objectName: "loadingSpinner"
         anchors.centerIn: parent
@@ -131,7 +137,7 @@ FocusScope {
         active: !root.viewState.isLoading && !root.viewState.hasLoadError && root.vm !== null
         sourceComponent: ColumnLayout {
             spacing: 0
-            Component.onCompleted: root.forceActiveFocus()
+            Component.onCompleted: keyTarget.forceActiveFocus()
 
             // --- Toolbar: title, mode area, variant state, undo and redo, add menu, save state.
             Item {
@@ -573,7 +579,7 @@ FocusScope {
                                 viewModel: root.vm
                                 canvasScale: canvasColumn.fit
                                 canvas: canvasItem
-                                focusTarget: root
+                                focusTarget: keyTarget
                                 selectedId: root.viewState.selectedId
                                 marks: root.marks
                             }
