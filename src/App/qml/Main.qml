@@ -54,6 +54,7 @@ ApplicationWindow {
         target: window.app
         function onRootScreenChanged() { window.showsTemplatesManager = false }
     }
+    // qmllint disable unqualified
     Loader {
         objectName: "templatesManagerLayer"
         anchors.fill: parent
@@ -64,6 +65,7 @@ ApplicationWindow {
             onCloseRequested: window.showsTemplatesManager = false
         }
     }
+    // qmllint enable unqualified
 
     // The in-event settings overlay over the running booth, asked for the
     // passcode each time it opens; it goes when the booth goes.

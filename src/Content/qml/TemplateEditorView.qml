@@ -4,6 +4,9 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vorquillane
 
+// The editor's parts are components the loader and repeaters make; qmllint
+// cannot follow the root's id into them.
+// qmllint disable unqualified
 // TemplateEditorView(store:templateID:): one template on the editor screen.
 // A spinner while the model loads, the load error alone if it fails, else
 // the toolbar over three columns: layers (220), the canvas and the

@@ -18,11 +18,14 @@ Rectangle {
 
     color: AppTheme.background
 
+    // qmllint's type description of the module lacks the list model's base.
+    // qmllint disable
     TemplatesManagerModel {
         id: rows
         store: manager.store
         Component.onCompleted: rows.reload()
     }
+    // qmllint enable
 
     StackView {
         id: stack
