@@ -27,7 +27,7 @@ std::optional<QDateTime> currentEventDate;
 
 // Canvases report 72 dots per inch, so a font's point size is its size in
 // pixels and fractional sizes stay exact.
-constexpr int templateCanvasDotsPerMeter = 2835;
+constexpr int templateCanvasDotsPerMeter = TemplateCompositor::canvasDotsPerMeter;
 
 // Boxes beyond this many pixels from the canvas (or not numbers) draw
 // nothing: no canvas is that large, and the painter's fixed-point
@@ -179,17 +179,17 @@ void TemplateCompositor::drawAspectFill(QPainter& painter, const QImage& image, 
     painter.drawImage(drawn, image);
 }
 
-QFont TemplateCompositor::nsFont(const std::optional<QString>& family, bool bold, double pixelSize) {
+QFont TemplateCompositor::nsFont(const std::optional<QString>& family, QFont::Weight weight, double pixelSize) {
     QFont fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     fallback.setPointSizeF(pixelSize);
-    fallback.setWeight(bold ? QFont::Bold : QFont::Normal);
+    fallback.setWeight(weight);
     if (!family || family->isEmpty() || *family == QLatin1String("system")) return fallback;
     const QString wanted = FontLibrary::templateFamily(family).value_or(*family);
     // Bold asks for the family's bold face first; a family without one is
     // still that family. A family the font database substitutes is not.
     QFont font(wanted);
     font.setPointSizeF(pixelSize);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setWeight(weight);
     if (QFontInfo(font).family().toLower() == wanted.toLower()) return font;
     return fallback;
 }
@@ -243,7 +243,7 @@ void TemplateCompositor::drawPhoto(QPainter& painter, const RemoteTemplateElemen
 }
 
 void TemplateCompositor::drawText(QPainter& painter, const RemoteTemplateElement& element, const QRectF& rect,
-                                  double scale) {
+                                  double scale, bool weightSteps) {
     if (!element.text || element.text->isEmpty()) return;
     const QString text = element.text->contains(QLatin1Char('{')) ? resolveEventText(*element.text) : *element.text;
     if (text.isEmpty()) return;
@@ -252,7 +252,10 @@ void TemplateCompositor::drawText(QPainter& painter, const RemoteTemplateElement
     if (!std::isfinite(fontSize) || fontSize > maximumCanvasSide) return;
     if (!std::isfinite(element.rotation)) return;
     const bool bold = !element.fontWeight || *element.fontWeight >= 600;
-    const QFont font = nsFont(element.fontFamily, bold, fontSize);
+    const QFont::Weight weight = weightSteps && (!element.fontWeight || std::isfinite(*element.fontWeight))
+                                     ? FontLibrary::weight(element.fontWeight)
+                                     : (bold ? QFont::Bold : QFont::Normal);
+    const QFont font = nsFont(element.fontFamily, weight, fontSize);
     QColor colour = hexColor(element.color.value_or(QStringLiteral("#000000"))).value_or(QColor(Qt::black));
     colour.setAlphaF(std::clamp(element.opacity / 100.0, 0.0, 1.0));
 
@@ -318,6 +321,44 @@ void TemplateCompositor::drawText(QPainter& painter, const RemoteTemplateElement
     painter.restore();
 }
 
+void TemplateCompositor::drawElement(QPainter& painter, const RemoteTemplateElement& element, const QImage& picture,
+                                     double scale, const EditorDrawing& editor) {
+    const QRectF rect(element.x * scale, element.y * scale, element.w * scale, element.h * scale);
+    if (!templateBoxIsDrawable(rect, element.opacity)) return;
+    const double alpha = std::clamp(element.opacity / 100.0, 0.0, 1.0);
+    const bool isSlot = element.kind == QLatin1String("photoSlot");
+    const bool isImage = element.kind == QLatin1String("image");
+    if (isSlot || isImage) {
+        if (picture.isNull() || !(rect.width() > 0) || !(rect.height() > 0)) return;
+        painter.save();
+        painter.setOpacity(alpha);
+        if (editor.turnsPictures && element.rotation != 0) {
+            if (!std::isfinite(element.rotation)) {
+                painter.restore();
+                return;
+            }
+            painter.translate(rect.center());
+            painter.rotate(element.rotation);
+            painter.translate(-rect.center());
+        }
+        if (isSlot) {
+            drawPhoto(painter, element, picture, rect, scale);
+        } else if (editor.fitsPictures && element.fit == QLatin1String("fill")) {
+            painter.drawImage(rect, picture);
+        } else if (editor.fitsPictures && element.fit == QLatin1String("contain")) {
+            const QSizeF fitted = QSizeF(picture.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(rect.center().x() - fitted.width() / 2, rect.center().y() - fitted.height() / 2,
+                                     fitted.width(), fitted.height()),
+                              picture);
+        } else {
+            painter.drawImage(rect, picture, coverSourceRect(picture, rect));
+        }
+        painter.restore();
+    } else if (element.kind == QLatin1String("text")) {
+        drawText(painter, element, rect, scale, editor.weightSteps);
+    }
+}
+
 std::optional<QImage> TemplateCompositor::composeFull(const RemoteTemplate& design, const QList<QImage>& capturedShots,
                                                       const QHash<QString, QImage>& preloadedImages, double scale) {
     const double widthPx = std::trunc(double(design.width) * scale);
@@ -353,27 +394,14 @@ std::optional<QImage> TemplateCompositor::composeFull(const RemoteTemplate& desi
             shotForSlot.insert(slotList[i].slotIndex.value_or(0), capturedShots[i]);
 
         for (const RemoteTemplateElement& element : design.elements) {
-            const QRectF rect(element.x * scale, element.y * scale, element.w * scale, element.h * scale);
-            if (!templateBoxIsDrawable(rect, element.opacity)) continue;
-            const double alpha = std::clamp(element.opacity / 100.0, 0.0, 1.0);
+            QImage picture;
             if (element.kind == QLatin1String("photoSlot")) {
-                const QImage shot = shotForSlot.value(element.slotIndex.value_or(0));
-                if (shot.isNull() || !(rect.width() > 0) || !(rect.height() > 0)) continue;
-                painter.save();
-                painter.setOpacity(alpha);
-                drawPhoto(painter, element, shot, rect, scale);
-                painter.restore();
-            } else if (element.kind == QLatin1String("image")) {
-                if (!element.src || !(rect.width() > 0) || !(rect.height() > 0)) continue;
+                picture = shotForSlot.value(element.slotIndex.value_or(0));
+            } else if (element.kind == QLatin1String("image") && element.src) {
                 const auto found = preloadedImages.constFind(*element.src);
-                if (found == preloadedImages.constEnd() || found->isNull()) continue;
-                painter.save();
-                painter.setOpacity(alpha);
-                painter.drawImage(rect, *found, coverSourceRect(*found, rect));
-                painter.restore();
-            } else if (element.kind == QLatin1String("text")) {
-                drawText(painter, element, rect, scale);
+                if (found != preloadedImages.constEnd()) picture = *found;
             }
+            drawElement(painter, element, picture, scale);
         }
     }
     canvas.setDevicePixelRatio(scale);

@@ -14,6 +14,14 @@
 class QPainter;
 class QRectF;
 
+// What an editor draws beyond the print; all off for the print, which
+// ignores these fields.
+struct TemplateEditorDrawing {
+    bool turnsPictures = false;   // photo slots and images turned by `rotation`
+    bool fitsPictures = false;    // an image's `fit`: "contain" fits, "fill" stretches
+    bool weightSteps = false;     // nine font weights from `fontWeight` instead of bold at 600
+};
+
 // Lays a guest's shots into a print template: background colour and picture,
 // the shots in the photo slots, the template's own pictures and its texts with
 // the event's name and date filled in. It also cuts shots to the shape of the
@@ -61,15 +69,30 @@ public:
                                                         qint64 shotIndex);
     static std::optional<QImage> croppedToAspect(const QImage& shot, double aspect);
 
+    using EditorDrawing = TemplateEditorDrawing;
+
+    // Draws one element as the print does, at `scale` pixels per template
+    // pixel, into a painter whose device reports 72 dots per inch (a font's
+    // point size is then its size in pixels). `picture` is the shot of a
+    // photo slot or the picture of an image element; without one those draw
+    // nothing. Kinds other than photo slots, images and texts draw nothing.
+    // The caller sets the painter's render hints.
+    static void drawElement(QPainter& painter, const RemoteTemplateElement& element, const QImage& picture,
+                            double scale, const EditorDrawing& editor = {});
+
+    // Dots per metre that make a point one pixel (72 dots per inch).
+    static constexpr int canvasDotsPerMeter = 2835;
+
 private:
     static std::optional<QImage> composeFull(const RemoteTemplate& design, const QList<QImage>& capturedShots,
                                              const QHash<QString, QImage>& preloadedImages, double scale);
     static std::optional<QColor> hexColor(const QString& text);
     static void drawAspectFill(QPainter& painter, const QImage& image, const QRectF& rect);
-    static QFont nsFont(const std::optional<QString>& family, bool bold, double pixelSize);
+    static QFont nsFont(const std::optional<QString>& family, QFont::Weight weight, double pixelSize);
     static void drawPhoto(QPainter& painter, const RemoteTemplateElement& element, const QImage& shot,
                           const QRectF& rect, double scale);
-    static void drawText(QPainter& painter, const RemoteTemplateElement& element, const QRectF& rect, double scale);
+    static void drawText(QPainter& painter, const RemoteTemplateElement& element, const QRectF& rect, double scale,
+                         bool weightSteps);
 };
 
 // A copy of the template whose text elements holding "{" have their tokens

@@ -29,9 +29,17 @@ QCoro::Task<void> RemoteImageView::load(QString url, quint64 generation) {
     Q_EMIT imageChanged();
 }
 
+void RemoteImageView::setFills(bool fills) {
+    if (m_fills == fills) return;
+    m_fills = fills;
+    Q_EMIT fillsChanged();
+    update();
+}
+
 void RemoteImageView::paint(QPainter* painter) {
     if (m_image.isNull() || width() <= 0 || height() <= 0) return;
-    const QSizeF shown = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatio);
+    const QSizeF shown =
+        QSizeF(m_image.size()).scaled(size(), m_fills ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(target, m_image);

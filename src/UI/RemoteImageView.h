@@ -23,6 +23,8 @@ class RemoteImageView : public QQuickPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(QString urlString READ urlString WRITE setUrlString NOTIFY urlStringChanged)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
+    // Fills the item instead, proportions kept, the overflow cut off.
+    Q_PROPERTY(bool fills READ fills WRITE setFills NOTIFY fillsChanged)
 
 public:
     explicit RemoteImageView(QQuickItem* parent = nullptr);
@@ -34,6 +36,8 @@ public:
     QString urlString() const { return m_urlString; }
     void setUrlString(const QString& url);
     bool hasImage() const { return !m_image.isNull(); }
+    bool fills() const { return m_fills; }
+    void setFills(bool fills);
     const QImage& image() const { return m_image; }
 
     void paint(QPainter* painter) override;
@@ -41,6 +45,7 @@ public:
 Q_SIGNALS:
     void urlStringChanged();
     void imageChanged();
+    void fillsChanged();
 
 private:
     QCoro::Task<void> load(QString url, quint64 generation);
@@ -49,4 +54,5 @@ private:
     QImage m_image;
     QPointer<RemoteImageCache> m_cache;
     quint64 m_generation = 0;
+    bool m_fills = false;
 };

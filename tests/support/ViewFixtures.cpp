@@ -8,6 +8,7 @@
 #include "BoothViewModelTestAccess.h"
 #include "ShellViewFixtures.h"
 #include "OverviewViewFixtures.h"
+#include "TemplateEditorViewFixtures.h"
 #include "TestClips.h"
 
 #include "Booth/BoothViewModel.h"
@@ -498,6 +499,29 @@ void makeSystemCheck(ViewFixture& f, const QString& name, const QString& boothTy
 
 const QList<Entry>& entries() {
     static const QList<Entry> table = {
+        // The template editor screen, on a filled model (no service).
+        {"template-editor-loading", "TemplateEditorView", "the editor while its template loads", [](ViewFixture& f) {
+             TemplateEditorViewFixtures::make(f, TemplateEditorViewFixtures::State::loading);
+             return true;
+         }},
+        {"template-editor-error", "TemplateEditorView", "the editor whose template could not be loaded", [](ViewFixture& f) {
+             TemplateEditorViewFixtures::make(f, TemplateEditorViewFixtures::State::failed);
+             return true;
+         }},
+        {"template-editor-normal", "TemplateEditorView", "the editor on a print template: every kind, a text selected",
+         [](ViewFixture& f) {
+             TemplateEditorViewFixtures::make(f, TemplateEditorViewFixtures::State::normal);
+             return true;
+         }, true},
+        {"template-editor-gif-portrait", "TemplateEditorView", "the editor on the GIF portrait variant", [](ViewFixture& f) {
+             TemplateEditorViewFixtures::make(f, TemplateEditorViewFixtures::State::gifPortrait);
+             return true;
+         }},
+        {"template-editor-overlay-frame", "TemplateEditorView", "the editor on a boomerang overlay frame",
+         [](ViewFixture& f) {
+             TemplateEditorViewFixtures::make(f, TemplateEditorViewFixtures::State::overlayFrame);
+             return true;
+         }},
         // The operator shell.
         {"app-shell-events", "AppShell", "the shell on Events: header, badge, upcoming and past cards", [](ViewFixture& f) {
              ShellViewFixtures::makeShell(f, {.servedCovers = true}, true);

@@ -59,7 +59,35 @@ ApplicationWindow {
                 onTriggered: deviceSheets.sheet = "cameraTest"
             }
         }
+        Menu {
+            title: qsTr("Library")
+            MenuItem {
+                objectName: "templatesManagerMenuItem"
+                text: qsTr("Templates Manager…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: window.showsTemplatesManager = true
+            }
+        }
     }
+
+    // The templates manager over the shell, until it is closed or the shell goes.
+    property bool showsTemplatesManager: false
+    Connections {
+        target: window.app
+        function onRootScreenChanged() { window.showsTemplatesManager = false }
+    }
+    // qmllint disable unqualified
+    Loader {
+        objectName: "templatesManagerLayer"
+        anchors.fill: parent
+        z: 1
+        active: window.showsTemplatesManager && window.app.rootScreen === VorquillaneApp.Shell
+        sourceComponent: TemplatesManagerView {
+            store: window.app.eventStore
+            onCloseRequested: window.showsTemplatesManager = false
+        }
+    }
+    // qmllint enable unqualified
 
     // The in-event settings overlay over the running booth, asked for the
     // passcode each time it opens; it goes when the booth goes.
