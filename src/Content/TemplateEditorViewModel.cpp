@@ -77,6 +77,8 @@ qsizetype TemplateEditorViewModel::selectedIndex() const {
     return -1;
 }
 
+EventStore* TemplateEditorViewModel::store() const { return m_store; }
+
 void TemplateEditorViewModel::release() {
     m_released = true;
     settleIfReleased();

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -97,7 +98,7 @@ public:
     TemplateEditorViewModel(EventStore* store, QString templateID, Options options = {}, QObject* parent = nullptr);
     ~TemplateEditorViewModel() override;
 
-    EventStore* store() const { return m_store; }
+    EventStore* store() const;
     const QString& templateID() const { return m_templateID; }
     TemplateElementListModel* elementList() const { return m_elementList; }
 
@@ -181,7 +182,8 @@ private:
     static RemoteAiTemplateLayout layoutOf(const Snapshot& snapshot);
     static Snapshot snapshotOf(const RemoteAiTemplateLayout& layout);
 
-    EventStore* m_store;
+    // Not owned; a model released with a save pending may outlive it.
+    QPointer<EventStore> m_store;
     const QString m_templateID;
     Options m_options;
     TemplateElementListModel* m_elementList;

@@ -178,6 +178,22 @@ TEST_F(TemplateEditorSavingTest, AReleasedModelWithNothingPendingGoesAtOnce) {
     EXPECT_EQ(patches(id), 1);
 }
 
+// A released model waiting to save outlives the store it was made with
+// (a test's, or one closed with its account): the save finds no store, sends
+// nothing and the model still goes.
+TEST_F(TemplateEditorSavingTest, AReleasedModelWhoseStoreIsGoneSendsNothingAndGoes) {
+    const QString id = createTemplate();
+    QPointer<TemplateEditorViewModel> model = open(id).release();
+    model->scheduleAutosave();
+    model->release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(model);
+    store.reset();
+    clock.advance(700);
+    ASSERT_TRUE(gone(model));
+    EXPECT_EQ(patches(id), 0);
+}
+
 TEST_F(TemplateEditorSavingTest, NormalEditsMadeJustBeforeShowingAVariantAreSentAndShownAgain) {
     const QString id = createTemplate();
     auto model = open(id);

@@ -18,14 +18,12 @@ Rectangle {
 
     color: AppTheme.background
 
-    // qmllint's type description of the module lacks the list model's base.
-    // qmllint disable
-    TemplatesManagerModel {
-        id: rows
+    TemplatesManagerState {
+        id: managerState
         store: manager.store
-        Component.onCompleted: rows.reload()
+        Component.onCompleted: managerState.rows.reload()
     }
-    // qmllint enable
+    readonly property TemplatesManagerModel rows: managerState.rows
 
     StackView {
         id: stack
@@ -64,15 +62,15 @@ Rectangle {
                 }
 
                 BrandSpinner {
-                    visible: rows.isLoading
+                    visible: manager.rows.isLoading
                     color: "white"
                     size: 20
                     lineWidth: 2
                 }
 
                 Text {
-                    visible: rows.errorText.length > 0
-                    text: rows.errorText
+                    visible: manager.rows.errorText.length > 0
+                    text: manager.rows.errorText
                     textFormat: Text.PlainText
                     font: Fonts.brand(13, Font.Normal)
                     color: AppTheme.danger
@@ -85,7 +83,7 @@ Rectangle {
                     Layout.fillHeight: true
                     clip: true
                     spacing: 4
-                    model: rows
+                    model: manager.rows
                     delegate: Rectangle {
                         id: row
                         required property string templateId
@@ -153,7 +151,7 @@ Rectangle {
                     TapHandler {
                         onTapped: {
                             stack.pop()
-                            rows.reload()
+                            manager.rows.reload()
                         }
                     }
                 }
