@@ -1,3 +1,7 @@
+// Delegates and loaded components here reach their outer ids: Qt 6.4 refuses
+// to run this file's Loaders as bound components, so the lint of those
+// accesses is off.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -289,9 +293,13 @@ Rectangle {
             cellWidth: column + 8
             cellHeight: column + 8
             model: screen.model.loading ? null : screen.model.visibleMedia
-            // The page opens at its top: the header, not the first tile.
-            onModelChanged: Qt.callLater(() => page.positionViewAtBeginning())
-            onHeaderItemChanged: Qt.callLater(() => page.positionViewAtBeginning())
+            // The page opens at its top, the header's first line, and stays
+            // there while the header and tiles grow, until the operator
+            // scrolls.
+            property bool keepsTop: true
+            onMovementStarted: keepsTop = false
+            onOriginYChanged: if (keepsTop) contentY = originY
+            onContentHeightChanged: if (keepsTop) contentY = originY
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AlwaysOn
             }
@@ -323,6 +331,7 @@ Rectangle {
                         hint: qsTr("Select which captures to show in Gallery")
                     }
                     SettingsRadioList {
+                        textColor: EventUI.ink
                         objectName: "displayModeList"
                         Layout.fillWidth: true
                         value: screen.model.galleryCaptureDisplayMode
@@ -335,7 +344,7 @@ Rectangle {
                         text: qsTr("Saving…")
                         textFormat: Text.PlainText
                         font: Fonts.brand(12, Font.Normal)
-                        color: AppTheme.textSecondary
+                        color: EventUI.mute
                     }
                 }
                 ColumnLayout {
@@ -356,7 +365,7 @@ Rectangle {
                             text: screen.model.countText
                             textFormat: Text.PlainText
                             font: Fonts.brand(13, Font.Normal)
-                            color: AppTheme.textSecondary
+                            color: EventUI.mute
                         }
                         Item {
                             Layout.fillWidth: true
@@ -380,7 +389,7 @@ Rectangle {
                                 text: qsTr("Select")
                                 textFormat: Text.PlainText
                                 font: Fonts.brand(13, Font.Bold)
-                                color: AppTheme.textPrimary
+                                color: EventUI.ink
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
                             }
@@ -391,7 +400,7 @@ Rectangle {
                             text: screen.model.selectedText
                             textFormat: Text.PlainText
                             font: Fonts.brand(13, Font.Normal)
-                            color: AppTheme.textSecondary
+                            color: EventUI.mute
                         }
                         AbstractButton {
                             objectName: "galleryDeleteSelected"
@@ -418,7 +427,7 @@ Rectangle {
                                 text: qsTr("Cancel")
                                 textFormat: Text.PlainText
                                 font: Fonts.brand(13, Font.Medium)
-                                color: AppTheme.textPrimary
+                                color: EventUI.ink
                             }
                         }
                     }
@@ -442,7 +451,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         font: Fonts.brand(13, Font.Normal)
-                        color: AppTheme.textSecondary
+                        color: EventUI.mute
                     }
                 }
                 Item {
@@ -540,7 +549,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Fonts.brand(12, Font.Normal)
-                        color: AppTheme.textSecondary
+                        color: EventUI.mute
                     }
                 }
                 Item {

@@ -13,6 +13,8 @@ Column {
     id: list
     property string value
     property var options: []
+    // The labels' colour; pages of fixed colours set their own.
+    property color textColor: SettingsForm.rowText
     signal edited(string value)
 
     width: parent ? parent.width : implicitWidth
@@ -75,7 +77,7 @@ Column {
                 wrapMode: Text.Wrap
                 verticalAlignment: Text.AlignVCenter
                 font: Fonts.brand(15, Font.DemiBold)
-                color: SettingsForm.rowText
+                color: list.textColor
             }
             Rectangle {
                 y: radioRow.height - 1
