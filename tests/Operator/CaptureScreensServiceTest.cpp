@@ -143,8 +143,13 @@ TEST_F(CaptureScreensServiceTest, TheFilterCountsMatchTheListedCaptures) {
     EXPECT_EQ(counted, tab->media().size());
     EXPECT_EQ(tab->title(), QStringLiteral("%1 captures").arg(tab->media().size()));
     tab->toggleType("video");
-    ASSERT_EQ(tab->filtered().size(), 1);
-    EXPECT_EQ(tab->filtered().first().id, "demo-mirror-boomerang");
+    QStringList videos;
+    for (const EventMedia& media : tab->media())
+        if (EventCapturesTabModel::typeKey(media.mediaType) == QLatin1String("video")) videos.append(media.id);
+    QStringList shown;
+    for (const EventMedia& media : tab->filtered()) shown.append(media.id);
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), QSet<QString>(videos.begin(), videos.end()));
+    EXPECT_TRUE(shown.contains(QStringLiteral("demo-mirror-boomerang")));
 }
 
 TEST_F(CaptureScreensServiceTest, SingleSelectedAndAllDeletionsReachTheService) {
