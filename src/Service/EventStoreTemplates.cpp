@@ -9,6 +9,8 @@
 #include "Model/RemoteTemplatePack.h"
 
 #include <QCoro/QCoroFuture>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QJsonDocument>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -163,7 +165,13 @@ QCoro::Task<RemoteTemplate> EventStore::updateTemplate(RemoteTemplate templ) {
     const QString token = requireToken();
     const QString path = templatePath(templ.id);
     QFuture<QByteArray> encoding = encodeTemplateUpdate(std::move(templ));
+    QPointer<EventStore> self(this);
     QByteArray body = co_await encoding;
+    // The store may have gone while the body was encoded (a model saving
+    // after its account closed): nothing is sent then.
+    if (!self)
+        throw APIError::network(APIError::Transport{QNetworkReply::OperationCanceledError,
+                                                    QStringLiteral("The request was cancelled."), true});
     const QByteArray answer = co_await m_client->request<QByteArray>(path, QStringLiteral("PATCH"), std::nullopt,
                                                                      AnyEncodable::encodedJson(std::move(body)), token);
     QFuture<DecodedTemplate> decoding = decodeTemplateAnswer(answer);
