@@ -4,6 +4,7 @@
 #include "DemoMedia.h"
 #include "DemoSchedule.h"
 #include "EventDocument.h"
+#include "GalleryEmail.h"
 #include "GuestDemo.h"
 #include "MediaFiles.h"
 #include "PastEvents.h"
@@ -163,7 +164,7 @@ void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
         // The video messages event has its gallery e-mail switched off in
         // the account's e-mails: a send-now is answered as not sent.
         if (QLatin1String(event.id) == QLatin1String("demo-video"))
-            scheduled.insert(QStringLiteral("galleryEmailDisabled"), true);
+            GalleryEmail::disableEvent(context.store, accountId, QString::fromLatin1(event.id));
         const QJsonObject dated = GuestDemo::withHostClipsOnOrigin(context, accountId, scheduled);
         context.store.replaceEvent(
             accountId,

@@ -143,7 +143,7 @@ const RouteFamily eventActivityRoutes([](Router& router, ServiceContext& context
                [&store](const Request& request) {
                    const QString accountId = request.session().accountId;
                    const QJsonObject document = findEvent(store, accountId, request.parameter("id"));
-                   if (document.value(QStringLiteral("galleryEmailDisabled")).toBool())
+                   if (GalleryEmail::isEventDisabled(store, accountId, document.value(QStringLiteral("id")).toString()))
                        return Reply::json(QJsonObject{{QStringLiteral("sent"), false}});
                    if (document.value(QStringLiteral("clientEmail")).toString().trimmed().isEmpty())
                        throw HttpError(422, QStringLiteral("Add the client's e-mail address first."),

@@ -32,6 +32,12 @@ QJsonArray disabledList(const Store& store, const QString& accountId) {
     return QJsonDocument::fromJson(store.setting(disabledKey(accountId)).value_or(QString()).toUtf8()).array();
 }
 
+QString disabledEventsKey(const QString& accountId) { return QStringLiteral("disabled-event-emails:") + accountId; }
+
+QJsonArray disabledEventList(const Store& store, const QString& accountId) {
+    return QJsonDocument::fromJson(store.setting(disabledEventsKey(accountId)).value_or(QString()).toUtf8()).array();
+}
+
 QJsonObject galleryCapture(const QString& id, const QString& type, const QString& url, bool original,
                            const QDateTime& created) {
     QJsonObject capture{{QStringLiteral("id"), id},
@@ -137,6 +143,17 @@ void disable(Store& store, const QString& accountId, const QString& email) {
     if (isDisabled(store, accountId, email)) return;
     list.append(email);
     store.setSetting(disabledKey(accountId), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+}
+
+bool isEventDisabled(const Store& store, const QString& accountId, const QString& eventId) {
+    return disabledEventList(store, accountId).contains(QJsonValue(eventId));
+}
+
+void disableEvent(Store& store, const QString& accountId, const QString& eventId) {
+    QJsonArray list = disabledEventList(store, accountId);
+    if (list.contains(QJsonValue(eventId))) return;
+    list.append(eventId);
+    store.setSetting(disabledEventsKey(accountId), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
 }
 
 bool onlyGalleryMembers(const QJsonObject& body) {
