@@ -2,6 +2,7 @@
 
 #include "Booth/EDSDKCameraController.h"
 #include "Settings/EventSettingsViewModel.h"
+#include "Settings/OfferedSubSections.h"
 #include "Settings/SettingsTabController.h"
 #include "UI/MacNavItem.h"
 
@@ -88,25 +89,16 @@ QList<CameraSubSection> EventCameraSettingsTabModel::subSections() const {
 }
 
 QStringList EventCameraSettingsTabModel::subSectionTitles() const {
-    QStringList titles;
-    for (CameraSubSection sub : subSections()) titles.append(rawValue(sub));
-    return titles;
+    return OfferedSubSections::titles(subSections());
 }
 
 CameraSubSection EventCameraSettingsTabModel::activeSub() const {
-    const QList<CameraSubSection> offered = subSections();
-    const CameraSubSection selected = m_editor ? m_editor->cameraSub() : CameraSubSection::defaults;
-    return offered.contains(selected) ? selected : offered.first();
+    return OfferedSubSections::shown(subSections(), m_editor ? m_editor->cameraSub() : CameraSubSection::defaults);
 }
 
 void EventCameraSettingsTabModel::select(const QString& id) {
     if (!m_editor) return;
-    for (CameraSubSection sub : subSections()) {
-        if (rawValue(sub) == id) {
-            m_editor->setCameraSub(sub);
-            return;
-        }
-    }
+    if (const std::optional<CameraSubSection> sub = OfferedSubSections::named(subSections(), id)) m_editor->setCameraSub(*sub);
 }
 
 QString EventCameraSettingsTabModel::macDescription(CameraSubSection sub) const {

@@ -3,6 +3,7 @@
 #include "Core/DebugLog.h"
 #include "Service/APIError.h"
 #include "Service/EventStore.h"
+#include "Settings/OfferedSubSections.h"
 #include "Settings/SettingsTabKind.h"
 
 #include "Core/UuidText.h"
@@ -139,25 +140,16 @@ QList<SharingSubSection> EventSharingSettingsTabModel::subSections() const {
 }
 
 QStringList EventSharingSettingsTabModel::subSectionTitles() const {
-    QStringList titles;
-    for (SharingSubSection sub : subSections()) titles.append(rawValue(sub));
-    return titles;
+    return OfferedSubSections::titles(subSections());
 }
 
 SharingSubSection EventSharingSettingsTabModel::activeSub() const {
-    const QList<SharingSubSection> offered = subSections();
-    const SharingSubSection selected = m_editor ? m_editor->sharingSub() : SharingSubSection::email;
-    return offered.contains(selected) ? selected : offered.first();
+    return OfferedSubSections::shown(subSections(), m_editor ? m_editor->sharingSub() : SharingSubSection::email);
 }
 
 void EventSharingSettingsTabModel::select(const QString& id) {
     if (!m_editor) return;
-    for (SharingSubSection sub : subSections()) {
-        if (rawValue(sub) == id) {
-            m_editor->setSharingSub(sub);
-            return;
-        }
-    }
+    if (const std::optional<SharingSubSection> sub = OfferedSubSections::named(subSections(), id)) m_editor->setSharingSub(*sub);
 }
 
 QString EventSharingSettingsTabModel::macDescription(SharingSubSection sub) {
