@@ -9,7 +9,8 @@
 // --backdrop lays an image under the view (for glass and materials).
 // --fixture builds a session in a named state (tests/support/ViewFixtures.cpp)
 // and renders the view that state names with it. --wait lets the view run
-// that long before the picture is taken (clips, timed phases).
+// that long before the picture is taken (clips, timed phases); without it the
+// picture waits (up to 5 s) for the web pictures the view is downloading.
 // Offscreen by default (video needs a display: run under xvfb-run); gtest is
 // linked only because the support library is.
 
@@ -19,6 +20,7 @@
 #include "WaitUntil.h"
 
 #include "Media/BoothSettingsWorkers.h"
+#include "UI/DownsampledRemoteImageModel.h"
 #include "UI/Font.h"
 
 #include "Core/UserDefaults.h"
@@ -27,8 +29,26 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// Whether a web picture under `item` is still on its way.
+bool renderViewPicturesPending(const QQuickItem* item) {
+    for (const QObject* child : item->children())
+        if (const auto* picture = qobject_cast<const DownsampledRemoteImageModel*>(child);
+            picture && picture->isLoading())
+            return true;
+    const QList<QQuickItem*> items = item->childItems();
+    return std::any_of(items.begin(), items.end(),
+                       [](const QQuickItem* child) { return renderViewPicturesPending(child); });
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -102,7 +122,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "render-view: %s\n", qPrintable(error));
         return 1;
     }
-    if (const int ms = parser.value(wait).toInt(); ms > 0) runEventLoopFor(ms);
+    if (const int ms = parser.value(wait).toInt(); ms > 0) {
+        runEventLoopFor(ms);
+    } else if (QQuickWindow* window = loader.window()) {
+        waitUntil([window] { return !renderViewPicturesPending(window->contentItem()); }, 5000);
+    }
     if (!loader.grab().save(args.at(1))) {
         std::fprintf(stderr, "render-view: cannot write %s\n", qPrintable(args.at(1)));
         return 1;
