@@ -1,0 +1,184 @@
+// The capture screens' views where the layout is the behaviour: the gallery
+// e-mail screen opens at its top, both capture grids make tiles only for what
+// is on screen however many captures there are and still reach the last one,
+// and a client name of 10 kB stays one elided line inside its menu.
+
+#include "QmlViewLoader.h"
+#include "TestEnvironment.h"
+#include "ViewFixtures.h"
+#include "WaitUntil.h"
+
+#include "Model/ClientOptions.h"
+#include "Model/RemoteEvent.h"
+#include "Operator/EventCapturesTabModel.h"
+#include "Operator/SendGalleryEmailNowModel.h"
+#include "Service/EventStore.h"
+#include "Service/NetworkStatus.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// `count` photo captures; their pictures are on a closed port, so nothing
+// arrives and nothing is fetched from outside.
+QList<EventMedia> captureViewMany(int count) {
+    QList<EventMedia> media;
+    const QDateTime start(QDate(2026, 5, 2), QTime(18, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i) {
+        EventMedia item;
+        item.id = QStringLiteral("capture-%1").arg(i);
+        item.mediaType = i % 7 == 3 ? QStringLiteral("gif") : QStringLiteral("photo");
+        item.url = QStringLiteral("http://127.0.0.1:9/%1.jpg").arg(i);
+        item.createdAt = start.addSecs(i).toString(Qt::ISODate);
+        media.append(item);
+    }
+    return media;
+}
+
+BoothEvent captureViewEvent() {
+    BoothEvent event;
+    event.name = QStringLiteral("Summer Gala");
+    event.boothType = QStringLiteral("DSLR");
+    event.serverID = QStringLiteral("evt");
+    return event;
+}
+
+// The delegates a grid holds now, by their object names' prefix.
+int captureViewTilesHeld(QQuickItem* grid, const QString& prefix) {
+    auto* content = grid->property("contentItem").value<QQuickItem*>();
+    if (!content) return -1;
+    int count = 0;
+    for (QQuickItem* child : content->childItems())
+        if (child->objectName().startsWith(prefix)) ++count;
+    return count;
+}
+
+// Scrolls `grid` to its end and gives whether the tile named `last` is then
+// made and on screen.
+bool captureViewReachesLast(const QmlViewLoader& loader, QQuickItem* grid, const QString& last) {
+    QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+    runEventLoopFor(100);
+    QQuickItem* tile = loader.item(last);
+    if (!tile) return false;
+    const QRectF inGrid = tile->mapRectToItem(grid, QRectF(0, 0, tile->width(), tile->height()));
+    return inGrid.top() >= -1 && inGrid.bottom() <= grid->height() + 1;
+}
+
+// The item named `name` anywhere in the window, popups included.
+QQuickItem* captureViewFind(QQuickItem* under, const QString& name) {
+    for (QQuickItem* child : under->childItems()) {
+        if (child->objectName() == name) return child;
+        if (QQuickItem* found = captureViewFind(child, name)) return found;
+    }
+    return nullptr;
+}
+
+TEST(CaptureScreensView, TheGalleryScreenOpensAtItsTop) {
+    for (const char* name : {"gallery-email", "gallery-email-sent", "gallery-email-no-clients"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<ViewFixture> fixture = ViewFixtures::make(QString::fromLatin1(name));
+        ASSERT_TRUE(fixture);
+        QmlViewLoader loader;
+        QString error;
+        ASSERT_TRUE(loader.load(fixture->view, fixture->properties, 1200, 800, &error)) << error.toStdString();
+        // Let the pictures and the header's late sizes come in.
+        runEventLoopFor(800);
+        QQuickItem* page = loader.item(QStringLiteral("galleryPage"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_DOUBLE_EQ(page->property("contentY").toDouble(), page->property("originY").toDouble());
+        QQuickItem* section = loader.item(QStringLiteral("captureDisplaySection"));
+        ASSERT_NE(section, nullptr);
+        const QPointF top = section->mapToItem(page, QPointF(0, 0));
+        EXPECT_GE(top.y(), 0);
+        EXPECT_LT(top.y(), 60);
+    }
+}
+
+TEST(CaptureScreensView, FiveThousandCapturesMakeOnlyTheTilesOnScreen) {
+    EventStore store;
+    NetworkStatus network(QUrl(QStringLiteral("http://127.0.0.1:9")), {});
+    {
+        EventCapturesTabModel tab;
+        tab.open(&store, captureViewEvent(), nullptr, &network);
+        tab.applyLoad(captureViewMany(5000), QString());
+        QmlViewLoader loader;
+        QString error;
+        ASSERT_TRUE(loader.load(QStringLiteral("EventCapturesTab"), {{"model", QVariant::fromValue<QObject*>(&tab)}},
+                                1200, 800, &error))
+            << error.toStdString();
+        QQuickItem* grid = loader.item(QStringLiteral("capturesGrid"));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(tab.title(), QStringLiteral("5000 captures"));
+        const int held = captureViewTilesHeld(grid, QStringLiteral("captureTile"));
+        EXPECT_GT(held, 0);
+        EXPECT_LT(held, 60);
+        EXPECT_TRUE(captureViewReachesLast(loader, grid, QStringLiteral("captureTile4999")));
+        EXPECT_LT(captureViewTilesHeld(grid, QStringLiteral("captureTile")), 60);
+    }
+    {
+        SendGalleryEmailNowModel gallery;
+        gallery.open(&store, captureViewEvent());
+        gallery.applyDocument(std::nullopt);
+        gallery.applyMedia(captureViewMany(5000));
+        gallery.applyClients(std::nullopt);
+        gallery.finishLoading();
+        QmlViewLoader loader;
+        QString error;
+        ASSERT_TRUE(loader.load(QStringLiteral("SendGalleryEmailNowView"),
+                                {{"model", QVariant::fromValue<QObject*>(&gallery)}}, 1200, 800, &error))
+            << error.toStdString();
+        QQuickItem* page = loader.item(QStringLiteral("galleryPage"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(gallery.countText(), QStringLiteral("5000 Captures"));
+        const int held = captureViewTilesHeld(page, QStringLiteral("galleryTile"));
+        EXPECT_GE(held, 0);
+        EXPECT_LT(held, 80);
+        EXPECT_TRUE(captureViewReachesLast(loader, page, QStringLiteral("galleryTile4999")));
+        EXPECT_LT(captureViewTilesHeld(page, QStringLiteral("galleryTile")), 80);
+    }
+}
+
+TEST(CaptureScreensView, ATenKilobyteClientNameIsOneElidedLine) {
+    EventStore store;
+    SendGalleryEmailNowModel gallery;
+    gallery.open(&store, captureViewEvent());
+    gallery.applyDocument(std::nullopt);
+    gallery.applyMedia(captureViewMany(3));
+    const QString longName = QString(10 * 1024, u'W');
+    const ClientOption client{QStringLiteral("c1"), longName, QStringLiteral("long@example.com")};
+    gallery.applyClients(ClientOptions{client, {client}});
+    gallery.finishLoading();
+    gallery.chooseClient(0);
+    ASSERT_EQ(gallery.clientPickerText(), longName);
+
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("SendGalleryEmailNowView"),
+                            {{"model", QVariant::fromValue<QObject*>(&gallery)}}, 1200, 800, &error))
+        << error.toStdString();
+    QQuickItem* picker = loader.item(QStringLiteral("clientPicker"));
+    QQuickItem* text = loader.item(QStringLiteral("clientPickerText"));
+    ASSERT_TRUE(picker && text);
+    EXPECT_LE(picker->width(), 1200);
+    EXPECT_LE(text->mapRectToItem(picker, QRectF(0, 0, text->width(), text->height())).right(), picker->width());
+    EXPECT_TRUE(text->property("truncated").toBool());
+    EXPECT_EQ(text->property("lineCount").toInt(), 1);
+    EXPECT_LE(loader.item(QStringLiteral("galleryPage"))->property("contentWidth").toDouble(), 1200);
+
+    // The menu's entries: each one line inside the menu.
+    QMetaObject::invokeMethod(picker, "clicked");
+    runEventLoopFor(300);
+    QQuickItem* option = captureViewFind(loader.window()->contentItem(), QStringLiteral("clientOption1"));
+    ASSERT_NE(option, nullptr);
+    auto* label = option->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(option->width(), picker->width());
+    EXPECT_TRUE(label->property("truncated").toBool());
+    EXPECT_EQ(label->property("lineCount").toInt(), 1);
+}
+
+}  // namespace
