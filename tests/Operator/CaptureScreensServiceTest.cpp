@@ -5,10 +5,12 @@
 #include "AwaitTask.h"
 #include "BoothServiceProcess.h"
 #include "ServiceDatabase.h"
+#include "TestClips.h"
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 
 #include "Core/UserDefaults.h"
+#include "Media/GIFEncoder.h"
 #include "Operator/EventCapturesTabModel.h"
 #include "Operator/SendGalleryEmailNowModel.h"
 #include "Platform/KeychainStore.h"
@@ -20,8 +22,13 @@
 #include "Service/ServiceTrust.h"
 #include "Service/UploadQueue.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,6 +59,36 @@ QJsonArray serviceReports(const BoothServiceProcess& service, const QString& eve
     }
     QSqlDatabase::removeDatabase(connection);
     return reports;
+}
+
+// A camera-sized JPEG of noise, so its file spans several upload chunks.
+QByteArray noisyCaptureJpeg() {
+    QImage image(1800, 1200, QImage::Format_RGB32);
+    QRandomGenerator random(84);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) line[x] = random.generate() | 0xFF000000u;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
+// A three-frame GIF: a disc moving across a coloured field.
+QByteArray movingDiscGif() {
+    QList<QImage> frames;
+    for (int i = 0; i < 3; ++i) {
+        QImage frame(320, 240, QImage::Format_RGB32);
+        frame.fill(QColor(0x1F, 0x3A, 0x5F));
+        QPainter painter(&frame);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(60 + i * 100, 120), 40, 40);
+        painter.end();
+        frames.append(frame);
+    }
+    return GIFEncoder::encode(frames, 0.2).value_or(QByteArray());
 }
 
 class CaptureScreensServiceTest : public ::testing::Test {
@@ -103,6 +140,12 @@ protected:
             ids.append(value.toObject().value("id").toString());
         ids.sort();
         return ids;
+    }
+    // The bytes a capture's address serves (empty, with a failure, when none).
+    QByteArray served(const QUrl& url) const {
+        const auto answer = service->send("GET", url.path(), {}, token);
+        EXPECT_EQ(answer.status, 200) << url.toString().toStdString();
+        return answer.body;
     }
     std::unique_ptr<EventCapturesTabModel> openTab(const QString& serverID) {
         auto tab = std::make_unique<EventCapturesTabModel>();
@@ -284,6 +327,73 @@ TEST_F(CaptureScreensServiceTest, DeletingSelectedCapturesOnTheGalleryScreenReac
     EXPECT_TRUE(gallery->deleteError().isEmpty());
     EXPECT_EQ(listed("demo-past").size(), before.size() - 2);
     EXPECT_EQ(captureIDs(gallery->media()), listed("demo-past"));
+}
+
+TEST_F(CaptureScreensServiceTest, ChunkUploadedPhotoGifAndMovieShowAsTheirKindOfTile) {
+    QTemporaryDir folder;
+    const QString moviePath = folder.filePath(QStringLiteral("capture.mp4"));
+    ASSERT_TRUE(TestClips::makeVideo(moviePath, {.seconds = 1, .size = QSize(320, 240), .pattern = "smpte"}));
+    QFile movieFile(moviePath);
+    ASSERT_TRUE(movieFile.open(QIODevice::ReadOnly));
+    const QByteArray movie = movieFile.readAll();
+    const QByteArray jpeg = noisyCaptureJpeg();
+    const QByteArray gif = movingDiscGif();
+    ASSERT_GT(jpeg.size(), 2 * UploadQueue::chunkSize);
+    ASSERT_FALSE(gif.isEmpty());
+
+    const QStringList before = listed("demo-dslr");
+    UploadQueue::Timing timing;
+    timing.wakeInterval = std::chrono::hours(1);
+    UploadQueue uploads(client.get(), timing);
+    const QDateTime at(QDate(2026, 5, 2), QTime(19, 0), Qt::UTC);
+    const QUuid photoID =
+        uploads.enqueue(jpeg, "photo", "jpg", "demo-dslr", "session-84", at, true, false, false, std::nullopt).id;
+    const QUuid gifID =
+        uploads.enqueue(gif, "gif", "gif", "demo-dslr", "session-84", at.addSecs(60), true, false, false, std::nullopt).id;
+    const QUuid movieID = uploads.enqueue(movie, "video", "mp4", "demo-dslr", "session-84", at.addSecs(120), true, false,
+                                          false, std::nullopt)
+                              .id;
+    awaitTask(uploads.processQueue());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return uploads.serverMediaID(photoID) && uploads.serverMediaID(gifID) && uploads.serverMediaID(movieID);
+        },
+        30000));
+
+    const auto tab = openTab("demo-dslr");
+    EXPECT_EQ(captureIDs(tab->media()), listed("demo-dslr"));
+    EXPECT_EQ(tab->media().size(), before.size() + 3);
+    struct Case {
+        QUuid queued;
+        QString typeKey;
+        QByteArray bytes;
+        bool still;   // the tile shows a picture, not a video's first frame
+    };
+    const Case cases[] = {{photoID, "photo", jpeg, true}, {gifID, "gif", gif, true}, {movieID, "video", movie, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeKey.toStdString());
+        const QString id = *uploads.serverMediaID(c.queued);
+        const auto found = std::find_if(tab->media().begin(), tab->media().end(),
+                                        [&](const EventMedia& media) { return media.id == id; });
+        ASSERT_NE(found, tab->media().end());
+        EXPECT_EQ(EventCapturesTabModel::typeKey(found->mediaType), c.typeKey);
+        const CaptureTileListModel::Tile tile = CaptureTileListModel::tile(CaptureTileListModel::Style::grid, *found);
+        EXPECT_EQ(tile.image.isEmpty(), !c.still);
+        EXPECT_EQ(tile.video.isEmpty(), c.still);
+        EXPECT_EQ(served(c.still ? tile.image : tile.video), c.bytes);
+
+        // The preview plays or shows the uploaded file itself.
+        tab->setPreview(*found);
+        EXPECT_EQ(tab->previewKind(), c.typeKey == "photo" ? "still" : c.typeKey);
+        EXPECT_EQ(served(c.typeKey == "photo" ? tab->previewStillURL() : tab->previewMediaURL()), c.bytes);
+        tab->closePreview();
+
+        // Filtering by the type shows it.
+        tab->toggleType(c.typeKey);
+        EXPECT_TRUE(std::any_of(tab->filtered().begin(), tab->filtered().end(),
+                                [&](const EventMedia& media) { return media.id == id; }));
+        tab->toggleType(c.typeKey);
+    }
 }
 
 }  // namespace
