@@ -10,7 +10,8 @@
 // --fixture builds a session in a named state (tests/support/ViewFixtures.cpp)
 // and renders the view that state names with it. --wait lets the view run
 // that long before the picture is taken (clips, timed phases); without it the
-// picture waits (up to 5 s) for the web pictures the view is downloading.
+// picture waits (up to about 5 s) until the web pictures the view downloads
+// have arrived.
 // Offscreen by default (video needs a display: run under xvfb-run); gtest is
 // linked only because the support library is.
 
@@ -26,6 +27,7 @@
 #include "Core/UserDefaults.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -125,7 +127,14 @@ int main(int argc, char* argv[]) {
     if (const int ms = parser.value(wait).toInt(); ms > 0) {
         runEventLoopFor(ms);
     } else if (QQuickWindow* window = loader.window()) {
-        waitUntil([window] { return !renderViewPicturesPending(window->contentItem()); }, 5000);
+        // Settled: no picture on its way, and none started over a further 300 ms.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000) {
+            waitUntil([window] { return !renderViewPicturesPending(window->contentItem()); }, 5000);
+            runEventLoopFor(300);
+            if (!renderViewPicturesPending(window->contentItem())) break;
+        }
     }
     if (!loader.grab().save(args.at(1))) {
         std::fprintf(stderr, "render-view: cannot write %s\n", qPrintable(args.at(1)));
