@@ -20,6 +20,7 @@
 #include "SyntheticPhoto.h"
 #include "TestEnvironment.h"
 
+#include "Core/ProcessHeap.h"
 #include "Model/BoothEvent.h"
 #include "Model/EventMedia.h"
 #include "Operator/EventCapturesTabModel.h"
@@ -201,6 +202,7 @@ void CapturesGridScroll(benchmark::State& state) {
 BENCHMARK(CapturesGridScroll)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
+    ProcessHeap::limitHeaps();   // as the app's main() does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnvironment::makePrivateHome();
     QGuiApplication application(argc, argv);
