@@ -60,7 +60,7 @@ Item {
                     text: qsTr("Preview")
                     textFormat: Text.PlainText
                     font: Fonts.lexend(20, Font.Bold)
-                    color: sheet.light ? "#1D1D1F" : "#F5F5F6"
+                    color: EventUI.ink
                 }
                 Item {
                     Layout.fillWidth: true

@@ -60,7 +60,7 @@ Item {
                         text: qsTr("Preview Capture")
                         textFormat: Text.PlainText
                         font: Fonts.brand(16, Font.DemiBold)
-                        color: AppTheme.textPrimary
+                        color: EventUI.ink
                     }
                     Item {
                         Layout.fillWidth: true
@@ -74,7 +74,7 @@ Item {
                         background: Item {}
                         contentItem: SymbolImage {
                             name: "xmark"
-                            color: AppTheme.textSecondary
+                            color: EventUI.mute
                             size: 16
                         }
                     }
