@@ -129,7 +129,9 @@ Item {
                 Loader {
                     objectName: "previewStill"
                     anchors.fill: parent
-                    active: sheet.model.previewKind === "still"
+                    // Made once the area has its size: the still decodes at
+                    // the size it is made with.
+                    active: sheet.model.previewKind === "still" && area.width > 0 && area.height > 0
                     sourceComponent: Item {
                         DownsampledRemoteImage {
                             id: still
@@ -161,7 +163,7 @@ Item {
                     Loader {
                         anchors.fill: parent
                         opacity: 0.5
-                        active: String(sheet.model.previewCoverImageURL) !== ""
+                        active: String(sheet.model.previewCoverImageURL) !== "" && area.width > 0 && area.height > 0
                         sourceComponent: DownsampledRemoteImage {
                             url: sheet.model.previewCoverImageURL
                             maxPixel: Math.max(area.width, area.height, 1) * Screen.devicePixelRatio

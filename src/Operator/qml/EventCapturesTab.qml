@@ -60,13 +60,19 @@ Item {
                     anchors.fill: parent
                     color: tile.backdrop
                 }
-                Loader {
+                // The picture decodes at the size it is made with, so it is
+                // made again when the tile outgrows it (a tile made while the
+                // grid takes its width, a wider window): at the side rounded
+                // up to the next 100 points, so a resize re-fetches seldom.
+                Repeater {
                     objectName: "tileImage"
-                    anchors.fill: parent
-                    active: String(tile.imageURL) !== ""
-                    sourceComponent: DownsampledRemoteImage {
+                    model: String(tile.imageURL) !== "" ? [Math.ceil(Math.max(tile.side, 1) / 100) * 100] : []
+                    DownsampledRemoteImage {
+                        required property real modelData
+                        width: tile.width
+                        height: tile.height
                         url: tile.imageURL
-                        maxPixel: Math.max(tile.side, 1) * Screen.devicePixelRatio
+                        maxPixel: modelData * Screen.devicePixelRatio
                         contentMode: DownsampledRemoteImageModel.Fill
                     }
                 }

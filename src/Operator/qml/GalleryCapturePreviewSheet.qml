@@ -114,7 +114,9 @@ Item {
                 }
                 Loader {
                     anchors.fill: parent
-                    active: sheet.model.previewKind === "still"
+                    // Made once the area has its size: the still decodes at
+                    // the size it is made with.
+                    active: sheet.model.previewKind === "still" && area.width > 0 && area.height > 0
                     sourceComponent: Item {
                         DownsampledRemoteImage {
                             id: still
