@@ -1,6 +1,5 @@
 #include "Operator/EventAnalyticsTabModel.h"
 
-#include "Operator/EventDashboardViewModel.h"
 #include "Service/EventStore.h"
 #include "Service/NetworkStatus.h"
 
@@ -35,31 +34,10 @@ QVariantMap analyticsTabRow(const QString& icon, const QString& title, qint64 va
 EventAnalyticsTabModel::EventAnalyticsTabModel(QObject* parent) : EventAnalyticsTabModel(nullptr, nullptr, parent) {}
 
 EventAnalyticsTabModel::EventAnalyticsTabModel(EventStore* store, NetworkStatus* network, QObject* parent)
-    : QObject(parent), m_ownStore(store), m_network(network ? network : &NetworkStatus::shared()) {
+    : DashboardTabModel(store, parent), m_network(network ? network : &NetworkStatus::shared()) {
+    // The bars and the rows follow the event's booth type.
+    connect(this, &DashboardTabModel::eventChanged, this, &EventAnalyticsTabModel::analyticsChanged);
     connect(m_network, &NetworkStatus::isOnlineChanged, this, &EventAnalyticsTabModel::isOnlineChanged);
-}
-
-void EventAnalyticsTabModel::setDashboard(EventDashboardViewModel* dashboard) {
-    if (m_dashboard) disconnect(m_dashboard, nullptr, this, nullptr);
-    m_dashboard = dashboard;
-    if (dashboard) {
-        connect(dashboard, &EventDashboardViewModel::eventChanged, this,
-                [this] { if (m_dashboard) setEvent(m_dashboard->event()); });
-        m_event = dashboard->event();
-    }
-    Q_EMIT eventChanged();
-    Q_EMIT analyticsChanged();
-}
-
-void EventAnalyticsTabModel::setEvent(const BoothEvent& event) {
-    m_event = event;
-    Q_EMIT eventChanged();
-    Q_EMIT analyticsChanged();
-}
-
-EventStore* EventAnalyticsTabModel::store() const {
-    if (m_ownStore) return m_ownStore;
-    return m_dashboard ? m_dashboard->eventStore() : nullptr;
 }
 
 void EventAnalyticsTabModel::setWidth(double width) {
@@ -79,8 +57,8 @@ qint64 EventAnalyticsTabModel::maxBreakdownCount() const {
 
 QVariantList EventAnalyticsTabModel::bars() const {
     const EventAnalytics::Captures c = shownRecord().captures;
-    if (m_event.boothType == QLatin1String("360")) return {analyticsTabBar(tr("Video"), c.video)};
-    if (m_event.boothType == QLatin1String("Virtual")) return {analyticsTabBar(tr("Photo"), c.photo)};
+    if (event().boothType == QLatin1String("360")) return {analyticsTabBar(tr("Video"), c.video)};
+    if (event().boothType == QLatin1String("Virtual")) return {analyticsTabBar(tr("Photo"), c.photo)};
     return {analyticsTabBar(tr("Photo"), c.photo), analyticsTabBar(tr("Video"), c.video),
             analyticsTabBar(tr("Boomerang"), c.boomerang), analyticsTabBar(tr("GIF"), c.gif)};
 }
@@ -105,7 +83,7 @@ QVariantList EventAnalyticsTabModel::statRows() const {
     QVariantList rows;
     rows << analyticsTabRow(QStringLiteral("share"), tr("Digital shares"), record.digitalShares.total,
                             digitalSharesDetail(), true);
-    if (!analyticsTabHasNoPrinting(m_event.boothType))
+    if (!analyticsTabHasNoPrinting(event().boothType))
         rows << analyticsTabRow(QStringLiteral("printer"), tr("Copies printed"), record.copiesPrinted, QString(), true);
     rows << analyticsTabRow(QStringLiteral("link"), tr("Web shares"), record.webShares, QString(), true);
     rows << analyticsTabRow(QStringLiteral("eye"), tr("Web views"), record.webViews, QString(), true);
@@ -116,11 +94,11 @@ QVariantList EventAnalyticsTabModel::statRows() const {
 void EventAnalyticsTabModel::refresh() { load(); }
 
 QCoro::Task<void> EventAnalyticsTabModel::load() {
-    if (!m_event.serverID) {
+    if (!event().serverID) {
         setLoading(false);
         co_return;
     }
-    const QString serverID = *m_event.serverID;
+    const QString serverID = *event().serverID;
     const QPointer<EventStore> store = this->store();
     QPointer<EventAnalyticsTabModel> self(this);
     setLoading(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/BoothEvent.h"
+#include "Operator/DashboardTabModel.h"
 #include "Service/EventAnalytics.h"
 
 #include <QObject>
@@ -9,12 +9,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-Q_MOC_INCLUDE("Operator/EventDashboardViewModel.h")
-
 #include <optional>
 
-class EventDashboardViewModel;
-class EventStore;
 class NetworkStatus;
 namespace QCoro {
 template <typename T> class Task;
@@ -35,10 +31,9 @@ template <typename T> class Task;
 // `loading` starts true, so the error line never shows before the first
 // load ends. Every count is plain decimal digits; an absent record reads 0.
 // GUI thread only; tasks touch the model only while it lives.
-class EventAnalyticsTabModel : public QObject {
+class EventAnalyticsTabModel : public DashboardTabModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(EventDashboardViewModel* dashboard READ dashboard WRITE setDashboard NOTIFY eventChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(bool wide READ wide NOTIFY widthChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -60,11 +55,6 @@ public:
     explicit EventAnalyticsTabModel(QObject* parent = nullptr);
     EventAnalyticsTabModel(EventStore* store, NetworkStatus* network, QObject* parent = nullptr);
 
-    EventDashboardViewModel* dashboard() const { return m_dashboard; }
-    void setDashboard(EventDashboardViewModel* dashboard);
-    void setEvent(const BoothEvent& event);
-    const BoothEvent& event() const { return m_event; }
-
     double width() const { return m_width; }
     void setWidth(double width);
     bool wide() const { return m_width > wideAbove; }
@@ -85,27 +75,22 @@ public:
     Q_INVOKABLE double fill(double trackWidth, qint64 count) const;
 
     Q_INVOKABLE void refresh();
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
 
     // The state writers load() uses.
     void setLoading(bool loading);
     void setAnalytics(const std::optional<EventAnalytics>& analytics);
 
 Q_SIGNALS:
-    void eventChanged();
     void widthChanged();
     void loadingChanged();
     void analyticsChanged();
     void isOnlineChanged();
 
 private:
-    EventStore* store() const;
     EventAnalytics shownRecord() const { return m_analytics.value_or(EventAnalytics{}); }
 
-    QPointer<EventStore> m_ownStore;
     QPointer<NetworkStatus> m_network;
-    QPointer<EventDashboardViewModel> m_dashboard;
-    BoothEvent m_event;
     double m_width = 0;
     bool m_loading = true;
     std::optional<EventAnalytics> m_analytics;

@@ -1,6 +1,5 @@
 #include "Operator/EventOverviewTabModel.h"
 
-#include "Operator/EventDashboardViewModel.h"
 #include "Operator/LatestCaptureStripModel.h"
 #include "Printing/PrinterStore.h"
 #include "Service/EventStore.h"
@@ -28,37 +27,15 @@ std::optional<QString> overviewLinkOrNone(const QString& link) {
 EventOverviewTabModel::EventOverviewTabModel(QObject* parent) : EventOverviewTabModel(nullptr, nullptr, parent) {}
 
 EventOverviewTabModel::EventOverviewTabModel(EventStore* store, PrinterStore* printers, QObject* parent)
-    : QObject(parent),
-      m_ownStore(store),
+    : DashboardTabModel(store, parent),
       m_printers(printers ? printers : &PrinterStore::shared()),
       m_strip(new LatestCaptureStripModel(this)) {
     connect(m_printers, &PrinterStore::mainPrinterNameChanged, this, &EventOverviewTabModel::printerChanged);
+    // The fallback numbers read the event.
+    connect(this, &DashboardTabModel::eventChanged, this, &EventOverviewTabModel::analyticsChanged);
 }
 
 EventOverviewTabModel::~EventOverviewTabModel() = default;
-
-void EventOverviewTabModel::setDashboard(EventDashboardViewModel* dashboard) {
-    if (m_dashboard) disconnect(m_dashboard, nullptr, this, nullptr);
-    m_dashboard = dashboard;
-    if (dashboard) {
-        connect(dashboard, &EventDashboardViewModel::eventChanged, this,
-                [this] { if (m_dashboard) setEvent(m_dashboard->event()); });
-        m_event = dashboard->event();
-    }
-    Q_EMIT eventChanged();
-    Q_EMIT analyticsChanged();
-}
-
-void EventOverviewTabModel::setEvent(const BoothEvent& event) {
-    m_event = event;
-    Q_EMIT eventChanged();
-    Q_EMIT analyticsChanged();
-}
-
-EventStore* EventOverviewTabModel::store() const {
-    if (m_ownStore) return m_ownStore;
-    return m_dashboard ? m_dashboard->eventStore() : nullptr;
-}
 
 void EventOverviewTabModel::setWidth(double width) {
     if (m_width == width) return;
@@ -80,17 +57,17 @@ QStringList EventOverviewTabModel::metricLabels() {
 
 QStringList EventOverviewTabModel::metricValues() const {
     const QString dash = QStringLiteral("\u2013");
-    const QString prints = overviewHasNoPrinting(m_event.boothType) ? QStringLiteral("-")
+    const QString prints = overviewHasNoPrinting(event().boothType) ? QStringLiteral("-")
                            : m_analytics                             ? QString::number(m_analytics->copiesPrinted)
                                                                      : dash;
-    if (!m_analytics) return {QString::number(m_event.mediaCount), dash, prints, dash};
+    if (!m_analytics) return {QString::number(event().mediaCount), dash, prints, dash};
     return {QString::number(m_analytics->captures.total), QString::number(m_analytics->digitalShares.total), prints,
             QString::number(m_analytics->webViews)};
 }
 
 QString EventOverviewTabModel::linkTitle() const { return m_copied ? tr("Link copied") : tr("Gallery link"); }
 
-bool EventOverviewTabModel::showsPrinterRow() const { return !overviewHasNoPrinting(m_event.boothType); }
+bool EventOverviewTabModel::showsPrinterRow() const { return !overviewHasNoPrinting(event().boothType); }
 
 bool EventOverviewTabModel::printerSet() const {
     return m_printers && m_printers->printerName(PrinterRole::main).has_value();
@@ -109,22 +86,14 @@ QList<EventMedia> EventOverviewTabModel::newestFirst(const QList<EventMedia>& me
     return sorted;
 }
 
-void EventOverviewTabModel::shown() {
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        setBig();
-    }
-    load();
-}
-
 void EventOverviewTabModel::refresh() { load(); }
 
 void EventOverviewTabModel::copyLinkPressed() { copyLink(); }
 
 QCoro::Task<void> EventOverviewTabModel::load() {
     const QPointer<EventStore> store = this->store();
-    if (!m_event.serverID || !store) co_return;
-    const QString serverID = *m_event.serverID;
+    if (!event().serverID || !store) co_return;
+    const QString serverID = *event().serverID;
     QPointer<EventOverviewTabModel> self(this);
 
     std::optional<EventAnalytics> analytics;
@@ -160,14 +129,14 @@ QCoro::Task<void> EventOverviewTabModel::load() {
 }
 
 QCoro::Task<void> EventOverviewTabModel::copyLink() {
-    if (!m_event.serverID) co_return;
+    if (!event().serverID) co_return;
     QPointer<EventOverviewTabModel> self(this);
     if (!m_galleryLink) {
         const QPointer<EventStore> store = this->store();
         if (!store) co_return;
         std::optional<QString> link;
         try {
-            auto task = store->fetchGalleryLink(*m_event.serverID);
+            auto task = store->fetchGalleryLink(*event().serverID);
             link = overviewLinkOrNone(co_await task);
         } catch (const std::exception&) {
         }

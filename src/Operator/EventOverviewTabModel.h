@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Model/BoothEvent.h"
 #include "Model/EventMedia.h"
+#include "Operator/DashboardTabModel.h"
 #include "Service/EventAnalytics.h"
 
 #include <QList>
@@ -11,14 +11,11 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-Q_MOC_INCLUDE("Operator/EventDashboardViewModel.h")
 Q_MOC_INCLUDE("Operator/LatestCaptureStripModel.h")
 
 #include <chrono>
 #include <optional>
 
-class EventDashboardViewModel;
-class EventStore;
 class LatestCaptureStripModel;
 class PrinterStore;
 namespace QCoro {
@@ -45,10 +42,9 @@ template <typename T> class Task;
 // Layout: `wide` above 900 points, the right column (W − 88) × 0.4; `big`
 // turns true when the page is first shown and whenever `wide` changes, and
 // never back. GUI thread only; tasks touch the model only while it lives.
-class EventOverviewTabModel : public QObject {
+class EventOverviewTabModel : public DashboardTabModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(EventDashboardViewModel* dashboard READ dashboard WRITE setDashboard NOTIFY eventChanged)
     Q_PROPERTY(QString boothType READ boothType NOTIFY eventChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool wide READ wide NOTIFY layoutChanged)
@@ -76,12 +72,7 @@ public:
     EventOverviewTabModel(EventStore* store, PrinterStore* printers, QObject* parent = nullptr);
     ~EventOverviewTabModel() override;
 
-    EventDashboardViewModel* dashboard() const { return m_dashboard; }
-    // Takes the dashboard's store (unless one was given) and its event.
-    void setDashboard(EventDashboardViewModel* dashboard);
-    void setEvent(const BoothEvent& event);
-    const BoothEvent& event() const { return m_event; }
-    QString boothType() const { return m_event.boothType; }
+    QString boothType() const { return event().boothType; }
 
     double width() const { return m_width; }
     void setWidth(double width);
@@ -110,13 +101,11 @@ public:
     LatestCaptureStripModel* strip() const { return m_strip; }
     static QList<EventMedia> newestFirst(const QList<EventMedia>& media, int limit = recentLimit);
 
-    // The page came on screen: the first time sets `big`; each time loads.
-    Q_INVOKABLE void shown();
     // The refresh action.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void copyLinkPressed();
 
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
     QCoro::Task<void> copyLink();
 
     void setCopiedFor(std::chrono::milliseconds wait) { m_copiedFor = wait; }
@@ -127,7 +116,6 @@ public:
     void setMedia(const QList<EventMedia>& media);
 
 Q_SIGNALS:
-    void eventChanged();
     void layoutChanged();
     void bigChanged();
     void analyticsChanged();
@@ -137,17 +125,14 @@ Q_SIGNALS:
     void mediaChanged();
 
 private:
-    EventStore* store() const;
+    // The page's first showing sets `big`.
+    void firstShown() override { setBig(); }
     void setBig();
     void setCopied(bool copied);
 
-    QPointer<EventStore> m_ownStore;
     QPointer<PrinterStore> m_printers;
-    QPointer<EventDashboardViewModel> m_dashboard;
-    BoothEvent m_event;
     double m_width = 0;
     bool m_big = false;
-    bool m_shownOnce = false;
     std::optional<EventAnalytics> m_analytics;
     std::optional<QString> m_galleryLink;
     bool m_copied = false;

@@ -4,6 +4,7 @@
 #include "UI/RemoteViewNetwork.h"
 
 #include <QBuffer>
+#include <QByteArrayList>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,6 +15,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <cmath>
+#include <memory>
 
 DownsampledRemoteImageModel::DownsampledRemoteImageModel(QObject* parent) : QObject(parent) {}
 
@@ -65,12 +67,19 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::download(QNetwor
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply* reply = network->get(request);
+    // The body is taken as it arrives, a few blocks at a time, and joined on
+    // the decoding thread: copying a camera picture of several megabytes into
+    // fresh memory in one go would hold the GUI thread for tens of
+    // milliseconds.
+    auto blocks = std::make_shared<QByteArrayList>();
+    QObject::connect(reply, &QIODevice::readyRead, reply,
+                     [reply, blocks] { blocks->append(reply->read(reply->bytesAvailable())); });
     co_await reply;
     reply->deleteLater();
     if (!RemoteViewNetwork::answered(*reply) || !reply->isOpen()) co_return std::nullopt;
-    const QByteArray bytes = reply->readAll();
-    QFuture<std::optional<QImage>> decoding =
-        QtConcurrent::run(&DownsampledRemoteImageModel::decodeDownsampled, bytes, maxPixel);
+    if (reply->bytesAvailable() > 0) blocks->append(reply->read(reply->bytesAvailable()));
+    QFuture<std::optional<QImage>> decoding = QtConcurrent::run(
+        [received = std::move(*blocks), maxPixel] { return decodeDownsampled(received.join(), maxPixel); });
     co_return co_await decoding;
 }
 
@@ -85,6 +94,9 @@ void DownsampledRemoteImageModel::setMaxPixel(double maxPixel) {
     if (maxPixel == m_maxPixel) return;
     m_maxPixel = maxPixel;
     Q_EMIT maxPixelChanged();
+    // A view laid out after it was made gets its size late: with no picture
+    // shown yet it loads at the new size; a shown picture stays.
+    if (m_complete && m_image.isNull()) load();
 }
 
 void DownsampledRemoteImageModel::setContentMode(ContentMode mode) {
@@ -122,7 +134,8 @@ QCoro::Task<> DownsampledRemoteImageModel::load() {
         co_return;
     }
     const std::optional<QUrl> address = webURL(m_url.toString());
-    if (!address) {
+    // Nothing can be decoded below one pixel: the load waits for a size.
+    if (!address || !std::isfinite(m_maxPixel) || m_maxPixel < 1) {
         m_loading = false;
         co_return;
     }

@@ -19,7 +19,9 @@ class QNetworkAccessManager;
 // `maxPixel` pixels, upright by its orientation tag, never enlarged), shared
 // through one process-wide memory cache keyed "<url>#<maxPixel truncated>".
 //
-// - It loads when it is made and again whenever `url` changes: a cache hit
+// - It loads when it is made, whenever `url` changes, and when `maxPixel`
+//   changes while no picture is shown (a view gets its size once laid
+//   out; below one pixel nothing is fetched): a cache hit
 //   shows at once; a miss downloads (any HTTP answer's body goes to the
 //   decoder) and decodes off the GUI thread, then caches and shows the
 //   picture. A failure changes nothing and reports nothing.

@@ -223,3 +223,33 @@ TEST(DownsampledRemoteImage, TheViewFillsOrFitsItsSpace) {
             << mode;
     }
 }
+
+// A view made before its layout has no size: nothing is fetched until it
+// gets one, then the picture loads at that size; a later size change keeps
+// the picture shown.
+TEST(DownsampledRemoteImage, AViewWithoutASizeYetLoadsOnceItGetsOne) {
+    Model::cache().clear();
+    const QByteArray wide = halvesJpeg({400, 200});
+    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request&) { return ScriptedHttpPeer::reply(200, wide, "image/jpeg"); });
+    QNetworkAccessManager network;
+
+    Model model;
+    model.useNetwork(&network);
+    model.classBegin();
+    model.setUrl(QUrl(peer.origin() + QStringLiteral("/tile.jpg")));
+    model.setMaxPixel(0);
+    model.componentComplete();
+    runEventLoopFor(200);
+    EXPECT_EQ(peer.requests().size(), 0);
+    EXPECT_FALSE(model.isLoading());
+
+    model.setMaxPixel(100);
+    ASSERT_TRUE(waitUntil([&] { return model.hasImage(); }));
+    EXPECT_EQ(model.image().size(), QSize(100, 50));
+    EXPECT_EQ(peer.requests().size(), 1);
+
+    model.setMaxPixel(60);
+    runEventLoopFor(200);
+    EXPECT_EQ(model.image().size(), QSize(100, 50));
+    EXPECT_EQ(peer.requests().size(), 1);
+}

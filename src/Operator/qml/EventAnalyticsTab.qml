@@ -27,7 +27,7 @@ Item {
         property: "width"
         value: tab.width
     }
-    Component.onCompleted: tab.model.refresh()
+    Component.onCompleted: tab.model.shown()
 
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
