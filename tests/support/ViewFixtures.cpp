@@ -1227,6 +1227,14 @@ const QList<Entry>& entries() {
              makePrintingTab(f, QStringLiteral("DSLR"), QStringLiteral("Printing Setup"));
              return true;
          }},
+        {"printing-hub", "EventPrintingSettingsTab",
+         "Printing Setup with the print hub as the main printer: the printer card, then the print bridge Wi-Fi "
+         "section (closed) where the hub sections go",
+         [](ViewFixture& f) {
+             makePrintingTab(f, QStringLiteral("Mirror"), QStringLiteral("Printing Setup"), {},
+                             QStringLiteral("Vorquillane Print Hub"));
+             return true;
+         }},
         {"pibridge-status", "PiWiFiSection",
          "the print bridge section opened on a stand-in bridge joined to \"Venue-Guest\" with internet, its scan "
          "listed, the QR block",
