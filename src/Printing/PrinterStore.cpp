@@ -10,11 +10,24 @@
 
 namespace {
 
+// Every number within the range its control offers: scale 50…150, offsets
+// and warmth −50…50, brightness −30…30, sharpness 0…100. Written so that a
+// NaN fails every comparison.
+bool storedCalibrationIsAdjustable(const PrinterCalibration& c) {
+    const auto within = [](double value, double lower, double upper) { return value >= lower && value <= upper; };
+    return within(c.scale, 50, 150) && within(c.horizontalOffset, -50, 50) && within(c.verticalOffset, -50, 50) &&
+           within(c.warmth, -50, 50) && within(c.brightness, -30, 30) && within(c.sharpness, 0, 100);
+}
+
 PrinterCalibration storedCalibration(PrinterRole role) {
     const std::optional<QByteArray> data =
         UserDefaults::standard().data(PrinterStore::key(role, QStringLiteral("calibration")));
     if (!data) return PrinterCalibration::identity();
-    return PrinterCalibration::decode(*data).value_or(PrinterCalibration::identity());
+    // A value no control can set (a huge or non-finite number from a damaged
+    // or hand-edited file) would blow the picture up or push it off the page.
+    const std::optional<PrinterCalibration> stored = PrinterCalibration::decode(*data);
+    if (!stored || !storedCalibrationIsAdjustable(*stored)) return PrinterCalibration::identity();
+    return *stored;
 }
 
 }  // namespace

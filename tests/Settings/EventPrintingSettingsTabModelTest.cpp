@@ -9,7 +9,7 @@
 #include "Printing/PrintHubCheck.h"
 #include "Printing/PrinterMethodStore.h"
 #include "Printing/PrinterStore.h"
-#include "ScriptedHttpPeer.h"
+#include "PrintBridgeProcess.h"
 #include "Service/EventStore.h"
 #include "Settings/EventPrintingSettingsTabModel.h"
 #include "Settings/SettingsBodyForm.h"
@@ -313,46 +313,40 @@ TEST_F(PrintingTabModelTest, TheRoleTaskClearsDetectsThenLoadsAndRestartsForANew
     EXPECT_EQ(model->roleTaskRunsCompleted(), 1);
 }
 
-TEST(PrintHubCheckTest, OnlyA2xxAnswerCountsAsReachable) {
-    enum class Peer { up, serverError, redirect, garbage, stall, drop };
+TEST(PrintHubCheckTest, OnlyA2xxAnswerOfTheBridgeCountsAsReachable) {
+    PrintBridgeProcess bridge;
+    ASSERT_TRUE(bridge.isRunning());
     struct Case {
-        const char* name;
-        Peer peer;
+        const char* status;
         bool reachable;
     };
     const Case cases[] = {
-        {"up", Peer::up, true},
-        {"500", Peer::serverError, false},
-        {"301", Peer::redirect, false},
-        {"garbage", Peer::garbage, false},
-        {"stall", Peer::stall, false},
-        {"dropped", Peer::drop, false},
+        {"normal", true}, {"http500", false}, {"redirect", false}, {"garbage", false}, {"stall", false}, {"drop", false},
     };
     for (const Case& c : cases) {
-        ScriptedHttpPeer peer([&c](const ScriptedHttpPeer::Request&) -> ScriptedHttpPeer::Answer {
-            switch (c.peer) {
-            case Peer::up: return ScriptedHttpPeer::reply(200, "{\"connected\":true}");
-            case Peer::serverError: return ScriptedHttpPeer::reply(500, "<html>oops</html>", "text/html");
-            case Peer::redirect:
-                return ScriptedHttpPeer::reply(301, "", "", {{"Location", "http://127.0.0.1:1/api/status"}});
-            case Peer::garbage: return {ScriptedHttpPeer::Action::answer, "not http at all\r\n\r\n"};
-            case Peer::stall: return {ScriptedHttpPeer::Action::silent, {}};
-            case Peer::drop: return {ScriptedHttpPeer::Action::drop, {}};
-            }
-            return {};
-        });
+        ASSERT_TRUE(bridge.setControls({{QStringLiteral("status"), QLatin1String(c.status)}}));
+        const int asked = bridge.countRequests(QStringLiteral("GET"), QStringLiteral("/api/status"));
         QList<bool> reports;
         // Starting from the opposite value makes every outcome reported.
         PrintHubCheck check([&reports](bool reachable) { reports.append(reachable); },
                             {.interval = std::chrono::milliseconds(5000), .timeout = std::chrono::milliseconds(400)},
-                            [&peer] { return QUrl(peer.origin()); });
+                            [&bridge] { return QUrl(bridge.origin()); });
         check.start(!c.reachable);
-        EXPECT_TRUE(waitUntil([&] { return !reports.isEmpty(); }, 5000)) << c.name;
-        EXPECT_EQ(reports, QList<bool>{c.reachable}) << c.name;
-        ASSERT_FALSE(peer.requests().isEmpty()) << c.name;
-        EXPECT_EQ(peer.requests().first().target, QByteArray("/api/status")) << c.name;
-        EXPECT_FALSE(peer.requests().first().headers.contains("cookie")) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return !reports.isEmpty(); }, 5000)) << c.status;
+        EXPECT_EQ(reports, QList<bool>{c.reachable}) << c.status;
+        // A dropped or garbled answer may be tried again by the network layer.
+        EXPECT_GT(bridge.countRequests(QStringLiteral("GET"), QStringLiteral("/api/status")), asked) << c.status;
     }
+    // The bridge gone: the port refuses.
+    const QString origin = bridge.origin();
+    bridge.stop();
+    QList<bool> reports;
+    PrintHubCheck check([&reports](bool reachable) { reports.append(reachable); },
+                        {.interval = std::chrono::milliseconds(5000), .timeout = std::chrono::milliseconds(400)},
+                        [&origin] { return QUrl(origin); });
+    check.start(true);
+    EXPECT_TRUE(waitUntil([&] { return !reports.isEmpty(); }, 5000));
+    EXPECT_EQ(reports, QList<bool>{false});
 }
 
 TEST(PrintHubCheckTest, ARefusedPortOrANonWebAddressIsUnreachableAndAFileAddressIsNeverOpened) {
@@ -373,10 +367,8 @@ TEST(PrintHubCheckTest, ARefusedPortOrANonWebAddressIsUnreachableAndAFileAddress
 }
 
 TEST_F(PrintingTabModelTest, TheHubSectionsFollowTheBridgeWithinOneCycleAndTheCheckEndsWithTheSection) {
-    bool bridgeUp = true;
-    ScriptedHttpPeer bridge([&bridgeUp](const ScriptedHttpPeer::Request&) {
-        return bridgeUp ? ScriptedHttpPeer::reply(200, "{}") : ScriptedHttpPeer::reply(503, "{}");
-    });
+    PrintBridgeProcess bridge;
+    ASSERT_TRUE(bridge.isRunning());
     UserDefaults::standard().setValue(QStringLiteral("printBridgeURL"), bridge.origin());
     PrinterStore::shared().save(QStringLiteral("Office Laser"), std::nullopt, PrinterRole::main);
     EXPECT_EQ(model->hubSections(), QStringLiteral("ownSettings"));
@@ -385,7 +377,11 @@ TEST_F(PrintingTabModelTest, TheHubSectionsFollowTheBridgeWithinOneCycleAndTheCh
     EXPECT_TRUE(model->hubCheckRunning());
     ASSERT_TRUE(waitUntil([&] { return model->onPrintHubNetwork(); }, 3000));
     EXPECT_EQ(model->hubSections(), QStringLiteral("hub"));
-    bridgeUp = false;
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("status"), QStringLiteral("http500")}}));
+    ASSERT_TRUE(waitUntil([&] { return !model->onPrintHubNetwork(); }, 3000));
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("status"), QStringLiteral("normal")}}));
+    ASSERT_TRUE(waitUntil([&] { return model->onPrintHubNetwork(); }, 3000));
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("status"), QStringLiteral("stall")}}));
     ASSERT_TRUE(waitUntil([&] { return !model->onPrintHubNetwork(); }, 3000));
     EXPECT_EQ(model->hubSections(), QStringLiteral("ownSettings"));
     PrinterStore::shared().clear(PrinterRole::main);
@@ -399,9 +395,9 @@ TEST_F(PrintingTabModelTest, TheHubSectionsFollowTheBridgeWithinOneCycleAndTheCh
     model->select(QStringLiteral("Print Controls"));
     EXPECT_FALSE(model->hubCheckRunning());
     runEventLoopFor(150);
-    const int asked = int(bridge.requests().size());
+    const int asked = bridge.countRequests(QStringLiteral("GET"), QStringLiteral("/api/status"));
     runEventLoopFor(400);
-    EXPECT_EQ(bridge.requests().size(), asked);
+    EXPECT_EQ(bridge.countRequests(QStringLiteral("GET"), QStringLiteral("/api/status")), asked);
     model->select(QStringLiteral("Printing Setup"));
     EXPECT_TRUE(model->hubCheckRunning());
     model->disappear();
@@ -428,23 +424,57 @@ TEST_F(PrintingTabModelTest, BoothTypesChooseTheNotes) {
     EXPECT_TRUE(padModel.connectedElsewhereText().startsWith(QStringLiteral("The printer is chosen on the iPad that runs")));
 }
 
-TEST_F(PrintingTabModelTest, WildOrUnreadableStoredCalibrationsAreShownWithoutFailing) {
+TEST_F(PrintingTabModelTest, AStoredCalibrationNoControlCouldSetLoadsAsTheIdentity) {
     // Read again by a new store, as at the next launch.
+    const struct {
+        const char* stored;
+        bool kept;
+    } cases[] = {
+        {R"({"scale":1e300})", false},
+        {R"({"warmth":-1e300,"sharpness":12.9})", false},
+        {R"({"scale":151})", false},
+        {R"({"brightness":-31})", false},
+        {R"({"sharpness":-0.5})", false},
+        {R"({"scale":"big","autoCorrect":true})", false},
+        {R"({"autoCorrect":1})", false},
+        {R"([1,2])", false},
+        {R"({"scale":150,"horizontalOffset":-50,"verticalOffset":50,"warmth":-12.7,"brightness":30,"sharpness":12.9,"autoCorrect":true})",
+         true},
+        {R"({"scale":50})", true},
+    };
+    for (const auto& c : cases) {
+        const QByteArray stored(c.stored);
+        UserDefaults::standard().setData(PrinterStore::key(PrinterRole::main, QStringLiteral("calibration")), stored);
+        PrinterStore printers;
+        EventPrintingSettingsTabModel model(timing(), &printers);
+        if (c.kept) {
+            EXPECT_EQ(model.calibration(), PrinterCalibration::decode(stored).value()) << c.stored;
+            EXPECT_NE(model.calibration(), PrinterCalibration::identity()) << c.stored;
+        } else {
+            EXPECT_EQ(model.calibration(), PrinterCalibration::identity()) << c.stored;
+            EXPECT_EQ(model.calibrationTexts().value(QStringLiteral("scale")).toString(), QStringLiteral("100%"))
+                << c.stored;
+        }
+    }
+    // The kept case shows its fractions truncated toward zero.
     UserDefaults::standard().setData(PrinterStore::key(PrinterRole::main, QStringLiteral("calibration")),
-                                      QByteArrayLiteral(R"({"scale":1e300,"warmth":-1e300,"sharpness":12.9})"));
-    UserDefaults::standard().setData(PrinterStore::key(PrinterRole::secondary, QStringLiteral("calibration")),
-                                      QByteArrayLiteral(R"({"scale":"big","autoCorrect":true})"));
+                                      QByteArrayLiteral(R"({"warmth":-12.7,"sharpness":12.9})"));
     PrinterStore printers;
-    EventPrintingSettingsTabModel wild(timing(), &printers);
-    EXPECT_EQ(wild.calibrationTexts().value(QStringLiteral("scale")).toString(), QStringLiteral("1e+300%"));
-    EXPECT_EQ(wild.calibrationTexts().value(QStringLiteral("warmth")).toString(), QStringLiteral("-1e+300"));
-    EXPECT_EQ(wild.calibrationTexts().value(QStringLiteral("sharpness")).toString(), QStringLiteral("12"));
-    // A value of the wrong kind makes the whole stored calibration the identity.
+    EventPrintingSettingsTabModel model(timing(), &printers);
+    EXPECT_EQ(model.calibrationTexts().value(QStringLiteral("warmth")).toString(), QStringLiteral("-12"));
+    EXPECT_EQ(model.calibrationTexts().value(QStringLiteral("sharpness")).toString(), QStringLiteral("12"));
+    // The first slider step over a discarded value writes a whole calibration again.
+    UserDefaults::standard().setData(PrinterStore::key(PrinterRole::secondary, QStringLiteral("calibration")),
+                                      QByteArrayLiteral(R"({"scale":1e300,"autoCorrect":true})"));
+    PrinterStore again;
+    EventPrintingSettingsTabModel wild(timing(), &again);
     wild.setSelectedPrinterRole(PrinterRole::secondary);
-    EXPECT_EQ(wild.calibration(), PrinterCalibration::identity());
-    EXPECT_EQ(wild.calibrationTexts().value(QStringLiteral("scale")).toString(), QStringLiteral("100%"));
-    // The first slider step writes a whole calibration again.
     wild.setCalibrationField(QStringLiteral("scale"), 90.0);
-    EXPECT_EQ(printers.calibration(PrinterRole::secondary).scale, 90.0);
-    EXPECT_FALSE(printers.calibration(PrinterRole::secondary).autoCorrect);
+    EXPECT_EQ(again.calibration(PrinterRole::secondary).scale, 90.0);
+    EXPECT_FALSE(again.calibration(PrinterRole::secondary).autoCorrect);
+    EXPECT_EQ(PrinterCalibration::decode(*UserDefaults::standard().data(
+                  PrinterStore::key(PrinterRole::secondary, QStringLiteral("calibration"))))
+                  .value()
+                  .scale,
+              90.0);
 }

@@ -2,10 +2,12 @@
 // request log and its test control that delays or fails the next PATCH: a
 // burst of edits is one PATCH of the whole body, a slow save does not lose
 // the edit made meanwhile, refusals give the tab's sentences and keep the
-// form, and an event the service does not know sends nothing.
+// form, and an event the service does not know sends nothing. The sharing
+// station's printing screen finds its event by the station code.
 
 #include "SettingsTabFixture.h"
 
+#include "Settings/StationPrintingHostModel.h"
 #include "Service/OfflineOutbox.h"
 #include "Settings/EventPrintingSettingsTabModel.h"
 
@@ -159,4 +161,87 @@ TEST_F(PrintingTabServiceTest, StoppedMidSaveTheOutboxKeepsTheBodyAndTheTabShows
     ASSERT_TRUE(waitUntil([&] { return tab->saved(); }, 15000));
     EXPECT_FALSE(tab->hasError());
     EXPECT_TRUE(OfflineOutbox::pendingChanges().contains(QStringLiteral("demo-mirror")));
+}
+
+TEST_F(PrintingTabServiceTest, ASaveTheServiceHoldsTenSecondsEndsSavedWithTheEditMadeMeanwhile) {
+    // The app's own request time-out, which a 10 s wait stays within.
+    client = std::make_unique<APIClient>(QUrl(), APIClient::Timing{});
+    store = std::make_unique<EventStore>(EventStore::Options{.client = client.get(),
+                                                             .autoSyncInterval = std::chrono::milliseconds(60000)});
+    SettingsTabController* tab = controller(SettingsTabKind::printing, eventFor(QStringLiteral("demo-mirror")));
+    ASSERT_TRUE(showAndLoad(tab));
+    EventPrintingSettingsTabModel* model = tabModel(tab);
+    armNextPatch({{QStringLiteral("delayMs"), 10000}});
+    model->stepSessionLimit(+1);
+    ASSERT_TRUE(waitUntil([&] { return tab->saving(); }));
+    runEventLoopFor(5000);
+    // Held: still saving, no error, the form as edited; an edit meanwhile.
+    EXPECT_TRUE(tab->saving());
+    EXPECT_FALSE(tab->hasError());
+    model->setPrintAutomatically(!model->printAutomatically());
+    const bool automatic = model->printAutomatically();
+    ASSERT_TRUE(waitUntil([&] { return patchCount(QStringLiteral("device/events/demo-mirror")) >= 2 && !tab->saving(); },
+                          20000));
+    EXPECT_FALSE(tab->hasError());
+    const QJsonObject stored = serviceEvent(QStringLiteral("demo-mirror"));
+    EXPECT_EQ(stored.value(QStringLiteral("maxPrintsPerSession")).toInteger(), model->body().maxPrintsPerSession);
+    EXPECT_EQ(stored.value(QStringLiteral("printAutomatically")).toBool(), automatic);
+    EXPECT_TRUE(OfflineOutbox::pendingChanges().isEmpty());
+}
+
+TEST_F(PrintingTabServiceTest, TheStationsPrintingScreenFindsItsEventByTheCodeAndSavesToTheStationRoute) {
+    // Without a code: the sentence, and nothing asked.
+    EventStore::clearStationCode();
+    const int before = int(service->accessLog().size());
+    {
+        StationPrintingHostModel host(store.get(), shortTiming());
+        EXPECT_TRUE(host.showsSpinner());
+        host.appear();
+        ASSERT_TRUE(waitUntil([&] { return !host.errorText().isEmpty(); }, 3000));
+        EXPECT_EQ(host.errorText(), QStringLiteral("Open Printing from a station that was set up with a code."));
+        EXPECT_FALSE(host.hasEvent());
+        EXPECT_FALSE(host.showsSpinner());
+        EXPECT_EQ(int(service->accessLog().size()), before);
+    }
+
+    // A code the service does not know.
+    ASSERT_TRUE(EventStore::setStationCode(QStringLiteral("ZZZZZZZZ")));
+    {
+        StationPrintingHostModel host(store.get(), shortTiming());
+        host.appear();
+        ASSERT_TRUE(waitUntil([&] { return !host.errorText().isEmpty(); }, 8000));
+        EXPECT_EQ(host.errorText(), QStringLiteral("Couldn't load the event. Check the internet connection."));
+    }
+
+    // The station's own code: the event, then a save through the station route.
+    const BoothServiceProcess::Response created =
+        service->send("POST", QStringLiteral("device/events/demo-dslr/station-code"), {}, token);
+    ASSERT_EQ(created.status, 200);
+    ASSERT_TRUE(EventStore::setStationCode(created.json().value(QStringLiteral("code")).toString()));
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    StationPrintingHostModel host(store.get(), shortTiming());
+    EXPECT_EQ(host.sub(), QStringLiteral("Printing Setup"));
+    host.setSub(QStringLiteral("Nowhere"));
+    EXPECT_EQ(host.sub(), QStringLiteral("Printing Setup"));
+    host.appear();
+    ASSERT_TRUE(waitUntil([&] { return host.hasEvent(); }, 8000));
+    SettingsTabController* tab = host.controller();
+    EXPECT_EQ(tab->event().serverID, std::optional<QString>(QStringLiteral("demo-dslr")));
+    ASSERT_TRUE(waitUntil([&] { return !tab->loading(); }, 8000));
+    EXPECT_FALSE(tab->hasError());
+    EventPrintingSettingsTabModel* model = tabModel(tab);
+    model->stepEventLimit(+1);
+    const std::optional<qint64> limit = model->body().maxPrintsPerEvent;
+    ASSERT_TRUE(waitUntil([&] { return service->countRequests(QStringLiteral("PATCH"), QStringLiteral("/api/v1/station/printing")) == 1; },
+                          5000));
+    ASSERT_TRUE(waitUntil([&] { return !tab->saving(); }, 5000));
+    EXPECT_FALSE(tab->hasError());
+    EXPECT_EQ(patchCount(QStringLiteral("device/events/demo-dslr")), 0);
+    EXPECT_GE(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/station/event")), 2);
+    EventStore::clearStationCode();
+    ASSERT_TRUE(KeychainStore::set(token, QStringLiteral("deviceToken")));
+    EXPECT_EQ(std::optional<qint64>(qint64(serviceEvent(QStringLiteral("demo-dslr"))
+                                                .value(QStringLiteral("maxPrintsPerEvent"))
+                                                .toInteger())),
+              limit);
 }

@@ -3,6 +3,7 @@
 #include "DeviceViewFixtures.h"
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
+#include "PrintingViewFixtures.h"
 #include "DesignPictureFixtures.h"
 
 #include "BoothViewModelTestAccess.h"
@@ -1226,6 +1227,38 @@ const QList<Entry>& entries() {
              makePrintingTab(f, QStringLiteral("DSLR"), QStringLiteral("Printing Setup"));
              return true;
          }},
+        {"printing-hub", "EventPrintingSettingsTab",
+         "Printing Setup with the print hub as the main printer: the printer card, then the print bridge Wi-Fi "
+         "section (closed) where the hub sections go",
+         [](ViewFixture& f) {
+             makePrintingTab(f, QStringLiteral("Mirror"), QStringLiteral("Printing Setup"), {},
+                             QStringLiteral("Vorquillane Print Hub"));
+             return true;
+         }},
+        {"pibridge-status", "PiWiFiSection",
+         "the print bridge section opened on a stand-in bridge joined to \"Venue-Guest\" with internet, its scan "
+         "listed, the QR block",
+         [](ViewFixture& f) {
+             return PrintingViewFixtures::makeBridgeSection(f, {}, true);
+         }},
+        {"pibridge-password", "PiWiFiSection",
+         "the print bridge section with \"Venue-Staff\" picked: the password entry, Connect and Cancel",
+         [](ViewFixture& f) {
+             return PrintingViewFixtures::makeBridgeSection(f, {}, true, 1);
+         }},
+        {"pibridge-unreachable", "PiWiFiSection",
+         "the print bridge section when the bridge does not answer: how to join its hotspot, Check again, the QR block",
+         [](ViewFixture& f) {
+             return PrintingViewFixtures::makeBridgeSection(f, {{QStringLiteral("status"), QStringLiteral("drop")}});
+         }},
+        {"pibridge-offline", "PiWiFiSection",
+         "the print bridge section when the bridge has no venue network: the red dot, printing still works",
+         [](ViewFixture& f) {
+             return PrintingViewFixtures::makeBridgeSection(f, {{QStringLiteral("joined"), QJsonValue()}});
+         }},
+        {"station-printing-no-code", "StationPrintingHost",
+         "the station's printing screen on a computer without a station code: the sentence in red",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeStationPrintingWithoutCode(f); }},
         {"event-settings-virtual", "EventSettingsView", "the settings editor of a Virtual event: six pills, Go to Event",
          [](ViewFixture& f) {
              makeSettingsEditor(f, QStringLiteral("Virtual"), SettingsTab::info, false);

@@ -27,7 +27,6 @@ SettingsTabBody {
     property Component printRoutingSection: null
     property Component paperFormatSection: null
     property Component printQualitySection: null
-    property Component piWiFiSection: null
 
     bannerSpacing: 10
 
@@ -345,9 +344,12 @@ SettingsTabBody {
                     visible: tab.tabModel.hubSections === "hub"
                     width: parent.width
                     spacing: 22
-                    Slot {
+                    // Made each time the hub sections show, dropped when they go.
+                    Loader {
                         objectName: "piWiFiSlot"
-                        sourceComponent: tab.piWiFiSection
+                        width: parent.width
+                        active: tab.tabModel.hubSections === "hub"
+                        sourceComponent: PiWiFiSection {}
                     }
                     Slot {
                         objectName: "paperFormatSlot"
