@@ -126,11 +126,18 @@ void VorquillaneApp::startBehindFirstFrame(QQmlApplicationEngine* engine) {
     if (engine && m_isShowingSplash) {
         const QUrl next = sourceFor(rootScreenFor(false, m_launchedEvent.has_value(), m_auth->isSignedIn()));
         m_nextScreen = new QQmlComponent(engine, next, QQmlComponent::Asynchronous, this);
-        connect(m_nextScreen, &QQmlComponent::statusChanged, this, [](QQmlComponent::Status status) {
-            if (status == QQmlComponent::Loading) return;
+        const auto compiled = [] {
             StartupTrace::mark("next screen compiled");
             StartupTrace::report();
-        });
+        };
+        // A file the engine holds already is ready at once.
+        if (!m_nextScreen->isLoading()) {
+            compiled();
+        } else {
+            connect(m_nextScreen, &QQmlComponent::statusChanged, this, [compiled](QQmlComponent::Status status) {
+                if (status != QQmlComponent::Loading) compiled();
+            });
+        }
     } else {
         StartupTrace::report();
     }

@@ -161,10 +161,19 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
 
     auth.setIsSignedIn(true);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
+    // The layers over the shell and the booth open over them and go with them.
+    window->setProperty("showsTemplatesManager", true);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("templatesManager")) != nullptr);
     app.onLaunch(BoothEvent::make(QStringLiteral("Gala")));
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("rootView")) != nullptr);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("templatesManager")) == nullptr);
+    window->setProperty("showsBoothSettings", true);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("inEventSettingsOverlay")) != nullptr);
+    EXPECT_EQ(window->findChild<QQuickItem*>(QStringLiteral("inEventSettingsOverlay"))->property("settings").value<QObject*>(),
+              app.boothSettings());
     app.onExit(false);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("inEventSettingsOverlay")) == nullptr);
 
     const QStringList qmlWarnings = TestEnvironment::takeWarnings().filter(QStringLiteral("qrc:/"));
     EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join(u'\n').toStdString();

@@ -2,11 +2,12 @@ import QtQuick
 import Vorquillane
 
 // The in-event settings overlay over the running booth, wired to the
-// application and to the booth's session.
+// application and to the session of the booth it lies over.
 InEventSettingsOverlay {
     id: layer
     property VorquillaneApp app
-    property BoothViewModel session
+    property RootView booth
+    readonly property BoothViewModel session: layer.booth ? layer.booth.viewModel : null
     settings: layer.app ? layer.app.boothSettings : null
     camera: layer.session ? layer.session.camera : null
     isBoothOpen: layer.session ? layer.session.isBoothOpen : true

@@ -126,7 +126,7 @@ ApplicationWindow {
 
         function showScreen() {
             const screen = window.app.rootScreenSource
-            if (root.source.toString() !== screen.toString()) root.setSource(screen, { app: window.app })
+            if (String(root.source) !== String(screen)) root.setSource(screen, { app: window.app })
         }
         Component.onCompleted: root.showScreen()
         Connections {
@@ -141,15 +141,13 @@ ApplicationWindow {
         objectName: "boothSettingsLayer"
         anchors.fill: parent
         readonly property bool shown: window.showsBoothSettings && window.app.rootScreen === VorquillaneApp.Booth
-        // qmllint disable unqualified
         onShownChanged: {
             if (boothSettingsLayer.shown)
                 boothSettingsLayer.setSource("qrc:/Vorquillane/BoothSettingsLayer.qml",
-                                             { app: window.app, session: root.item ? root.item.viewModel : null })
+                                             { app: window.app, booth: root.item })
             else
                 boothSettingsLayer.source = ""
         }
-        // qmllint enable unqualified
         Connections {
             target: boothSettingsLayer.item
             ignoreUnknownSignals: true

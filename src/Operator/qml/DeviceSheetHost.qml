@@ -1,5 +1,4 @@
 import QtQuick
-import Vorquillane
 
 // The device's own screens as sheets over the window: "audio", "language"
 // or "cameraTest" in `sheet` shows that screen on a dimmed backdrop (the two
