@@ -1,6 +1,7 @@
 // Start-up of the app to its first rendered frame, offscreen, against the
 // floor of the toolkit: a bare Qt Quick window started the same way.
-// Target: the app's first frame within 1 s.
+// Targets: the app's first frame within 200 ms, and within 1.6 times the bare
+// window's time in the same run (the figure that holds on a busy machine).
 //
 // Each iteration starts this binary again as a child that builds its window
 // and exits on the first frame; the time is measured from the spawn to the
@@ -9,6 +10,7 @@
 
 #include "App/VorquillaneApp.h"
 #include "BenchTable.h"
+#include "Core/StartupTrace.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -33,12 +35,16 @@ void exitOnFirstFrame(QQuickWindow* window) {
 
 int runAppChild(int argc, char** argv) {
     QGuiApplication application(argc, argv);
+    StartupTrace::mark("application object");
     VorquillaneApp app;   // outlives the window, as in the app
     QQmlApplicationEngine engine;
     QQuickWindow* window = app.createWindow(engine);
     if (!window) return 1;
     exitOnFirstFrame(window);
-    return application.exec();
+    const int status = application.exec();
+    // `bench_startup --startup-child -startupTrace YES` prints where the time went.
+    StartupTrace::report();
+    return status;
 }
 
 int runBareChild(int argc, char** argv) {
@@ -86,8 +92,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], appChildFlag) == 0) return runAppChild(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], bareChildFlag) == 0) return runBareChild(argc, argv);
     selfPath = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
+    const BenchTable::Figure bareWindow{"BM_BareQuickWindowToFirstFrame"};
     return BenchTable::run(argc, argv,
-                           {{"Start-up to the first frame", {"BM_StartupToFirstFrame"},
-                             BenchTable::Figure{"BM_BareQuickWindowToFirstFrame"}, "bare Qt Quick window", "ms",
-                             BenchTable::atMost(1000)}});
+                           {{"Start-up to the first frame", {"BM_StartupToFirstFrame"}, bareWindow,
+                             "bare Qt Quick window", "ms", BenchTable::atMost(200)},
+                            {"Start-up to the first frame, against the bare window", {"BM_StartupToFirstFrame"},
+                             bareWindow, "bare Qt Quick window", "ms", BenchTable::ratioAtMost(1.6)}});
 }

@@ -2,12 +2,14 @@
 #include "Core/AppPaths.h"
 #include "Core/DebugLog.h"
 #include "Core/ProcessHeap.h"
+#include "Core/StartupTrace.h"
 #include "Platform/SoftwareRasteriser.h"
 
 #include <QGuiApplication>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 int main(int argc, char* argv[]) {
+    StartupTrace::mark("main");
     ProcessHeap::limitHeaps();
     // Before anything is written: what the booth stores is its user's alone.
     AppPaths::restrictNewFilesToOwner();
@@ -20,6 +22,7 @@ int main(int argc, char* argv[]) {
     // Quick's own renderer and web pages do not draw.
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen") QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
+    StartupTrace::mark("application object");
     QGuiApplication::setApplicationName(QStringLiteral("Vorquillane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vorquillane"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VQ_APP_VERSION));

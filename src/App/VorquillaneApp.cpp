@@ -2,6 +2,7 @@
 
 #include "Booth/EDSDKCameraController.h"
 #include "Core/DebugLog.h"
+#include "Core/StartupTrace.h"
 #include "Core/UserDefaults.h"
 #include "Guest/PointerHider.h"
 #include "Guest/TouchKeyboardPanel.h"
@@ -19,8 +20,10 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -37,15 +40,18 @@ VorquillaneApp::VorquillaneApp(AuthService* auth, QObject* parent)
       m_auth(auth ? auth : &AuthService::shared()),
       m_eventStore(new EventStore(this)) {
     // Start-up, in order: state objects above; the workers behind a live
-    // settings refresh; the shared URL cache; the offline media layer (which
-    // starts the network status monitor).
+    // settings refresh; the shared URL cache. The offline media layer (which
+    // starts the network status monitor) waits for the window's first frame
+    // when there is a window (createWindow), and starts at once otherwise.
     installBoothSettingsWorkers();
     SharedURLCache::install();
-    OfflineAssets::install();
 
     connect(m_auth, &AuthService::isSignedInChanged, this, &VorquillaneApp::signedInChanged);
     // The sync dropped the token the service refused: the device is signed out.
     connect(m_eventStore, &EventStore::signedOutByService, m_auth, &AuthService::handleUnauthorized);
+    QTimer::singleShot(0, this, [this] {
+        if (!m_awaitingFirstFrame) OfflineAssets::install();
+    });
     connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == hidePointerKey) {
             emit hidePointerChanged();
@@ -54,15 +60,18 @@ VorquillaneApp::VorquillaneApp(AuthService* auth, QObject* parent)
             emit touchKeyboardChanged();
         }
     });
+    StartupTrace::mark("application state");
 }
 
 VorquillaneApp::~VorquillaneApp() { contentHidden(); }
 
 int VorquillaneApp::run(QGuiApplication& application) {
     ServiceTrust::install();
+    StartupTrace::mark("service trust");
     // The typefaces are registered before the first window draws text.
     for (const QString& face : Font::registerApplicationFaces())
         DebugLog::log(QStringLiteral("DEBUG: typeface %1 could not be registered").arg(face));
+    StartupTrace::mark("typefaces");
     VorquillaneApp app;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &VorquillaneApp::applicationWillTerminate);
     QQmlApplicationEngine engine;
@@ -72,14 +81,66 @@ int VorquillaneApp::run(QGuiApplication& application) {
 
 QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
     // QML loads remote media through the offline-aware access manager.
-    OfflineAssets::install(&engine);
+    OfflineAssets::installOn(engine);
     SymbolImageProvider::installOn(engine);
     // The touch keyboard's panel is built from the window's engine.
     TouchKeyboardPanel::shared().setEngine(&engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
+    StartupTrace::mark("engine set up");
+    m_awaitingFirstFrame = true;
     engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
-    if (engine.rootObjects().isEmpty()) return nullptr;
-    return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    auto* window = engine.rootObjects().isEmpty() ? nullptr
+                                                  : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!window) {
+        m_awaitingFirstFrame = false;
+        return nullptr;
+    }
+    StartupTrace::mark("window loaded");
+    // The render thread may present the frame: the work it lets start runs here.
+    QPointer<QQmlApplicationEngine> enginePointer(&engine);
+    connect(
+        window, &QQuickWindow::frameSwapped, this, [this, enginePointer] { firstFrameShown(enginePointer); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return window;
+}
+
+void VorquillaneApp::firstFrameShown(QQmlApplicationEngine* engine) {
+    StartupTrace::mark("first frame");
+    // One more turn of the event loop: whatever else waited for this frame
+    // goes first, the start-up work after it.
+    QPointer<QQmlApplicationEngine> enginePointer(engine);
+    QTimer::singleShot(0, this, [this, enginePointer] { startBehindFirstFrame(enginePointer); });
+}
+
+void VorquillaneApp::startBehindFirstFrame(QQmlApplicationEngine* engine) {
+    if (!m_awaitingFirstFrame) return;
+    m_awaitingFirstFrame = false;
+    OfflineAssets::install();
+    if (m_contentServicesWaiting) {
+        m_contentServicesWaiting = false;
+        startContentServices();
+    }
+    StartupTrace::mark("background services started");
+    // The screen after the splash compiles now, on the engine's loader
+    // thread, so that the splash hands over without a pause.
+    if (engine && m_isShowingSplash) {
+        const QUrl next = sourceFor(rootScreenFor(false, m_launchedEvent.has_value(), m_auth->isSignedIn()));
+        m_nextScreen = new QQmlComponent(engine, next, QQmlComponent::Asynchronous, this);
+        const auto compiled = [] {
+            StartupTrace::mark("next screen compiled");
+            StartupTrace::report();
+        };
+        // A file the engine holds already is ready at once.
+        if (!m_nextScreen->isLoading()) {
+            compiled();
+        } else {
+            connect(m_nextScreen, &QQmlComponent::statusChanged, this, [compiled](QQmlComponent::Status status) {
+                if (status != QQmlComponent::Loading) compiled();
+            });
+        }
+    } else {
+        StartupTrace::report();
+    }
 }
 
 VorquillaneApp::RootScreen VorquillaneApp::rootScreenFor(bool isShowingSplash, bool eventLaunched, bool isSignedIn) {
@@ -91,6 +152,16 @@ VorquillaneApp::RootScreen VorquillaneApp::rootScreenFor(bool isShowingSplash, b
 
 VorquillaneApp::RootScreen VorquillaneApp::rootScreen() const {
     return rootScreenFor(m_isShowingSplash, m_launchedEvent.has_value(), m_auth->isSignedIn());
+}
+
+QUrl VorquillaneApp::sourceFor(RootScreen screen) {
+    switch (screen) {
+    case RootScreen::Splash: return QUrl(QStringLiteral("qrc:/Vorquillane/RootSplash.qml"));
+    case RootScreen::Booth: return QUrl(QStringLiteral("qrc:/Vorquillane/RootBooth.qml"));
+    case RootScreen::Shell: return QUrl(QStringLiteral("qrc:/Vorquillane/RootShell.qml"));
+    case RootScreen::SignIn: break;
+    }
+    return QUrl(QStringLiteral("qrc:/Vorquillane/RootSignIn.qml"));
 }
 
 bool VorquillaneApp::hidePointer() const { return UserDefaults::standard().boolean(hidePointerKey, false); }
@@ -109,6 +180,8 @@ void VorquillaneApp::onFinished() {
     if (!m_isShowingSplash) return;
     m_isShowingSplash = false;
     emit rootScreenChanged();
+    // The next screen is shown (from the engine's cache when it was ready).
+    delete m_nextScreen.data();
 }
 
 void VorquillaneApp::onLaunch(const BoothEvent& event) {
@@ -152,12 +225,20 @@ void VorquillaneApp::signedInChanged() {
 }
 
 void VorquillaneApp::contentShown() {
+    TouchKeyboardPanel::shared().start();
+    if (m_awaitingFirstFrame) {
+        m_contentServicesWaiting = true;
+        return;
+    }
+    startContentServices();
+}
+
+void VorquillaneApp::startContentServices() {
     if (!m_sleepPreventionActivity) {
         m_sleepPreventionActivity = std::make_unique<SleepInhibitor>();
         m_sleepPreventionActivity->begin(QStringLiteral("Vorquillane"), stayAwakeReason);
     }
     EDSDKCameraController::shared().startBrowsing();
-    TouchKeyboardPanel::shared().start();
     if (!m_heartbeat) {
         // The heartbeat lives as long as the root content: it ends with this token.
         m_heartbeat = new QObject(this);
@@ -166,6 +247,9 @@ void VorquillaneApp::contentShown() {
     if (m_auth->isSignedIn()) PushAlerts::shared().refresh();
 }
 
-void VorquillaneApp::contentHidden() { delete m_heartbeat.data(); }
+void VorquillaneApp::contentHidden() {
+    m_contentServicesWaiting = false;
+    delete m_heartbeat.data();
+}
 
 void VorquillaneApp::applicationWillTerminate() { EDSDKCameraController::shared().stopBrowsing(); }

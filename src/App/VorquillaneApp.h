@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -16,6 +17,7 @@ class BoothSettings;
 class EventStore;
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QQuickWindow;
 class SleepInhibitor;
 
@@ -32,6 +34,10 @@ class VorquillaneApp : public QObject, public ShellHost {
     Q_MOC_INCLUDE("Service/EventStore.h")
     Q_PROPERTY(RootScreen rootScreen READ rootScreen NOTIFY rootScreenChanged)
     Q_PROPERTY(bool isShowingSplash READ isShowingSplash NOTIFY rootScreenChanged)
+    // The file of the screen the window shows: each screen is compiled when
+    // it is first shown (or prepared behind the first frame), not with the
+    // window.
+    Q_PROPERTY(QUrl rootScreenSource READ rootScreenSource NOTIFY rootScreenChanged)
     Q_PROPERTY(bool hidePointer READ hidePointer WRITE setHidePointer NOTIFY hidePointerChanged)
     Q_PROPERTY(bool touchKeyboard READ touchKeyboard WRITE setTouchKeyboard NOTIFY touchKeyboardChanged)
     Q_PROPERTY(BoothSettings* boothSettings READ boothSettings NOTIFY rootScreenChanged)
@@ -55,12 +61,21 @@ public:
     // Runs the application: window, event loop.
     static int run(QGuiApplication& application);
     // Loads the main window into `engine` and returns it (null on failure).
+    // The window's first frame waits only for the splash: the device's
+    // background work (network status, camera discovery, the heartbeat, the
+    // stay-awake lock) and the compiling of the screen after the splash start
+    // once that frame is on screen.
     QQuickWindow* createWindow(QQmlApplicationEngine& engine);
 
     // The first match of: splash, a launched event's booth, the shell while
     // signed in, else sign-in.
     static RootScreen rootScreenFor(bool isShowingSplash, bool eventLaunched, bool isSignedIn);
     RootScreen rootScreen() const;
+    // The file that holds `screen`'s view.
+    static QUrl sourceFor(RootScreen screen);
+    QUrl rootScreenSource() const { return sourceFor(rootScreen()); }
+    // Whether the window's first frame has been shown (true without a window).
+    bool hasShownFirstFrame() const { return !m_awaitingFirstFrame; }
 
     bool isShowingSplash() const { return m_isShowingSplash; }
     bool hidePointer() const;
@@ -85,7 +100,8 @@ public:
     Q_INVOKABLE void onSignedIn();                 // sign-in succeeded
 
     // The root content appeared: stay-awake, DSLR discovery, touch keyboard,
-    // and the heartbeat for as long as the content lives.
+    // and the heartbeat for as long as the content lives. While the window's
+    // first frame is still to come, all but the touch keyboard wait for it.
     Q_INVOKABLE void contentShown();
     // The root content went away: the heartbeat stops.
     Q_INVOKABLE void contentHidden();
@@ -101,6 +117,9 @@ signals:
 private:
     void setLaunchedEvent(std::optional<BoothEvent> event);
     void signedInChanged();
+    void startContentServices();
+    void firstFrameShown(QQmlApplicationEngine* engine);
+    void startBehindFirstFrame(QQmlApplicationEngine* engine);
 
     AuthService* m_auth;
     EventStore* m_eventStore;
@@ -110,4 +129,7 @@ private:
     bool m_isShowingSplash = true;
     std::unique_ptr<SleepInhibitor> m_sleepPreventionActivity;
     QPointer<QObject> m_heartbeat;   // the heartbeat runs while this exists
+    bool m_awaitingFirstFrame = false;
+    bool m_contentServicesWaiting = false;   // contentShown() came before the first frame
+    QPointer<QQmlComponent> m_nextScreen;   // the screen after the splash, compiling behind it
 };

@@ -64,11 +64,13 @@ namespace OfflineAssets {
 
 const QSet<QString>& extensions() { return mediaExtensions(); }
 
+void installOn(QQmlEngine& engine) {
+    static OfflineAssetNetworkAccessManagerFactory factory;
+    engine.setNetworkAccessManagerFactory(&factory);
+}
+
 void install(QQmlEngine* engine) {
-    if (engine) {
-        static OfflineAssetNetworkAccessManagerFactory factory;
-        engine->setNetworkAccessManagerFactory(&factory);
-    }
+    if (engine) installOn(*engine);
     QTimer::singleShot(0, qApp, [] { NetworkStatus::shared().start(); });
 }
 

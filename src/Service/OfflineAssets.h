@@ -37,6 +37,8 @@ inline constexpr const char* plainHeader = "X-Vorquillane-Plain";
 // Starts the network status monitor on the main thread and, when an engine
 // is given, has QML load through the offline-aware access manager.
 void install(QQmlEngine* engine = nullptr);
+// Only has QML in `engine` load through the offline-aware access manager.
+void installOn(QQmlEngine& engine);
 
 QString directory();
 // The eighteen lower-case media extensions the store handles ("png", …, "woff2").

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using Screen = VorquillaneApp::RootScreen;
@@ -147,7 +149,8 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
     EXPECT_EQ(window->minimumWidth(), 900);
     EXPECT_EQ(window->minimumHeight(), 640);
     EXPECT_TRUE(window->title().isEmpty());
-    EXPECT_NE(app.sleepPreventionActivity(), nullptr);   // the content was shown
+    // The content was shown: its background work starts behind the first frame.
+    QTRY_VERIFY(app.sleepPreventionActivity() != nullptr);
 
     auto* content = window->findChild<QQuickItem*>(QStringLiteral("rootContent"));
     ASSERT_NE(content, nullptr);
@@ -158,10 +161,55 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
 
     auth.setIsSignedIn(true);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
+    // The layers over the shell and the booth open over them and go with them.
+    window->setProperty("showsTemplatesManager", true);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("templatesManager")) != nullptr);
     app.onLaunch(BoothEvent::make(QStringLiteral("Gala")));
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("rootView")) != nullptr);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("templatesManager")) == nullptr);
+    window->setProperty("showsBoothSettings", true);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("inEventSettingsOverlay")) != nullptr);
+    EXPECT_EQ(window->findChild<QQuickItem*>(QStringLiteral("inEventSettingsOverlay"))->property("settings").value<QObject*>(),
+              app.boothSettings());
     app.onExit(false);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
+    QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("inEventSettingsOverlay")) == nullptr);
+
+    const QStringList qmlWarnings = TestEnvironment::takeWarnings().filter(QStringLiteral("qrc:/"));
+    EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join(u'\n').toStdString();
+}
+
+TEST(VorquillaneApp, TheFirstFrameComesBeforeTheDevicesBackgroundWork) {
+    TestEnvironment::takeWarnings();
+    AuthService auth;
+    VorquillaneApp app(&auth);
+    QQmlApplicationEngine engine;
+    const int browsingBefore = EDSDKCameraController::shared().startBrowsingCalls();
+    QQuickWindow* window = app.createWindow(engine);
+    ASSERT_NE(window, nullptr);
+    // The window is built with the splash in it, and nothing else has started.
+    EXPECT_FALSE(app.hasShownFirstFrame());
+    EXPECT_NE(window->findChild<QQuickItem*>(QStringLiteral("splashBadge")), nullptr);
+    EXPECT_EQ(app.sleepPreventionActivity(), nullptr);
+    EXPECT_EQ(EDSDKCameraController::shared().startBrowsingCalls(), browsingBefore);
+    EXPECT_TRUE(TouchKeyboardPanel::shared().isStarted());
+
+    std::optional<bool> workStartedByTheFirstFrame;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!workStartedByTheFirstFrame)
+            workStartedByTheFirstFrame = EDSDKCameraController::shared().startBrowsingCalls() != browsingBefore ||
+                                         app.sleepPreventionActivity() != nullptr;
+    }, Qt::DirectConnection);
+    QTRY_VERIFY(app.hasShownFirstFrame());
+    ASSERT_TRUE(workStartedByTheFirstFrame.has_value());
+    EXPECT_FALSE(*workStartedByTheFirstFrame);
+    EXPECT_NE(app.sleepPreventionActivity(), nullptr);
+    EXPECT_EQ(EDSDKCameraController::shared().startBrowsingCalls(), browsingBefore + 1);
+
+    // Content shown again later starts its work at once, and only once.
+    app.contentHidden();
+    app.contentShown();
+    EXPECT_EQ(EDSDKCameraController::shared().startBrowsingCalls(), browsingBefore + 2);
 
     const QStringList qmlWarnings = TestEnvironment::takeWarnings().filter(QStringLiteral("qrc:/"));
     EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join(u'\n').toStdString();

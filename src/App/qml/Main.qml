@@ -76,18 +76,25 @@ ApplicationWindow {
         target: window.app
         function onRootScreenChanged() { window.showsTemplatesManager = false }
     }
-    // qmllint disable unqualified
+    // The layer's view is compiled when it first opens, not with the window.
     Loader {
+        id: templatesManagerLayer
         objectName: "templatesManagerLayer"
         anchors.fill: parent
         z: 1
-        active: window.showsTemplatesManager && window.app.rootScreen === VorquillaneApp.Shell
-        sourceComponent: TemplatesManagerView {
-            store: window.app.eventStore
-            onCloseRequested: window.showsTemplatesManager = false
+        readonly property bool shown: window.showsTemplatesManager && window.app.rootScreen === VorquillaneApp.Shell
+        onShownChanged: {
+            if (templatesManagerLayer.shown)
+                templatesManagerLayer.setSource("qrc:/Vorquillane/TemplatesManagerView.qml", { store: window.app.eventStore })
+            else
+                templatesManagerLayer.source = ""
+        }
+        Connections {
+            target: templatesManagerLayer.item
+            ignoreUnknownSignals: true
+            function onCloseRequested() { window.showsTemplatesManager = false }
         }
     }
-    // qmllint enable unqualified
 
     // The in-event settings overlay over the running booth, asked for the
     // passcode each time it opens; it goes when the booth goes.
@@ -110,68 +117,43 @@ ApplicationWindow {
         onActivated: window.app.touchKeyboard = !window.app.touchKeyboard
     }
 
-    // The screens' components read the window's application object; qmllint
-    // cannot follow an id into a component that a Loader instantiates.
-    // qmllint disable unqualified
-    Component {
-        id: splashScreen
-        LaunchSplashView {
-            finishAction: window.app.onFinished
-        }
-    }
-    Component {
-        id: boothScreen
-        RootView {
-            settings: window.app.boothSettings
-            onExitRequested: ending => window.app.onExit(ending)
-        }
-    }
-    Component {
-        id: shellScreen
-        AppShell {
-            app: window.app
-            initialEvent: window.app.lastExitedEventId
-        }
-    }
-    Component {
-        id: signInScreen
-        LoginView {
-            onSignedIn: window.app.onSignedIn()
-        }
-    }
-
-    // qmllint enable unqualified
-
+    // Each screen is its own file, loaded when it comes with the application
+    // object handed in: the window's first frame waits for the splash alone.
     Loader {
         id: root
         objectName: "rootContent"
         anchors.fill: parent
-        sourceComponent: {
-            switch (window.app.rootScreen) {
-            case VorquillaneApp.Splash: return splashScreen
-            case VorquillaneApp.Booth: return boothScreen
-            case VorquillaneApp.Shell: return shellScreen
-            default: return signInScreen
-            }
+
+        function showScreen() {
+            const screen = window.app.rootScreenSource
+            if (String(root.source) !== String(screen)) root.setSource(screen, { app: window.app })
+        }
+        Component.onCompleted: root.showScreen()
+        Connections {
+            target: window.app
+            function onRootScreenChanged() { root.showScreen() }
         }
     }
 
-    // qmllint disable unqualified
+    // The overlay is compiled when it first opens, not with the window.
     Loader {
+        id: boothSettingsLayer
         objectName: "boothSettingsLayer"
         anchors.fill: parent
-        active: window.showsBoothSettings && window.app.rootScreen === VorquillaneApp.Booth
-        sourceComponent: InEventSettingsOverlay {
-            readonly property BoothViewModel session: root.item ? root.item.viewModel : null
-            settings: window.app.boothSettings
-            camera: session ? session.camera : null
-            isBoothOpen: session ? session.isBoothOpen : true
-            onBoothOpenChangeRequested: open => { if (session) session.setBoothOpenManually(open) }
-            onExitEvent: window.app.onExit(false)
-            onDismiss: window.showsBoothSettings = false
+        readonly property bool shown: window.showsBoothSettings && window.app.rootScreen === VorquillaneApp.Booth
+        onShownChanged: {
+            if (boothSettingsLayer.shown)
+                boothSettingsLayer.setSource("qrc:/Vorquillane/BoothSettingsLayer.qml",
+                                             { app: window.app, booth: root.item })
+            else
+                boothSettingsLayer.source = ""
+        }
+        Connections {
+            target: boothSettingsLayer.item
+            ignoreUnknownSignals: true
+            function onDismiss() { window.showsBoothSettings = false }
         }
     }
-    // qmllint enable unqualified
 
     // The sheets of the Device menu; they close when the shell goes.
     DeviceSheetHost {

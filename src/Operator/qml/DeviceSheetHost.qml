@@ -1,5 +1,4 @@
 import QtQuick
-import Vorquillane
 
 // The device's own screens as sheets over the window: "audio", "language"
 // or "cameraTest" in `sheet` shows that screen on a dimmed backdrop (the two
@@ -20,29 +19,22 @@ Item {
         MouseArea { anchors.fill: parent }
     }
 
+    // Each screen's file is compiled when its sheet first opens.
     Loader {
+        id: content
         objectName: "deviceSheetContent"
         anchors.centerIn: parent
         width: host.sheet === "cameraTest" ? Math.min(parent.width - 40, 1280) : Math.min(parent.width - 40, 520)
         height: host.sheet === "cameraTest" ? parent.height - 40 : Math.min(parent.height - 40, 640)
         clip: true
-        sourceComponent: host.sheet === "audio" ? audioSheet
-                       : host.sheet === "language" ? languageSheet
-                       : host.sheet === "cameraTest" ? cameraTestSheet : null
+        source: host.sheet === "audio" ? "AudioSettingsView.qml"
+              : host.sheet === "language" ? "LanguageSettingsView.qml"
+              : host.sheet === "cameraTest" ? "CameraTestView.qml" : ""
     }
-
-    // qmllint disable unqualified
-    Component {
-        id: audioSheet
-        AudioSettingsView { onDone: host.closed() }
+    Connections {
+        target: content.item
+        ignoreUnknownSignals: true
+        function onDone() { host.closed() }   // the audio and language screens
+        function onClose() { host.closed() }  // the camera test
     }
-    Component {
-        id: languageSheet
-        LanguageSettingsView { onDone: host.closed() }
-    }
-    Component {
-        id: cameraTestSheet
-        CameraTestView { onClose: host.closed() }
-    }
-    // qmllint enable unqualified
 }
