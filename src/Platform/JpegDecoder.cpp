@@ -67,7 +67,7 @@ QImage decodeJpeg(const uchar* data, qsizetype size) {
 
 // The smallest scaling factor whose result covers `atLeast`; whole size
 // when none of the smaller ones does.
-tjscalingfactor coveringScale(int width, int height, QSize atLeast) {
+tjscalingfactor jpegCoveringScale(int width, int height, QSize atLeast) {
     tjscalingfactor best{1, 1};
     int count = 0;
     const tjscalingfactor* factors = tjGetScalingFactors(&count);
@@ -90,7 +90,7 @@ QImage decodeJpegScaled(const uchar* data, qsizetype size, QSize atLeast, qint64
                             &colorspace) != 0)
         return {};
     if (width <= 0 || height <= 0) return {};
-    const tjscalingfactor scale = coveringScale(width, height, atLeast);
+    const tjscalingfactor scale = jpegCoveringScale(width, height, atLeast);
     const int scaledWidth = TJSCALED(width, scale);
     const int scaledHeight = TJSCALED(height, scale);
     if (qint64(scaledWidth) * scaledHeight * 4 > byteLimit) return {};

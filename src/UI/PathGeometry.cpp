@@ -46,7 +46,7 @@ bool isDecimalNumberText(QStringView text) {
 // the power of ten below them, so their one rounded quotient is the correctly
 // rounded value, the same double a full conversion gives. Anything else gives
 // nothing, for the full conversion.
-std::optional<double> plainDecimalValue(QStringView text) {
+std::optional<double> pathGeometryPlainDecimal(QStringView text) {
     static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const qsizetype n = text.size();
@@ -95,7 +95,7 @@ double clampedAngleBetween(QPointF a, QPointF b) {
 namespace PathGeometry {
 
 std::optional<double> convertNumber(QStringView text) {
-    if (const std::optional<double> plain = plainDecimalValue(text)) return plain;
+    if (const std::optional<double> plain = pathGeometryPlainDecimal(text)) return plain;
     if (!isDecimalNumberText(text)) return std::nullopt;
     // Short numbers (all of them, in practice) convert from a buffer on the stack.
     char small[64];
