@@ -12,12 +12,14 @@
 #include "Service/EventStore.h"
 #include "Service/UploadQueue.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
@@ -129,7 +131,7 @@ struct DeviceGalleryViewModel::LocalCaptures {
     struct Made {
         BoothMedia source;
         EventMedia item;
-        QString path;
+        QByteArray nativePath;   // the file, encoded once for the presence check
     };
     QString directory;
     QHash<QUuid, Made> made;
@@ -172,12 +174,13 @@ QList<EventMedia> DeviceGalleryViewModel::mergedWithLocal(QList<EventMedia> remo
         seen.insert(local.id);
         const auto found = cache.made.constFind(local.id);
         if (found != cache.made.constEnd() && found->source == local) {
-            if (QFileInfo::exists(found->path)) merged.append(found->item);
+            struct stat status;
+            if (::stat(found->nativePath.constData(), &status) == 0) merged.append(found->item);
             continue;
         }
         std::optional<EventMedia> item = EventMedia::make(local);
         if (!item) continue;
-        cache.made.insert(local.id, {local, *item, item->localFileURL->toLocalFile()});
+        cache.made.insert(local.id, {local, *item, QFile::encodeName(item->localFileURL->toLocalFile())});
         merged.append(std::move(*item));
     }
     // Captures that left the queue leave the cache.

@@ -94,19 +94,38 @@ QDateTime DeviceGalleryViewModel::now() const {
 
 // --- Filters
 
+namespace {
+
+enum GalleryKindBit : unsigned { galleryPhotoBit = 1, galleryGifBit = 2, galleryBoomerangBit = 4, galleryVideoBit = 8 };
+
+// The kinds a media types text lists. The pieces are compared as they
+// stand: no trimming, case counts.
+unsigned galleryKindMask(QStringView types) {
+    unsigned mask = 0;
+    for (const QStringView piece : types.tokenize(u',', Qt::SkipEmptyParts)) {
+        if (piece == QLatin1String("photo")) mask |= galleryPhotoBit;
+        else if (piece == QLatin1String("gif")) mask |= galleryGifBit;
+        else if (piece == QLatin1String("boomerang")) mask |= galleryBoomerangBit;
+        else if (piece == QLatin1String("video")) mask |= galleryVideoBit;
+    }
+    return mask;
+}
+
+}  // namespace
+
 bool DeviceGalleryViewModel::kindAllowed(const EventMedia& item) const {
     if (!m_stationMode) return true;
-    const QString types = m_settings ? m_settings->sharingStationMediaTypes() : QStringLiteral("photo,gif,boomerang,video");
-    // The pieces are compared as they stand: no trimming, case counts.
-    const auto listed = [&types](QLatin1String piece) {
-        for (const QStringView listedPiece : QStringView(types).tokenize(u',', Qt::SkipEmptyParts))
-            if (listedPiece == piece) return true;
-        return false;
-    };
-    if (item.isPhoto()) return listed(QLatin1String("photo"));
-    if (item.isGif()) return listed(QLatin1String("gif"));
-    if (item.isVideo())
-        return item.isBoomerangRaw.value_or(false) ? listed(QLatin1String("boomerang")) : listed(QLatin1String("video"));
+    static const QString allTypes = QStringLiteral("photo,gif,boomerang,video");
+    const QString& types = m_settings ? m_settings->sharingStationMediaTypes() : allTypes;
+    if (!m_kindTypesRead || types != m_kindTypesText) {
+        m_kindTypesText = types;
+        m_kindTypesMask = galleryKindMask(types);
+        m_kindTypesRead = true;
+    }
+    const auto listed = [this](unsigned bit) { return (m_kindTypesMask & bit) != 0; };
+    if (item.isPhoto()) return listed(galleryPhotoBit);
+    if (item.isGif()) return listed(galleryGifBit);
+    if (item.isVideo()) return item.isBoomerangRaw.value_or(false) ? listed(galleryBoomerangBit) : listed(galleryVideoBit);
     return true;
 }
 

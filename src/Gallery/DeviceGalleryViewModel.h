@@ -268,6 +268,12 @@ private:
     // The gallery entries made from queued captures, reused while the
     // capture and its file stay as they were.
     mutable std::shared_ptr<LocalCaptures> m_localCaptures;
+    // The station's media types setting as last read, and the kinds it lets
+    // through (bits of kindAllowed's kinds), so a long list is filtered
+    // without reading the text again for every item.
+    mutable QString m_kindTypesText;
+    mutable unsigned m_kindTypesMask = 0;
+    mutable bool m_kindTypesRead = false;
     bool m_isLoading = true;
     std::optional<QString> m_loadError;
     std::optional<EventMedia> m_selected;

@@ -1,6 +1,7 @@
 #include "GalleryFace.h"
 
 #include "Core/UuidText.h"
+#include "Platform/JpegDecoder.h"
 
 #include <QCache>
 #include <QDateTime>
@@ -12,7 +13,10 @@
 #include <QQuickImageProvider>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <QTransform>
 #include <QUrlQuery>
+
+#include <limits>
 
 namespace GalleryFace {
 
@@ -46,6 +50,23 @@ std::optional<QString> pathForFileName(const QString& fileName) {
     item.id = id;
     item.fileExtension = fileName.mid(dot + 1);
     return localFilePath(item);
+}
+
+// The picture turned as its stored orientation says, as QImageReader's
+// automatic transform does: mirrored and flipped first, then turned a
+// quarter clockwise.
+QImage galleryFaceOriented(QImage image, QImageIOHandler::Transformations orientation) {
+    if (orientation == QImageIOHandler::TransformationNone) return image;
+    image = std::move(image).mirrored(orientation.testFlag(QImageIOHandler::TransformationMirror),
+                                      orientation.testFlag(QImageIOHandler::TransformationFlip));
+    if (orientation.testFlag(QImageIOHandler::TransformationRotate90))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+qint64 galleryFaceByteLimit() {
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? qint64(megabytes) * 1024 * 1024 : std::numeric_limits<qint64>::max();
 }
 
 class GalleryFaceResponse : public QQuickImageResponse, public QRunnable {
@@ -155,12 +176,19 @@ QImage decodeFace(const QString& path, int side) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize original = reader.size();
+    QImage image;
     if (original.isValid() && !original.isEmpty()) {
         // The smallest size that still covers the square.
         const QSize cover = original.scaled(side, side, Qt::KeepAspectRatioByExpanding);
-        if (cover.width() < original.width()) reader.setScaledSize(cover);
+        if (reader.format() == "jpeg") {
+            // TurboJPEG scales while it decodes, straight to a size near the
+            // cover, and skips the reader's own smooth pass over that.
+            image = JpegDecoder::decodeFileScaled(path, cover.boundedTo(original), galleryFaceByteLimit());
+            if (!image.isNull()) image = galleryFaceOriented(std::move(image), reader.transformation());
+        }
+        if (image.isNull() && cover.width() < original.width()) reader.setScaledSize(cover);
     }
-    QImage image = reader.read();
+    if (image.isNull()) image = reader.read();
     if (image.isNull()) return {};
     if (image.width() != image.height()) {
         const int edge = std::min(image.width(), image.height());

@@ -50,17 +50,16 @@ void copyArea(const QImage& from, QImage& to, const QRect& area) {
 }
 
 // The LZW decoding of one frame's data into colour indices, fed one
-// sub-block at a time. Each code's string is written from its end back along
-// its prefixes, so no stack is needed; giflib's own decoder goes pixel by
-// pixel through a stack and is several times slower on big frames.
+// sub-block at a time. Every code past the roots stands for a string that is
+// already in the output: the previous code's string and the first byte that
+// followed it. So each code keeps where that string starts and how long it
+// is, and writing a code is one copy out of the output written so far;
+// giflib's own decoder goes pixel by pixel through a stack and is several
+// times slower on big frames.
 class LZWDecoder {
 public:
     LZWDecoder(int minimumCodeSize, unsigned char* out, qsizetype capacity)
         : m_minimum(minimumCodeSize), m_clear(1 << minimumCodeSize), m_out(out), m_capacity(capacity) {
-        for (int code = 0; code < m_clear; ++code) {
-            m_suffix[size_t(code)] = m_first[size_t(code)] = static_cast<unsigned char>(code);
-            m_length[size_t(code)] = 1;
-        }
         reset();
     }
 
@@ -87,25 +86,34 @@ private:
         m_previous = -1;
     }
 
-    void put(int code) {
+    // Writes `code`'s string at the end of the output (as much of it as fits)
+    // and returns its length.
+    int put(int code) {
+        const qsizetype at = m_at;
+        if (code < m_clear) {
+            if (at < m_capacity) m_out[at] = static_cast<unsigned char>(code);
+            m_at = at + 1;
+            return 1;
+        }
         const int length = m_length[size_t(code)];
-        qsizetype at = m_at + length - 1;
-        m_at += length;
-        if (at < m_capacity) {
-            // The whole string fits: no bounds to check on the way.
-            while (code >= m_clear) {
-                m_out[at--] = m_suffix[size_t(code)];
-                code = m_prefix[size_t(code)];
-            }
-            m_out[at] = static_cast<unsigned char>(code);
-            return;
-        }
-        while (code >= m_clear) {
-            if (at < m_capacity) m_out[at] = m_suffix[size_t(code)];
-            --at;
-            code = m_prefix[size_t(code)];
-        }
-        if (at < m_capacity) m_out[at] = static_cast<unsigned char>(code);
+        m_at = at + length;
+        if (at >= m_capacity) return length;
+        const qsizetype count = std::min<qsizetype>(length, m_capacity - at);
+        const unsigned char* from = m_out + m_start[size_t(code)];
+        unsigned char* to = m_out + at;
+        // The string ends at most one byte past where it is written from:
+        // only then (a code defined by itself) do the two overlap, and a
+        // forward copy byte by byte reads the byte it has just written.
+        // Short strings, most of them, are copied as one fixed block of
+        // shortCopy bytes when the output has room: the bytes past the string
+        // are written over by the strings that follow.
+        if (count <= shortCopy && to - from >= shortCopy && at + shortCopy <= m_capacity)
+            std::memcpy(to, from, shortCopy);
+        else if (to - from >= count)
+            std::memcpy(to, from, size_t(count));
+        else
+            for (qsizetype i = 0; i < count; ++i) to[i] = from[i];
+        return length;
     }
 
     bool take(int code) {
@@ -119,28 +127,28 @@ private:
         }
         if (m_previous < 0) {
             if (code > m_clear) return false;
-            put(code);
+            m_previousStart = m_at;
+            m_previousLength = put(code);
             m_previous = code;
             return true;
         }
-        int first;
-        if (code < m_next) first = m_first[size_t(code)];
-        else if (code == m_next && m_next < tableSize) first = m_first[size_t(m_previous)];
-        else return false;
+        if (code > m_next || (code == m_next && m_next >= tableSize)) return false;
         if (m_next < tableSize) {
-            m_prefix[size_t(m_next)] = static_cast<std::uint16_t>(m_previous);
-            m_suffix[size_t(m_next)] = static_cast<unsigned char>(first);
-            m_first[size_t(m_next)] = m_first[size_t(m_previous)];
-            m_length[size_t(m_next)] = static_cast<std::uint16_t>(m_length[size_t(m_previous)] + 1);
+            // The previous string and the first byte of this one, which is
+            // written right after it.
+            m_start[size_t(m_next)] = m_previousStart;
+            m_length[size_t(m_next)] = static_cast<std::uint16_t>(m_previousLength + 1);
             ++m_next;
             if (m_next == (1 << m_codeSize) && m_codeSize < 12) ++m_codeSize;
         }
-        put(code);
+        m_previousStart = m_at;
+        m_previousLength = put(code);
         m_previous = code;
         return true;
     }
 
     static constexpr int tableSize = 4096;
+    static constexpr qsizetype shortCopy = 16;
     const int m_minimum;
     const int m_clear;
     unsigned char* const m_out;
@@ -151,10 +159,10 @@ private:
     int m_codeSize = 0;
     int m_next = 0;
     int m_previous = -1;
+    qsizetype m_previousStart = 0;
+    int m_previousLength = 0;
     bool m_ended = false;
-    std::array<std::uint16_t, tableSize> m_prefix{};
-    std::array<unsigned char, tableSize> m_suffix{};
-    std::array<unsigned char, tableSize> m_first{};
+    std::array<qsizetype, tableSize> m_start{};
     std::array<std::uint16_t, tableSize> m_length{};
 };
 

@@ -65,6 +65,44 @@ QImage decodeJpeg(const uchar* data, qsizetype size) {
     return image;
 }
 
+// The smallest scaling factor whose result covers `atLeast`; whole size
+// when none of the smaller ones does.
+tjscalingfactor jpegCoveringScale(int width, int height, QSize atLeast) {
+    tjscalingfactor best{1, 1};
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom) continue;
+        const int w = TJSCALED(width, f);
+        const int h = TJSCALED(height, f);
+        if (w < atLeast.width() || h < atLeast.height()) continue;
+        if (qint64(w) * h < qint64(TJSCALED(width, best)) * TJSCALED(height, best)) best = f;
+    }
+    return best;
+}
+
+QImage decodeJpegScaled(const uchar* data, qsizetype size, QSize atLeast, qint64 byteLimit) {
+    tjhandle decompressor = threadDecompressor();
+    if (!decompressor) return {};
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(decompressor, data, static_cast<unsigned long>(size), &width, &height, &subsampling,
+                            &colorspace) != 0)
+        return {};
+    if (width <= 0 || height <= 0) return {};
+    const tjscalingfactor scale = jpegCoveringScale(width, height, atLeast);
+    const int scaledWidth = TJSCALED(width, scale);
+    const int scaledHeight = TJSCALED(height, scale);
+    if (qint64(scaledWidth) * scaledHeight * 4 > byteLimit) return {};
+    QImage image(scaledWidth, scaledHeight, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    if (tjDecompress2(decompressor, data, static_cast<unsigned long>(size), image.bits(), scaledWidth,
+                      int(image.bytesPerLine()), scaledHeight, TJPF_BGRX, TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) != 0 &&
+        tjGetErrorCode(decompressor) == TJERR_FATAL)
+        return {};
+    return image;
+}
+
 QImage decodeOther(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -97,6 +135,20 @@ QImage decodeFile(const QString& path) {
         return image;
     }
     return decode(file.readAll());
+}
+
+QImage decodeFileScaled(const QString& path, QSize atLeast, qint64 byteLimit) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return {};
+    if (uchar* mapped = file.map(0, file.size())) {
+        QImage image = looksLikeJpeg(mapped, file.size()) ? decodeJpegScaled(mapped, file.size(), atLeast, byteLimit)
+                                                          : QImage();
+        file.unmap(mapped);
+        return image;
+    }
+    const QByteArray bytes = file.readAll();
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    return looksLikeJpeg(data, bytes.size()) ? decodeJpegScaled(data, bytes.size(), atLeast, byteLimit) : QImage();
 }
 
 }  // namespace JpegDecoder

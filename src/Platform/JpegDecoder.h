@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // Decodes pictures from cameras: JPEG through TurboJPEG, any other format
@@ -16,5 +17,13 @@ inline constexpr qint64 largestPixelCount = 150'000'000;
 
 QImage decode(const QByteArray& bytes);
 QImage decodeFile(const QString& path);
+
+// A JPEG file decoded at the smallest of the decoder's own scales (1/8,
+// 1/4, 3/8 … whole) that still covers `atLeast` in both directions: the
+// scaling happens inside the decoder, so a small picture of a big file costs
+// little more than reading the file. The image keeps the stored orientation
+// (no EXIF rotation). A null image for a file that is no readable JPEG, or
+// whose decoded size would take more than `byteLimit` bytes.
+QImage decodeFileScaled(const QString& path, QSize atLeast, qint64 byteLimit);
 
 }  // namespace JpegDecoder

@@ -7,8 +7,10 @@
 #include "Core/UserDefaults.h"
 #include "Platform/KeychainStore.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -55,8 +57,19 @@ QList<BoothEvent> readStoredEvents(const QByteArray& data, const QString& key) {
 
 EventStore::EventStore(QObject* parent) : EventStore(Options(), parent) {}
 
+struct EventStore::StoredEncodings {
+    struct Encoded {
+        BoothEvent record;
+        QByteArray json;
+    };
+    QHash<QUuid, Encoded> byID;
+};
+
 EventStore::EventStore(Options options, QObject* parent)
-    : QObject(parent), m_options(options), m_client(options.client ? options.client : &APIClient::shared()) {
+    : QObject(parent),
+      m_options(options),
+      m_client(options.client ? options.client : &APIClient::shared()),
+      m_storedEncodings(std::make_unique<StoredEncodings>()) {
     UserDefaults& defaults = UserDefaults::standard();
     QList<BoothEvent> stored;
     if (const std::optional<QByteArray> data = defaults.data(defaultsKey)) stored = readStoredEvents(*data, defaultsKey);
@@ -91,9 +104,10 @@ std::optional<BoothEvent> EventStore::event(const QUuid& id) const {
 void EventStore::update(const BoothEvent& event) {
     for (qsizetype i = 0; i < m_events.size(); ++i) {
         if (m_events.at(i).id != event.id) continue;
-        QList<BoothEvent> events = m_events;
-        events[i] = event;
-        setEvents(events);
+        // In place: the other records are not copied.
+        m_events[i] = event;
+        m_eventList->setEvents(m_events);
+        Q_EMIT eventsChanged();
         persist();
         return;
     }
@@ -137,8 +151,27 @@ void EventStore::rename(const BoothEvent& event, const QString& name) {
 }
 
 void EventStore::persist() {
-    UserDefaults::standard().setData(
-        defaultsKey, QJsonDocument(BoothEvent::listToJson(m_events)).toJson(QJsonDocument::Compact));
+    // The compact array is its records' compact encodings between commas, so
+    // a record that has not changed since the last write is not encoded again.
+    QHash<QUuid, StoredEncodings::Encoded>& known = m_storedEncodings->byID;
+    QByteArray data;
+    data.append('[');
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        const BoothEvent& event = m_events.at(i);
+        auto at = known.find(event.id);
+        if (at == known.end() || !(at->record == event))
+            at = known.insert(event.id, {event, QJsonDocument(event.toJson()).toJson(QJsonDocument::Compact)});
+        if (i > 0) data.append(',');
+        data.append(at->json);
+    }
+    data.append(']');
+    // Records that left the list leave the cache.
+    if (known.size() > m_events.size()) {
+        QSet<QUuid> listed;
+        for (const BoothEvent& event : std::as_const(m_events)) listed.insert(event.id);
+        known.removeIf([&listed](const auto& entry) { return !listed.contains(entry.key()); });
+    }
+    UserDefaults::standard().setData(defaultsKey, data);
 }
 
 void EventStore::setCoverImageUrl(const QString& serverID, const std::optional<QString>& url) {

@@ -21,6 +21,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -226,8 +227,12 @@ private:
                                        QString failureMessage);
     void setCoverImageUrl(const QString& serverID, const std::optional<QString>& url);
 
+    // Each stored record's encoding, kept while the record is unchanged.
+    struct StoredEncodings;
+
     Options m_options;
     APIClient* m_client;
+    std::unique_ptr<StoredEncodings> m_storedEncodings;
     EventListModel* m_eventList = new EventListModel(this);
     QTimer* autoSyncTimer = nullptr;
     bool m_syncInFlight = false;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -40,6 +41,39 @@ bool isDecimalNumberText(QStringView text) {
     return i == n;
 }
 
+// [+-] digits [. digits] with at most 15 digits in all and no exponent, the
+// common case: the digits as a whole number are exact in a double, and so is
+// the power of ten below them, so their one rounded quotient is the correctly
+// rounded value, the same double a full conversion gives. Anything else gives
+// nothing, for the full conversion.
+std::optional<double> pathGeometryPlainDecimal(QStringView text) {
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) negative = text[i++] == QLatin1Char('-');
+    std::int64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15) return std::nullopt;
+            digits = digits * 10 + (c - u'0');
+            if (point) ++fraction;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    const double value = double(digits) / powersOfTen[fraction];
+    return negative ? -value : value;
+}
+
 locale_t pathNumberLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return locale;
@@ -61,6 +95,7 @@ double clampedAngleBetween(QPointF a, QPointF b) {
 namespace PathGeometry {
 
 std::optional<double> convertNumber(QStringView text) {
+    if (const std::optional<double> plain = pathGeometryPlainDecimal(text)) return plain;
     if (!isDecimalNumberText(text)) return std::nullopt;
     // Short numbers (all of them, in practice) convert from a buffer on the stack.
     char small[64];

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -435,4 +436,50 @@ TEST(GalleryFace, DecodesAtFaceSizeAndRefusesHugePictures) {
     EXPECT_TRUE(GalleryFace::decodeFace(huge, 68).isNull());
     EXPECT_TRUE(GalleryFace::decodeFace(folder + QStringLiteral("/missing.jpg"), 68).isNull());
     TestEnvironment::takeWarnings();
+}
+
+// A JPEG of four coloured quarters, stored turned as `orientation` (the EXIF
+// value) says: the face shows the quarters the way Qt's reader turns them.
+TEST(GalleryFace, FollowsTheStoredOrientation) {
+    const QString folder = BoothMedia::pendingUploadsDirectory();
+    QImage quarters(1200, 600, QImage::Format_RGB32);
+    const QRgb colours[4] = {qRgb(220, 30, 30), qRgb(30, 200, 40), qRgb(30, 40, 220), qRgb(230, 220, 30)};
+    for (int y = 0; y < quarters.height(); ++y)
+        for (int x = 0; x < quarters.width(); ++x)
+            quarters.setPixel(x, y, colours[(y < 300 ? 0 : 2) + (x < 600 ? 0 : 1)]);
+    QByteArray plain;
+    QBuffer buffer(&plain);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(quarters.save(&buffer, "JPEG", 95));
+    for (const int orientation : {1, 2, 3, 5, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        // An APP1 segment holding one EXIF tag, the orientation, after SOI.
+        QByteArray exif = QByteArray("\xFF\xE1\x00\x22" "Exif\0\0" "MM\x00\x2A\x00\x00\x00\x08" "\x00\x01"
+                                     "\x01\x12\x00\x03\x00\x00\x00\x01", 28);
+        exif += char(0);
+        exif += char(orientation);
+        exif += QByteArray(6, 0);   // the value's padding, no next directory
+        const QString path = folder + QStringLiteral("/face-turned-%1.jpg").arg(orientation);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(plain.left(2) + exif + plain.mid(2));
+        file.close();
+
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        QImage expected = reader.read();
+        ASSERT_FALSE(expected.isNull());
+        const int edge = std::min(expected.width(), expected.height());
+        expected = expected.copy((expected.width() - edge) / 2, (expected.height() - edge) / 2, edge, edge)
+                       .scaled(68, 68, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage face = GalleryFace::decodeFace(path, 68);
+        ASSERT_EQ(face.size(), QSize(68, 68));
+        for (const QPoint at : {QPoint(17, 17), QPoint(50, 17), QPoint(17, 50), QPoint(50, 50)}) {
+            const QRgb got = face.pixel(at);
+            const QRgb want = expected.pixel(at);
+            EXPECT_NEAR(qRed(got), qRed(want), 24) << at.x() << "," << at.y();
+            EXPECT_NEAR(qGreen(got), qGreen(want), 24) << at.x() << "," << at.y();
+            EXPECT_NEAR(qBlue(got), qBlue(want), 24) << at.x() << "," << at.y();
+        }
+    }
 }

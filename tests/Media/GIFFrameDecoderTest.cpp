@@ -89,6 +89,8 @@ TEST(GIFFrameDecoder, EveryFrameIsThePictureQtsReaderShows) {
         int frames;
     } cases[] = {
         {"encoded photo frames", encodedGif(QSize(150, 100), 4), 4},
+        // Frames whose data fills the code table many times over.
+        {"large photo frames", encodedGif(QSize(640, 480), 2), 2},
         {"frames kept, cleared and put back",
          handWrittenGif({{{0, 0, 24, 16}, DISPOSE_DO_NOT, false, 0},
                          {{4, 2, 10, 9}, DISPOSE_PREVIOUS, false, 1},

@@ -149,6 +149,37 @@ TEST_F(EventStoreStateTest, LocalEditsKeepOrderAndSelection) {
     EXPECT_FALSE(store.selectedEvent().has_value());
 }
 
+TEST_F(EventStoreStateTest, StoredTextIsTheWholeListAfterEveryEdit) {
+    const BoothEvent a = named(QStringLiteral("A")), b = named(QStringLiteral("B"), QStringLiteral("evt-b"));
+    storeList({a.toJson(), b.toJson()});
+    EventStore store;
+    // The stored text is the compact encoding of the list as it stands,
+    // byte for byte, whichever records changed since the last write.
+    const auto expectStoredIsList = [&store](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(defaults().data(eventsKey),
+                  QJsonDocument(BoothEvent::listToJson(store.events())).toJson(QJsonDocument::Compact));
+    };
+    BoothEvent edited = *store.event(b.id);
+    edited.startTitle = QStringLiteral("Gala \"night\" \u00e9");
+    store.update(edited);
+    expectStoredIsList("one record edited");
+    edited.startTitle = b.startTitle;
+    store.update(edited);
+    expectStoredIsList("the edit taken back");
+    const BoothEvent c = store.addEvent(QStringLiteral("C"));
+    expectStoredIsList("a record added");
+    store.rename(a, QStringLiteral("A2"));
+    expectStoredIsList("a record renamed");
+    store.deleteEvent(c);
+    expectStoredIsList("a record deleted");
+    store.deleteEvent(a);
+    store.addEvent(QStringLiteral("A"));
+    expectStoredIsList("a record deleted and another added");
+    EventStore restarted;
+    EXPECT_EQ(restarted.events(), store.events());
+}
+
 TEST_F(EventStoreStateTest, ListForViewsAndSyncTimeSurviveARestart) {
     const BoothEvent a = named(QStringLiteral("A"), QStringLiteral("evt-a"));
     storeList({a.toJson()});
