@@ -114,8 +114,12 @@ public:
     // Fetches the template, then the output sizes of the events that use it,
     // then the account's fonts, and registers those fonts. Shown again in a
     // variant, it first lets a pending or running save end, then shows that
-    // variant's canvas from the reloaded template.
+    // variant's canvas from the reloaded template. A newer load or
+    // `cancelLoad()` makes a running one end without applying anything more.
     QCoro::Task<> load();
+    // The load running now, if any, applies nothing more (its template, its
+    // error, the output sizes and the fonts are all dropped).
+    Q_INVOKABLE void cancelLoad();
     // Writes the canvas shown into a copy of the template and sends it, after
     // the saves before it; nothing when no template has been loaded.
     QCoro::Task<> save();
@@ -199,5 +203,6 @@ private:
     quint64 m_nextSaveTicket = 0;     // the ticket the next save takes
     quint64 m_servingSaveTicket = 0;  // the ticket whose turn it is
     bool m_loadWaiting = false;
+    quint64 m_loadGeneration = 0;  // the load whose answers still apply
     bool m_released = false;
 };

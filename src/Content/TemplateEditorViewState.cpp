@@ -22,7 +22,12 @@ EventStore* TemplateEditorViewState::store() const { return m_store; }
 TemplateEditorViewModel* TemplateEditorViewState::viewModel() const { return m_viewModel; }
 
 TemplateEditorViewState::~TemplateEditorViewState() {
-    if (m_ownsModel && m_viewModel) m_viewModel->release();
+    if (m_ownsModel && m_viewModel) {
+        // A released model may live on for a pending save; the screen's load
+        // must not fill it after the screen has gone.
+        m_viewModel->cancelLoad();
+        m_viewModel->release();
+    }
 }
 
 void TemplateEditorViewState::setStore(EventStore* store) {
@@ -73,13 +78,17 @@ void TemplateEditorViewState::setShown(bool shown) {
     m_shown = shown;
     ++m_showing;
     Q_EMIT shownChanged();
-    if (shown) startLoad();
+    if (shown) {
+        startLoad();
+    } else if (m_loads && m_viewModel) {
+        // The load belongs to the showing that started it: hidden, the
+        // screen takes nothing more from it (it loads again when shown).
+        m_viewModel->cancelLoad();
+    }
 }
 
 void TemplateEditorViewState::startLoad() {
     if (!m_loads || !m_viewModel) return;
-    // The load belongs to this showing; once the screen is hidden its end
-    // concerns nobody here, and the model's own guards cover the rest.
     m_viewModel->load();
 }
 

@@ -18,7 +18,8 @@ class TemplateEditorViewModel;
 
 // The template editor screen's state beside its editing model: it makes
 // the model for `store` and `templateID` (or takes one given, already
-// filled), runs the model's load each time the screen is shown, keeps the
+// filled), runs the model's load each time the screen is shown (and drops
+// it when the screen is hidden or goes), keeps the
 // three file chooser flags and the two uploads, and turns the model's
 // fields into what the toolbar, canvas, layers panel and keys need.
 //
@@ -36,7 +37,9 @@ class TemplateEditorViewState : public QObject {
     Q_PROPERTY(EventStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString templateID READ templateID WRITE setTemplateID NOTIFY templateIDChanged)
     Q_PROPERTY(TemplateEditorViewModel* viewModel READ viewModel NOTIFY viewModelChanged)
-    // The screen is on show: the load runs once each time this turns true.
+    // The screen is on show: the load runs once each time this turns true,
+    // and a load still running when it turns false (or the state goes)
+    // applies nothing.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(bool isUploadingFont MEMBER m_isUploadingFont NOTIFY uploadingChanged)
     Q_PROPERTY(bool isUploadingImage MEMBER m_isUploadingImage NOTIFY uploadingChanged)

@@ -162,3 +162,80 @@ TEST_F(TemplateEditorScreenServiceTest, OverlayVideoUploadsSetTheBackgroundOnlyI
     EXPECT_FALSE(model->backgroundImageUrl()) << model->backgroundImageUrl().value_or("").toStdString();
     EXPECT_TRUE(settle(*model));
 }
+
+TEST_F(TemplateEditorScreenServiceTest, ALoadDroppedBeforeItsAnswerAppliesNothingAndTheNextOneDoes) {
+    const QString id = createTemplate();
+    const QString templatePath = QStringLiteral("/api/v1/device/templates/") + id;
+    TemplateEditorViewModel model(store.get(), id, clock.options(fonts.get()));
+
+    // Dropped while the template is on its way: the answer arrives and is
+    // ignored, and the load asks for nothing more.
+    QCoro::Task<> dropped = model.load();
+    model.cancelLoad();
+    awaitTask(std::move(dropped));
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), templatePath), 1);
+    EXPECT_FALSE(model.templ().has_value());
+    EXPECT_FALSE(model.loadError().has_value());
+    EXPECT_EQ(model.elementList()->rowCount(), 0);
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), templatePath + QStringLiteral("/output-sizes")), 0);
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/fonts")), 0);
+
+    // A dropped load of an unknown template shows no error either.
+    TemplateEditorViewModel unknown(store.get(), QStringLiteral("no-such-template"), clock.options(fonts.get()));
+    QCoro::Task<> failing = unknown.load();
+    unknown.cancelLoad();
+    awaitTask(std::move(failing));
+    EXPECT_FALSE(unknown.loadError().has_value());
+
+    // Of two overlapping loads only the newer one applies; it applies all.
+    QCoro::Task<> older = model.load();
+    QCoro::Task<> newer = model.load();
+    awaitTask(std::move(newer));
+    awaitTask(std::move(older));
+    ASSERT_TRUE(model.templ().has_value());
+    EXPECT_EQ(model.templ()->name, "Editor");
+    EXPECT_EQ(model.elementList()->rowCount(), 2);
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/fonts")), 1);
+}
+
+TEST_F(TemplateEditorScreenServiceTest, AHiddenOrGoneScreenTakesNothingFromItsLoadAndLoadsAgainWhenShown) {
+    const QString id = createTemplate();
+    const QString templatePath = QStringLiteral("/api/v1/device/templates/") + id;
+
+    TemplateEditorViewState state;
+    state.setStore(store.get());
+    state.setTemplateID(id);
+    TemplateEditorViewModel* model = state.viewModel();
+    ASSERT_NE(model, nullptr);
+    state.setShown(true);
+    state.setShown(false);
+    ASSERT_TRUE(waitUntil([&] { return service->countRequests(QStringLiteral("GET"), templatePath) == 1; }, 10000));
+    // The answer comes and goes without filling the hidden screen's model.
+    EXPECT_FALSE(waitUntil([&] { return model->templ().has_value() || !model->isLoading(); }, 1500));
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/fonts")), 0);
+
+    // Shown again: a load of its own that applies.
+    state.setShown(true);
+    ASSERT_TRUE(waitUntil([&] { return model->templ().has_value() && !model->isLoading(); }, 10000));
+    EXPECT_EQ(state.title(), "Editor");
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), templatePath), 2);
+
+    // A screen that goes while its model waits to save: the model lives on
+    // for the save, but a load begun by the screen fills nothing.
+    QPointer<TemplateEditorViewModel> kept;
+    {
+        TemplateEditorViewState other;
+        other.setStore(store.get());
+        other.setTemplateID(id);
+        kept = other.viewModel();
+        ASSERT_TRUE(kept);
+        other.setShown(true);
+        kept->scheduleAutosave();
+    }
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(waitUntil([&] { return service->countRequests(QStringLiteral("GET"), templatePath) == 3; }, 10000));
+    // (The model may go once its save has run; gone, it holds nothing either.)
+    EXPECT_FALSE(waitUntil([&] { return kept && kept->templ().has_value(); }, 1500));
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/fonts")), 1);
+}
