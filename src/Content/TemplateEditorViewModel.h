@@ -127,6 +127,16 @@ public:
     Q_INVOKABLE void scheduleAutosave();
     // Writes one element in place (a drag step): one row changes.
     void writeElement(qsizetype index, const RemoteTemplateElement& element);
+    // An inspector's edit: writes one field of the element selected now
+    // (the first with that id) in place and restarts the autosave delay,
+    // with no undo step. W and H are raised to 20, a radius to 0; numbers
+    // must be finite, flags booleans and texts strings. False, and nothing
+    // written, when nothing is selected, the id names no element, or the
+    // field or value is not one an inspector writes. Fields: "x", "y", "w",
+    // "h", "rotation", "opacity", "locked", "shape", "radius", "flipH",
+    // "flipV", "text", "fontFamily", "fontSize", "color", "align", "fit",
+    // "qrKind", "url".
+    Q_INVOKABLE bool setSelectedElementField(const QString& field, const QVariant& value);
 
     // --- Layout modes and canvas size.
     bool isCurrentVariantDesigned() const;

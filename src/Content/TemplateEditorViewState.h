@@ -120,6 +120,7 @@ public:
     Q_INVOKABLE static QString icon(const QString& kind);
     Q_INVOKABLE static QStringList imageNameFilters();
     Q_INVOKABLE static QStringList videoNameFilters();
+    Q_INVOKABLE static QStringList fontNameFilters();
     Q_INVOKABLE static int layerDropDestination(int row, double dy, double rowHeight, int count);
 
     // Toolbar.
@@ -141,6 +142,12 @@ public:
     QCoro::Task<> uploadOverlayVideo(QUrl file);
     Q_INVOKABLE void startImageUpload(const QUrl& file);
     Q_INVOKABLE void startOverlayVideoUpload(const QUrl& file);
+    // A chosen font file (nothing over the font library's file limit) sent
+    // under its own file name; failures land in the model's saveError.
+    QCoro::Task<> uploadFontFile(QUrl file);
+    Q_INVOKABLE void startFontUpload(const QUrl& file);
+    // The uploaded font of a fonts panel row deleted, with no confirmation.
+    Q_INVOKABLE void deleteFont(int row);
 
 Q_SIGNALS:
     void storeChanged();
@@ -156,7 +163,7 @@ private:
     void startLoad();
     // The file's bytes, read off the GUI thread; empty when unreadable,
     // empty or too big.
-    static QCoro::Task<QByteArray> readUpload(QUrl file);
+    static QCoro::Task<QByteArray> readUpload(QUrl file, qint64 limit = uploadLimitBytes);
 
     QPointer<EventStore> m_store;
     QString m_templateID;

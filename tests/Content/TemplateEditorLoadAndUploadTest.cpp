@@ -7,6 +7,7 @@
 #include "QmlViewLoader.h"
 #include "TestMovies.h"
 
+#include "Content/TemplateEditorInspectorModel.h"
 #include "Content/TemplateEditorViewState.h"
 
 #include <QBuffer>
@@ -238,4 +239,47 @@ TEST_F(TemplateEditorScreenServiceTest, AHiddenOrGoneScreenTakesNothingFromItsLo
     // (The model may go once its save has run; gone, it holds nothing either.)
     EXPECT_FALSE(waitUntil([&] { return kept && kept->templ().has_value(); }, 1500));
     EXPECT_EQ(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/fonts")), 1);
+}
+
+TEST_F(TemplateEditorScreenServiceTest, FontFilesChosenOnTheScreenArriveUnderTheirNamesAndADoubleDeleteRemovesOnce) {
+    const QString id = createTemplate();
+    TemplateEditorViewState state;
+    state.setStore(store.get());
+    state.setTemplateID(id);
+    TemplateEditorViewModel* model = state.viewModel();
+    state.setShown(true);
+    // The demo account's own fonts arrive with the load.
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading() && !model->customFonts().isEmpty(); }, 10000));
+    TemplateEditorInspectorModel inspector;
+    inspector.setViewModel(model);
+    const QStringList demoFonts = inspector.customFontNames();
+    const auto serviceFonts = [&] { return send("GET", QStringLiteral("device/fonts")).json().value("fonts").toArray().size(); };
+    const qsizetype before = serviceFonts();
+
+    QFile woff2(QStringLiteral("/usr/share/fonts/woff2/dejavu/DejaVuSansMono.woff2"));
+    ASSERT_TRUE(woff2.open(QIODevice::ReadOnly));
+    const QUrl odd = screenServiceFile(files, QStringLiteral("a&b=c #1+.woff2"), woff2.readAll());
+    awaitTask(state.uploadFontFile(odd));
+    ASSERT_FALSE(model->saveError().has_value()) << model->saveError()->toStdString();
+    EXPECT_EQ(inspector.customFontNames(), demoFonts + QStringList{QStringLiteral("a&b=c #1+")});
+    EXPECT_EQ(serviceFonts(), before + 1);
+
+    // A picture named like a font is refused and reported; an empty file is not read.
+    const QUrl fake = screenServiceFile(files, QStringLiteral("Fake.ttf"), screenServicePicture("PNG"));
+    awaitTask(state.uploadFontFile(fake));
+    EXPECT_EQ(model->saveError(), QStringLiteral("Couldn't upload that font."));
+    const int posts = service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/fonts"));
+    awaitTask(state.uploadFontFile(screenServiceFile(files, QStringLiteral("Empty.otf"), QByteArray())));
+    EXPECT_EQ(service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/fonts")), posts);
+    EXPECT_EQ(inspector.customFontNames().size(), demoFonts.size() + 1);
+
+    // Two presses of the trash button: two deletes, the second refused.
+    const int row = int(inspector.customFontNames().indexOf(QStringLiteral("a&b=c #1+")));
+    state.deleteFont(row);
+    state.deleteFont(row);
+    ASSERT_TRUE(waitUntil([&] {
+        return service->countRequests(QStringLiteral("DELETE"), QStringLiteral("/api/v1/device/fonts/")) == 2 &&
+               inspector.customFontNames() == demoFonts;
+    }, 10000));
+    EXPECT_EQ(serviceFonts(), before);
 }
