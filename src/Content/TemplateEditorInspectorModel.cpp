@@ -2,6 +2,7 @@
 
 #include "Content/TemplateEditorView.h"
 #include "Content/TemplateEditorViewModel.h"
+#include "Content/TemplateFontPickerModel.h"
 #include "Content/TemplateLayoutMode.h"
 #include "Core/HexColor.h"
 #include "Core/LocaleNumberText.h"
@@ -25,7 +26,13 @@ const QStringList& inspectorNumberFields() {
 
 }  // namespace
 
-TemplateEditorInspectorModel::TemplateEditorInspectorModel(QObject* parent) : QObject(parent) {}
+TemplateEditorInspectorModel::TemplateEditorInspectorModel(QObject* parent)
+    : QObject(parent), m_fontPicker(new TemplateFontPickerModel(this)) {
+    connect(this, &TemplateEditorInspectorModel::elementChanged, this,
+            [this] { m_fontPicker->setSelection(fontFamily()); });
+    connect(this, &TemplateEditorInspectorModel::customFontsChanged, this,
+            [this] { m_fontPicker->setCustomFontNames(customFontNames()); });
+}
 
 TemplateEditorViewModel* TemplateEditorInspectorModel::viewModel() const { return m_viewModel; }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 class TemplateEditorViewModel;
+class TemplateFontPickerModel;
 
 // What the editor's inspector column shows and writes: the element
 // inspector while an element is selected (its title, kind panel and
@@ -32,6 +33,7 @@ class TemplateEditorInspectorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("Content/TemplateEditorViewModel.h")
+    Q_MOC_INCLUDE("Content/TemplateFontPickerModel.h")
     Q_PROPERTY(TemplateEditorViewModel* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
 
     // --- The selected element (all change with `elementChanged`).
@@ -62,6 +64,9 @@ class TemplateEditorInspectorModel : public QObject {
     Q_PROPERTY(QString url READ url NOTIFY elementChanged)
     // The account's uploaded fonts' names, for the font picker and the fonts panel.
     Q_PROPERTY(QStringList customFontNames READ customFontNames NOTIFY customFontsChanged)
+    // The text panel's font picker entries: the selected text's family and
+    // the account's font names, kept in step here.
+    Q_PROPERTY(TemplateFontPickerModel* fontPicker READ fontPicker CONSTANT)
 
     // --- The canvas (all change with `canvasChanged`).
     Q_PROPERTY(QString canvasWidthText READ canvasWidthText NOTIFY canvasChanged)
@@ -119,6 +124,7 @@ public:
     bool showsUrl() const;
     QString url() const;
     QStringList customFontNames() const;
+    TemplateFontPickerModel* fontPicker() const { return m_fontPicker; }
 
     QString canvasWidthText() const;
     QString canvasHeightText() const;
@@ -171,6 +177,7 @@ private:
     std::optional<TemplateOutputTarget> target() const;
 
     QPointer<TemplateEditorViewModel> m_viewModel;
+    TemplateFontPickerModel* m_fontPicker;  // a child
     // The selected element as last read; none when nothing is selected.
     std::optional<RemoteTemplateElement> m_element;
 };

@@ -286,7 +286,6 @@ ColumnLayout {
         }
         ColorWell {
             objectName: "backgroundColorWell"
-            showsAlpha: true
             color: canvasRoot.inspector.backgroundPickerColor
             onPicked: picked => canvasRoot.inspector.pickBackgroundColor(picked)
         }

@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Vorquillane
 
+// The list's delegates reach the picker by its id.
+// qmllint disable unqualified
+
 // TemplateFontPicker(selection:customFontNames:): the chosen family in its
 // own face on a 28-high outlined trigger; a click opens a 260 × 380 list
 // below it (closed by a pick or a press outside) of every family in its own
@@ -11,7 +14,8 @@ import Vorquillane
 Item {
     id: picker
     property string selection: "system"
-    property var customFontNames: []
+    // The entries, kept by the inspector model (selection and font names).
+    property TemplateFontPickerModel entries
     // The list is shown; a click on the trigger turns it, a pick or a press
     // outside closes it.
     property bool isOpen: false
@@ -20,13 +24,8 @@ Item {
     implicitWidth: 200
     implicitHeight: 28
 
-    TemplateFontPickerModel {
-        id: entries
-        selection: picker.selection
-        customFontNames: picker.customFontNames
-    }
-    Component.onCompleted: entries.prepareSelection()
-    onIsOpenChanged: if (picker.isOpen) entries.prepareAll()
+    Component.onCompleted: if (picker.entries) picker.entries.prepareSelection()
+    onIsOpenChanged: if (picker.isOpen && picker.entries) picker.entries.prepareAll()
 
     Rectangle {
         objectName: "fontPickerTrigger"
@@ -43,7 +42,7 @@ Item {
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
-            text: entries.selectionTitle
+            text: picker.entries ? picker.entries.selectionTitle : ""
             family: picker.selection
             size: 12
             color: AppTheme.textPrimary
@@ -78,10 +77,11 @@ Item {
             border.color: AppTheme.border
             border.width: 1
         }
-        contentItem: ListView {
+        ListView {
             objectName: "fontPickerRows"
+            anchors.fill: parent
             clip: true
-            model: entries
+            model: picker.entries
             bottomMargin: 8
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {

@@ -41,7 +41,7 @@ ColumnLayout {
         Layout.fillWidth: true
         isOpen: panel.fontPickerOpen
         selection: panel.inspector ? panel.inspector.fontFamily : "system"
-        customFontNames: panel.inspector ? panel.inspector.customFontNames : []
+        entries: panel.inspector ? panel.inspector.fontPicker : null
         onPicked: entry => panel.inspector.setField("fontFamily", entry)
     }
     InspectorNumberField {
@@ -62,7 +62,6 @@ ColumnLayout {
         }
         ColorWell {
             objectName: "textColorWell"
-            showsAlpha: true
             color: panel.inspector ? panel.inspector.textColor : "black"
             onPicked: picked => panel.inspector.pickTextColor(picked)
         }

@@ -4,13 +4,12 @@ import Vorquillane
 
 // ColorWell(color:): the colour well, a small swatch of `color` with no label
 // of its own. A tap opens the colour dialog on that colour, without an
-// opacity control unless `showsAlpha` is set; the chosen colour is reported
-// by picked(color). Bind `color` to the caller's value and write it back in
-// onPicked. A disabled well does not open.
+// opacity control, so only opaque colours can be picked; the chosen colour is
+// reported by picked(color). Bind `color` to the caller's value and write it
+// back in onPicked. A disabled well does not open.
 Item {
     id: well
     property color color: "white"
-    property bool showsAlpha: false
     signal picked(color color)
 
     implicitWidth: 44
@@ -35,7 +34,6 @@ Item {
 
     ColorDialog {
         id: dialog
-        options: well.showsAlpha ? ColorDialog.ShowAlphaChannel : 0
         onAccepted: well.picked(dialog.selectedColor)
     }
 }
