@@ -6,7 +6,9 @@
 // and 95th percentile per step. Targets: move mean <= 4 ms, p95 <= 8 ms;
 // resize mean <= 6 ms, p95 <= 12 ms. The peer redraws the same steps by
 // composing the whole canvas with the print's compositor at the canvas
-// scale: move <= 0.5 x, resize <= 0.75 x the peer.
+// scale: move <= 0.5 x, resize <= 0.75 x the peer. The selected element's
+// inspector follows the drag: a move with it shown costs <= 1.2 x the same
+// move with the inspector column hidden.
 
 #include "BenchTable.h"
 #include "QmlViewLoader.h"
@@ -133,6 +135,24 @@ void BM_EditorMoveSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorMoveSteps)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same move with the inspector column's content hidden: what the
+// drag costs without the element inspector following it.
+void BM_EditorMoveStepsInspectorHidden(benchmark::State& state) {
+    DragBench& b = bench();
+    if (!b.error.isEmpty()) return state.SkipWithError(b.error.toStdString().c_str());
+    QQuickItem* inspector = b.loader.item(QStringLiteral("inspectorColumn"));
+    if (!inspector) return state.SkipWithError("no inspector column");
+    std::vector<double> times;
+    inspector->setVisible(false);
+    for (auto _ : state) {
+        QQuickItem* element = b.loader.item(QStringLiteral("element-slot-3"));
+        times = b.drag(b.centreOf(element), QPoint(1, 1));
+    }
+    inspector->setVisible(true);
+    reportSteps(state, times);
+}
+BENCHMARK(BM_EditorMoveStepsInspectorHidden)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_EditorResizeSteps(benchmark::State& state) {
     DragBench& b = bench();
     if (!b.error.isEmpty()) return state.SkipWithError(b.error.toStdString().c_str());
@@ -201,6 +221,8 @@ int main(int argc, char** argv) {
             {"editor resize step, p95", Figure("BM_EditorResizeSteps", "p95_ms"), std::nullopt, "", "ms", atMost(12)},
             {"editor move step vs whole-canvas compose", Figure("BM_EditorMoveSteps", "mean_ms"),
              Figure("BM_ComposeMoveSteps", "mean_ms"), "compose per step", "ms", ratioAtMost(0.5)},
+            {"editor move step, element inspector shown vs hidden", Figure("BM_EditorMoveSteps", "mean_ms"),
+             Figure("BM_EditorMoveStepsInspectorHidden", "mean_ms"), "inspector hidden", "ms", ratioAtMost(1.2)},
             {"editor resize step vs whole-canvas compose", Figure("BM_EditorResizeSteps", "mean_ms"),
              Figure("BM_ComposeResizeSteps", "mean_ms"), "compose per step", "ms", ratioAtMost(0.75)},
         });

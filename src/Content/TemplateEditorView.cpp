@@ -1,5 +1,7 @@
 #include "TemplateEditorView.h"
 
+#include "Media/GifOutputProcessor.h"
+
 #include <QFileInfo>
 #include <QRectF>
 
@@ -131,7 +133,55 @@ QStringList TemplateEditorView::imageNameFilters() {
                                                             QStringLiteral("jpeg")});
 }
 
+QStringList TemplateEditorView::fontNameFilters() {
+    return templateEditorFilters(QStringLiteral("Fonts"), {QStringLiteral("ttf"), QStringLiteral("otf"),
+                                                           QStringLiteral("woff"), QStringLiteral("woff2")});
+}
+
 QStringList TemplateEditorView::videoNameFilters() {
     return templateEditorFilters(QStringLiteral("Movies"), {QStringLiteral("mov"), QStringLiteral("mp4"),
                                                             QStringLiteral("m4v"), QStringLiteral("webm")});
+}
+
+// --- Canvas inspector texts.
+
+const QList<TemplateEditorView::GifOutputPreset>& TemplateEditorView::gifOutputPresets() {
+    static const QList<GifOutputPreset> presets{
+        {QStringLiteral("rect720p"), QStringLiteral("Rectangle 720p 16:9 (1280×720)")},
+        {QStringLiteral("rect1080p"), QStringLiteral("Rectangle 1080p 16:9 (1920×1080)")},
+        {QStringLiteral("rect1080x720"), QStringLiteral("Rectangle 1080x720 3:2")},
+        {QStringLiteral("square720p"), QStringLiteral("Square 720p 1:1 (720×720)")},
+        {QStringLiteral("square1080p"), QStringLiteral("Square 1080p 1:1 (1080×1080)")},
+    };
+    return presets;
+}
+
+QString TemplateEditorView::gifPresetLabel(qint64 width, qint64 height) {
+    for (const GifOutputPreset& preset : gifOutputPresets()) {
+        const QSize size = GifOutputProcessor::size(preset.key);
+        if ((size.width() == width && size.height() == height) || (size.width() == height && size.height() == width))
+            return preset.label;
+    }
+    return QStringLiteral("Custom (%1×%2)").arg(width).arg(height);
+}
+
+QString TemplateEditorView::outputKindTitle(const QString& modeKind) {
+    return modeKind == QLatin1String("gif") ? QStringLiteral("GIF") : QStringLiteral("Video");
+}
+
+QString TemplateEditorView::outputStatusText(const TemplateOutputTarget& target, bool matches, const QString& modeKind) {
+    QString text = (matches ? QStringLiteral("Matches") : QStringLiteral("Doesn't match")) + QStringLiteral(" the ") +
+                   outputKindTitle(modeKind) + QStringLiteral(" output size of “") + target.eventName +
+                   QStringLiteral("”: %1×%2.").arg(target.width).arg(target.height);
+    if (target.mixed) text += QStringLiteral(" Other events using this template have a different size.");
+    return text;
+}
+
+QString TemplateEditorView::resizeToText(const TemplateOutputTarget& target) {
+    return QStringLiteral("Resize to %1×%2").arg(target.width).arg(target.height);
+}
+
+QString TemplateEditorView::assignText(const QString& modeKind) {
+    return QStringLiteral("Assign this template to an event and its ") + outputKindTitle(modeKind) +
+           QStringLiteral(" output size is used here automatically.");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Content/TemplateOutputTarget.h"
 #include "Model/RemoteTemplateElement.h"
 
 #include <QList>
@@ -50,10 +51,32 @@ public:
     static QList<RemoteTemplateElement> movedLayers(const QList<RemoteTemplateElement>& elements,
                                                    const QList<int>& rows, int destination);
 
+    // --- Canvas inspector texts.
+    struct GifOutputPreset {
+        QString key;
+        QString label;
+    };
+    // The output size menu's rows, in menu order.
+    static const QList<GifOutputPreset>& gifOutputPresets();
+    // The label of the first preset whose pixel size equals width × height
+    // in either orientation, else "Custom (W×H)".
+    static QString gifPresetLabel(qint64 width, qint64 height);
+    // "GIF" for the gif mode kind, "Video" for every other kind.
+    static QString outputKindTitle(const QString& modeKind);
+    // The status box sentence: whether the canvas matches the target, the
+    // event's name and the target's size (no grouping), and the note on
+    // other sizes when the events differ.
+    static QString outputStatusText(const TemplateOutputTarget& target, bool matches, const QString& modeKind);
+    // "Resize to W×H" for the target.
+    static QString resizeToText(const TemplateOutputTarget& target);
+    // The sentence shown when no event gives a target.
+    static QString assignText(const QString& modeKind);
+
     // The choosers' file name filters, each extension in both letter cases
     // (file dialogs here match patterns case-sensitively).
     static QStringList imageNameFilters();
     static QStringList videoNameFilters();
+    static QStringList fontNameFilters();
     // MIME types of uploads, by the file's extension in lower case.
     static QString imageMimeType(const QString& fileName);
     static QString videoMimeType(const QString& fileName);

@@ -94,8 +94,13 @@ void TemplateEditorViewModel::settleIfReleased() {
 
 // Loading.
 
+void TemplateEditorViewModel::cancelLoad() { ++m_loadGeneration; }
+
 QCoro::Task<> TemplateEditorViewModel::load() {
     QPointer<TemplateEditorViewModel> self(this);
+    const quint64 generation = ++m_loadGeneration;
+    // After each wait: the model is still there and this load still counts.
+    const auto stillCurrent = [&self, generation] { return self && self->m_loadGeneration == generation; };
     setIsLoading(true);
     setLoadError(std::nullopt);
 
@@ -108,7 +113,7 @@ QCoro::Task<> TemplateEditorViewModel::load() {
         }
         while (m_servingSaveTicket != m_nextSaveTicket) {
             co_await qCoro(this, &TemplateEditorViewModel::saveTurnEnded);
-            if (!self) co_return;
+            if (!stillCurrent()) co_return;
         }
     }
 
@@ -121,7 +126,7 @@ QCoro::Task<> TemplateEditorViewModel::load() {
         } catch (const std::exception& error) {
             failure = editorFailureText(error);
         }
-        if (!self) co_return;
+        if (!stillCurrent()) co_return;
     } else {
         failure = APIError::unauthorized().errorDescription();
     }
@@ -170,7 +175,7 @@ QCoro::Task<> TemplateEditorViewModel::load() {
         } catch (const std::exception&) {
             events.clear();
         }
-        if (!self) co_return;
+        if (!stillCurrent()) co_return;
     }
     setOutputEvents(events);
 
@@ -181,7 +186,7 @@ QCoro::Task<> TemplateEditorViewModel::load() {
         } catch (const std::exception&) {
             fontList.clear();
         }
-        if (!self) co_return;
+        if (!stillCurrent()) co_return;
     }
     setCustomFonts(fontList);
     for (const RemoteCustomFont& font : std::as_const(m_customFonts)) registerFont(font);

@@ -114,8 +114,12 @@ public:
     // Fetches the template, then the output sizes of the events that use it,
     // then the account's fonts, and registers those fonts. Shown again in a
     // variant, it first lets a pending or running save end, then shows that
-    // variant's canvas from the reloaded template.
+    // variant's canvas from the reloaded template. A newer load or
+    // `cancelLoad()` makes a running one end without applying anything more.
     QCoro::Task<> load();
+    // The load running now, if any, applies nothing more (its template, its
+    // error, the output sizes and the fonts are all dropped).
+    Q_INVOKABLE void cancelLoad();
     // Writes the canvas shown into a copy of the template and sends it, after
     // the saves before it; nothing when no template has been loaded.
     QCoro::Task<> save();
@@ -123,6 +127,16 @@ public:
     Q_INVOKABLE void scheduleAutosave();
     // Writes one element in place (a drag step): one row changes.
     void writeElement(qsizetype index, const RemoteTemplateElement& element);
+    // An inspector's edit: writes one field of the element selected now
+    // (the first with that id) in place and restarts the autosave delay,
+    // with no undo step. W and H are raised to 20, a radius to 0; numbers
+    // must be finite, flags booleans and texts strings. False, and nothing
+    // written, when nothing is selected, the id names no element, or the
+    // field or value is not one an inspector writes. Fields: "x", "y", "w",
+    // "h", "rotation", "opacity", "locked", "shape", "radius", "flipH",
+    // "flipV", "text", "fontFamily", "fontSize", "color", "align", "fit",
+    // "qrKind", "url".
+    Q_INVOKABLE bool setSelectedElementField(const QString& field, const QVariant& value);
 
     // --- Layout modes and canvas size.
     bool isCurrentVariantDesigned() const;
@@ -199,5 +213,6 @@ private:
     quint64 m_nextSaveTicket = 0;     // the ticket the next save takes
     quint64 m_servingSaveTicket = 0;  // the ticket whose turn it is
     bool m_loadWaiting = false;
+    quint64 m_loadGeneration = 0;  // the load whose answers still apply
     bool m_released = false;
 };

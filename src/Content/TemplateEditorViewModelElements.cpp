@@ -5,9 +5,102 @@
 #include "Core/UuidText.h"
 
 #include <QUuid>
+#include <QHash>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The smallest width and height an inspector writes.
+constexpr double inspectorMinimumSide = 20;
+
+std::optional<double> inspectorFieldNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number)) return std::nullopt;
+        return number;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Writes `field` of `element`; false when the field or the value's type is
+// not one the inspectors write.
+bool writeInspectorField(RemoteTemplateElement& element, const QString& field, const QVariant& value) {
+    static const QHash<QString, double RemoteTemplateElement::*> plainNumbers{
+        {QStringLiteral("x"), &RemoteTemplateElement::x},
+        {QStringLiteral("y"), &RemoteTemplateElement::y},
+        {QStringLiteral("rotation"), &RemoteTemplateElement::rotation},
+        {QStringLiteral("opacity"), &RemoteTemplateElement::opacity},
+    };
+    static const QHash<QString, std::optional<QString> RemoteTemplateElement::*> texts{
+        {QStringLiteral("shape"), &RemoteTemplateElement::shape},
+        {QStringLiteral("text"), &RemoteTemplateElement::text},
+        {QStringLiteral("fontFamily"), &RemoteTemplateElement::fontFamily},
+        {QStringLiteral("color"), &RemoteTemplateElement::color},
+        {QStringLiteral("align"), &RemoteTemplateElement::align},
+        {QStringLiteral("fit"), &RemoteTemplateElement::fit},
+        {QStringLiteral("qrKind"), &RemoteTemplateElement::qrKind},
+        {QStringLiteral("url"), &RemoteTemplateElement::url},
+    };
+    static const QHash<QString, std::optional<bool> RemoteTemplateElement::*> flips{
+        {QStringLiteral("flipH"), &RemoteTemplateElement::flipH},
+        {QStringLiteral("flipV"), &RemoteTemplateElement::flipV},
+    };
+
+    if (const auto member = texts.constFind(field); member != texts.cend()) {
+        if (value.typeId() != QMetaType::QString) return false;
+        element.*(*member) = value.toString();
+        return true;
+    }
+    if (const auto member = flips.constFind(field); member != flips.cend()) {
+        if (value.typeId() != QMetaType::Bool) return false;
+        element.*(*member) = value.toBool();
+        return true;
+    }
+    if (field == QLatin1String("locked")) {
+        if (value.typeId() != QMetaType::Bool) return false;
+        element.locked = value.toBool();
+        return true;
+    }
+    const std::optional<double> number = inspectorFieldNumber(value);
+    if (!number) return false;
+    if (const auto member = plainNumbers.constFind(field); member != plainNumbers.cend()) {
+        element.*(*member) = *number;
+    } else if (field == QLatin1String("w")) {
+        element.w = std::max(*number, inspectorMinimumSide);
+    } else if (field == QLatin1String("h")) {
+        element.h = std::max(*number, inspectorMinimumSide);
+    } else if (field == QLatin1String("radius")) {
+        element.radius = *number > 0 ? *number : 0.0;
+    } else if (field == QLatin1String("fontSize")) {
+        element.fontSize = *number;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TemplateEditorViewModel::setSelectedElementField(const QString& field, const QVariant& value) {
+    const qsizetype index = selectedIndex();
+    if (index < 0) return false;
+    RemoteTemplateElement changed = m_elements.at(index);
+    if (!writeInspectorField(changed, field, value)) return false;
+    writeElement(index, changed);
+    scheduleAutosave();
+    return true;
+}
 
 void TemplateEditorViewModel::addElement(const RemoteTemplateElement& element) {
     pushHistory();

@@ -4,6 +4,7 @@
 #include "Content/TemplateEditorViewModel.h"
 #include "Content/TemplateElementHandleViewModel.h"
 #include "Core/HexColor.h"
+#include "Media/FontLibrary.h"
 #include "Service/EventStore.h"
 #include "UI/MacFilePickerModel.h"
 
@@ -22,7 +23,12 @@ EventStore* TemplateEditorViewState::store() const { return m_store; }
 TemplateEditorViewModel* TemplateEditorViewState::viewModel() const { return m_viewModel; }
 
 TemplateEditorViewState::~TemplateEditorViewState() {
-    if (m_ownsModel && m_viewModel) m_viewModel->release();
+    if (m_ownsModel && m_viewModel) {
+        // A released model may live on for a pending save; the screen's load
+        // must not fill it after the screen has gone.
+        m_viewModel->cancelLoad();
+        m_viewModel->release();
+    }
 }
 
 void TemplateEditorViewState::setStore(EventStore* store) {
@@ -73,13 +79,17 @@ void TemplateEditorViewState::setShown(bool shown) {
     m_shown = shown;
     ++m_showing;
     Q_EMIT shownChanged();
-    if (shown) startLoad();
+    if (shown) {
+        startLoad();
+    } else if (m_loads && m_viewModel) {
+        // The load belongs to the showing that started it: hidden, the
+        // screen takes nothing more from it (it loads again when shown).
+        m_viewModel->cancelLoad();
+    }
 }
 
 void TemplateEditorViewState::startLoad() {
     if (!m_loads || !m_viewModel) return;
-    // The load belongs to this showing; once the screen is hidden its end
-    // concerns nobody here, and the model's own guards cover the rest.
     m_viewModel->load();
 }
 
@@ -189,6 +199,8 @@ QStringList TemplateEditorViewState::imageNameFilters() { return TemplateEditorV
 
 QStringList TemplateEditorViewState::videoNameFilters() { return TemplateEditorView::videoNameFilters(); }
 
+QStringList TemplateEditorViewState::fontNameFilters() { return TemplateEditorView::fontNameFilters(); }
+
 int TemplateEditorViewState::layerDropDestination(int row, double dy, double rowHeight, int count) {
     return TemplateElementHandleViewModel::layerDropDestination(row, dy, rowHeight, count);
 }
@@ -267,11 +279,11 @@ bool TemplateEditorViewState::handleKey(int key, int modifiers, bool autoRepeat,
 
 // --- Uploads.
 
-QCoro::Task<QByteArray> TemplateEditorViewState::readUpload(QUrl file) {
+QCoro::Task<QByteArray> TemplateEditorViewState::readUpload(QUrl file, qint64 limit) {
     if (!file.isLocalFile()) co_return QByteArray();
     const QString path = file.toLocalFile();
     QFuture<MacFilePickerModel::ReadFile> reading =
-        QtConcurrent::run([path] { return MacFilePickerModel::readChecked(path, uploadLimitBytes); });
+        QtConcurrent::run([path, limit] { return MacFilePickerModel::readChecked(path, limit); });
     const MacFilePickerModel::ReadFile read = co_await reading;
     if (read.outcome != MacFilePickerModel::ReadFile::Outcome::read) co_return QByteArray();
     co_return read.data;
@@ -325,3 +337,22 @@ QCoro::Task<> TemplateEditorViewState::uploadOverlayVideo(QUrl file) {
 void TemplateEditorViewState::startImageUpload(const QUrl& file) { uploadImageElement(file); }
 
 void TemplateEditorViewState::startOverlayVideoUpload(const QUrl& file) { uploadOverlayVideo(file); }
+
+QCoro::Task<> TemplateEditorViewState::uploadFontFile(QUrl file) {
+    // Runs to its end even when the screen goes first; the model may go too.
+    QPointer<TemplateEditorViewModel> model = m_viewModel;
+    if (!model) co_return;
+    const QString fileName = file.fileName();
+    QCoro::Task<QByteArray> reading = readUpload(file, FontLibrary::fontFileLimit);
+    const QByteArray data = co_await reading;
+    if (!model || data.isEmpty()) co_return;
+    QCoro::Task<> upload = model->uploadFont(data, fileName);
+    co_await upload;
+}
+
+void TemplateEditorViewState::startFontUpload(const QUrl& file) { uploadFontFile(file); }
+
+void TemplateEditorViewState::deleteFont(int row) {
+    if (!m_viewModel || row < 0 || row >= m_viewModel->customFonts().size()) return;
+    m_viewModel->deleteFont(m_viewModel->customFonts().at(row));
+}

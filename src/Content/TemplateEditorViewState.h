@@ -18,7 +18,8 @@ class TemplateEditorViewModel;
 
 // The template editor screen's state beside its editing model: it makes
 // the model for `store` and `templateID` (or takes one given, already
-// filled), runs the model's load each time the screen is shown, keeps the
+// filled), runs the model's load each time the screen is shown (and drops
+// it when the screen is hidden or goes), keeps the
 // three file chooser flags and the two uploads, and turns the model's
 // fields into what the toolbar, canvas, layers panel and keys need.
 //
@@ -36,7 +37,9 @@ class TemplateEditorViewState : public QObject {
     Q_PROPERTY(EventStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString templateID READ templateID WRITE setTemplateID NOTIFY templateIDChanged)
     Q_PROPERTY(TemplateEditorViewModel* viewModel READ viewModel NOTIFY viewModelChanged)
-    // The screen is on show: the load runs once each time this turns true.
+    // The screen is on show: the load runs once each time this turns true,
+    // and a load still running when it turns false (or the state goes)
+    // applies nothing.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(bool isUploadingFont MEMBER m_isUploadingFont NOTIFY uploadingChanged)
     Q_PROPERTY(bool isUploadingImage MEMBER m_isUploadingImage NOTIFY uploadingChanged)
@@ -117,6 +120,7 @@ public:
     Q_INVOKABLE static QString icon(const QString& kind);
     Q_INVOKABLE static QStringList imageNameFilters();
     Q_INVOKABLE static QStringList videoNameFilters();
+    Q_INVOKABLE static QStringList fontNameFilters();
     Q_INVOKABLE static int layerDropDestination(int row, double dy, double rowHeight, int count);
 
     // Toolbar.
@@ -138,6 +142,12 @@ public:
     QCoro::Task<> uploadOverlayVideo(QUrl file);
     Q_INVOKABLE void startImageUpload(const QUrl& file);
     Q_INVOKABLE void startOverlayVideoUpload(const QUrl& file);
+    // A chosen font file (nothing over the font library's file limit) sent
+    // under its own file name; failures land in the model's saveError.
+    QCoro::Task<> uploadFontFile(QUrl file);
+    Q_INVOKABLE void startFontUpload(const QUrl& file);
+    // The uploaded font of a fonts panel row deleted, with no confirmation.
+    Q_INVOKABLE void deleteFont(int row);
 
 Q_SIGNALS:
     void storeChanged();
@@ -153,7 +163,7 @@ private:
     void startLoad();
     // The file's bytes, read off the GUI thread; empty when unreadable,
     // empty or too big.
-    static QCoro::Task<QByteArray> readUpload(QUrl file);
+    static QCoro::Task<QByteArray> readUpload(QUrl file, qint64 limit = uploadLimitBytes);
 
     QPointer<EventStore> m_store;
     QString m_templateID;

@@ -7,6 +7,7 @@
 #include "QmlViewLoader.h"
 #include "TestMovies.h"
 
+#include "Content/TemplateEditorInspectorModel.h"
 #include "Content/TemplateEditorViewState.h"
 
 #include <QBuffer>
@@ -161,4 +162,124 @@ TEST_F(TemplateEditorScreenServiceTest, OverlayVideoUploadsSetTheBackgroundOnlyI
     model->setLayoutMode(TemplateLayoutMode::normal);
     EXPECT_FALSE(model->backgroundImageUrl()) << model->backgroundImageUrl().value_or("").toStdString();
     EXPECT_TRUE(settle(*model));
+}
+
+TEST_F(TemplateEditorScreenServiceTest, ALoadDroppedBeforeItsAnswerAppliesNothingAndTheNextOneDoes) {
+    const QString id = createTemplate();
+    const QString templatePath = QStringLiteral("/api/v1/device/templates/") + id;
+    TemplateEditorViewModel model(store.get(), id, clock.options(fonts.get()));
+
+    // Dropped while the template is on its way: the answer arrives and is
+    // ignored, and the load asks for nothing more.
+    QCoro::Task<> dropped = model.load();
+    model.cancelLoad();
+    awaitTask(std::move(dropped));
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), templatePath), 1);
+    EXPECT_FALSE(model.templ().has_value());
+    EXPECT_FALSE(model.loadError().has_value());
+    EXPECT_EQ(model.elementList()->rowCount(), 0);
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), templatePath + QStringLiteral("/output-sizes")), 0);
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/fonts")), 0);
+
+    // A dropped load of an unknown template shows no error either.
+    TemplateEditorViewModel unknown(store.get(), QStringLiteral("no-such-template"), clock.options(fonts.get()));
+    QCoro::Task<> failing = unknown.load();
+    unknown.cancelLoad();
+    awaitTask(std::move(failing));
+    EXPECT_FALSE(unknown.loadError().has_value());
+
+    // Of two overlapping loads only the newer one applies; it applies all.
+    QCoro::Task<> older = model.load();
+    QCoro::Task<> newer = model.load();
+    awaitTask(std::move(newer));
+    awaitTask(std::move(older));
+    ASSERT_TRUE(model.templ().has_value());
+    EXPECT_EQ(model.templ()->name, "Editor");
+    EXPECT_EQ(model.elementList()->rowCount(), 2);
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/fonts")), 1);
+}
+
+TEST_F(TemplateEditorScreenServiceTest, AHiddenOrGoneScreenTakesNothingFromItsLoadAndLoadsAgainWhenShown) {
+    const QString id = createTemplate();
+    const QString templatePath = QStringLiteral("/api/v1/device/templates/") + id;
+
+    TemplateEditorViewState state;
+    state.setStore(store.get());
+    state.setTemplateID(id);
+    TemplateEditorViewModel* model = state.viewModel();
+    ASSERT_NE(model, nullptr);
+    state.setShown(true);
+    state.setShown(false);
+    ASSERT_TRUE(waitUntil([&] { return service->countRequests(QStringLiteral("GET"), templatePath) == 1; }, 10000));
+    // The answer comes and goes without filling the hidden screen's model.
+    EXPECT_FALSE(waitUntil([&] { return model->templ().has_value() || !model->isLoading(); }, 1500));
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/fonts")), 0);
+
+    // Shown again: a load of its own that applies.
+    state.setShown(true);
+    ASSERT_TRUE(waitUntil([&] { return model->templ().has_value() && !model->isLoading(); }, 10000));
+    EXPECT_EQ(state.title(), "Editor");
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), templatePath), 2);
+
+    // A screen that goes while its model waits to save: the model lives on
+    // for the save, but a load begun by the screen fills nothing.
+    QPointer<TemplateEditorViewModel> kept;
+    {
+        TemplateEditorViewState other;
+        other.setStore(store.get());
+        other.setTemplateID(id);
+        kept = other.viewModel();
+        ASSERT_TRUE(kept);
+        other.setShown(true);
+        kept->scheduleAutosave();
+    }
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(waitUntil([&] { return service->countRequests(QStringLiteral("GET"), templatePath) == 3; }, 10000));
+    // (The model may go once its save has run; gone, it holds nothing either.)
+    EXPECT_FALSE(waitUntil([&] { return kept && kept->templ().has_value(); }, 1500));
+    EXPECT_EQ(service->countRequests(QStringLiteral("GET"), QStringLiteral("/api/v1/device/fonts")), 1);
+}
+
+TEST_F(TemplateEditorScreenServiceTest, FontFilesChosenOnTheScreenArriveUnderTheirNamesAndADoubleDeleteRemovesOnce) {
+    const QString id = createTemplate();
+    TemplateEditorViewState state;
+    state.setStore(store.get());
+    state.setTemplateID(id);
+    TemplateEditorViewModel* model = state.viewModel();
+    state.setShown(true);
+    // The demo account's own fonts arrive with the load.
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading() && !model->customFonts().isEmpty(); }, 10000));
+    TemplateEditorInspectorModel inspector;
+    inspector.setViewModel(model);
+    const QStringList demoFonts = inspector.customFontNames();
+    const auto serviceFonts = [&] { return send("GET", QStringLiteral("device/fonts")).json().value("fonts").toArray().size(); };
+    const qsizetype before = serviceFonts();
+
+    QFile woff2(QStringLiteral("/usr/share/fonts/woff2/dejavu/DejaVuSansMono.woff2"));
+    ASSERT_TRUE(woff2.open(QIODevice::ReadOnly));
+    const QUrl odd = screenServiceFile(files, QStringLiteral("a&b=c #1+.woff2"), woff2.readAll());
+    awaitTask(state.uploadFontFile(odd));
+    ASSERT_FALSE(model->saveError().has_value()) << model->saveError()->toStdString();
+    EXPECT_EQ(inspector.customFontNames(), demoFonts + QStringList{QStringLiteral("a&b=c #1+")});
+    EXPECT_EQ(serviceFonts(), before + 1);
+
+    // A picture named like a font is refused and reported; an empty file is not read.
+    const QUrl fake = screenServiceFile(files, QStringLiteral("Fake.ttf"), screenServicePicture("PNG"));
+    awaitTask(state.uploadFontFile(fake));
+    EXPECT_EQ(model->saveError(), QStringLiteral("Couldn't upload that font."));
+    const int posts = service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/fonts"));
+    awaitTask(state.uploadFontFile(screenServiceFile(files, QStringLiteral("Empty.otf"), QByteArray())));
+    EXPECT_EQ(service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/fonts")), posts);
+    EXPECT_EQ(inspector.customFontNames().size(), demoFonts.size() + 1);
+
+    // Two presses of the trash button: two deletes, the second refused.
+    const int row = int(inspector.customFontNames().indexOf(QStringLiteral("a&b=c #1+")));
+    state.deleteFont(row);
+    state.deleteFont(row);
+    ASSERT_TRUE(waitUntil([&] {
+        return service->countRequests(QStringLiteral("DELETE"), QStringLiteral("/api/v1/device/fonts/")) == 2 &&
+               inspector.customFontNames() == demoFonts;
+    }, 10000));
+    EXPECT_EQ(serviceFonts(), before);
 }

@@ -145,6 +145,30 @@ void make(ViewFixture& f, State state) {
     f.screenModel = std::move(viewState);
 }
 
+void makeSelecting(ViewFixture& f, const QString& selectedId) {
+    make(f, State::normal);
+    TemplateEditorViewModel* filled = model(f);
+    if (selectedId.isEmpty())
+        filled->setSelectedElementID(std::nullopt);
+    else
+        filled->setSelectedElementID(selectedId);
+}
+
+void makeGifMismatch(ViewFixture& f) {
+    make(f, State::gifPortrait);
+    TemplateEditorViewModel* filled = model(f);
+    filled->setCanvasWidth(1920);
+    filled->setCanvasHeight(1080);
+    filled->setBackgroundColor(QStringLiteral("transparent"));
+    filled->setBackgroundImageUrl(QStringLiteral("https://127.0.0.1:1/overlay.MOV"));
+    TemplateOutputEvent gala;
+    gala.id = QStringLiteral("event-gala");
+    gala.name = QStringLiteral("Gala");
+    gala.gifOutputSize = QStringLiteral("rect1080p");
+    gala.videoOutputSize = QStringLiteral("rect720p");
+    filled->setOutputEvents({gala});
+}
+
 TemplateEditorViewModel* model(const ViewFixture& f) {
     auto* state = qobject_cast<TemplateEditorViewState*>(f.screenModel.get());
     return state ? state->viewModel() : nullptr;

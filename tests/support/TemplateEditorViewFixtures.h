@@ -19,6 +19,12 @@ RemoteTemplate sampleTemplate(const QString& imageUrl);
 
 // "viewState": the state (owning its model), kept as the fixture's screen model.
 void make(ViewFixture& f, State state);
+// The print template of make(normal) with `selectedId` selected (empty:
+// nothing, so the canvas inspector shows).
+void makeSelecting(ViewFixture& f, const QString& selectedId);
+// The GIF portrait variant on a 1920 × 1080 canvas with a background video,
+// used by the event "Gala" at rect1080p: the output check shows a mismatch.
+void makeGifMismatch(ViewFixture& f);
 // The model of a fixture made by make().
 TemplateEditorViewModel* model(const ViewFixture& f);
 

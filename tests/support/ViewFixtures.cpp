@@ -523,6 +523,40 @@ const QList<Entry>& entries() {
              TemplateEditorViewFixtures::make(f, TemplateEditorViewFixtures::State::overlayFrame);
              return true;
          }},
+        // The template editor's inspectors, each over the editor screen.
+        {"template-inspector-photo-slot", "TemplateEditorView", "the editor with a rounded photo slot selected",
+         [](ViewFixture& f) {
+             TemplateEditorViewFixtures::makeSelecting(f, QStringLiteral("slot-1"));
+             return true;
+         }},
+        {"template-inspector-text", "TemplateEditorView", "the editor with a text selected", [](ViewFixture& f) {
+             TemplateEditorViewFixtures::makeSelecting(f, QStringLiteral("text-2"));
+             return true;
+         }},
+        {"template-inspector-image", "TemplateEditorView", "the editor with an image selected", [](ViewFixture& f) {
+             TemplateEditorViewFixtures::makeSelecting(f, QStringLiteral("image-1"));
+             return true;
+         }},
+        {"template-inspector-qr", "TemplateEditorView", "the editor with a QR code selected", [](ViewFixture& f) {
+             TemplateEditorViewFixtures::makeSelecting(f, QStringLiteral("qr-1"));
+             return true;
+         }},
+        {"template-font-picker-open", "TemplateEditorView", "the editor with a text selected and its font picker open",
+         [](ViewFixture& f) {
+             TemplateEditorViewFixtures::makeSelecting(f, QStringLiteral("text-1"));
+             f.properties.insert(QStringLiteral("fontPickerOpen"), true);
+             return true;
+         }},
+        {"template-inspector-canvas-normal", "TemplateEditorView", "the canvas inspector of a print template",
+         [](ViewFixture& f) {
+             TemplateEditorViewFixtures::makeSelecting(f, QString());
+             return true;
+         }},
+        {"template-inspector-canvas-gif-portrait", "TemplateEditorView",
+         "the canvas inspector of a GIF variant whose size does not match its event", [](ViewFixture& f) {
+             TemplateEditorViewFixtures::makeGifMismatch(f);
+             return true;
+         }},
         // The operator shell.
         {"app-shell-events", "AppShell", "the shell on Events: header, badge, upcoming and past cards", [](ViewFixture& f) {
              ShellViewFixtures::makeShell(f, {.servedCovers = true}, true);

@@ -27,6 +27,8 @@ FocusScope {
     readonly property TemplateEditorViewModel vm: root.viewState ? root.viewState.viewModel : null
     // The editor's marks over the print's drawing; off shows the print alone.
     property bool marks: true
+    // The text inspector's font picker starts open (previews of the screen).
+    property bool fontPickerOpen: false
 
     focus: true
 
@@ -613,20 +615,36 @@ FocusScope {
                     }
                 }
 
-                // --- Inspector column (its panels come later).
+                // --- Inspector column.
                 ScrollView {
+                    id: inspectorScroll
                     objectName: "inspectorColumn"
                     Layout.preferredWidth: 280
                     Layout.fillHeight: true
                     ScrollBar.vertical.policy: ScrollBar.AsNeeded
+                    contentWidth: availableWidth
+                    contentHeight: inspectorContent.implicitHeight + 32
+                    // The rule along the column's left edge stays put while
+                    // the content scrolls.
+                    background: Item {
+                        Rectangle {
+                            width: 1
+                            height: parent.height
+                            color: AppTheme.border
+                        }
+                    }
 
-                    Rectangle {
-                        x: 0
-                        width: 1
-                        height: parent.height
-                        color: AppTheme.border
+                    TemplateEditorInspector {
+                        id: inspectorContent
+                        x: 16
+                        y: 16
+                        width: inspectorScroll.availableWidth - 32
+                        viewModel: root.vm
+                        viewState: root.viewState
+                        fontPickerOpen: root.fontPickerOpen
                     }
                 }
+
             }
         }
     }
@@ -652,9 +670,20 @@ FocusScope {
         }
         onRejected: root.viewState.isUploadingOverlayVideo = false
     }
+    FileDialog {
+        id: fontChooser
+        fileMode: FileDialog.OpenFile
+        nameFilters: root.viewState.fontNameFilters()
+        onAccepted: {
+            root.viewState.isUploadingFont = false
+            root.viewState.startFontUpload(fontChooser.selectedFile)
+        }
+        onRejected: root.viewState.isUploadingFont = false
+    }
     Connections {
         target: root.viewState
         function onUploadingChanged() {
+            if (root.viewState.isUploadingFont && !fontChooser.visible) fontChooser.open()
             if (root.viewState.isUploadingImage && !imageChooser.visible) imageChooser.open()
             if (root.viewState.isUploadingOverlayVideo && !videoChooser.visible) videoChooser.open()
         }
