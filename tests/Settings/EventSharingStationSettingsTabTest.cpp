@@ -4,25 +4,36 @@
 // showing, the rows' mappings, uploads and removals as the service sees
 // them, the kiosk's settings, the web version's address, and the station
 // code card (copying the code, failures, the QR code, and a late read that
-// never replaces a newer change).
+// never replaces a newer change); then the view: the kiosk sheet with the
+// unsaved name and its exit, a very long name, a refused oversized upload,
+// and odd answers about the code.
 
+#include "ItemTree.h"
+#include "QmlViewLoader.h"
 #include "ScriptedHttpPeer.h"
 #include "SettingsTabFixture.h"
+#include "TestEnvironment.h"
 
 #include "Model/BoothSettings.h"
 #include "Service/APIError.h"
 #include "Settings/EventSettingsViewModel.h"
 #include "Settings/EventSharingStationSettingsTabModel.h"
+#include "UI/AssetUploadRowModel.h"
 #include "UI/MacNavItem.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QColor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <ZXing/ReadBarcode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -79,8 +90,8 @@ protected:
     }
 
     // An editor on `event` (through `on`, the fixture's store by default) at
-    // its sharing-station tab, shown when `show`, and the tab's model.
-    EventSharingStationSettingsTabModel* openTab(const BoothEvent& event, bool show = true, EventStore* on = nullptr) {
+    // its sharing-station tab, shown when `show`.
+    EventSettingsViewModel* openEditor(const BoothEvent& event, bool show = true, EventStore* on = nullptr) {
         EventSettingsTiming timing;
         timing.tabs = shortTiming();
         editors.push_back(std::make_unique<EventSettingsViewModel>(timing));
@@ -88,6 +99,11 @@ protected:
         editor->open(on ? on : store.get(), event, {});
         editor->selectTab(SettingsTab::sharingStation);
         if (show) editor->shown();
+        return editor;
+    }
+    // The same, and the tab's model.
+    EventSharingStationSettingsTabModel* openTab(const BoothEvent& event, bool show = true, EventStore* on = nullptr) {
+        EventSettingsViewModel* editor = openEditor(event, show, on);
         tabs.push_back(std::make_unique<EventSharingStationSettingsTabModel>());
         tabs.back()->setEditor(editor);
         return tabs.back().get();
@@ -127,6 +143,26 @@ protected:
             return error;
         }
         return std::nullopt;
+    }
+
+    // The tab's view over `editor` in a window of its own; its model is the
+    // view's own, as in the app.
+    static EventSharingStationSettingsTabModel* showView(QmlViewLoader& loader, EventSettingsViewModel* editor,
+                                                         int width = 1200, int height = 900) {
+        QString error;
+        if (!loader.load(QStringLiteral("EventSharingStationSettingsTab"),
+                         {{QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(editor)}}, width, height, &error)) {
+            ADD_FAILURE() << error.toStdString();
+            return nullptr;
+        }
+        return qobject_cast<EventSharingStationSettingsTabModel*>(loader.object()->property("tabModel").value<QObject*>());
+    }
+    // An item anywhere in the window, the sheets over the view included.
+    static QQuickItem* inWindow(QmlViewLoader& loader, const char* name) {
+        return itemNamed(loader.window()->contentItem(), name);
+    }
+    static void clickItem(QQuickWindow* window, QQuickItem* item) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
     std::vector<std::unique_ptr<EventSettingsViewModel>> editors;
@@ -495,6 +531,183 @@ TEST_F(StationTabTest, TheWebVersionOpensTheEventsIdAsOneSegment) {
     EXPECT_TRUE(page.header("Content-Type").startsWith("text/html"));
     EXPECT_FALSE(page.body.contains("Demo: tablet booth"));
     EXPECT_EQ(service->send("GET", QStringLiteral("/events/nope/sharing-station")).status, 404);
+}
+
+
+TEST_F(StationTabTest, TheKioskSheetShowsTheUnsavedNameAndItsExitClosesIt) {
+    BoothEvent event = eventFor(QStringLiteral("demo-ipad"), QStringLiteral("iPad"));
+    event.settingsPasscode = QStringLiteral("2468");
+    QmlViewLoader loader;
+    EventSharingStationSettingsTabModel* tab = showView(loader, openEditor(event));
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(waitUntil([tab] { return !tab->controller()->loading(); }));
+    const QString name = QStringLiteral("Gala <b>kiosk</b> <img src=\"https://x.example/a.png\">");
+    // The demo's document shows the logo alone, which hides the name: the
+    // operator picks "Name only" with the name, neither saved yet.
+    ASSERT_EQ(tab->headerMode(), "logo");
+    tab->setHeaderMode(QStringLiteral("text"));
+    tab->setName(name);
+    tab->setNameColor(QStringLiteral("#F4D35E"));
+
+    QQuickItem* launch = loader.item(QStringLiteral("launchStationButton"));
+    ASSERT_TRUE(launch && launch->isVisible());
+    clickItem(loader.window(), launch);
+    ASSERT_TRUE(tab->stationOpen());
+    QQuickItem* kiosk = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (kiosk = inWindow(loader, "stationKiosk")) != nullptr; }));
+    EXPECT_GE(kiosk->width(), 800);
+    EXPECT_GE(kiosk->height(), 640);
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (title = itemNamed(kiosk, "stationHeaderTitle")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return title->isVisible(); }));
+    EXPECT_EQ(title->property("text").toString(), name);
+    EXPECT_EQ(title->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(title->property("color").value<QColor>(), QColor(QStringLiteral("#F4D35E")));
+
+    // The kiosk's own exit road: a double tap in its corner, then the passcode.
+    QQuickItem* corner = itemNamed(kiosk, "exitCorner");
+    ASSERT_TRUE(corner && corner->isVisible());
+    QTest::mouseDClick(loader.window(), Qt::LeftButton, {},
+                       corner->mapToScene(QPointF(corner->width() / 2, corner->height() / 2)).toPoint());
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = inWindow(loader, "passcodeField")) != nullptr; }));
+    field->forceActiveFocus();
+    for (const char c : {'2', '4', '6', '8'}) QTest::keyClick(loader.window(), c);
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !tab->stationOpen(); }));
+    EXPECT_TRUE(waitUntil([&] { return inWindow(loader, "stationKiosk") == nullptr; }));
+
+    // The next launch shows the name as it stands then.
+    tab->setName(QStringLiteral("Second look"));
+    clickItem(loader.window(), launch);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* again = inWindow(loader, "stationHeaderTitle");
+        return again && again->property("text").toString() == QStringLiteral("Second look");
+    }));
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+TEST_F(StationTabTest, AVeryLongNameStaysPlainAndShortInTheFieldAndTheKiosk) {
+    QmlViewLoader loader;
+    EventSharingStationSettingsTabModel* tab = showView(loader, openEditor(localEvent()), 1000, 800);
+    ASSERT_TRUE(tab);
+    const QString name = QStringLiteral("<b>Big</b> ") + QString(10000 - 11, u'W');
+    ASSERT_EQ(name.size(), 10000);
+    tab->setName(name);
+    EXPECT_EQ(tab->form().sharingStationName, name);
+
+    QQuickItem* row = loader.item(QStringLiteral("stationNameRow"));
+    ASSERT_TRUE(row);
+    QQuickItem* input = itemNamed(row, "textFieldInput");
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->property("text").toString(), name);
+    EXPECT_EQ(input->height(), 54) << "one line";
+    EXPECT_LE(row->mapToScene(QPointF(row->width(), 0)).x(), 1000);
+
+    tab->launchStation();
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (title = inWindow(loader, "stationHeaderTitle")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return title->height() > 0; }));
+    EXPECT_EQ(title->property("text").toString(), name);
+    EXPECT_EQ(title->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_TRUE(title->property("truncated").toBool());
+    EXPECT_LE(title->property("lineCount").toInt(), 2);
+    EXPECT_LT(title->height(), 120) << "the header leaves the screen to the captures";
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+TEST_F(StationTabTest, ATooBigUploadShowsTheServicesRefusalAndChangesNothing) {
+    const QString path = QStringLiteral("device/events/demo-ipad");
+    EventSharingStationSettingsTabModel* tab = openLoaded(QStringLiteral("demo-ipad"));
+    const int saves = patchCount(path);
+    ASSERT_EQ(uploadFailure(tab->logoActions(), stationPng()), std::nullopt);
+    const QString logo = tab->logoUrl();
+    ASSERT_TRUE(settlesAt(QStringLiteral("demo-ipad"), saves + 1));
+
+    // 30 MB that start as a PNG: the service takes at most 25 MB of image.
+    QByteArray big = stationPng();
+    big.append(QByteArray(30 * 1000 * 1000 - big.size(), '\0'));
+    AssetUploadRowModel row;
+    row.setTiming({std::chrono::milliseconds(0)});
+    row.setKind(AssetUploadRowModel::Kind::media);
+    row.setActions(tab->logoActions());
+    row.setUrlValue(logo);
+    awaitTask(row.performUpload(UploadBody(big), QStringLiteral("image/png"), std::nullopt));
+    EXPECT_EQ(row.uploadError(), "Couldn't upload that file.");
+    EXPECT_FALSE(row.uploading());
+    EXPECT_EQ(tab->logoUrl(), logo);
+
+    const QList<BoothServiceProcess::LoggedRequest> log = service->accessLog();
+    const auto refused = std::find_if(log.rbegin(), log.rend(), [](const BoothServiceProcess::LoggedRequest& r) {
+        return r.method == QLatin1String("POST") && r.path.endsWith(QLatin1String("/upload-asset"));
+    });
+    ASSERT_NE(refused, log.rend());
+    EXPECT_EQ(refused->status, 413);
+    ASSERT_TRUE(settlesAt(QStringLiteral("demo-ipad"), saves + 1)) << "nothing is saved";
+    EXPECT_EQ(serviceEvent(QStringLiteral("demo-ipad")).value("sharingStationLogoUrl").toString(), logo);
+}
+
+TEST_F(StationTabTest, OddCodeAnswersShowNoCodeOrAShortenedOneAndNeverBreakTheQRCode) {
+    const QString longDisplay(1000, u'D');
+    const QString longUrl = QStringLiteral("https://example.test/station?k=") + QString(10 * 1024, u'q');
+    const struct {
+        const char* name;
+        QByteArray answer;
+        bool hasCode;
+        QString shown;
+        bool hasQR;
+    } cases[] = {
+        {"an empty object", "{}", false, QStringLiteral("No code yet"), false},
+        {"a number for the code", R"({"code":5,"display":"AB-CD"})", false, QStringLiteral("No code yet"), false},
+        {"not an object", "[1,2]", false, QStringLiteral("No code yet"), false},
+        {"a 1,000-character display", QByteArray(R"({"code":"C1","display":")") + longDisplay.toLatin1() + "\"}", true,
+         longDisplay, false},
+        {"a 10 kB address", QByteArray(R"({"code":"C2","display":"C-2","url":")") + longUrl.toLatin1() + "\"}", true,
+         QStringLiteral("C-2"), false},
+        {"an address that fits", R"({"code":"C3","display":"C-3","url":"https://example.test/s"})", true,
+         QStringLiteral("C-3"), true},
+    };
+    QByteArray answer;
+    ScriptedHttpPeer peer([&answer](const ScriptedHttpPeer::Request& request) {
+        if (request.method == "GET" && request.target.endsWith("/station-code")) return ScriptedHttpPeer::reply(200, answer);
+        return ScriptedHttpPeer::reply(404, R"({"error":"Not found"})");
+    });
+    APIClient client(QUrl(peer.origin() + QStringLiteral("/api/v1")), fastTiming());
+    EventStore peerStore(EventStore::Options{.client = &client, .autoSyncInterval = std::chrono::milliseconds(60000)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.answer;
+        EventSettingsViewModel* editor = openEditor(eventFor(QStringLiteral("evt_odd"), QStringLiteral("iPad")), true, &peerStore);
+        QmlViewLoader loader;
+        EventSharingStationSettingsTabModel* tab = showView(loader, editor, 1200, 900);
+        ASSERT_TRUE(tab);
+        ASSERT_TRUE(waitUntil([tab] { return !tab->controller()->loading(); }));
+        const auto reads = [&peer] {
+            return std::count_if(peer.requests().begin(), peer.requests().end(),
+                                 [](const ScriptedHttpPeer::Request& r) { return r.target.endsWith("/station-code"); });
+        };
+        const auto readsBefore = reads();
+        tab->select(QStringLiteral("Station access"));   // the section reads the code as it appears
+        ASSERT_TRUE(waitUntil([&] { return reads() > readsBefore; }));
+        QQuickItem* codeText = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            codeText = loader.item(QStringLiteral("stationCodeText"));
+            return codeText && tab->hasCode() == c.hasCode && tab->shownCode() == c.shown;
+        }));
+        EXPECT_EQ(tab->stationCodeError(), std::nullopt) << "a read says nothing";
+        EXPECT_EQ(tab->qrImage().isValid(), c.hasQR);
+        QQuickItem* qrCard = loader.item(QStringLiteral("stationQrCard"));
+        ASSERT_TRUE(qrCard);
+        EXPECT_EQ(qrCard->isVisible(), c.hasQR);
+        EXPECT_EQ(codeText->property("text").toString(), c.shown);
+        QQuickItem* card = loader.item(QStringLiteral("stationCodeCard"));
+        ASSERT_TRUE(card);
+        EXPECT_LE(codeText->mapToScene(QPointF(codeText->width(), 0)).x(), card->mapToScene(QPointF(card->width(), 0)).x());
+        if (c.shown.size() >= 1000) {
+            EXPECT_TRUE(codeText->property("truncated").toBool());
+        }
+        EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+    }
 }
 
 }  // namespace

@@ -292,7 +292,11 @@ Item {
                     width: parent.width
                     visible: view.model.showsHeaderTitle
                     horizontalAlignment: Text.AlignHCenter
+                    // A long name wraps once, then ends in an ellipsis, so
+                    // the grid keeps the screen.
                     wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
                     text: view.model.headerTitle
                     textFormat: Text.PlainText
                     color: view.model.headerTitleColor
