@@ -39,13 +39,16 @@ Item {
                 sourceSize.height: Math.max(1, Math.ceil(box.height * Screen.devicePixelRatio))
             }
         }
-        // The looping overlay player goes here: an AnimatedOverlayPlayer
-        // { url: animated.playerSource } exactly the box's size, stretched.
+        // The looping overlay over the demo photo, stretched to the box.
         Loader {
             objectName: "animatedOverlaySlot"
             width: box.width
             height: box.height
-            active: String(animated.playerSource) !== ""
+            active: animated.showsPlayer
+            sourceComponent: AnimatedOverlayPlayer {
+                objectName: "animatedOverlayPlayer"
+                url: animated.playerSource
+            }
         }
     }
 }

@@ -73,6 +73,7 @@ Item {
             visible: thumbModel.designLayer === "posterImage"
             color: "black"
             Image {
+                objectName: "posterImage"
                 anchors.fill: parent
                 visible: status === Image.Ready
                 source: parent.visible ? thumbModel.posterImageSource : ""
@@ -100,15 +101,17 @@ Item {
             }
         }
 
-        // The looping overlay player goes here: while `showsPlayer`, an
-        // AnimatedOverlayPlayer { url: thumbModel.playerSource } exactly the
-        // box's size, stretched.
+        // The looping overlay, stretched to the box, while it plays.
         Loader {
             id: playerSlot
             objectName: "animatedOverlaySlot"
             width: layers.width
             height: layers.height
             active: thumbModel.showsPlayer
+            sourceComponent: AnimatedOverlayPlayer {
+                objectName: "animatedOverlayPlayer"
+                url: thumbModel.playerSource
+            }
         }
     }
 }
