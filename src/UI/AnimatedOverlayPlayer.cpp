@@ -41,12 +41,11 @@ bool AnimatedOverlayPlayer::failed() const { return m_pipeline && m_pipeline->fa
 
 void AnimatedOverlayPlayer::componentComplete() {
     QQuickItem::componentComplete();
-    m_completed = true;
     reconcile();
 }
 
 void AnimatedOverlayPlayer::reconcile() {
-    const bool wanted = m_completed && isVisible() && window() && animatedOverlayPlayable(m_url);
+    const bool wanted = isComponentComplete() && isVisible() && window() && animatedOverlayPlayable(m_url);
     if (!wanted) {
         stop();
         return;

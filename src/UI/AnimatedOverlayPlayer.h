@@ -60,6 +60,5 @@ private:
 
     QUrl m_url;
     bool m_fills = false;
-    bool m_completed = false;
     ClipVideoPipeline* m_pipeline = nullptr;
 };
