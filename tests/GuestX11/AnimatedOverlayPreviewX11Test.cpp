@@ -51,10 +51,12 @@ TEST(AnimatedOverlayPreviewX11, ClearPixelsShowTheDemoPhotoAndTheLoopRunsPastThe
     ASSERT_TRUE(clips.addFile(movie, "video/quicktime"));
 
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
     static OfflineAssetNetworkAccessManagerFactory previewAccess;
     engine.setNetworkAccessManagerFactory(&previewAccess);
     QQmlComponent component(&engine);
     component.setData(previewScene, QUrl(QStringLiteral("qrc:/test/PreviewScene.qml")));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     std::unique_ptr<QObject> window(
         component.createWithInitialProperties({{QStringLiteral("overlayAddress"), clips.url(QStringLiteral("ball.mov"))}}));
     ASSERT_TRUE(window) << component.errorString().toStdString();
