@@ -235,11 +235,17 @@ Window {
 }
 )";
 
-int readyPosters(QObject* window) {
-    int ready = 0;
-    for (QQuickItem* item : window->findChildren<QQuickItem*>(QStringLiteral("posterImage")))
-        if (item->property("status").toInt() == 1) ++ready;
+// Posters drawn, found through the item tree (a Repeater's items are not
+// its QObject children).
+int readyPostersUnder(QQuickItem* item) {
+    int ready = item->objectName() == QLatin1String("posterImage") && item->property("status").toInt() == 1;
+    for (QQuickItem* child : item->childItems()) ready += readyPostersUnder(child);
     return ready;
+}
+
+int readyPosters(QObject* window) {
+    auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+    return quickWindow ? readyPostersUnder(quickWindow->contentItem()) : 0;
 }
 
 void ThumbnailsOverLargeJpegs(benchmark::State& state) {
