@@ -7,6 +7,7 @@ import Vorquillane
 Item {
     id: preview
     property url url
+    readonly property url playerSource: animated.playerSource
 
     AnimatedOverlayPreviewModel {
         id: animated
@@ -41,14 +42,20 @@ Item {
         }
         // The looping overlay over the demo photo, stretched to the box.
         Loader {
+            id: playerSlot
             objectName: "animatedOverlaySlot"
             width: box.width
             height: box.height
             active: animated.showsPlayer
             sourceComponent: AnimatedOverlayPlayer {
                 objectName: "animatedOverlayPlayer"
-                url: animated.playerSource
             }
+        }
+        Binding {
+            target: playerSlot.item
+            property: "url"
+            value: preview.playerSource
+            when: playerSlot.item !== null
         }
     }
 }

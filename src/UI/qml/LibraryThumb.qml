@@ -13,6 +13,7 @@ Item {
     property bool playing: false
     property url posterVideo
     property url posterImage
+    readonly property url playerSource: thumbModel.playerSource
 
     LibraryThumbModel {
         id: thumbModel
@@ -110,8 +111,13 @@ Item {
             active: thumbModel.showsPlayer
             sourceComponent: AnimatedOverlayPlayer {
                 objectName: "animatedOverlayPlayer"
-                url: thumbModel.playerSource
             }
+        }
+        Binding {
+            target: playerSlot.item
+            property: "url"
+            value: thumb.playerSource
+            when: playerSlot.item !== null
         }
     }
 }
