@@ -115,8 +115,24 @@ std::optional<qint64> exactInteger(const QJsonValue& value) {
     return qint64(number);
 }
 
+QJsonValue Reader::member(const QString& key) const {
+    // Past this many members a scan costs more than the search.
+    constexpr qsizetype scannedMembers = 32;
+    if (!m_indexed) {
+        m_indexed = true;
+        if (m_object.size() <= scannedMembers) m_keys = m_object.keys();
+    }
+    if (m_keys.isEmpty()) return m_object.value(key);
+    const qsizetype size = key.size();
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        const QString& candidate = m_keys.at(i);
+        if (candidate.size() == size && candidate == key) return (m_object.constBegin() + i).value();
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
 bool Reader::has(const QString& key) const {
-    const QJsonValue value = m_object.value(key);
+    const QJsonValue value = member(key);
     return !value.isUndefined() && !value.isNull();
 }
 
@@ -125,7 +141,7 @@ void Reader::fail(const QString& key, const QString& reason) const {
 }
 
 QJsonValue Reader::required(const QString& key, QJsonValue::Type kind, const char* wanted) const {
-    const QJsonValue value = m_object.value(key);
+    QJsonValue value = member(key);
     if (value.isUndefined()) fail(key, QStringLiteral("required key is missing"));
     if (value.isNull()) fail(key, QStringLiteral("required key is null"));
     if (value.type() != kind)
@@ -135,11 +151,12 @@ QJsonValue Reader::required(const QString& key, QJsonValue::Type kind, const cha
 
 std::optional<QJsonValue> Reader::optional(const QString& key, QJsonValue::Type kind,
                                            const char* wanted) const {
-    const QJsonValue value = m_object.value(key);
-    if (value.isUndefined() || value.isNull()) return std::nullopt;
-    if (value.type() != kind)
+    QJsonValue value = member(key);
+    const QJsonValue::Type type = value.type();
+    if (type == QJsonValue::Undefined || type == QJsonValue::Null) return std::nullopt;
+    if (type != kind)
         fail(key, QStringLiteral("expected %1, found %2").arg(QLatin1String(wanted), kindName(value)));
-    return value;
+    return std::optional<QJsonValue>(std::move(value));
 }
 
 QString Reader::string(const QString& key) const {

@@ -75,6 +75,13 @@ concept JsonRecord = requires(const QJsonObject& o) {
 class Reader {
 public:
     explicit Reader(const QJsonObject& object) : m_object(object) {}
+    Reader(const Reader& other) : m_object(other.m_object) {}
+    Reader& operator=(const Reader& other) {
+        m_object = other.m_object;
+        m_keys.clear();
+        m_indexed = false;
+        return *this;
+    }
 
     const QJsonObject& object() const { return m_object; }
     bool has(const QString& key) const;   // present and not null
@@ -157,6 +164,8 @@ public:
     [[noreturn]] void fail(const QString& key, const QString& reason) const;
 
 private:
+    // The member under `key` (undefined when there is none).
+    QJsonValue member(const QString& key) const;
     QJsonValue required(const QString& key, QJsonValue::Type kind, const char* kindName) const;
     std::optional<QJsonValue> optional(const QString& key, QJsonValue::Type kind,
                                        const char* kindName) const;
@@ -173,20 +182,27 @@ private:
     static QList<T> decodeList(const QString& key, const QJsonArray& array) {
         QList<T> out;
         out.reserve(array.size());
+        // The key path is only written out for a failure.
+        const auto where = [&key](qsizetype i) { return QStringLiteral("%1[%2]").arg(key).arg(i); };
         for (qsizetype i = 0; i < array.size(); ++i) {
-            const QString where = QStringLiteral("%1[%2]").arg(key).arg(i);
-            if (!array.at(i).isObject())
-                throw DecodingError(where, QStringLiteral("expected an object"));
+            const QJsonValue element = array.at(i);
+            if (!element.isObject()) throw DecodingError(where(i), QStringLiteral("expected an object"));
             try {
-                out.append(T::fromJson(array.at(i).toObject()));
+                out.append(T::fromJson(element.toObject()));
             } catch (const DecodingError& e) {
-                throw e.within(where);
+                throw e.within(where(i));
             }
         }
         return out;
     }
 
     QJsonObject m_object;
+    // A record reads many keys of a small object, most of them absent: the
+    // object's keys are taken once, on the first lookup, and each lookup is
+    // then a scan of those (sizes first) instead of a search comparing the
+    // parser's UTF-8 keys with UTF-16 text. Large objects are searched.
+    mutable QStringList m_keys;
+    mutable bool m_indexed = false;
 };
 
 // Element readers for a single JSON value (list elements, raw values).

@@ -1,6 +1,6 @@
 #include "Guest/VaClipPlayerView.h"
 
-#include "Guest/ClipVideoNode.h"
+#include "UI/ClipVideoNode.h"
 #include "Platform/ClipVideoPipeline.h"
 #include "UI/AspectFillImage.h"
 

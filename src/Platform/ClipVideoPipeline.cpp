@@ -65,7 +65,8 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
         Q_EMIT failedChanged();
         return;
     }
-    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx,pixel-aspect-ratio=1/1");
+    GstCaps* caps = gst_caps_from_string(m_seeThrough ? "video/x-raw,format=BGRA,pixel-aspect-ratio=1/1"
+                                                      : "video/x-raw,format=BGRx,pixel-aspect-ratio=1/1");
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
     // Only the latest picture matters; the sink keeps none of its own.
@@ -85,9 +86,16 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
     gst_element_add_pad(bin, gst_ghost_pad_new("sink", scaleSink));
     gst_object_unref(scaleSink);
 
-    const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
-    g_object_set(playbin, "uri", address.constData(), "video-sink", bin, "flags",
+    m_address = url.toString(QUrl::FullyEncoded).toUtf8();
+    g_object_set(playbin, "uri", m_address.constData(), "video-sink", bin, "flags",
                  playVideo | playSoftVolume | (withSound ? playAudio : 0u), nullptr);
+    // Looping, the same address is queued as the next stream while this one
+    // still plays: playbin then goes on into it without stopping.
+    if (loop)
+        g_signal_connect(playbin, "about-to-finish", G_CALLBACK(+[](GstElement*, gpointer self) {
+                             static_cast<ClipVideoPipeline*>(self)->queueNextRound();
+                         }),
+                         this);
     GstSupport::trustServiceAuthority(playbin);
     m_playbin = playbin;
     m_filter = filter;
@@ -105,6 +113,11 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
         m_failed = true;
         Q_EMIT failedChanged();
     }
+}
+
+void ClipVideoPipeline::queueNextRound() {
+    // Streaming thread; the address never changes once started.
+    g_object_set(m_playbin, "uri", m_address.constData(), nullptr);
 }
 
 void ClipVideoPipeline::handleMessage(GstMessage* message) {
@@ -188,9 +201,18 @@ void ClipVideoPipeline::takeSample(GstElement* sink) {
         return;
     }
     gst_sample_unref(sample);   // the mapped frame holds the buffer
-    const QImage image(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(mapped, 0)),
+    QImage image;
+    if (m_seeThrough) {
+        image = premultipliedCopy(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(mapped, 0)),
+                                  GST_VIDEO_FRAME_WIDTH(mapped), GST_VIDEO_FRAME_HEIGHT(mapped),
+                                  GST_VIDEO_FRAME_PLANE_STRIDE(mapped, 0));
+        releaseFrame(mapped);
+        if (image.isNull()) return;
+    } else {
+        image = QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(mapped, 0)),
                        GST_VIDEO_FRAME_WIDTH(mapped), GST_VIDEO_FRAME_HEIGHT(mapped),
                        GST_VIDEO_FRAME_PLANE_STRIDE(mapped, 0), QImage::Format_RGB32, releaseFrame, mapped);
+    }
     bool notify = false;
     {
         QMutexLocker lock(&m_mutex);
@@ -210,6 +232,48 @@ void ClipVideoPipeline::takeSample(GstElement* sink) {
                 Q_EMIT frameChanged();
             },
             Qt::QueuedConnection);
+}
+
+QImage ClipVideoPipeline::premultipliedCopy(const uchar* bits, int width, int height, int stride) {
+    // A picture no one else holds any more (the view has drawn a newer one)
+    // is written over; only when all are still held is another made.
+    QImage* target = nullptr;
+    for (QImage& candidate : m_seeThroughFrames) {
+        if (candidate.width() == width && candidate.height() == height && candidate.isDetached()) {
+            target = &candidate;
+            break;
+        }
+    }
+    if (!target) {
+        QImage* oldest = &m_seeThroughFrames[0];
+        for (QImage& candidate : m_seeThroughFrames)
+            if (candidate.isNull() || candidate.size() != QSize(width, height)) oldest = &candidate;
+        *oldest = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        if (oldest->isNull()) return {};
+        target = oldest;
+    }
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(bits + qsizetype(y) * stride);
+        auto* out = reinterpret_cast<quint32*>(target->scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            // BGRA in memory is 0xAARRGGBB in a little-endian word.
+            const quint32 pixel = in[x];
+            const quint32 alpha = pixel >> 24;
+            if (alpha == 255) {
+                out[x] = pixel;
+            } else if (alpha == 0) {
+                out[x] = 0;
+            } else {
+                // Two channels at a time, each multiplied by alpha / 255.
+                quint32 rb = (pixel & 0x00ff00ffu) * alpha;
+                rb = ((rb + ((rb >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+                quint32 g = ((pixel >> 8) & 0xffu) * alpha;
+                g = ((g + (g >> 8) + 0x80u) >> 8) & 0xffu;
+                out[x] = (alpha << 24) | rb | (g << 8);
+            }
+        }
+    }
+    return *target;
 }
 
 QImage ClipVideoPipeline::frame() const {

@@ -18,8 +18,13 @@ typedef struct _GstMessage GstMessage;
 // BGRx (QImage::Format_RGB32), each one the decoder's pooled buffer itself: nothing is copied or
 // allocated per picture on the way to the view.
 //
-// Looping, the movie starts again at its end without end; played once, its
-// end sends `endOfMedia` once. A source that cannot be played shows nothing
+// With `setSeeThrough` (before starting) the pictures keep the movie's alpha:
+// BGRA made premultiplied (QImage::Format_ARGB32_Premultiplied), written into
+// one of a few reused pictures rather than a new one each time.
+//
+// Looping, the movie starts again at its end without end, the next round
+// queued before the last picture so no gap opens at the seam; played once,
+// its end sends `endOfMedia` once. A source that cannot be played shows nothing
 // and sends nothing. Created and used on the GUI thread; stopping (the
 // destructor) waits for the pipeline's threads.
 class ClipVideoPipeline : public QObject {
@@ -31,6 +36,10 @@ public:
 
     // Starts playing `url` (the first call only).
     void start(const QUrl& url, bool loop, bool withSound);
+    // Pictures with the movie's alpha kept; takes effect only before start().
+    void setSeeThrough(bool seeThrough) { if (!m_playbin) m_seeThrough = seeThrough; }
+    // The playbin itself (null before start()), for looking at its state.
+    GstElement* element() const { return m_playbin; }
     // The size the pictures should cover; empty gives the movie's own size.
     // Takes effect at the next change of the movie's format (also applied
     // at once when the movie is already playing).
@@ -56,6 +65,8 @@ Q_SIGNALS:
 private:
     // Streaming and bus threads.
     void takeSample(GstElement* sink);
+    QImage premultipliedCopy(const uchar* bits, int width, int height, int stride);
+    void queueNextRound();
     void handleMessage(GstMessage* message);
     void applyCoverSizeLocked();
 
@@ -68,6 +79,10 @@ private:
     GstElement* m_playbin = nullptr;
     GstElement* m_filter = nullptr;
     bool m_loop = false;
+    bool m_seeThrough = false;
+    QByteArray m_address;
+    // See-through pictures are written into these in turn (streaming thread).
+    QImage m_seeThroughFrames[3];
     bool m_ended = false;
     bool m_failed = false;
 

@@ -28,6 +28,8 @@ class AnimatedOverlayPreviewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QSizeF boxSize READ boxSize NOTIFY boxChanged)
     Q_PROPERTY(QUrl demoPhotoSource READ demoPhotoSource CONSTANT)
     Q_PROPERTY(QUrl playerSource READ playerSource NOTIFY urlChanged)
+    // Whether the player is there at all (an address that may be played).
+    Q_PROPERTY(bool showsPlayer READ showsPlayer NOTIFY urlChanged)
 
 public:
     explicit AnimatedOverlayPreviewModel(QObject* parent = nullptr);
@@ -41,6 +43,7 @@ public:
     QSizeF boxSize() const;
     QUrl demoPhotoSource() const;
     QUrl playerSource() const;
+    bool showsPlayer() const { return !playerSource().isEmpty(); }
 
     void classBegin() override { m_complete = false; }
     void componentComplete() override;

@@ -105,6 +105,47 @@ TEST(Json, RequiredAndOptionalKeys) {
     EXPECT_THROW(r.optString(QStringLiteral("wrong")), DecodingError);
 }
 
+TEST(Json, EveryKeyReadsItsOwnValueWhateverTheObjectsSize) {
+    // Look-alike keys (same length, prefixes, case), keys beyond Latin-1 and
+    // beyond the BMP, parsed and built objects, and one large enough to be
+    // searched rather than scanned.
+    QJsonObject built;
+    built.insert(QStringLiteral("b\u00e9"), 2);
+    built.insert(QStringLiteral("\U0001F600"), 3);
+    built.insert(QStringLiteral("bee"), 4);
+    QJsonObject large;
+    for (int i = 0; i < 40; ++i) large.insert(QStringLiteral("key%1").arg(i), i);
+    const struct {
+        const char* name;
+        QJsonObject object;
+        QStringList absent;
+    } cases[] = {
+        {"parsed", Fixtures::parseJson(R"({"w":1,"h":2,"wh":3,"x":4,"kind":5,"Kind":6,"kinds":7,"text":8})"),
+         {QStringLiteral("y"), QStringLiteral("hw"), QStringLiteral("kine"), QStringLiteral("KIND"),
+          QStringLiteral("tex"), QString()}},
+        {"beyond ASCII", Fixtures::parseJson("{\"b\u00e9\":1,\"be\":2,\"\xf0\x9f\x98\x80\":3,\"\xef\xbd\x86\":4}"),
+         {QStringLiteral("b\u00e8"), QStringLiteral("\U0001F601"), QStringLiteral("f")}},
+        {"built", built, {QStringLiteral("be"), QStringLiteral("bef")}},
+        {"large", large, {QStringLiteral("key40"), QStringLiteral("key"), QStringLiteral("Key1")}},
+        {"empty", QJsonObject(), {QStringLiteral("x")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json::Reader reader(c.object);
+        const Json::Reader copy = reader;
+        for (auto it = c.object.begin(); it != c.object.end(); ++it) {
+            EXPECT_EQ(reader.integer(it.key()), it.value().toInteger()) << it.key().toStdString();
+            EXPECT_EQ(copy.optInteger(it.key()), it.value().toInteger()) << it.key().toStdString();
+            EXPECT_TRUE(reader.has(it.key()));
+        }
+        for (const QString& key : c.absent) {
+            EXPECT_FALSE(reader.has(key)) << key.toStdString();
+            EXPECT_EQ(reader.optInteger(key), std::nullopt) << key.toStdString();
+            EXPECT_THROW(reader.integer(key), DecodingError) << key.toStdString();
+        }
+    }
+}
+
 TEST(Json, NestedFailuresNameTheKeyPath) {
     EXPECT_EQ(failurePath(Fixtures::parseJson(R"({"items":[{"id":"a"},{"id":"b","count":1.5}]})")),
               QStringLiteral("items[1].count"));

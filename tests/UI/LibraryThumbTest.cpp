@@ -3,11 +3,13 @@
 #include "QmlViewLoader.h"
 #include "Service/OfflineAssetNetworkAccessManager.h"
 #include "Service/ServiceTrust.h"
+#include "TestClips.h"
 #include "UI/LibraryThumbModel.h"
 #include "WaitUntil.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace library_thumb_test {
@@ -191,4 +193,33 @@ TEST(LibraryThumb, APosterImageThatFailsLeavesBlackAndOneThatIsNotWebIsNeverLoad
         }
     }
     UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
+}
+
+TEST(LibraryThumb, APlayingDesignLoopsItsVideoInThePlayerUntilItStops) {
+    QTemporaryDir folder;
+    const QString movie = folder.filePath(QStringLiteral("overlay.mov"));
+    ASSERT_TRUE(TestClips::makeSeeThroughVideo(movie, QSize(270, 480), 30));
+    ClipServer clips;
+    ASSERT_TRUE(clips.addFile(movie, "video/quicktime"));
+    const QUrl video(clips.url(QStringLiteral("overlay.mov")));
+
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("LibraryThumb"),
+                            {{QStringLiteral("templateValue"), QVariant::fromValue(thumbDesign(1080, 1920))},
+                             {QStringLiteral("videoURL"), video},
+                             {QStringLiteral("playing"), true}},
+                            300, 300, &error))
+        << error.toStdString();
+    QQuickItem* player = loader.item(QStringLiteral("animatedOverlayPlayer"));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->property("url").toUrl(), video);
+    QQuickItem* box = loader.item(QStringLiteral("libraryThumbBox"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(player->size(), box->size());
+    ASSERT_TRUE(waitUntil([&] { return player->property("framesDelivered").toLongLong() >= 40; }, 30000));
+
+    // Stopped: the player goes with its pipeline.
+    loader.object()->setProperty("playing", false);
+    EXPECT_FALSE(loader.item(QStringLiteral("animatedOverlayPlayer")));
 }

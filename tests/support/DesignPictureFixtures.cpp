@@ -226,10 +226,10 @@ bool shapedOverlayPreview(ViewFixture& f) {
 bool animatedOverlayPreview(ViewFixture& f) {
     ClipServer& clips = designServer(f);
     f.files = std::make_unique<QTemporaryDir>();
-    const QString movie = f.files->filePath(QStringLiteral("overlay.mp4"));
-    if (!TestClips::makeVideo(movie, {.seconds = 1, .size = QSize(540, 960)})) return false;
-    if (!clips.addFile(movie, "video/mp4")) return false;
-    f.properties.insert(QStringLiteral("url"), QUrl(clips.url(QStringLiteral("overlay.mp4"))));
+    const QString movie = f.files->filePath(QStringLiteral("overlay.mov"));
+    if (!TestClips::makeSeeThroughVideo(movie, QSize(540, 960), 30)) return false;
+    if (!clips.addFile(movie, "video/quicktime")) return false;
+    f.properties.insert(QStringLiteral("url"), QUrl(clips.url(QStringLiteral("overlay.mov"))));
     return true;
 }
 

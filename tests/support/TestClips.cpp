@@ -48,6 +48,17 @@ bool makeVideo(const QString& path, const VideoSpec& spec) {
     return runGstLaunch(pipeline);
 }
 
+bool makeSeeThroughVideo(const QString& path, QSize size, int frames) {
+    QStringList pipeline = words(QStringLiteral("videotestsrc pattern=ball num-buffers=%1 background-color=0x00000000 "
+                                                "! video/x-raw,format=RGBA,width=%2,height=%3,framerate=30/1 "
+                                                "! pngenc snapshot=false ! qtmux ! filesink")
+                                     .arg(qMax(1, frames))
+                                     .arg(size.width())
+                                     .arg(size.height()));
+    pipeline += QStringLiteral("location=") + path;
+    return runGstLaunch(pipeline);
+}
+
 bool makeAudio(const QString& path, double seconds) {
     const int buffers = qMax(1, int(seconds * 44100 / 1024));
     QStringList pipeline = words(QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=1024 wave=sine freq=440 "

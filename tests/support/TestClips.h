@@ -25,6 +25,9 @@ struct VideoSpec {
 bool makeVideo(const QString& path, const VideoSpec& spec);
 // An AAC tone in an MP4 audio file ("m4a").
 bool makeAudio(const QString& path, double seconds);
+// A see-through overlay as they are made: PNG pictures with alpha in a MOV,
+// a white ball moving over a clear background, 30 pictures a second.
+bool makeSeeThroughVideo(const QString& path, QSize size, int frames);
 
 }  // namespace TestClips
 

@@ -7,6 +7,7 @@ import Vorquillane
 Item {
     id: preview
     property url url
+    readonly property url playerSource: animated.playerSource
 
     AnimatedOverlayPreviewModel {
         id: animated
@@ -39,13 +40,22 @@ Item {
                 sourceSize.height: Math.max(1, Math.ceil(box.height * Screen.devicePixelRatio))
             }
         }
-        // The looping overlay player goes here: an AnimatedOverlayPlayer
-        // { url: animated.playerSource } exactly the box's size, stretched.
+        // The looping overlay over the demo photo, stretched to the box.
         Loader {
+            id: playerSlot
             objectName: "animatedOverlaySlot"
             width: box.width
             height: box.height
-            active: String(animated.playerSource) !== ""
+            active: animated.showsPlayer
+            sourceComponent: AnimatedOverlayPlayer {
+                objectName: "animatedOverlayPlayer"
+            }
+        }
+        Binding {
+            target: playerSlot.item
+            property: "url"
+            value: preview.playerSource
+            when: playerSlot.item !== null
         }
     }
 }

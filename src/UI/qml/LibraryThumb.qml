@@ -13,6 +13,7 @@ Item {
     property bool playing: false
     property url posterVideo
     property url posterImage
+    readonly property url playerSource: thumbModel.playerSource
 
     LibraryThumbModel {
         id: thumbModel
@@ -73,6 +74,7 @@ Item {
             visible: thumbModel.designLayer === "posterImage"
             color: "black"
             Image {
+                objectName: "posterImage"
                 anchors.fill: parent
                 visible: status === Image.Ready
                 source: parent.visible ? thumbModel.posterImageSource : ""
@@ -100,15 +102,22 @@ Item {
             }
         }
 
-        // The looping overlay player goes here: while `showsPlayer`, an
-        // AnimatedOverlayPlayer { url: thumbModel.playerSource } exactly the
-        // box's size, stretched.
+        // The looping overlay, stretched to the box, while it plays.
         Loader {
             id: playerSlot
             objectName: "animatedOverlaySlot"
             width: layers.width
             height: layers.height
             active: thumbModel.showsPlayer
+            sourceComponent: AnimatedOverlayPlayer {
+                objectName: "animatedOverlayPlayer"
+            }
+        }
+        Binding {
+            target: playerSlot.item
+            property: "url"
+            value: thumb.playerSource
+            when: playerSlot.item !== null
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "Guest/ClipVideoNode.h"
+#include "UI/ClipVideoNode.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -13,7 +13,8 @@
 
 namespace {
 
-// Pictures are 32-bit BGRx (QImage::Format_RGB32), which OpenGL takes as is.
+// Pictures are 32-bit BGRx (QImage::Format_RGB32) or premultiplied BGRA
+// (QImage::Format_ARGB32_Premultiplied), which OpenGL takes as they are.
 constexpr GLenum bgraFormat = 0x80E1;  // GL_BGRA, GL_BGRA_EXT
 
 bool takesBgra(QOpenGLContext* context) {
@@ -174,7 +175,9 @@ bool ClipVideoNode::update(QQuickItem* item, const QImage& frame, const QRectF& 
         removeAllChildNodes();
         return false;
     }
-    m_blitting = blit && m_glTexture != 0 && !blitRefused() && source == QRectF(QPointF(0, 0), QSizeF(frame.size()));
+    // A see-through picture is blended over what is behind it: never blitted.
+    m_blitting = blit && !frame.hasAlphaChannel() && m_glTexture != 0 && !blitRefused() &&
+                 source == QRectF(QPointF(0, 0), QSizeF(frame.size()));
     if (m_blitting) {
         if (!m_blit) m_blit = new ClipBlitNode(m_blitRefused, item);
         m_blit->setPicture(m_glTexture, frame.size(), rect, window->effectiveDevicePixelRatio());
@@ -216,7 +219,8 @@ bool ClipVideoNode::upload(QQuickWindow* window, const QImage& frame) {
 
 bool ClipVideoNode::uploadToOpenGL(QQuickWindow* window, QOpenGLContext* context, const QImage& frame) {
     QOpenGLFunctions* gl = context->functions();
-    if (m_glTexture == 0 || m_glSize != frame.size() || m_context != context) {
+    const bool alpha = frame.hasAlphaChannel();
+    if (m_glTexture == 0 || m_glSize != frame.size() || m_context != context || m_glAlpha != alpha) {
         GLuint made = 0;
         gl->glGenTextures(1, &made);
         gl->glBindTexture(GL_TEXTURE_2D, made);
@@ -230,7 +234,9 @@ bool ClipVideoNode::uploadToOpenGL(QQuickWindow* window, QOpenGLContext* context
         const GLint internalFormat = context->isOpenGLES() ? GLint(bgraFormat) : GLint(GL_RGBA);
         gl->glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, frame.width(), frame.height(), 0, bgraFormat,
                          GL_UNSIGNED_BYTE, nullptr);
-        std::unique_ptr<QSGTexture> wrapped(QNativeInterface::QSGOpenGLTexture::fromNative(made, window, frame.size()));
+        std::unique_ptr<QSGTexture> wrapped(QNativeInterface::QSGOpenGLTexture::fromNative(
+            made, window, frame.size(),
+            alpha ? QQuickWindow::TextureHasAlphaChannel : QQuickWindow::CreateTextureOptions()));
         if (!wrapped) {
             gl->glDeleteTextures(1, &made);
             return false;
@@ -243,6 +249,7 @@ bool ClipVideoNode::uploadToOpenGL(QQuickWindow* window, QOpenGLContext* context
         m_glTexture = made;
         m_context = context;
         m_glSize = frame.size();
+        m_glAlpha = alpha;
     } else {
         gl->glBindTexture(GL_TEXTURE_2D, m_glTexture);
     }

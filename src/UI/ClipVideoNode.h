@@ -1,6 +1,6 @@
 #pragma once
 
-// Only VaClipPlayerView.cpp includes this header.
+// Only the players' sources include this header.
 
 #include <QImage>
 #include <QRectF>
@@ -14,8 +14,9 @@ class QOpenGLContext;
 class QQuickItem;
 class QQuickWindow;
 
-// The scene graph side of the clip view: the latest picture, drawn into the
-// item's rectangle. On OpenGL one texture is kept and refilled with each
+// The scene graph side of the video players: the latest picture, drawn into
+// the item's rectangle; a see-through picture (one with alpha, premultiplied)
+// is blended over what is behind it. On OpenGL one texture is kept and refilled with each
 // picture of the same size (no texture made per picture).
 //
 // A picture already at the item's pixel size, on an item placed on whole
@@ -58,4 +59,5 @@ private:
     unsigned m_glTexture = 0;
     QOpenGLContext* m_context = nullptr;
     QSize m_glSize;
+    bool m_glAlpha = false;
 };
