@@ -1,10 +1,13 @@
 #include "Operator/DashboardTabModel.h"
 
 #include "Operator/EventDashboardViewModel.h"
+#include "Service/EventStore.h"
 
 #include <QCoro/QCoroTask>
 
 DashboardTabModel::DashboardTabModel(EventStore* store, QObject* parent) : QObject(parent), m_ownStore(store) {}
+
+EventDashboardViewModel* DashboardTabModel::dashboard() const { return m_dashboard; }
 
 void DashboardTabModel::setDashboard(EventDashboardViewModel* dashboard) {
     if (m_dashboard) disconnect(m_dashboard, nullptr, this, nullptr);

@@ -28,7 +28,7 @@ class DashboardTabModel : public QObject {
     Q_PROPERTY(EventDashboardViewModel* dashboard READ dashboard WRITE setDashboard NOTIFY eventChanged)
 
 public:
-    EventDashboardViewModel* dashboard() const { return m_dashboard; }
+    EventDashboardViewModel* dashboard() const;
     // Takes the dashboard's event now and on each of its changes.
     void setDashboard(EventDashboardViewModel* dashboard);
     void setEvent(const BoothEvent& event);
