@@ -64,20 +64,11 @@ std::string scrollHostPictures() {
         writer.setQuality(90);
         writer.write(BenchPhotos::syntheticPhoto(4000, 3000));
     }
-    QNetworkAccessManager manager;
     for (int i = 0; i < scrollHostedFiles; ++i) {
-        QNetworkRequest request(
-            QUrl(scrollService->origin + QStringLiteral("/api/v1/device/events/demo-mirror/upload-asset")));
-        request.setRawHeader("Authorization", "Bearer " + scrollService->token.toUtf8());
-        request.setRawHeader("Content-Type", "image/jpeg");
-        request.setRawHeader("X-File-Name", QByteArray("capture-") + QByteArray::number(i) + ".jpg");
-        std::unique_ptr<QNetworkReply> reply(manager.post(request, jpeg));
-        QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QString url = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("url")).toString();
+        const QUrl url = scrollService->uploadAsset(QStringLiteral("demo-mirror"), jpeg, "image/jpeg",
+                                                QByteArray("capture-") + QByteArray::number(i) + ".jpg");
         if (url.isEmpty()) return "the upload of a picture failed";
-        scrollPictures.append(QUrl(url));
+        scrollPictures.append(url);
     }
     // A query keeps each address apart and still names the same file.
     QNetworkAccessManager check;

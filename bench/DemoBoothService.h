@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
 struct DemoBoothService {
     QTemporaryDir data;
     QProcess process;
@@ -69,6 +71,23 @@ struct DemoBoothService {
         if (!KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey)))
             return "no keyring for the device token (run it through scripts/bench)";
         return {};
+    }
+
+    // Uploads `bytes` as one of the event's assets and gives the address it
+    // is served at (empty when the upload failed).
+    QUrl uploadAsset(const QString& eventId, const QByteArray& bytes, const QByteArray& contentType,
+                     const QByteArray& fileName) const {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(origin + QStringLiteral("/api/v1/device/events/") + eventId +
+                                     QStringLiteral("/upload-asset")));
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        request.setRawHeader("Content-Type", contentType);
+        request.setRawHeader("X-File-Name", fileName);
+        std::unique_ptr<QNetworkReply> reply(manager.post(request, bytes));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        return QUrl(QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("url")).toString());
     }
 
     DemoBoothService(const DemoBoothService&) = delete;

@@ -55,20 +55,11 @@ QByteArray overviewCameraJpeg() {
 // through the picture cache).
 std::string hostPictures() {
     const QByteArray jpeg = overviewCameraJpeg();
-    QNetworkAccessManager manager;
     for (int i = 0; i < overviewCaptures; ++i) {
-        QNetworkRequest request(
-            QUrl(overviewService->origin + QStringLiteral("/api/v1/device/events/demo-mirror/upload-asset")));
-        request.setRawHeader("Authorization", "Bearer " + overviewService->token.toUtf8());
-        request.setRawHeader("Content-Type", "image/jpeg");
-        request.setRawHeader("X-File-Name", QByteArray("capture-") + QByteArray::number(i) + ".jpg");
-        std::unique_ptr<QNetworkReply> reply(manager.post(request, jpeg));
-        QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QString url = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("url")).toString();
+        const QUrl url = overviewService->uploadAsset(QStringLiteral("demo-mirror"), jpeg, "image/jpeg",
+                                                QByteArray("capture-") + QByteArray::number(i) + ".jpg");
         if (url.isEmpty()) return "the upload of a picture failed";
-        overviewPictures.append(QUrl(url));
+        overviewPictures.append(url);
     }
     return {};
 }
