@@ -156,8 +156,9 @@ TEST_F(PrintSettingsTest, UnreadableOrWildStoredCalibrationsStillGiveADrawnPrevi
         {"not an object", "[1, 2]", "100%", true},
         {"a text scale", "{\"scale\": \"big\"}", "100%", true},
         {"NaN in the text", "{\"scale\": NaN}", "100%", true},
-        {"a scale of 1e9", "{\"scale\": 1e9}", "1000000000%", false},
-        {"a scale of -5", "{\"scale\": -5}", "-5%", false},
+        // Beyond what the slider can set: read as no calibration at all.
+        {"a scale of 1e9", "{\"scale\": 1e9}", "100%", true},
+        {"a scale of -5", "{\"scale\": -5}", "100%", true},
         {"a fractional scale", "{\"scale\": 99.5}", "99%", false},
     };
     for (const auto& c : cases) {
