@@ -1,4 +1,5 @@
 #include "BoothServiceProcess.h"
+#include "ListeningOrigin.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -102,20 +103,9 @@ bool BoothServiceProcess::start() {
         ADD_FAILURE() << "booth service did not start: " << m_process->errorString().toStdString();
         return false;
     }
-    const QDeadlineTimer deadline(startTimeoutMs);
     QByteArray output;
-    static const QByteArray marker = "listening on ";
-    while (!deadline.hasExpired()) {
-        output += m_process->readAllStandardOutput();
-        const qsizetype at = output.indexOf(marker);
-        const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
-        if (end >= 0) {
-            m_origin = QString::fromUtf8(output.mid(at + marker.size(), end - at - marker.size())).trimmed();
-            return true;
-        }
-        if (m_process->state() != QProcess::Running) break;
-        m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-    }
+    m_origin = readListeningOrigin(*m_process, QDeadlineTimer(startTimeoutMs), output);
+    if (!m_origin.isEmpty()) return true;
     ADD_FAILURE() << "booth service gave no origin; stdout: " << output.toStdString()
                   << " stderr: " << m_process->readAllStandardError().toStdString();
     stop();

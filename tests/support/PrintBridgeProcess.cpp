@@ -1,4 +1,5 @@
 #include "PrintBridgeProcess.h"
+#include "ListeningOrigin.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -37,20 +38,9 @@ bool PrintBridgeProcess::start(int switchMs) {
         ADD_FAILURE() << "print bridge did not start: " << m_process->errorString().toStdString();
         return false;
     }
-    const QDeadlineTimer deadline(bridgeStartTimeoutMs);
     QByteArray output;
-    static const QByteArray marker = "listening on ";
-    while (!deadline.hasExpired()) {
-        output += m_process->readAllStandardOutput();
-        const qsizetype at = output.indexOf(marker);
-        const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
-        if (end >= 0) {
-            m_origin = QString::fromUtf8(output.mid(at + marker.size(), end - at - marker.size())).trimmed();
-            return true;
-        }
-        if (m_process->state() != QProcess::Running) break;
-        m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-    }
+    m_origin = readListeningOrigin(*m_process, QDeadlineTimer(bridgeStartTimeoutMs), output);
+    if (!m_origin.isEmpty()) return true;
     ADD_FAILURE() << "print bridge gave no origin: " << output.toStdString()
                   << m_process->readAllStandardError().toStdString();
     stop();
