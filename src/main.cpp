@@ -3,6 +3,7 @@
 #include "Core/DebugLog.h"
 #include "Core/ProcessHeap.h"
 #include "Core/StartupTrace.h"
+#include "Platform/RenderLoop.h"
 #include "Platform/SoftwareRasteriser.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
     const int tightened = AppPaths::tightenOwnedModes();
     // Before the first OpenGL context (the web engine makes one).
     SoftwareRasteriser::drawOnCallingThread();
+    // Before the first window: every typeface stays on the GUI thread.
+    RenderLoop::renderOnGuiThread();
     // Embedded web pages (WebEngineView) need the web engine set up before
     // the application object, on the OpenGL scene graph. The offscreen
     // platform of headless runs has no OpenGL: there the views keep Qt

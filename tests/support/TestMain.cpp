@@ -12,6 +12,7 @@
 
 #ifdef VQ_TEST_PRIVATE_X_SERVER
 #include "PrivateXServer.h"
+#include "Platform/RenderLoop.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     // The X11 tests run on a server of their own, on Qt's xcb platform.
     PrivateXServer xServer;
     if (!xServer.start()) qFatal("Xvfb did not start");
+    // Windows render where the application renders them.
+    RenderLoop::renderOnGuiThread();
 #endif
     // ctest's discovery runs the binary without ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
