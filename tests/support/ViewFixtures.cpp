@@ -9,6 +9,7 @@
 #include "BoothViewModelTestAccess.h"
 #include "ShellViewFixtures.h"
 #include "OverviewViewFixtures.h"
+#include "TemplateDesignCreateSheetFixtures.h"
 #include "TemplateEditorViewFixtures.h"
 #include "TestClips.h"
 
@@ -555,6 +556,37 @@ const QList<Entry>& entries() {
         {"template-inspector-canvas-gif-portrait", "TemplateEditorView",
          "the canvas inspector of a GIF variant whose size does not match its event", [](ViewFixture& f) {
              TemplateEditorViewFixtures::makeGifMismatch(f);
+             return true;
+         }},
+        // The new-design sheet, open over the templates manager's backdrop.
+        {"new-design-root", VQ_FIXTURES_DIR "/scenes/NewDesignSheet.qml",
+         "the new-design sheet's root screen: single capture, multi capture and custom size", [](ViewFixture& f) {
+             TemplateDesignCreateSheetFixtures::make(f, TemplateDesignCreateSheetFixtures::State::root);
+             return true;
+         }},
+        {"new-design-aspect-portrait", VQ_FIXTURES_DIR "/scenes/NewDesignSheet.qml",
+         "the new-design sheet's aspect options of the portrait canvas", [](ViewFixture& f) {
+             TemplateDesignCreateSheetFixtures::make(f, TemplateDesignCreateSheetFixtures::State::aspectPortrait);
+             return true;
+         }},
+        {"new-design-layout-2x6", VQ_FIXTURES_DIR "/scenes/NewDesignSheet.qml",
+         "the new-design sheet's seven 2x6 layouts (560 wide)", [](ViewFixture& f) {
+             TemplateDesignCreateSheetFixtures::make(f, TemplateDesignCreateSheetFixtures::State::layout2x6);
+             return true;
+         }},
+        {"new-design-layout-4x6", VQ_FIXTURES_DIR "/scenes/NewDesignSheet.qml",
+         "the new-design sheet's fourteen 4x6 layouts, scrolling", [](ViewFixture& f) {
+             TemplateDesignCreateSheetFixtures::make(f, TemplateDesignCreateSheetFixtures::State::layout4x6);
+             return true;
+         }},
+        {"new-design-overlay-gif", VQ_FIXTURES_DIR "/scenes/NewDesignSheet.qml",
+         "the new-design sheet's five GIF overlay frame sizes", [](ViewFixture& f) {
+             TemplateDesignCreateSheetFixtures::make(f, TemplateDesignCreateSheetFixtures::State::overlayGif);
+             return true;
+         }},
+        {"new-design-error", VQ_FIXTURES_DIR "/scenes/NewDesignSheet.qml",
+         "the new-design sheet after a failed creation of a typed 600 x 1800 size", [](ViewFixture& f) {
+             TemplateDesignCreateSheetFixtures::make(f, TemplateDesignCreateSheetFixtures::State::error);
              return true;
          }},
         // The operator shell.

@@ -8,7 +8,9 @@ import Vorquillane
 // The templates manager in its least form: a navigation stack whose first
 // page lists the account's print templates and overlay frames; a row pushes
 // the template editor for that template, and the back row returns to the
-// list (read again, so names changed in the editor show).
+// list (read again, so names changed in the editor show). "Create Template"
+// presents the new-design sheet; a design made there opens in the editor
+// and the list is read again.
 Rectangle {
     id: manager
     objectName: "templatesManager"
@@ -24,6 +26,18 @@ Rectangle {
         Component.onCompleted: managerState.rows.reload()
     }
     readonly property TemplatesManagerModel rows: managerState.rows
+
+    TemplateDesignCreateSheet {
+        id: createSheet
+        store: manager.store
+        onCloseRequested: createSheet.close()
+        onCreated: templateId => {
+            createSheet.close()
+            stack.pop(null)
+            stack.push(editorPage, { templateID: templateId })
+            manager.rows.reload()
+        }
+    }
 
     StackView {
         id: stack
@@ -49,6 +63,28 @@ Rectangle {
                     }
                     Item {
                         Layout.fillWidth: true
+                    }
+                    AbstractButton {
+                        objectName: "createTemplateButton"
+                        Layout.rightMargin: 16
+                        padding: 0
+                        background: Item {}
+                        contentItem: Row {
+                            spacing: 6
+                            SymbolImage {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "plus.circle.fill"
+                                size: 15
+                                color: AppTheme.textPrimary
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: qsTr("Create Template")
+                                font: Fonts.brand(13, Font.Medium)
+                                color: AppTheme.textPrimary
+                            }
+                        }
+                        onClicked: createSheet.open()
                     }
                     Text {
                         objectName: "closeTemplatesManager"
