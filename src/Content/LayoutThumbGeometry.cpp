@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-LayoutThumbGeometry::LayoutThumbGeometry(QObject* parent) : QAbstractListModel(parent) {}
+LayoutThumbGeometry::LayoutThumbGeometry(QObject* parent)
+    : QObject(parent), m_slotRows(new LayoutThumbSlotModel(this)) {}
 
 QSizeF LayoutThumbGeometry::boxSize(qint64 width, qint64 height, double maxSize) {
     const double ratio = double(width) / double(std::max<qint64>(height, 1));
@@ -54,13 +55,13 @@ void LayoutThumbGeometry::setRectsVariant(const QVariantList& rects) {
     rebuild();
 }
 
-void LayoutThumbGeometry::setCanvasWidth(qint64 width) {
+void LayoutThumbGeometry::setCanvasWidth(int width) {
     if (m_width == width) return;
     m_width = width;
     rebuild();
 }
 
-void LayoutThumbGeometry::setCanvasHeight(qint64 height) {
+void LayoutThumbGeometry::setCanvasHeight(int height) {
     if (m_height == height) return;
     m_height = height;
     rebuild();
@@ -73,36 +74,6 @@ void LayoutThumbGeometry::setMaxSize(double maxSize) {
 }
 
 void LayoutThumbGeometry::rebuild() {
-    QList<Slot> next = slotFrames(m_rects, m_width, m_height, m_maxSize);
-    if (next.size() == m_slots.size()) {
-        const bool changed = next != m_slots;
-        m_slots = std::move(next);
-        if (changed && !m_slots.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_slots.size()) - 1));
-    } else {
-        beginResetModel();
-        m_slots = std::move(next);
-        endResetModel();
-    }
+    m_slotRows->setSlotList(slotFrames(m_rects, m_width, m_height, m_maxSize));
     Q_EMIT geometryChanged();
-}
-
-int LayoutThumbGeometry::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_slots.size());
-}
-
-QVariant LayoutThumbGeometry::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_slots.size()) return QVariant();
-    const Slot& slot = m_slots.at(index.row());
-    switch (role) {
-    case FrameRole: return slot.frame;
-    case ShowsDetailRole: return slot.showsDetail;
-    case IconSizeRole: return slot.iconSize;
-    case NumberTextRole: return slot.numberText;
-    default: return QVariant();
-    }
-}
-
-QHash<int, QByteArray> LayoutThumbGeometry::roleNames() const {
-    return {{FrameRole, "frame"}, {ShowsDetailRole, "showsDetail"}, {IconSizeRole, "iconSize"},
-            {NumberTextRole, "numberText"}};
 }

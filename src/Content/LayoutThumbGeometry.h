@@ -1,47 +1,38 @@
 #pragma once
 
+#include "Content/LayoutThumbSlotModel.h"
 #include "Content/TemplateLayouts.h"
 
-#include <QAbstractListModel>
 #include <QList>
-#include <QRectF>
+#include <QObject>
 #include <QSizeF>
-#include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The small drawing of a canvas and its photo slots on the rows and tiles of
 // the new-design sheet, in points: a box whose longer side is `maxSize` in
-// the canvas's proportions (ratio width ÷ max(height, 1)), and one row per
-// slot in list order with its rectangle inside the box. A slot whose shorter
-// side is at least 26 points also shows the photo symbol, at
+// the canvas's proportions (ratio width ÷ max(height, 1)), and its slots in
+// list order, each a rectangle inside the box. A slot whose shorter side is
+// at least 26 points also shows the photo symbol, at
 // max(shorter side × 0.35, 5), and its number "#i" (from 1) at 5 points.
 // The slot arithmetic divides by the canvas size, which every preset keeps
-// positive; a slot of a canvas without width or height is left out.
+// positive; a canvas without width or height draws no slots.
 //
 // GUI thread only.
-class LayoutThumbGeometry : public QAbstractListModel {
+class LayoutThumbGeometry : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Slot rectangles in canvas pixels: a list of rect values.
     Q_PROPERTY(QVariantList rects READ rectsVariant WRITE setRectsVariant NOTIFY geometryChanged)
-    Q_PROPERTY(qint64 canvasWidth READ canvasWidth WRITE setCanvasWidth NOTIFY geometryChanged)
-    Q_PROPERTY(qint64 canvasHeight READ canvasHeight WRITE setCanvasHeight NOTIFY geometryChanged)
+    Q_PROPERTY(int canvasWidth READ canvasWidth WRITE setCanvasWidth NOTIFY geometryChanged)
+    Q_PROPERTY(int canvasHeight READ canvasHeight WRITE setCanvasHeight NOTIFY geometryChanged)
     Q_PROPERTY(double maxSize READ maxSize WRITE setMaxSize NOTIFY geometryChanged)
     Q_PROPERTY(double boxWidth READ boxWidth NOTIFY geometryChanged)
     Q_PROPERTY(double boxHeight READ boxHeight NOTIFY geometryChanged)
+    Q_PROPERTY(LayoutThumbSlotModel* slotRows READ slotRows CONSTANT)
 
 public:
-    enum Role { FrameRole = Qt::UserRole + 1, ShowsDetailRole, IconSizeRole, NumberTextRole };
-
-    // One drawn slot.
-    struct Slot {
-        QRectF frame;              // inside the box, in points
-        bool showsDetail = false;  // the symbol and the number
-        double iconSize = 0;
-        QString numberText;        // "#1", "#2", …
-        bool operator==(const Slot&) const = default;
-    };
+    using Slot = LayoutThumbSlot;
 
     static constexpr double detailMinimum = 26;
     static constexpr double numberSize = 5;
@@ -57,18 +48,15 @@ public:
 
     QVariantList rectsVariant() const { return variantFromRects(m_rects); }
     void setRectsVariant(const QVariantList& rects);
-    qint64 canvasWidth() const { return m_width; }
-    void setCanvasWidth(qint64 width);
-    qint64 canvasHeight() const { return m_height; }
-    void setCanvasHeight(qint64 height);
+    int canvasWidth() const { return m_width; }
+    void setCanvasWidth(int width);
+    int canvasHeight() const { return m_height; }
+    void setCanvasHeight(int height);
     double maxSize() const { return m_maxSize; }
     void setMaxSize(double maxSize);
     double boxWidth() const { return boxSize(m_width, m_height, m_maxSize).width(); }
     double boxHeight() const { return boxSize(m_width, m_height, m_maxSize).height(); }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    LayoutThumbSlotModel* slotRows() const { return m_slotRows; }
 
 Q_SIGNALS:
     void geometryChanged();
@@ -77,8 +65,8 @@ private:
     void rebuild();
 
     QList<TemplateLayouts::Rect> m_rects;
-    qint64 m_width = 0;
-    qint64 m_height = 0;
+    int m_width = 0;
+    int m_height = 0;
     double m_maxSize = 0;
-    QList<Slot> m_slots;
+    LayoutThumbSlotModel* m_slotRows;
 };

@@ -172,35 +172,38 @@ TEST(LayoutThumbGeometryTest, SlotsShowTheirSymbolAndNumberFrom26Points) {
     EXPECT_TRUE(LayoutThumbGeometry::slotFrames({}, 1280, 720, 110).isEmpty());
 }
 
-TEST(LayoutThumbGeometryTest, TheModelFollowsItsInputsRowByRow) {
+TEST(LayoutThumbGeometryTest, TheSlotsFollowTheInputsRowByRow) {
     LayoutThumbGeometry geometry;
-    QAbstractItemModelTester tester(&geometry, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    LayoutThumbSlotModel& rows = *geometry.slotRows();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy changed(&geometry, &LayoutThumbGeometry::geometryChanged);
     geometry.setMaxSize(110);
     geometry.setCanvasWidth(1800);
     geometry.setCanvasHeight(1200);
     EXPECT_DOUBLE_EQ(geometry.boxWidth(), 110);
     EXPECT_DOUBLE_EQ(geometry.boxHeight(), 110 / 1.5);
-    EXPECT_EQ(geometry.rowCount(), 0);
+    EXPECT_EQ(rows.rowCount(), 0);
 
     geometry.setRectsVariant(LayoutThumbGeometry::variantFromRects(layout4x6().at(0).rects));
-    ASSERT_EQ(geometry.rowCount(), 4);
-    const QModelIndex last = geometry.index(3);
-    EXPECT_EQ(last.data(LayoutThumbGeometry::NumberTextRole).toString(), "#4");
-    EXPECT_TRUE(last.data(LayoutThumbGeometry::ShowsDetailRole).toBool());
-    const QRectF frame = last.data(LayoutThumbGeometry::FrameRole).toRectF();
+    ASSERT_EQ(rows.rowCount(), 4);
+    const QModelIndex last = rows.index(3);
+    EXPECT_EQ(last.data(LayoutThumbSlotModel::NumberTextRole).toString(), "#4");
+    EXPECT_TRUE(last.data(LayoutThumbSlotModel::ShowsDetailRole).toBool());
+    const QRectF frame = last.data(LayoutThumbSlotModel::FrameRole).toRectF();
     EXPECT_NEAR(frame.x(), 1210.0 / 1800 * 110, 1e-9);
     EXPECT_NEAR(frame.height(), 530.0 / 1200 * (110 / 1.5), 1e-9);
 
     // The same number of slots: rows change in place, not by a reset.
-    QSignalSpy resets(&geometry, &QAbstractItemModel::modelReset);
-    QSignalSpy dataChanged(&geometry, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy dataChanged(&rows, &QAbstractItemModel::dataChanged);
     geometry.setMaxSize(55);
     EXPECT_EQ(resets.size(), 0);
     EXPECT_EQ(dataChanged.size(), 1);
-    EXPECT_NEAR(geometry.index(3).data(LayoutThumbGeometry::FrameRole).toRectF().x(), 1210.0 / 1800 * 55, 1e-9);
-    EXPECT_FALSE(geometry.index(3).data(LayoutThumbGeometry::ShowsDetailRole).toBool());
-    EXPECT_GE(changed.size(), 5);
+    EXPECT_NEAR(rows.index(3).data(LayoutThumbSlotModel::FrameRole).toRectF().x(), 1210.0 / 1800 * 55, 1e-9);
+    EXPECT_FALSE(rows.index(3).data(LayoutThumbSlotModel::ShowsDetailRole).toBool());
+    geometry.setCanvasHeight(0);
+    EXPECT_EQ(rows.rowCount(), 0);
+    EXPECT_GE(changed.size(), 6);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ Item {
     }
 
     Repeater {
-        model: geometry
+        model: geometry.slotRows
         delegate: Rectangle {
             id: slot
             required property rect frame
