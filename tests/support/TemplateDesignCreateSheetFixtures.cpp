@@ -19,6 +19,7 @@ void make(ViewFixture& f, State state) {
         model->setCustomWidth(QStringLiteral("600"));
         model->setCustomHeight(QStringLiteral("1800"));
         model->createCustom();
+        f.properties.insert(QStringLiteral("scrolledToEnd"), true);
         break;
     }
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get()));
