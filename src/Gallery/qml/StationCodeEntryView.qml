@@ -1,3 +1,6 @@
+// The field's cursor reaches the field's id; Qt 6.4 runs it as an unbound
+// component, so the lint of that access is off.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
