@@ -34,7 +34,7 @@ const RouteFamily stationSettingsRoutes([](Router& router, ServiceContext& conte
     Store& store = context.store;
     ContentStore& content = ContentStore::of(context);
 
-    // Merges the station keys of the body (null removes an optional one).
+    // Merges the station keys of the body (null clears an optional one).
     router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("station/settings")), Access::Public,
                [&store, &content](const Request& request) {
                    const ContentStore::StationCode station = stationSession(request, content);
