@@ -6,6 +6,7 @@
 #include "ScriptedHttpPeer.h"
 #include "StationServiceFixture.h"
 
+#include "Core/DebugLog.h"
 #include "Gallery/StationKioskViewModel.h"
 #include "Model/BoothSettings.h"
 #include "Model/RemoteEvent.h"
@@ -85,6 +86,16 @@ TEST_F(StationKioskTest, ACodeDeletedOnTheServiceEndsTheStationAtTheNextSilentRe
     runEventLoopFor(600);
     EXPECT_EQ(exits.count(), 1);
     EXPECT_EQ(requests(QStringLiteral("GET"), QStringLiteral("station/event")), after);
+
+    // After the run, neither the defaults file nor the debug log holds the code.
+    UserDefaults::standard().sync();
+    QFile defaults(UserDefaults::standard().filePath());
+    const QByteArray defaultsText = defaults.open(QIODevice::ReadOnly) ? defaults.readAll() : QByteArray();
+    EXPECT_FALSE(defaultsText.contains(code.toUtf8()));
+    DebugLog::flush();
+    QFile log(DebugLog::filePath());
+    const QByteArray logText = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    EXPECT_FALSE(logText.contains(code.toUtf8()));
 }
 
 TEST_F(StationKioskTest, BackAndTheGallerysExitForgetTheCodeFirst) {
