@@ -1,4 +1,4 @@
-// The field's cursor reaches the field's id; Qt 6.4 runs it as an unbound
+// The field's cursor and placeholder reach the field's id; Qt 6.4 runs it as an unbound
 // component, so the lint of that access is off.
 // qmllint disable unqualified
 import QtQuick
@@ -65,6 +65,17 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(560, column.width - 48)
             fieldHeight: 84
+            // The field's own placeholder hides while a centred field has
+            // the focus; this one shows whenever the field is empty.
+            Text {
+                objectName: "stationCodePlaceholder"
+                anchors.centerIn: parent
+                visible: field.length === 0 && field.preeditText.length === 0
+                text: "XXXX-XXXX"
+                textFormat: Text.PlainText
+                font: field.font
+                color: Qt.rgba(1, 1, 1, 0.45)
+            }
             TextField {
                 id: field
                 objectName: "stationCodeField"
@@ -78,8 +89,6 @@ Item {
                 text: view.model.text
                 onTextEdited: view.model.text = field.text
                 onAccepted: view.model.submit()
-                placeholderText: "XXXX-XXXX"
-                placeholderTextColor: Qt.rgba(1, 1, 1, 0.45)
                 font: Fonts.tracked(Fonts.systemMonospaced(34, Font.Bold), 6)
                 color: "white"
                 selectionColor: "white"
