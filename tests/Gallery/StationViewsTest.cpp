@@ -1,13 +1,18 @@
 // The kiosk's error screen and the settings sheet offscreen: their buttons
-// reach their models, and the sheet's layout follows the window's width.
+// reach their models, and the sheet's layout follows the window's width. The
+// road over sign-in opens the kiosk for a stored code, the entry on request.
 
 #include "QmlViewLoader.h"
 #include "WaitUntil.h"
 
+#include "Core/UserDefaults.h"
 #include "Gallery/StationKioskViewModel.h"
+#include "Gallery/StationSignInRoadModel.h"
 #include "Gallery/StationSettingsViewModel.h"
 #include "Model/BoothSettings.h"
 #include "Service/APIClient.h"
+#include "Service/EventStore.h"
+#include "TestEnvironment.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -85,4 +90,31 @@ TEST(StationSettingsView, NavigationBesideThePageFrom900PointsTabPillsBelowAndDo
                           centreOf(loader.item(QStringLiteral("stationSettingsDone"))));
         EXPECT_EQ(closes.count(), 1);
     }
+}
+
+TEST(StationSignInRoad, AStoredCodeOpensTheKioskAtOnceAndTheEntryOpensOnRequest) {
+    if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store in this session";
+    // The kiosk asks a closed port on loopback, and fails without a word to anyone.
+    UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), QStringLiteral("http://127.0.0.1:9"));
+    ASSERT_TRUE(EventStore::setStationCode(QStringLiteral("K7M2Q9XA")));
+    {
+        QmlViewLoader loader;
+        QString error;
+        ASSERT_TRUE(loader.load(QStringLiteral("StationSignInRoad"), {}, 1200, 800, &error)) << error.toStdString();
+        auto* road = loader.object()->property("model").value<StationSignInRoadModel*>();
+        ASSERT_NE(road, nullptr);
+        EXPECT_EQ(road->screen(), QStringLiteral("kiosk"));
+        ASSERT_TRUE(waitUntil([&] { return loader.item(QStringLiteral("stationKioskView")) != nullptr; }, 2000));
+        EXPECT_EQ(loader.item(QStringLiteral("stationCodeEntryView")), nullptr);
+    }
+    EventStore::clearStationCode();
+    {
+        QmlViewLoader loader;
+        QString error;
+        ASSERT_TRUE(loader.load(QStringLiteral("StationSignInRoad"), {}, 1200, 800, &error)) << error.toStdString();
+        EXPECT_EQ(loader.item(QStringLiteral("stationKioskView")), nullptr) << "no code: sign-in alone";
+        QMetaObject::invokeMethod(loader.object(), "openEntry");
+        ASSERT_TRUE(waitUntil([&] { return loader.item(QStringLiteral("stationCodeEntryView")) != nullptr; }, 2000));
+    }
+    UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
 }
