@@ -3,6 +3,7 @@
 #include "DeviceViewFixtures.h"
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
+#include "StationViewFixtures.h"
 #include "PrintingViewFixtures.h"
 #include "DesignPictureFixtures.h"
 
@@ -1662,6 +1663,15 @@ const QList<Entry>& entries() {
          DesignPictureFixtures::shapedOverlayPreview, true},
         {"animated-overlay-preview", "AnimatedOverlayPreview", "a portrait looping overlay over the demo photo",
          DesignPictureFixtures::animatedOverlayPreview, true},
+        // The sharing station's screens.
+        {"station-code-entry-error", "StationCodeEntryView", "the code entry after a code too short",
+         StationViewFixtures::codeEntryError, true},
+        {"station-kiosk-error", "StationKioskView", "the kiosk after a first load that failed",
+         StationViewFixtures::kioskError, true},
+        {"station-settings", "StationSettingsView", "the settings sheet of the station \"Lobby\" on its station page",
+         StationViewFixtures::settingsStation, true},
+        {"station-settings-printing", "StationSettingsView", "the settings sheet on its printing page, no code stored",
+         StationViewFixtures::settingsPrinting},
     };
     return table;
 }
