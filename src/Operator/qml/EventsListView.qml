@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Vorquillane
 
 // The Events section: the header (title, search, new event), the sync error
-// line, UPCOMING and PAST as grids of event cards, or the empty text. An
+// line, UPCOMING and PAST as grids of event cards, or the empty text. "New
+// event" opens the create card, a card's "Edit info" the information card. An
 // opened event's page (its dashboard, or the booth-type choice of a booking)
 // is pushed on the shell's stack and follows the store; going back pops it.
 Rectangle {
@@ -60,7 +61,7 @@ Rectangle {
     Component {
         id: boothTypePage
         ChooseBoothTypeView {
-            listModel: listModel
+            store: list.app ? list.app.eventStore : null
             onDismiss: listModel.closeEvent()
         }
     }
@@ -261,13 +262,24 @@ Rectangle {
         lineWidth: 3
     }
 
-    // The new-event form over the whole list.
+    // The new-event card over the whole list.
     Loader {
         anchors.fill: parent
         active: listModel.showCreate
         sourceComponent: CreateEventSheet {
-            listModel: listModel
+            store: list.app ? list.app.eventStore : null
             onClose: listModel.showCreate = false
+        }
+    }
+
+    // An event's information card, from its menu.
+    Loader {
+        anchors.fill: parent
+        active: listModel.editInfoEventId.length > 0
+        sourceComponent: EditEventInfoSheet {
+            store: list.app ? list.app.eventStore : null
+            eventId: listModel.editInfoEventId
+            onClose: listModel.closeEditInfo()
         }
     }
 }
