@@ -114,10 +114,11 @@ TEST(EventSheetsView, TheCopyListOfALongEventListStaysInsideTheWindow) {
     EXPECT_GT(rows->property("contentHeight").toDouble(), list.height());
 
     // The first row copies from its event and closes the list.
-    const QQuickItem* first = nullptr;
-    for (QQuickItem* child : rows->property("contentItem").value<QQuickItem*>()->childItems())
-        if (child->y() == 0) first = child;
+    QQuickItem* first = nullptr;
+    QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 0));
     ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->width(), 198);
+    EXPECT_DOUBLE_EQ(first->height(), 34);
     click(loaded->loader.window(), first);
     EXPECT_FALSE(model->copyMenuOpen());
     EXPECT_EQ(model->copyLabel(), QStringLiteral("From: Riverside Wedding"));

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -328,10 +326,13 @@ Item {
                             objectName: "createEventCopyList"
                             y: 42
                             width: 200
-                            height: createModel.copyListHeight(
-                                        copyRows.count,
-                                        (copyPill.Window.window ? copyPill.Window.window.height : 600)
-                                        - copyPill.mapToItem(null, 0, 0).y - 42 - 20)
+                            height: 34
+                            // Every row while they fit below the pill, else as much as
+                            // the window has there; the rest scrolls.
+                            onAboutToShow: copyList.height = createModel.copyListHeight(
+                                               copyRows.count,
+                                               (copyPill.Window.window ? copyPill.Window.window.height : 600)
+                                               - copyPill.mapToItem(null, 0, 0).y - 42 - 20)
                             margins: 20
                             padding: 0
                             visible: createModel.copyMenuOpen
