@@ -136,3 +136,24 @@ TEST(EventSheetsView, TheNameFieldAndTheCreateButtonFollowTheModel) {
     EXPECT_DOUBLE_EQ(submit->opacity(), 1.0);
     EXPECT_EQ(itemNamed(loaded->root(), "createEventName")->property("text").toString(), QStringLiteral("Gala"));
 }
+
+TEST(EventSheetsView, ChoosingEightHoursInTheMenuShowsItOnTheFace) {
+    const auto loaded = loadSheet("edit-event-info", 1200, 900);
+    ASSERT_TRUE(loaded && loaded->root());
+    auto* model = loaded->root()->property("sheetModel").value<EditEventInfoSheetModel*>();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->durationText(), QStringLiteral("3hrs"));
+    click(loaded->loader.window(), itemNamed(loaded->root(), "editEventDuration"));
+    QList<QQuickItem*> rows;
+    ASSERT_TRUE(waitUntil([&] {
+        rows = itemsNamed(loaded->loader.window()->contentItem(), QStringLiteral("editEventDurationChoice"));
+        return rows.size() == 9 && rows.at(0)->isVisible() && rows.at(0)->height() > 0;
+    }, 5000));
+    QQuickItem* eight = nullptr;
+    for (QQuickItem* row : rows)
+        if (row->property("modelData").toMap().value(QStringLiteral("value")).toInt() == 8) eight = row;
+    ASSERT_TRUE(eight);
+    click(loaded->loader.window(), eight);
+    EXPECT_EQ(model->durationHours(), 8);
+    EXPECT_EQ(itemNamed(loaded->root(), "editEventDurationText")->property("text").toString(), QStringLiteral("8hrs"));
+}

@@ -73,7 +73,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: qsTr("Choose booth type")
                     textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
                     font: Fonts.lexend(30, Font.Bold)
                     color: FormLight.text
                 }
@@ -83,8 +83,6 @@ Rectangle {
                     text: choiceModel.eventName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    maximumLineCount: 2
-                    wrapMode: Text.Wrap
                     font: Fonts.brand(17, Font.DemiBold)
                     color: FormLight.text
                 }

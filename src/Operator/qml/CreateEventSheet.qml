@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -34,10 +36,10 @@ Item {
         noShadow: true
         onClose: sheet.close()
 
-        Loader {
+        Item {
+            id: modalHolder
             Layout.fillWidth: true
-            active: !sheet.asPage
-            sourceComponent: sheetContent
+            implicitHeight: sheet.asPage ? 0 : sheetContent.implicitHeight
         }
     }
 
@@ -84,19 +86,18 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 contentWidth: width
-                contentHeight: pageContent.height + 48
+                contentHeight: pageHolder.height + 48
                 clip: true
                 ScrollBar.vertical: ScrollBar {
                     policy: ScrollBar.AsNeeded
                 }
                 onMovementStarted: pageScroll.forceActiveFocus()
-                Loader {
-                    id: pageContent
+                Item {
+                    id: pageHolder
                     x: 20
                     y: 8
                     width: pageScroll.width - 40
-                    active: sheet.asPage
-                    sourceComponent: sheetContent
+                    height: sheet.asPage ? sheetContent.implicitHeight : 0
                 }
             }
 
@@ -109,14 +110,14 @@ Item {
                     implicitHeight: 1
                     color: "#CFCFCF"
                 }
-                Loader {
+                ActionRow {
                     Layout.fillWidth: true
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
                     Layout.topMargin: 14
                     Layout.bottomMargin: 12
-                    active: sheet.asPage
-                    sourceComponent: actionRow
+                    sheetForm: createModel
+                    onCancel: sheet.close()
                 }
             }
         }
@@ -141,16 +142,29 @@ Item {
 
     // --- the content both presentations show --------------------------------------
 
-    Component {
+    // One form for both presentations, in the card or on the page.
+    SheetContent {
         id: sheetContent
-        Item {
-            implicitHeight: createModel.created ? createdView.implicitHeight : form.implicitHeight
+        parent: sheet.asPage ? pageHolder : modalHolder
+        width: parent ? parent.width : 0
+        sheetForm: createModel
+        asPage: sheet.asPage
+        onCloseRequested: sheet.close()
+    }
+
+    component SheetContent: Item {
+            id: content
+            required property CreateEventSheetModel sheetForm
+            required property bool asPage
+            signal closeRequested
+
+            implicitHeight: content.sheetForm.created ? createdView.implicitHeight : form.implicitHeight
 
             // The created view: the warning sign, "Event created", the message, "Continue".
             ColumnLayout {
                 id: createdView
                 objectName: "createEventCreatedView"
-                visible: createModel.created
+                visible: content.sheetForm.created
                 width: parent.width
                 spacing: 12
                 Item {
@@ -180,7 +194,7 @@ Item {
                     objectName: "createEventCreatedMessage"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: createModel.createdMessage
+                    text: content.sheetForm.createdMessage
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Fonts.brand(13, Font.Normal)
@@ -205,7 +219,7 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: sheet.close()
+                        onClicked: content.closeRequested()
                     }
                 }
                 Item {
@@ -215,40 +229,40 @@ Item {
 
             ColumnLayout {
                 id: form
-                visible: !createModel.created
+                visible: !content.sheetForm.created
                 width: parent.width
-                spacing: sheet.asPage ? 22 : 16
+                spacing: content.asPage ? 22 : 16
 
                 FormTextField {
                     objectName: "createEventName"
                     Layout.fillWidth: true
                     placeholder: qsTr("e.g. Wedding, Birthday Party…")
-                    text: createModel.name
-                    onEdited: value => createModel.name = value
+                    text: content.sheetForm.name
+                    onEdited: value => content.sheetForm.name = value
                 }
 
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 12
-                    z: createModel.dateOpen || createModel.timeOpen ? 10 : 0
+                    z: content.sheetForm.dateOpen || content.sheetForm.timeOpen ? 10 : 0
                     ColumnLayout {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
                         spacing: 6
-                        z: createModel.dateOpen ? 2 : 0
+                        z: content.sheetForm.dateOpen ? 2 : 0
                         FormFieldLabel {
                             text: qsTr("Event Date")
                         }
                         WebDateField {
                             objectName: "createEventDate"
                             Layout.fillWidth: true
-                            date: createModel.eventDate
-                            isOpen: createModel.dateOpen
+                            date: content.sheetForm.eventDate
+                            isOpen: content.sheetForm.dateOpen
                             placeholder: qsTr("Select date")
                             light: true
-                            onEdited: value => createModel.editEventDate(value)
-                            onOpenRequested: open => createModel.dateOpen = open
+                            onEdited: value => content.sheetForm.editEventDate(value)
+                            onOpenRequested: open => content.sheetForm.dateOpen = open
                         }
                     }
                     ColumnLayout {
@@ -256,19 +270,19 @@ Item {
                         Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
                         spacing: 6
-                        z: createModel.timeOpen ? 2 : 0
+                        z: content.sheetForm.timeOpen ? 2 : 0
                         FormFieldLabel {
                             text: qsTr("Event Start Time")
                         }
                         WebTimeField {
                             objectName: "createEventTime"
                             Layout.fillWidth: true
-                            time: createModel.startTime
-                            isOpen: createModel.timeOpen
+                            time: content.sheetForm.startTime
+                            isOpen: content.sheetForm.timeOpen
                             placeholder: qsTr("Select time")
                             light: true
-                            onEdited: value => createModel.editStartTime(value)
-                            onOpenRequested: open => createModel.timeOpen = open
+                            onEdited: value => content.sheetForm.editStartTime(value)
+                            onOpenRequested: open => content.sheetForm.timeOpen = open
                         }
                     }
                 }
@@ -282,25 +296,25 @@ Item {
                 BoothTypeSegmented {
                     objectName: "createEventBoothType"
                     Layout.fillWidth: true
-                    selection: createModel.boothType
-                    onChosen: type => createModel.boothType = type
+                    selection: content.sheetForm.boothType
+                    onChosen: type => content.sheetForm.boothType = type
                 }
 
                 RowLayout {
                     id: pills
                     Layout.fillWidth: true
                     spacing: 8
-                    z: createModel.copyMenuOpen ? 10 : 0
+                    z: content.sheetForm.copyMenuOpen ? 10 : 0
 
                     MacFilePickerButton {
                         objectName: "createEventCover"
                         Layout.alignment: Qt.AlignTop
                         contentTypes: ["public.png", "public.jpeg", "public.heic"]
-                        onPicked: (data, mimeType) => createModel.pickCover(data)
+                        onPicked: (data, mimeType) => content.sheetForm.pickCover(data)
                         WebPillContent {
-                            icon: createModel.coverIcon
-                            label: createModel.coverLabel
-                            active: createModel.coverSelected
+                            icon: content.sheetForm.coverIcon
+                            label: content.sheetForm.coverLabel
+                            active: content.sheetForm.coverSelected
                         }
                     }
 
@@ -310,14 +324,14 @@ Item {
                         Layout.alignment: Qt.AlignTop
                         maximumWidth: Math.max(120, pills.width - 200)
                         icon: "copy"
-                        label: createModel.copyLabel
-                        active: createModel.copyChosen
-                        opacity: createModel.copyEnabled ? 1 : 0.5
+                        label: content.sheetForm.copyLabel
+                        active: content.sheetForm.copyChosen
+                        opacity: content.sheetForm.copyEnabled ? 1 : 0.5
                         MouseArea {
                             anchors.fill: parent
-                            enabled: createModel.copyEnabled
+                            enabled: content.sheetForm.copyEnabled
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: createModel.toggleCopyMenu()
+                            onClicked: content.sheetForm.toggleCopyMenu()
                         }
 
                         // The events to copy from, under the pill, inside the window.
@@ -329,13 +343,13 @@ Item {
                             height: 34
                             // Every row while they fit below the pill, else as much as
                             // the window has there; the rest scrolls.
-                            onAboutToShow: copyList.height = createModel.copyListHeight(
+                            onAboutToShow: copyList.height = content.sheetForm.copyListHeight(
                                                copyRows.count,
                                                (copyPill.Window.window ? copyPill.Window.window.height : 600)
                                                - copyPill.mapToItem(null, 0, 0).y - 42 - 20)
                             margins: 20
                             padding: 0
-                            visible: createModel.copyMenuOpen
+                            visible: content.sheetForm.copyMenuOpen
                             closePolicy: Popup.NoAutoClose
                             background: Rectangle {
                                 radius: 12
@@ -349,7 +363,7 @@ Item {
                                 anchors.fill: parent
                                 anchors.margins: 1
                                 clip: true
-                                model: createModel.copyList
+                                model: content.sheetForm.copyList
                                 boundsBehavior: Flickable.StopAtBounds
                                 ScrollBar.vertical: ScrollBar {
                                     policy: ScrollBar.AsNeeded
@@ -358,7 +372,7 @@ Item {
                                     id: copyRow
                                     required property string eventID
                                     required property string name
-                                    readonly property bool choosable: createModel.canCopyFrom(eventID)
+                                    readonly property bool choosable: content.sheetForm.canCopyFrom(eventID)
                                     width: copyRows.width
                                     height: 34
                                     opacity: choosable ? 1 : 0.4
@@ -377,7 +391,7 @@ Item {
                                     MouseArea {
                                         anchors.fill: parent
                                         enabled: copyRow.choosable
-                                        onClicked: createModel.chooseCopy(copyRow.eventID)
+                                        onClicked: content.sheetForm.chooseCopy(copyRow.eventID)
                                     }
                                 }
                             }
@@ -386,7 +400,7 @@ Item {
 
                     Item {
                         objectName: "createEventCopyClear"
-                        visible: createModel.copyChosen
+                        visible: content.sheetForm.copyChosen
                         Layout.alignment: Qt.AlignVCenter
                         implicitWidth: 16
                         implicitHeight: 16
@@ -406,7 +420,7 @@ Item {
                         MouseArea {
                             anchors.fill: parent
                             anchors.margins: -6
-                            onClicked: createModel.clearCopy()
+                            onClicked: content.sheetForm.clearCopy()
                         }
                     }
 
@@ -417,7 +431,7 @@ Item {
 
                 Rectangle {
                     objectName: "createEventError"
-                    visible: createModel.error.length > 0
+                    visible: content.sheetForm.error.length > 0
                     Layout.fillWidth: true
                     implicitHeight: errorText.implicitHeight + 20
                     radius: 8
@@ -427,7 +441,7 @@ Item {
                         x: 10
                         y: 10
                         width: parent.width - 20
-                        text: createModel.error
+                        text: content.sheetForm.error
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Fonts.brand(13, Font.Normal)
@@ -436,24 +450,25 @@ Item {
                 }
 
                 Rectangle {
-                    visible: !sheet.asPage
+                    visible: !content.asPage
                     Layout.fillWidth: true
                     implicitHeight: 1
                     color: "#CFCFCF"
                 }
-                Loader {
-                    visible: !sheet.asPage
+                ActionRow {
+                    visible: !content.asPage
                     Layout.fillWidth: true
-                    active: !sheet.asPage
-                    sourceComponent: actionRow
+                    sheetForm: content.sheetForm
+                    onCancel: content.closeRequested()
                 }
             }
         }
-    }
 
-    Component {
-        id: actionRow
-        RowLayout {
+    component ActionRow: RowLayout {
+            id: row
+            required property CreateEventSheetModel sheetForm
+            signal cancel
+
             spacing: 20
             Item {
                 Layout.fillWidth: true
@@ -468,7 +483,7 @@ Item {
                     anchors.fill: parent
                     anchors.margins: -8
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: sheet.close()
+                    onClicked: row.cancel()
                 }
             }
             Rectangle {
@@ -477,22 +492,21 @@ Item {
                 implicitHeight: 54
                 radius: 27
                 color: "black"
-                opacity: createModel.createEnabled ? 1 : 0.6
+                opacity: row.sheetForm.createEnabled ? 1 : 0.6
                 Text {
                     id: createLabel
                     anchors.centerIn: parent
-                    text: createModel.createTitle
+                    text: row.sheetForm.createTitle
                     textFormat: Text.PlainText
                     font: Fonts.lexend(16, Font.DemiBold)
                     color: "white"
                 }
                 MouseArea {
                     anchors.fill: parent
-                    enabled: createModel.createEnabled
+                    enabled: row.sheetForm.createEnabled
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: createModel.create()
+                    onClicked: row.sheetForm.create()
                 }
             }
         }
-    }
 }

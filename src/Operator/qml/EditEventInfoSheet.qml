@@ -134,21 +134,52 @@ Item {
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: durationMenu.popup(durationFace, 0, durationFace.height + 4)
+                            onClicked: durationMenu.open()
                         }
-                        Menu {
+                        // The menu: one row per duration, under the face.
+                        Popup {
                             id: durationMenu
                             objectName: "editEventDurationMenu"
-                        }
-                        Instantiator {
-                            model: editModel.durationChoices
-                            delegate: MenuItem {
-                                required property var modelData
-                                text: modelData.text
-                                onTriggered: editModel.durationHours = modelData.value
+                            y: durationFace.height + 4
+                            width: durationFace.width
+                            padding: 4
+                            background: Rectangle {
+                                radius: 8
+                                color: "white"
+                                border.width: 1
+                                border.color: "#CFCFCF"
                             }
-                            onObjectAdded: (index, object) => durationMenu.insertItem(index, object as MenuItem)
-                            onObjectRemoved: (index, object) => durationMenu.removeItem(object as MenuItem)
+                            Column {
+                                Repeater {
+                                    model: editModel.durationChoices
+                                    Rectangle {
+                                        id: choiceRow
+                                        required property var modelData
+                                        objectName: "editEventDurationChoice"
+                                        width: durationMenu.availableWidth
+                                        height: 30
+                                        radius: 6
+                                        color: choiceArea.containsMouse ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            x: 10
+                                            text: choiceRow.modelData.text
+                                            textFormat: Text.PlainText
+                                            font: Fonts.brand(14, Font.Normal)
+                                            color: FormLight.text
+                                        }
+                                        MouseArea {
+                                            id: choiceArea
+                                            anchors.fill: parent
+                                            hoverEnabled: true
+                                            onClicked: {
+                                                editModel.durationHours = choiceRow.modelData.value
+                                                durationMenu.close()
+                                            }
+                                        }
+                                    }
+                                }
+                            }
                         }
                     }
                 }
