@@ -106,6 +106,7 @@ TEST(EventSheetsView, TheCopyListOfALongEventListStaysInsideTheWindow) {
         rows = loaded->windowItem("createEventCopyRows");
         return rows && rows->isVisible() && rows->height() > 0;
     }, 5000));
+    loaded->loader.grab();
     const QRectF list = sceneRect(rows);
     EXPECT_GE(list.top(), sceneRect(pill).top() + 42 - 1);
     EXPECT_LE(list.bottom(), 700);
@@ -117,6 +118,9 @@ TEST(EventSheetsView, TheCopyListOfALongEventListStaysInsideTheWindow) {
     QQuickItem* first = nullptr;
     QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 0));
     ASSERT_TRUE(first);
+    // A frame drawn: the list is where it stays.
+    loaded->loader.grab();
+    ASSERT_TRUE(waitUntil([&] { return sceneRect(first).top() >= sceneRect(pill).top() + 42 - 1; }, 5000));
     EXPECT_DOUBLE_EQ(first->width(), 198);
     EXPECT_DOUBLE_EQ(first->height(), 34);
     click(loaded->loader.window(), first);
@@ -153,6 +157,9 @@ TEST(EventSheetsView, ChoosingEightHoursInTheMenuShowsItOnTheFace) {
     for (QQuickItem* row : rows)
         if (row->property("modelData").toMap().value(QStringLiteral("value")).toInt() == 8) eight = row;
     ASSERT_TRUE(eight);
+    // The rows laid out one under the other before the press.
+    loaded->loader.grab();
+    ASSERT_TRUE(waitUntil([&] { return eight->y() == 6 * 30; }, 5000));
     click(loaded->loader.window(), eight);
     EXPECT_EQ(model->durationHours(), 8);
     EXPECT_EQ(itemNamed(loaded->root(), "editEventDurationText")->property("text").toString(), QStringLiteral("8hrs"));
