@@ -5,6 +5,9 @@
 #include "Operator/ChooseBoothTypeViewModel.h"
 #include "Operator/CreateEventSheetModel.h"
 #include "Operator/EditEventInfoSheetModel.h"
+#include "Operator/EventsListModel.h"
+#include "Core/UuidText.h"
+#include "Service/EventStore.h"
 
 #include "ItemTree.h"
 #include "QmlViewLoader.h"
@@ -163,4 +166,32 @@ TEST(EventSheetsView, ChoosingEightHoursInTheMenuShowsItOnTheFace) {
     click(loaded->loader.window(), eight);
     EXPECT_EQ(model->durationHours(), 8);
     EXPECT_EQ(itemNamed(loaded->root(), "editEventDurationText")->property("text").toString(), QStringLiteral("8hrs"));
+}
+
+TEST(EventSheetsView, TheEventsListOpensTheCreateCardAndAnEventsInformationCard) {
+    const auto loaded = loadSheet("events-list", 1200, 900);
+    ASSERT_TRUE(loaded && loaded->root());
+    auto* list = loaded->root()->property("model").value<EventsListModel*>();
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(itemNamed(loaded->root(), "createEventSheet"));
+    list->setShowCreate(true);  // what "New event" does
+    QQuickItem* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = itemNamed(loaded->root(), "createEventSheet")) != nullptr; }, 5000));
+    EXPECT_EQ(sheet->property("store").value<QObject*>(), qobject_cast<QObject*>(list->store()));
+    // Its close() dismisses it.
+    EXPECT_TRUE(QMetaObject::invokeMethod(sheet, "close"));
+    EXPECT_FALSE(list->showCreate());
+
+    // A card's "Edit info" opens the card for that event.
+    ASSERT_FALSE(list->upcomingEvents().isEmpty());
+    const BoothEvent event = list->upcomingEvents().first();
+    list->editInfo(uuidText(event.id));
+    QQuickItem* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = itemNamed(loaded->root(), "editEventInfoSheet")) != nullptr; }, 5000));
+    auto* model = edit->property("sheetModel").value<EditEventInfoSheetModel*>();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->name(), event.name);
+    EXPECT_TRUE(QMetaObject::invokeMethod(edit, "close"));
+    EXPECT_TRUE(list->editInfoEventId().isEmpty());
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }

@@ -262,24 +262,45 @@ Rectangle {
         lineWidth: 3
     }
 
-    // The new-event card over the whole list.
-    Loader {
-        anchors.fill: parent
-        active: listModel.showCreate
-        sourceComponent: CreateEventSheet {
+    // The new-event card over the whole list, made anew at each showing.
+    property Item createSheet: null
+    Component {
+        id: createSheetComponent
+        CreateEventSheet {
+            anchors.fill: parent
             store: list.app ? list.app.eventStore : null
             onClose: listModel.showCreate = false
         }
     }
 
     // An event's information card, from its menu.
-    Loader {
-        anchors.fill: parent
-        active: listModel.editInfoEventId.length > 0
-        sourceComponent: EditEventInfoSheet {
+    property Item editSheet: null
+    Component {
+        id: editSheetComponent
+        EditEventInfoSheet {
+            anchors.fill: parent
             store: list.app ? list.app.eventStore : null
-            eventId: listModel.editInfoEventId
             onClose: listModel.closeEditInfo()
         }
+    }
+
+    function syncSheets() {
+        if (listModel.showCreate && !list.createSheet)
+            list.createSheet = createSheetComponent.createObject(list)
+        else if (!listModel.showCreate && list.createSheet) {
+            list.createSheet.destroy()
+            list.createSheet = null
+        }
+        if (list.editSheet && list.editSheet.eventId !== listModel.editInfoEventId) {
+            list.editSheet.destroy()
+            list.editSheet = null
+        }
+        if (listModel.editInfoEventId.length > 0 && !list.editSheet)
+            list.editSheet = editSheetComponent.createObject(list, {"eventId": listModel.editInfoEventId})
+    }
+    Connections {
+        target: listModel
+        function onShowCreateChanged() { list.syncSheets() }
+        function onEditInfoEventIdChanged() { list.syncSheets() }
     }
 }
