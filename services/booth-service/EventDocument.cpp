@@ -15,7 +15,7 @@ namespace {
 
 const QSet<QString>& optionalKeys() {
     static const QSet<QString> keys = {
-        "eventDate", "needsBoothType", "coverImageUrl", "notes", "externalId",
+        "eventDate", "needsBoothType", "coverImageUrl", "notes", "externalId", "durationHours",
         "gallerySlug", "eventAutoStartBackgroundUrl", "glamFilterEnabled", "stickerSet", "passcode",
         "superPasscode", "maxPrintsPerEvent", "attractScreen", "startScreenImageUrl", "standbyScreenMessage",
         "standbyScreenMediaUrl", "disclaimerBody", "virtualStartButtonImageUrl", "virtualHeaderLogoUrl", "virtualHeroBackgroundHex",
@@ -39,6 +39,8 @@ const QSet<QString>& optionalKeys() {
 // is refused as it is for a key the document holds.
 const QHash<QString, QJsonValue::Type>& settingsKeyKinds() {
     static const QHash<QString, QJsonValue::Type> kinds = {
+        {"eventDate", QJsonValue::String},
+        {"durationHours", QJsonValue::Double},
         {"startTitle", QJsonValue::String},
         {"startSubtitle", QJsonValue::String},
         {"titleColorHex", QJsonValue::String},
@@ -180,7 +182,7 @@ const QHash<QString, QJsonValue::Type>& settingsKeyKinds() {
 const QSet<QString>& wholeNumberKeys() {
     static const QSet<QString> keys = {
         "slowMoAutoStartSensitivity", "sharingStationLogoSize", "sharingStationNameSize", "sharingStationDimPercent",
-        "mediaCount", "mediaBytes", "galleryRetentionDays",
+        "mediaCount", "mediaBytes", "galleryRetentionDays", "durationHours",
     };
     return keys;
 }
@@ -244,6 +246,17 @@ QJsonObject merged(const QJsonObject& stored, const QJsonObject& changes) {
     }
     result.insert(updatedAtKey, nextUpdatedAt(stored.value(updatedAtKey).toString()));
     return result;
+}
+
+std::optional<QJsonObject> pastDateWarning(const QJsonObject& changes) {
+    const QJsonValue date = changes.value(QStringLiteral("eventDate"));
+    if (!date.isString()) return std::nullopt;
+    const QDateTime when = QDateTime::fromString(date.toString(), Qt::ISODate);
+    if (!when.isValid() || when >= QDateTime::currentDateTimeUtc()) return std::nullopt;
+    return QJsonObject{{QStringLiteral("code"), QStringLiteral("EVENT_DATE_PAST")},
+                       {QStringLiteral("message"),
+                        QStringLiteral("The event date is in the past. Guests won't be able to find it among "
+                                       "upcoming events.")}};
 }
 
 QString nextUpdatedAt(const QString& previous) {

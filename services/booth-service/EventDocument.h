@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Rules for the stored event documents (one JSON object per event, the shape
 // the app decodes as its remote event record).
@@ -19,6 +20,10 @@ bool isOptionalKey(const QString& key);
 // value of another JSON kind than the stored one. "updatedAt" in `changes` is
 // ignored; the service owns it.
 QJsonObject merged(const QJsonObject& stored, const QJsonObject& changes);
+
+// The notice beside an accepted creation or change whose "eventDate" lies
+// before now: {"code": "EVENT_DATE_PAST", "message": …}; none otherwise.
+std::optional<QJsonObject> pastDateWarning(const QJsonObject& changes);
 
 // An ISO 8601 UTC time (milliseconds, "Z") later than `previous`, normally now.
 QString nextUpdatedAt(const QString& previous);

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include <cmath>
+
 namespace {
 
 using namespace ServiceHelpers;
@@ -18,8 +20,10 @@ constexpr qsizetype coverLimit = 10 * 1024 * 1024;
 
 QString newEventId() { return QStringLiteral("evt_") + QUuid::createUuid().toString(QUuid::Id128).left(16); }
 
-Reply eventAnswer(const QJsonObject& document) {
-    return Reply::json(QJsonObject{{QStringLiteral("event"), document}});
+Reply eventAnswer(const QJsonObject& document, const std::optional<QJsonObject>& warning = std::nullopt) {
+    QJsonObject answer{{QStringLiteral("event"), document}};
+    if (warning) answer.insert(QStringLiteral("warning"), *warning);
+    return Reply::json(answer);
 }
 
 const RouteFamily eventLifecycleRoutes([](Router& router, ServiceContext& context) {
@@ -50,9 +54,17 @@ const RouteFamily eventLifecycleRoutes([](Router& router, ServiceContext& contex
                    document.insert(QStringLiteral("boothType"), type);
                    if (date) document.insert(QStringLiteral("eventDate"), *date);
                    else document.remove(QStringLiteral("eventDate"));
+                   const QJsonValue duration = body.value(QStringLiteral("durationHours"));
+                   if (!duration.isUndefined() && !duration.isNull()) {
+                       if (!duration.isDouble() || duration.toDouble() != std::trunc(duration.toDouble()) ||
+                           duration.toDouble() < 1 || duration.toDouble() > 24 * 365)
+                           throw HttpError(422, QStringLiteral("\"durationHours\" must be a whole number."),
+                                           QStringLiteral("invalid_field"));
+                       document.insert(QStringLiteral("durationHours"), duration.toInteger());
+                   }
                    document.insert(QStringLiteral("updatedAt"), EventDocument::nextUpdatedAt({}));
                    store.insertEvent(accountId, document);
-                   return eventAnswer(document);
+                   return eventAnswer(document, EventDocument::pastDateWarning(body));
                });
 
     router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/events/:id/duplicate")), Access::Device,
@@ -92,9 +104,10 @@ const RouteFamily eventLifecycleRoutes([](Router& router, ServiceContext& contex
                    const QJsonObject document = findEvent(store, accountId, request.parameter("id"));
                    const QByteArray bytes = request.body();
                    requireBody(bytes);
-                   const std::optional<FileKind> kind = imageKind(bytes);
+                   std::optional<FileKind> kind = imageKind(bytes);
+                   if (!kind) kind = heifKind(bytes);
                    if (!kind)
-                       throw HttpError(415, QStringLiteral("The cover must be a PNG, JPEG, GIF or WebP image."),
+                       throw HttpError(415, QStringLiteral("The cover must be a PNG, JPEG, HEIC, GIF or WebP image."),
                                        QStringLiteral("unsupported_media_type"));
                    const QString url = context.mediaUrl(MediaFiles::add(context, bytes, kind->extension,
                                                                         QString::fromLatin1(kind->contentType), accountId));

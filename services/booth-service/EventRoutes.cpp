@@ -51,7 +51,10 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
                     for (auto it = changes.begin(); it != changes.end(); ++it)
                         if (it.value().isNull()) updated.remove(it.key());
                    store.replaceEvent(request.session().accountId, updated);
-                   return Reply::json(QJsonObject{{eventKey, updated}});
+                   QJsonObject answer{{eventKey, updated}};
+                   if (const std::optional<QJsonObject> warning = EventDocument::pastDateWarning(changes))
+                       answer.insert(QStringLiteral("warning"), *warning);
+                   return Reply::json(answer);
                });
 });
 

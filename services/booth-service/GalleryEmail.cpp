@@ -1,8 +1,8 @@
 // The account's client list and the gallery e-mail's switched-off addresses:
 // GET device/events/<id>/client-options answers {"linked": client or null,
 // "clients": [client…]}, each client {id, name, email}. The demo account gets
-// three clients (one linked to the past event, one whose address is switched
-// off) and captures for the mirror and past events: branded and original
+// three clients (one linked to the past event, one to the tablet booth, one
+// whose address is switched off); an account without clients gets null and captures for the mirror and past events: branded and original
 // photos, a GIF and videos.
 
 #include "GalleryEmail.h"
@@ -104,6 +104,10 @@ void seedDemo(ServiceContext& context, const QString& accountId) {
                      {QStringLiteral("email"), QString::fromLatin1(client.email)}});
     content.put(clientLinkKind, accountId,
                 {{QStringLiteral("id"), past}, {QStringLiteral("clientId"), QStringLiteral("client_demo_avery")}}, past);
+    const QString tablet = QStringLiteral("demo-ipad");
+    content.put(clientLinkKind, accountId,
+                {{QStringLiteral("id"), tablet}, {QStringLiteral("clientId"), QStringLiteral("client_demo_jordan")}},
+                tablet);
     disable(context.store, accountId, QStringLiteral("nomail@example.com"));
     context.store.setSetting(seededKey, QStringLiteral("yes"));
 }
@@ -125,6 +129,12 @@ const RouteFamily galleryEmailRoutes([](Router& router, ServiceContext& context)
                        if (const auto client = content.document(
                                clientKind, accountId, link->value(QStringLiteral("clientId")).toString()))
                            linked = *client;
+                   // An account without clients has no options for any event.
+                   if (clients.isEmpty() && linked.isNull()) {
+                       Reply none;
+                       none.body = "null";
+                       return none;
+                   }
                    return Reply::json(QJsonObject{{QStringLiteral("linked"), linked}, {QStringLiteral("clients"), clients}});
                });
 });

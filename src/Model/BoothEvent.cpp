@@ -77,6 +77,7 @@ BoothEvent BoothEvent::fromJson(const QJsonObject& object) {
     e.mediaCount = r.integer(QStringLiteral("mediaCount"));
     e.notes = r.optString(QStringLiteral("notes"));
     e.externalId = r.optString(QStringLiteral("externalId"));
+    e.durationHours = Json::exactInteger(object.value(QStringLiteral("durationHours")));
     e.clientName = r.optString(QStringLiteral("clientName"));
     e.assignedWindowAccessStartAt = r.optString(QStringLiteral("assignedWindowAccessStartAt"));
     e.assignedWindowAccessEndAt = r.optString(QStringLiteral("assignedWindowAccessEndAt"));
@@ -120,6 +121,7 @@ QJsonObject BoothEvent::toJson() const {
         .set(QStringLiteral("mediaCount"), mediaCount)
         .set(QStringLiteral("notes"), notes)
         .set(QStringLiteral("externalId"), externalId)
+        .set(QStringLiteral("durationHours"), durationHours)
         .set(QStringLiteral("clientName"), clientName)
         .set(QStringLiteral("assignedWindowAccessStartAt"), assignedWindowAccessStartAt)
         .set(QStringLiteral("assignedWindowAccessEndAt"), assignedWindowAccessEndAt)
@@ -175,7 +177,7 @@ bool BoothEvent::operator==(const BoothEvent& o) const {
            sameInstant(eventDate, o.eventDate) && boothType == o.boothType &&
            needsBoothType == o.needsBoothType && coverImageUrl == o.coverImageUrl &&
            mediaCount == o.mediaCount && notes == o.notes && externalId == o.externalId &&
-           clientName == o.clientName &&
+           durationHours == o.durationHours && clientName == o.clientName &&
            assignedWindowAccessStartAt == o.assignedWindowAccessStartAt &&
            assignedWindowAccessEndAt == o.assignedWindowAccessEndAt &&
            supportPhone == o.supportPhone;
@@ -241,6 +243,7 @@ size_t qHash(const BoothEvent& e, size_t seed) {
     mix(combine, seed, e.mediaCount);
     mixOptional(combine, seed, e.notes);
     mixOptional(combine, seed, e.externalId);
+    mixOptional(combine, seed, e.durationHours);
     mixOptional(combine, seed, e.clientName);
     mixOptional(combine, seed, e.assignedWindowAccessStartAt);
     mixOptional(combine, seed, e.assignedWindowAccessEndAt);

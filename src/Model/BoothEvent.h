@@ -56,6 +56,8 @@ struct BoothEvent {
     qint64 mediaCount = 0;
     std::optional<QString> notes;
     std::optional<QString> externalId;
+    // The event's length in whole hours, when the service gave one.
+    std::optional<qint64> durationHours;
     std::optional<QString> clientName;
     std::optional<QString> assignedWindowAccessStartAt;
     std::optional<QString> assignedWindowAccessEndAt;

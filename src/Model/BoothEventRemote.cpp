@@ -45,6 +45,7 @@ BoothEvent BoothEvent::fromRemote(const RemoteEvent& remote) {
     e.mediaCount = remote.mediaCount;
     e.notes = remote.notes;
     e.externalId = remote.externalId;
+    e.durationHours = remote.durationHours;
     e.clientName = remote.clientName;
     if (remote.assignedWindow) {
         e.assignedWindowAccessStartAt = remote.assignedWindow->accessStartAt;

@@ -41,6 +41,7 @@ QJsonObject EventStoreEditEventInfoRequest::toJson() const {
             if (!value->has_value()) object.insert(key, QJsonValue::Null);
         }
     }
+    if (clearEventDate && !eventDate) object.insert(QStringLiteral("eventDate"), QJsonValue::Null);
     return object;
 }
 

@@ -34,7 +34,8 @@ struct EventStoreCreateEventRequest {
 // PATCH device/events/<id> of the event's information. An absent duration is
 // left out. An absent date, notes or external id is left out, or, with
 // `clearMissing`, sent as null: the service merges a PATCH key by key, so
-// only a null clears a value it holds.
+// only a null clears a value it holds. `clearEventDate` sends an absent date
+// as null and leaves absent notes and external id out.
 struct EventStoreEditEventInfoRequest {
     QString name;
     std::optional<QString> eventDate;
@@ -43,6 +44,7 @@ struct EventStoreEditEventInfoRequest {
     std::optional<QString> notes;
     std::optional<QString> externalId;
     bool clearMissing = false;
+    bool clearEventDate = false;
     QJsonObject toJson() const;
 };
 

@@ -14,6 +14,7 @@ RemoteEvent RemoteEvent::fromJson(const QJsonObject& object) {
     e.mediaCount = r.integer(QStringLiteral("mediaCount"));
     e.notes = r.optString(QStringLiteral("notes"));
     e.externalId = r.optString(QStringLiteral("externalId"));
+    e.durationHours = Json::exactInteger(object.value(QStringLiteral("durationHours")));
     e.startTitle = r.string(QStringLiteral("startTitle"));
     e.startSubtitle = r.string(QStringLiteral("startSubtitle"));
     e.captureModes = r.stringList(QStringLiteral("captureModes"));

@@ -39,6 +39,9 @@ struct RemoteEvent {
     qint64 mediaCount = 0;
     std::optional<QString> notes;
     std::optional<QString> externalId;
+    // Read leniently: missing, null, not a number or not whole gives none
+    // (the document is still read).
+    std::optional<qint64> durationHours;
     QString startTitle;
     QString startSubtitle;
     QStringList captureModes;

@@ -240,27 +240,8 @@ QCoro::Task<void> EventsListModel::refreshAndWait() {
 
 void EventsListModel::refresh() { refreshAndWait(); }
 
-void EventsListModel::createEvent(const QString& name) {
-    setShowCreate(false);
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || !m_store) return;
-    [](QPointer<EventStore> store, QString name) -> QCoro::Task<void> {
-        try {
-            co_await store->createRemoteEvent(name, std::nullopt, QStringLiteral("iPad"), std::nullopt);
-        } catch (...) {
-        }
-        if (store) co_await store->syncFromServer();
-    }(m_store, trimmed);
-}
-
-void EventsListModel::chooseBoothType(const QString& eventId, const QString& boothType) {
-    const std::optional<BoothEvent> event = eventById(eventId);
-    if (!event || !event->serverID || !m_store) return;
-    [](QPointer<EventStore> store, QString serverID, QString boothType) -> QCoro::Task<void> {
-        try {
-            co_await store->chooseBoothType(serverID, boothType);
-        } catch (...) {
-        }
-        if (store) co_await store->syncFromServer();
-    }(m_store, *event->serverID, boothType);
+void EventsListModel::editInfo(const QString& eventId) {
+    if (m_editInfoEventId == eventId) return;
+    m_editInfoEventId = eventId;
+    emit editInfoEventIdChanged();
 }

@@ -48,6 +48,7 @@ class EventsListModel : public QObject {
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY listsChanged)
     Q_PROPERTY(QString syncErrorText READ syncErrorText NOTIFY syncErrorTextChanged)
     Q_PROPERTY(bool showCreate READ showCreate WRITE setShowCreate NOTIFY showCreateChanged)
+    Q_PROPERTY(QString editInfoEventId READ editInfoEventId NOTIFY editInfoEventIdChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
     Q_PROPERTY(QString openEventId READ openEventId NOTIFY openEventChanged)
     Q_PROPERTY(QString openEventName READ openEventName NOTIFY openEventChanged)
@@ -82,6 +83,7 @@ public:
     QString syncErrorText() const;
     bool showCreate() const { return m_showCreate; }
     void setShowCreate(bool show);
+    const QString& editInfoEventId() const { return m_editInfoEventId; }
     bool isRefreshing() const { return m_refreshing > 0; }
     QString openEventId() const;
     QString openEventName() const;
@@ -130,10 +132,9 @@ public:
     // Pull-down and Ctrl+R: a sync, with isRefreshing set until it has ended.
     Q_INVOKABLE void refresh();
 
-    // The least sheets' calls: a new event by name, a booking's booth type.
-    // Each closes its sheet; a failure is dropped; a sync follows.
-    Q_INVOKABLE void createEvent(const QString& name);
-    Q_INVOKABLE void chooseBoothType(const QString& eventId, const QString& boothType);
+    // The event whose information sheet is shown ("" for none).
+    Q_INVOKABLE void editInfo(const QString& eventId);
+    Q_INVOKABLE void closeEditInfo() { editInfo(QString()); }
 
     // The awaitable forms of the actions above (tests await them).
     QCoro::Task<void> duplicateAndSync(BoothEvent event);
@@ -147,6 +148,7 @@ Q_SIGNALS:
     void listsChanged();
     void syncErrorTextChanged();
     void showCreateChanged();
+    void editInfoEventIdChanged();
     void isRefreshingChanged();
     void openEventChanged();
 
@@ -165,5 +167,6 @@ private:
     std::optional<BoothEvent> m_openEvent;
     OpenPage m_openPage = OpenPage::none;
     bool m_showCreate = false;
+    QString m_editInfoEventId;
     int m_refreshing = 0;
 };

@@ -114,6 +114,9 @@ public:
         QString serverID, QString name, std::optional<QDateTime> eventDate, std::optional<qint64> durationHours,
         QString boothType, std::optional<QString> notes, std::optional<QString> externalId,
         bool clearMissing = false);
+    // The same with the body as it goes.
+    QCoro::Task<std::optional<EventMutationWarning>> updateRemoteEventInfo(QString serverID,
+                                                                            EditEventInfoRequest body);
     QCoro::Task<QString> uploadEventCover(QString serverID, QByteArray imageData);
     QCoro::Task<void> removeEventCover(QString serverID);
     QCoro::Task<void> chooseBoothType(QString serverID, QString boothType);

@@ -42,7 +42,6 @@ QCoro::Task<void> EventStore::deleteRemoteEvent(QString serverID) {
 QCoro::Task<std::optional<EventMutationWarning>> EventStore::updateRemoteEventInfo(
     QString serverID, QString name, std::optional<QDateTime> eventDate, std::optional<qint64> durationHours,
     QString boothType, std::optional<QString> notes, std::optional<QString> externalId, bool clearMissing) {
-    const QString token = requireToken();
     EditEventInfoRequest body;
     body.name = name;
     if (eventDate) body.eventDate = Json::isoString(*eventDate);
@@ -51,6 +50,12 @@ QCoro::Task<std::optional<EventMutationWarning>> EventStore::updateRemoteEventIn
     body.notes = notes;
     body.externalId = externalId;
     body.clearMissing = clearMissing;
+    co_return co_await updateRemoteEventInfo(std::move(serverID), std::move(body));
+}
+
+QCoro::Task<std::optional<EventMutationWarning>> EventStore::updateRemoteEventInfo(QString serverID,
+                                                                                    EditEventInfoRequest body) {
+    const QString token = requireToken();
     QPointer<EventStore> self(this);
     const RemoteEventIDResponse answer = co_await m_client->request<RemoteEventIDResponse>(
         eventPath(serverID), QStringLiteral("PATCH"), std::nullopt, AnyEncodable(body), token);

@@ -6,6 +6,7 @@
 #include "BoothServiceProcess.h"
 #include "Core/UserDefaults.h"
 #include "Core/UuidText.h"
+#include "Operator/ChooseBoothTypeViewModel.h"
 #include "Operator/EventsListModel.h"
 #include "Platform/KeychainStore.h"
 #include "Service/AuthService.h"
@@ -278,8 +279,13 @@ TEST_F(EventsListServiceTest, TheDemoEventsAreUpcomingButThePastPartyAndTheBooki
     EXPECT_EQ(list.openPage(), EventsListModel::OpenPage::chooseBoothType);
 
     // Choosing a booth type turns the page into the dashboard.
-    list.chooseBoothType(list.openEventId(), QStringLiteral("DSLR"));
-    ASSERT_TRUE(waitUntil([&] { return list.openPage() == EventsListModel::OpenPage::dashboard; }, 15000));
+    ChooseBoothTypeViewModel choice;
+    choice.setStore(store.get());
+    choice.setEventId(list.openEventId());
+    choice.setBoothType(QStringLiteral("DSLR"));
+    awaitTask(choice.saveNow());
+    EXPECT_EQ(list.openPage(), EventsListModel::OpenPage::dashboard);
+    EXPECT_TRUE(choice.error() == std::nullopt);
 }
 
 TEST_F(EventsListServiceTest, DuplicateListsTheCopyAfterItsSync) {

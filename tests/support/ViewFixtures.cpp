@@ -1,6 +1,7 @@
 #include "ViewFixtures.h"
 #include "CaptureViewFixtures.h"
 #include "DeviceViewFixtures.h"
+#include "EventSheetViewFixtures.h"
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
 #include "StationViewFixtures.h"
@@ -615,6 +616,27 @@ const QList<Entry>& entries() {
              ShellViewFixtures::makeShell(f, {.syncError = true}, false);
              return true;
          }},
+        // The event sheets.
+        {"create-event-modal", "CreateEventSheet", "the new-event card over the events list", [](ViewFixture& f) {
+             EventSheetViewFixtures::make(f, EventSheetViewFixtures::Sheet::createModal);
+             return true;
+         }, true},
+        {"create-event-page", "CreateEventSheet", "the new-event form as a page", [](ViewFixture& f) {
+             EventSheetViewFixtures::make(f, EventSheetViewFixtures::Sheet::createPage);
+             return true;
+         }},
+        {"create-event-copy", "CreateEventSheet", "the new-event card of an account with 65 events", [](ViewFixture& f) {
+             EventSheetViewFixtures::make(f, EventSheetViewFixtures::Sheet::createCopyList);
+             return true;
+         }},
+        {"edit-event-info", "EditEventInfoSheet", "the information card of a dated DSLR event", [](ViewFixture& f) {
+             EventSheetViewFixtures::make(f, EventSheetViewFixtures::Sheet::editInfo);
+             return true;
+         }, true},
+        {"choose-booth-type", "ChooseBoothTypeView", "the booth-type choice of a booking", [](ViewFixture& f) {
+             EventSheetViewFixtures::make(f, EventSheetViewFixtures::Sheet::chooseBoothType);
+             return true;
+         }, true},
         {"retrying-image-placeholder", "RetryingRemoteImage", "a cover whose address answers with HTML", [](ViewFixture& f) {
              ShellViewFixtures::makeRetryingImage(f, false);
              return true;

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Vorquillane
 
 // One event's card in the events list, in its least form: the cover over
-// the name and the date, and a menu with Duplicate and Delete (Delete asks
+// the name and the date, and a menu with Edit info, Duplicate and Delete (Delete asks
 // first: the deletion can't be undone). The whole card opens the event; a
 // dimmed card is drawn at 0.6 opacity.
 Item {
@@ -18,6 +18,7 @@ Item {
     property bool dim: false
     signal open
     signal duplicate
+    signal editInfo
     signal remove
 
     implicitWidth: 260
@@ -97,6 +98,11 @@ Item {
 
     Menu {
         id: cardMenu
+        MenuItem {
+            objectName: "editEventInfoItem"
+            text: qsTr("Edit info")
+            onTriggered: card.editInfo()
+        }
         MenuItem {
             objectName: "duplicateEventItem"
             text: qsTr("Duplicate event")

@@ -43,6 +43,7 @@ Column {
                 dim: section.dim
                 onOpen: if (section.listModel) section.listModel.open(eventID)
                 onDuplicate: if (section.listModel) section.listModel.duplicate(eventID)
+                onEditInfo: if (section.listModel) section.listModel.editInfo(eventID)
                 onRemove: if (section.listModel) section.listModel.deleteEvent(eventID)
             }
         }

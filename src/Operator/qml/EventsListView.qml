@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Vorquillane
 
 // The Events section: the header (title, search, new event), the sync error
-// line, UPCOMING and PAST as grids of event cards, or the empty text. An
+// line, UPCOMING and PAST as grids of event cards, or the empty text. "New
+// event" opens the create card, a card's "Edit info" the information card. An
 // opened event's page (its dashboard, or the booth-type choice of a booking)
 // is pushed on the shell's stack and follows the store; going back pops it.
 Rectangle {
@@ -60,7 +61,7 @@ Rectangle {
     Component {
         id: boothTypePage
         ChooseBoothTypeView {
-            listModel: listModel
+            store: list.app ? list.app.eventStore : null
             onDismiss: listModel.closeEvent()
         }
     }
@@ -261,13 +262,45 @@ Rectangle {
         lineWidth: 3
     }
 
-    // The new-event form over the whole list.
-    Loader {
-        anchors.fill: parent
-        active: listModel.showCreate
-        sourceComponent: CreateEventSheet {
-            listModel: listModel
+    // The new-event card over the whole list, made anew at each showing.
+    property Item createSheet: null
+    Component {
+        id: createSheetComponent
+        CreateEventSheet {
+            anchors.fill: parent
+            store: list.app ? list.app.eventStore : null
             onClose: listModel.showCreate = false
         }
+    }
+
+    // An event's information card, from its menu.
+    property Item editSheet: null
+    Component {
+        id: editSheetComponent
+        EditEventInfoSheet {
+            anchors.fill: parent
+            store: list.app ? list.app.eventStore : null
+            onClose: listModel.closeEditInfo()
+        }
+    }
+
+    function syncSheets() {
+        if (listModel.showCreate && !list.createSheet)
+            list.createSheet = createSheetComponent.createObject(list)
+        else if (!listModel.showCreate && list.createSheet) {
+            list.createSheet.destroy()
+            list.createSheet = null
+        }
+        if (list.editSheet && list.editSheet.eventId !== listModel.editInfoEventId) {
+            list.editSheet.destroy()
+            list.editSheet = null
+        }
+        if (listModel.editInfoEventId.length > 0 && !list.editSheet)
+            list.editSheet = editSheetComponent.createObject(list, {"eventId": listModel.editInfoEventId})
+    }
+    Connections {
+        target: listModel
+        function onShowCreateChanged() { list.syncSheets() }
+        function onEditInfoEventIdChanged() { list.syncSheets() }
     }
 }
