@@ -7,6 +7,7 @@
 #include "DesignPictureFixtures.h"
 
 #include "BoothViewModelTestAccess.h"
+#include "LoginViewFixtures.h"
 #include "ShellViewFixtures.h"
 #include "OverviewViewFixtures.h"
 #include "TemplateEditorViewFixtures.h"
@@ -556,6 +557,22 @@ const QList<Entry>& entries() {
          "the canvas inspector of a GIF variant whose size does not match its event", [](ViewFixture& f) {
              TemplateEditorViewFixtures::makeGifMismatch(f);
              return true;
+         }},
+        // The sign-in screens.
+        {"login-empty", "LoginView", "the sign-in form with the built-in mark", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::empty);
+         }},
+        {"login-branding", "LoginView", "the sign-in form under the branding's logo", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::branding);
+         }},
+        {"login-error", "LoginView", "the sign-in form after a refused sign-in", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::error);
+         }},
+        {"lamp-mode", "LoginView", "lamp mode's sheet over the sign-in form", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::lampMode);
+         }},
+        {"reset-sent", "ResetPasswordView", "the password reset page after a send", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::resetSent);
          }},
         // The operator shell.
         {"app-shell-events", "AppShell", "the shell on Events: header, badge, upcoming and past cards", [](ViewFixture& f) {
