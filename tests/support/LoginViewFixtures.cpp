@@ -6,6 +6,7 @@
 #include "WaitUntil.h"
 
 #include "Model/AppBranding.h"
+#include "Operator/AccountMenuModel.h"
 #include "Operator/LoginViewModel.h"
 #include "Operator/ResetPasswordModel.h"
 #include "Service/APIClient.h"
@@ -88,6 +89,14 @@ bool make(ViewFixture& f, State state) {
 
     auto* auth = new AuthService(objects, client);
     auth->signInRetryDelay = 10ms;
+    if (state == State::accountMenuLight || state == State::accountMenuDark) {
+        auth->setAccountDisplayName(QStringLiteral("demo booth"));
+        auth->setAccountEmail(QStringLiteral("demo@example.com"));
+        auto* menu = new AccountMenuModel(objects, auth);
+        menu->setLight(state == State::accountMenuLight);
+        f.properties.insert(QStringLiteral("model"), QVariant::fromValue(menu));
+        return true;
+    }
     auto* branding = new AppBrandingService(nullptr, objects);
     branding->setBranding(
         brandingFor(state == State::branding ? std::optional(peer->origin() + QStringLiteral("/logo.png")) : std::nullopt));

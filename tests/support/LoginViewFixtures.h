@@ -2,7 +2,7 @@
 
 struct ViewFixture;
 
-// The sign-in screens for render-view and the QML load test. Sign-in and
+// The sign-in screens and the account menu for render-view and the QML load test. Sign-in and
 // reset run against a loopback peer of the fixture's own, never a service.
 namespace LoginViewFixtures {
 
@@ -12,6 +12,8 @@ enum class State {
     error,      // after a refused sign-in
     lampMode,   // lamp mode's sheet over the form
     resetSent,  // the reset page after a send (ResetPasswordView)
+    accountMenuLight,   // the account menu of "Demo Booth" (AccountMenuView)
+    accountMenuDark,
 };
 
 // "model": the screen's model. False when the state could not be reached.

@@ -574,6 +574,12 @@ const QList<Entry>& entries() {
         {"reset-sent", "ResetPasswordView", "the password reset page after a send", [](ViewFixture& f) {
              return LoginViewFixtures::make(f, LoginViewFixtures::State::resetSent);
          }},
+        {"account-menu-light", "AccountMenuView", "the account menu in the light palette", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::accountMenuLight);
+         }},
+        {"account-menu-dark", "AccountMenuView", "the account menu in the dark palette", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::accountMenuDark);
+         }},
         // The operator shell.
         {"app-shell-events", "AppShell", "the shell on Events: header, badge, upcoming and past cards", [](ViewFixture& f) {
              ShellViewFixtures::makeShell(f, {.servedCovers = true}, true);

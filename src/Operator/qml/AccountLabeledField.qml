@@ -10,7 +10,7 @@ Column {
     id: labeled
     property alias label: caption.text
     property alias text: input.text
-    property alias placeholder: input.placeholderText
+    property string placeholder
     spacing: 6
 
     Text {
@@ -37,6 +37,18 @@ Column {
             color: "white"
             border.width: 1
             border.color: "#DEDEE0"
+        }
+        // The title shown while the field is empty, as plain text.
+        Text {
+            x: input.leftPadding
+            width: input.width - input.leftPadding - input.rightPadding
+            anchors.verticalCenter: parent.verticalCenter
+            visible: input.length === 0
+            text: labeled.placeholder
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: input.font
+            color: Qt.rgba(0.4, 0.4, 0.4, 1)
         }
     }
 }

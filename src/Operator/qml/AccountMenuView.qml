@@ -41,7 +41,7 @@ Rectangle {
 
     component MenuRow: AbstractButton {
         id: row
-        property string icon
+        property string symbol
         property string title
         property color tint
         property bool showsChevron: false
@@ -57,7 +57,7 @@ Rectangle {
                 implicitHeight: 20
                 SymbolImage {
                     anchors.centerIn: parent
-                    name: row.icon
+                    name: row.symbol
                     color: row.tint
                     size: 17
                 }
@@ -203,7 +203,7 @@ Rectangle {
 
                 MenuRow {
                     objectName: "cancelUploadsRow"
-                    icon: "xmark.circle"
+                    symbol: "xmark.circle"
                     title: qsTr("Cancel All Uploads")
                     tint: menu.model.secondaryText
                     onClicked: menu.model.cancelAllUploads()
@@ -211,7 +211,7 @@ Rectangle {
                 Rule {}
                 MenuRow {
                     objectName: "rateUsRow"
-                    icon: "star"
+                    symbol: "star"
                     title: qsTr("Rate Us")
                     tint: menu.model.secondaryText
                     showsChevron: true
@@ -220,7 +220,7 @@ Rectangle {
                 Rule {}
                 MenuRow {
                     objectName: "privacyRow"
-                    icon: "hand.raised"
+                    symbol: "hand.raised"
                     title: qsTr("Privacy Policy")
                     tint: menu.model.secondaryText
                     showsChevron: true
@@ -229,7 +229,7 @@ Rectangle {
                 Rule {}
                 MenuRow {
                     objectName: "termsRow"
-                    icon: "doc.text"
+                    symbol: "doc.text"
                     title: qsTr("Terms & Conditions")
                     tint: menu.model.secondaryText
                     showsChevron: true
@@ -238,7 +238,7 @@ Rectangle {
                 Rule {}
                 MenuRow {
                     objectName: "signOutRow"
-                    icon: "rectangle.portrait.and.arrow.right"
+                    symbol: "rectangle.portrait.and.arrow.right"
                     title: qsTr("Sign Out")
                     tint: Vorquil.red
                     onClicked: menu.model.signOut()
@@ -246,7 +246,7 @@ Rectangle {
                 Rule {}
                 MenuRow {
                     objectName: "deleteAccountRow"
-                    icon: "trash"
+                    symbol: "trash"
                     title: qsTr("Delete My Account")
                     tint: Vorquil.red
                     onClicked: menu.model.isShowingDeleteConfirm = true

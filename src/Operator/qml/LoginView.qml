@@ -92,7 +92,6 @@ Item {
                         radius: login.model.logoCornerRadius
                         color: "transparent"
                         clip: true
-                        layer.enabled: radius > 0
                         Image {
                             id: picture
                             objectName: "loginLogoImage"
@@ -102,6 +101,10 @@ Item {
                             width: implicitHeight > 0 ? implicitWidth * height / implicitHeight : height
                             fillMode: Image.PreserveAspectFit
                             onStatusChanged: if (status === Image.Error) login.model.logoImageFailed()
+                        }
+                        RoundedCornerMask {
+                            cornerRadius: parent.radius
+                            maskColor: "black"
                         }
                         Rectangle {
                             anchors.fill: parent
