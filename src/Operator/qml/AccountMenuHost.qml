@@ -12,6 +12,7 @@ Item {
     signal closed()
 
     visible: host.open
+    readonly property AccountMenuView menu: menuLoader.item as AccountMenuView
 
     MouseArea {
         anchors.fill: parent
@@ -26,31 +27,56 @@ Item {
         y: 8
         width: 340
         height: Math.min(host.height - 16, 600)
-        sourceComponent: AccountMenuView {
-            onSignedOut: host.closed()
-            onDismiss: host.closed()
-        }
+        sourceComponent: menuComponent
     }
 
     Item {
         id: sheetLayer
         anchors.fill: parent
-        visible: menuLoader.item !== null && menuLoader.item.model.showsWebView
+        visible: host.menu !== null && host.menu.model.showsWebView
         Rectangle {
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.45)
             MouseArea { anchors.fill: parent }
         }
         Loader {
+            id: sheetLoader
             anchors.centerIn: parent
             width: Math.min(parent.width - 40, Math.max(520, parent.width * 0.6))
             height: Math.min(parent.height - 40, Math.max(640, parent.height * 0.8))
             active: sheetLayer.visible
-            sourceComponent: WebViewSheet {
-                title: menuLoader.item.model.webViewTitle
-                url: menuLoader.item.model.webViewURL
-                onDone: menuLoader.item.model.closeWebView()
-            }
+            sourceComponent: sheetComponent
         }
+    }
+
+    Component {
+        id: menuComponent
+        AccountMenuView {}
+    }
+    Connections {
+        target: host.menu
+        function onSignedOut() { host.closed() }
+        function onDismiss() { host.closed() }
+    }
+
+    Component {
+        id: sheetComponent
+        WebViewSheet {}
+    }
+    Connections {
+        target: sheetLoader.item as WebViewSheet
+        function onDone() { if (host.menu) host.menu.model.closeWebView() }
+    }
+    Binding {
+        when: sheetLoader.item !== null && host.menu !== null
+        target: sheetLoader.item as WebViewSheet
+        property: "title"
+        value: host.menu ? host.menu.model.webViewTitle : ""
+    }
+    Binding {
+        when: sheetLoader.item !== null && host.menu !== null
+        target: sheetLoader.item as WebViewSheet
+        property: "url"
+        value: host.menu ? host.menu.model.webViewURL : ""
     }
 }

@@ -46,13 +46,15 @@ Rectangle {
         property color tint
         property bool showsChevron: false
         Layout.fillWidth: true
-        implicitHeight: 14 + Math.max(20, rowTitle.implicitHeight) + 14
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 14
+        bottomPadding: 14
         enabled: !menu.model.isDeletingAccount
         background: Item {}
         contentItem: RowLayout {
             spacing: 12
             Item {
-                Layout.leftMargin: 16
                 implicitWidth: 20
                 implicitHeight: 20
                 SymbolImage {
@@ -63,22 +65,16 @@ Rectangle {
                 }
             }
             Text {
-                id: rowTitle
                 text: row.title
                 font: Fonts.vorquil(14, Font.Medium)
                 color: row.tint
             }
             Item { Layout.fillWidth: true }
             SymbolImage {
-                Layout.rightMargin: 16
                 visible: row.showsChevron
                 name: "chevron.right"
                 color: menu.model.secondaryText
                 size: 12
-            }
-            Item {
-                Layout.rightMargin: 16
-                visible: !row.showsChevron
             }
         }
     }
@@ -283,17 +279,19 @@ Rectangle {
             wrapMode: Text.Wrap
             text: qsTr("This permanently deletes your account, all events, event photos, and paired devices. This can't be undone.")
         }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "deleteCancelButton"
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            spacing: 8
+            padding: 12
             Button {
                 objectName: "deleteConfirmButton"
                 text: qsTr("Delete Account")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: menu.model.deleteAccount()
+            }
+            Button {
+                objectName: "deleteCancelButton"
+                text: qsTr("Cancel")
+                onClicked: confirmAlert.close()
             }
         }
         onRejected: menu.model.isShowingDeleteConfirm = false

@@ -79,7 +79,8 @@ Item {
                         anchors.fill: parent
                         visible: login.model.logoKind === LoginViewModel.LogoMark
                         source: visible ? "qrc:/Vorquillane/LogoMark.svg" : ""
-                        sourceSize: Qt.size(192, 192)
+                        sourceSize.width: 192
+                        sourceSize.height: 192
                         fillMode: Image.PreserveAspectFit
                     }
                     Rectangle {
@@ -204,10 +205,7 @@ Item {
                             AbstractButton {
                                 objectName: "forgotPasswordButton"
                                 Layout.alignment: Qt.AlignRight
-                                implicitWidth: forgotLabel.implicitWidth
-                                implicitHeight: forgotLabel.implicitHeight
                                 contentItem: Text {
-                                    id: forgotLabel
                                     text: qsTr("Forgot Your Password?")
                                     font: Fonts.materialM(12, Font.Medium)
                                     color: "black"
@@ -285,11 +283,7 @@ Item {
                 AbstractButton {
                     objectName: "lampModeButton"
                     Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: lampRow.implicitWidth
-                    implicitHeight: lampRow.implicitHeight
-                    contentItem: Item {
-                        Row {
-                            id: lampRow
+                    contentItem: Row {
                             spacing: 6
                             SymbolImage {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -303,7 +297,6 @@ Item {
                                 font: Fonts.materialM(13, Font.Medium)
                                 color: AppTheme.textSecondary
                             }
-                        }
                     }
                     onClicked: login.model.showLampMode = true
                 }
@@ -322,9 +315,7 @@ Item {
         active: login.model.showResetPassword || opacity > 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
-        sourceComponent: ResetPasswordView {
-            onBack: login.model.showResetPassword = false
-        }
+        sourceComponent: resetPageComponent
     }
 
     // Lamp mode as a sheet over the screen.
@@ -339,13 +330,32 @@ Item {
             MouseArea { anchors.fill: parent }
         }
         Loader {
+            id: lampLoader
             anchors.centerIn: parent
             width: Math.min(480, parent.width)
             height: Math.min(640, parent.height)
             active: lampSheet.visible
-            sourceComponent: LampModeView {
-                onDismiss: login.model.showLampMode = false
-            }
+            sourceComponent: lampComponent
         }
+    }
+
+    Component {
+        id: resetPageComponent
+        ResetPasswordView {}
+    }
+    Connections {
+        target: resetPage.item
+        ignoreUnknownSignals: true
+        function onBack() { login.model.showResetPassword = false }
+    }
+
+    Component {
+        id: lampComponent
+        LampModeView {}
+    }
+    Connections {
+        target: lampLoader.item
+        ignoreUnknownSignals: true
+        function onDismiss() { login.model.showLampMode = false }
     }
 }

@@ -102,9 +102,7 @@ Rectangle {
                             AbstractButton {
                                 objectName: "returnToLoginButton"
                                 implicitHeight: 44
-                                implicitWidth: returnLabel.implicitWidth
                                 contentItem: Text {
-                                    id: returnLabel
                                     text: qsTr("Return to Login")
                                     font: Fonts.materialM(13, Font.Medium)
                                     color: AppTheme.textPrimary
@@ -118,27 +116,26 @@ Rectangle {
                                 readonly property bool filled: page.model.email.length > 0
                                 enabled: page.model.canSend
                                 implicitHeight: 44
-                                implicitWidth: Math.max(sendLabel.implicitWidth, page.model.sending ? 46 : 0) + 40
+                                leftPadding: 20
+                                rightPadding: 20
                                 background: Rectangle {
                                     radius: 12
                                     color: sendButton.filled ? "white" : AppTheme.disabledFill
                                 }
-                                contentItem: Item {
-                                    Text {
-                                        id: sendLabel
-                                        anchors.centerIn: parent
-                                        visible: !page.model.sending
-                                        text: page.model.sendTitle
-                                        font: Fonts.materialM(13, Font.DemiBold)
-                                        color: sendButton.filled ? "black" : AppTheme.disabledText
-                                    }
-                                    BrandSpinner {
-                                        anchors.centerIn: parent
-                                        visible: page.model.sending
-                                        color: "black"
-                                        size: 46
-                                        lineWidth: 5
-                                    }
+                                contentItem: Text {
+                                    opacity: page.model.sending ? 0 : 1
+                                    text: page.model.sendTitle
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                    font: Fonts.materialM(13, Font.DemiBold)
+                                    color: sendButton.filled ? "black" : AppTheme.disabledText
+                                }
+                                BrandSpinner {
+                                    anchors.centerIn: parent
+                                    visible: page.model.sending
+                                    color: "black"
+                                    size: 46
+                                    lineWidth: 5
                                 }
                                 onClicked: page.model.sendResetLink()
                             }

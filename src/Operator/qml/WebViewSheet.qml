@@ -47,13 +47,24 @@ Rectangle {
             color: AppTheme.border
         }
         Loader {
+            id: pageLoader
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: String(sheet.url).length > 0
-            sourceComponent: WebEngineView {
-                url: sheet.url
-                onCertificateError: error => error.rejectCertificate()
-            }
+            sourceComponent: pageComponent
         }
+    }
+
+    Component {
+        id: pageComponent
+        WebEngineView {
+            onCertificateError: error => error.rejectCertificate()
+        }
+    }
+    Binding {
+        when: pageLoader.item !== null
+        target: pageLoader.item as WebEngineView
+        property: "url"
+        value: sheet.url
     }
 }
