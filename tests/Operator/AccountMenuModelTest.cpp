@@ -23,10 +23,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString tokenKey = QString::fromLatin1(AuthService::tokenKey);
+const QString menuTokenKey = QString::fromLatin1(AuthService::tokenKey);
 
-void forgetSession() {
-    KeychainStore::remove(tokenKey);
+void forgetMenuSession() {
+    KeychainStore::remove(menuTokenKey);
     UserDefaults::standard().remove("accountDisplayName");
     UserDefaults::standard().remove("accountEmail");
 }
@@ -123,11 +123,11 @@ class AccountMenuServiceTest : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
-        forgetSession();
+        forgetMenuSession();
         client = std::make_unique<APIClient>(apiBase(), quickClientTiming(5000ms));
     }
     void TearDown() override {
-        forgetSession();
+        forgetMenuSession();
         ServiceTest::TearDown();
     }
     std::unique_ptr<APIClient> client;
@@ -144,7 +144,7 @@ TEST_F(AccountMenuServiceTest, SignOutEndsTheSessionAndTellsTheHost) {
     model.signOut();
     ASSERT_TRUE(waitUntil([&] { return signedOut.count() == 1; }, 20000));
     EXPECT_FALSE(auth.isSignedIn());
-    EXPECT_FALSE(KeychainStore::get(tokenKey));
+    EXPECT_FALSE(KeychainStore::get(menuTokenKey));
     // The service no longer takes the old token.
     EXPECT_EQ(service->send("GET", QStringLiteral("device/events"), {}, deviceToken).status, 401);
 }
@@ -155,7 +155,7 @@ TEST_F(AccountMenuServiceTest, ADeletionThatSucceedsSignsOutAndOneThatFailsShows
                                                ScriptedHttpPeer::reply(503, R"({"error":"<b>Maintenance</b>"})")};
     ScriptedHttpPeer peer([&answers](const ScriptedHttpPeer::Request&) { return answers.takeFirst(); });
     APIClient failing(QUrl(peer.origin() + QStringLiteral("/api/v1")), quickClientTiming(5000ms));
-    ASSERT_TRUE(KeychainStore::set(QStringLiteral("T-1"), tokenKey));
+    ASSERT_TRUE(KeychainStore::set(QStringLiteral("T-1"), menuTokenKey));
     {
         AuthService auth(nullptr, &failing);
         ASSERT_TRUE(auth.isSignedIn());
@@ -174,7 +174,7 @@ TEST_F(AccountMenuServiceTest, ADeletionThatSucceedsSignsOutAndOneThatFailsShows
         EXPECT_EQ(model.deleteError(), QStringLiteral("<b>Maintenance</b>"));
         EXPECT_EQ(signedOut.count(), 0);
         EXPECT_TRUE(auth.isSignedIn());
-        EXPECT_EQ(KeychainStore::get(tokenKey), QStringLiteral("T-1"));
+        EXPECT_EQ(KeychainStore::get(menuTokenKey), QStringLiteral("T-1"));
     }
 
     // Then the real deletion.
@@ -188,7 +188,7 @@ TEST_F(AccountMenuServiceTest, ADeletionThatSucceedsSignsOutAndOneThatFailsShows
     EXPECT_EQ(signedOut.count(), 1);
     EXPECT_TRUE(model.deleteError().isEmpty());
     EXPECT_FALSE(auth.isSignedIn());
-    EXPECT_FALSE(KeychainStore::get(tokenKey));
+    EXPECT_FALSE(KeychainStore::get(menuTokenKey));
     // The account is gone: its password opens nothing any more.
     EXPECT_EQ(service
                   ->send("POST", QStringLiteral("device/login"),

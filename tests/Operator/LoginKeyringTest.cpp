@@ -26,7 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* caseVariable = "VQ_KEYRING_CASE";
+const char* keyringCaseVariable = "VQ_KEYRING_CASE";
 
 // Takes every call made to it and answers none.
 class SilentSecretService : public QDBusVirtualObject {
@@ -37,7 +37,7 @@ public:
 
 // Runs the child case `name` ("none" or "silent") of this executable on a
 // private bus and gives its exit code and output.
-std::pair<int, QString> runChild(const QString& name) {
+std::pair<int, QString> runKeyringChild(const QString& name) {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("session.conf"));
     QFile file(config);
@@ -57,7 +57,7 @@ std::pair<int, QString> runChild(const QString& name) {
     file.close();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(caseVariable), name);
+    env.insert(QString::fromLatin1(keyringCaseVariable), name);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("dbus-run-session"),
@@ -76,7 +76,7 @@ std::pair<int, QString> runChild(const QString& name) {
 
 // The child: signs in against a peer that would hand out a token.
 TEST(LoginKeyringChild, DISABLED_SignInOnABrokenKeyring) {
-    const QString which = qEnvironmentVariable(caseVariable);
+    const QString which = qEnvironmentVariable(keyringCaseVariable);
     ASSERT_FALSE(which.isEmpty()) << "run through LoginKeyring tests only";
     ScriptedHttpPeer peer([](const ScriptedHttpPeer::Request&) {
         return ScriptedHttpPeer::reply(
@@ -113,13 +113,13 @@ TEST(LoginKeyringChild, DISABLED_SignInOnABrokenKeyring) {
 }
 
 TEST(LoginKeyring, NoSecretServiceEndsTheSignInOnTheRefusalSentence) {
-    const auto [code, output] = runChild(QStringLiteral("none"));
+    const auto [code, output] = runKeyringChild(QStringLiteral("none"));
     EXPECT_EQ(code, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 TEST(LoginKeyring, ASilentSecretServiceEndsTheSignInOnTheTimeOutSentence) {
-    const auto [code, output] = runChild(QStringLiteral("silent"));
+    const auto [code, output] = runKeyringChild(QStringLiteral("silent"));
     EXPECT_EQ(code, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }

@@ -27,8 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // A sign-in screen over its own sign-in service and branding.
-struct Screen {
-    explicit Screen(const QUrl& apiBase) : client(apiBase, quickClientTiming(5000ms)), auth(nullptr, &client) {
+struct LoginScreen {
+    explicit LoginScreen(const QUrl& apiBase) : client(apiBase, quickClientTiming(5000ms)), auth(nullptr, &client) {
         auth.signInRetryDelay = 10ms;
     }
     APIClient client;
@@ -42,7 +42,7 @@ struct Screen {
     }
 };
 
-AppBranding branding(bool showImage, std::optional<QString> url, double size = 80) {
+AppBranding loginBranding(bool showImage, std::optional<QString> url, double size = 80) {
     AppBranding b;
     b.mode = QStringLiteral("light");
     b.showImage = showImage;
@@ -54,7 +54,7 @@ AppBranding branding(bool showImage, std::optional<QString> url, double size = 8
     return b;
 }
 
-void forgetSession() {
+void forgetLoginSession() {
     KeychainStore::remove(QString::fromLatin1(AuthService::tokenKey));
     UserDefaults::standard().remove("accountDisplayName");
     UserDefaults::standard().remove("accountEmail");
@@ -63,7 +63,7 @@ void forgetSession() {
 }  // namespace
 
 TEST(LoginViewModel, TheLoginButtonNeedsBothFieldsAsTypedAndNoSignInUnderWay) {
-    Screen screen(QUrl(QStringLiteral("http://127.0.0.1:9/api/v1")));
+    LoginScreen screen(QUrl(QStringLiteral("http://127.0.0.1:9/api/v1")));
     const struct {
         const char* email;
         const char* password;
@@ -88,7 +88,7 @@ TEST(LoginViewModel, BothFieldsAreSentExactlyAsTypedAndTheRefusalIsShownAsPlainT
     ScriptedHttpPeer peer([](const ScriptedHttpPeer::Request&) {
         return ScriptedHttpPeer::reply(401, R"({"error":"<b>x</b>"})");
     });
-    Screen screen(QUrl(peer.origin() + QStringLiteral("/api/v1")));
+    LoginScreen screen(QUrl(peer.origin() + QStringLiteral("/api/v1")));
     screen.model.setEmail(QStringLiteral("  Ops@Example.COM "));
     screen.model.setPassword(QStringLiteral(" pass word "));
     screen.model.setIsPasswordVisible(true);
@@ -123,7 +123,7 @@ TEST(LoginViewModel, EachKindOfFailureEndsAsItsOwnSentence) {
     for (const auto& c : cases) {
         const ScriptedHttpPeer::Answer answer = c.answer;
         ScriptedHttpPeer peer([answer](const ScriptedHttpPeer::Request&) { return answer; });
-        Screen screen(QUrl(peer.origin() + QStringLiteral("/api/v1")));
+        LoginScreen screen(QUrl(peer.origin() + QStringLiteral("/api/v1")));
         ASSERT_NO_FATAL_FAILURE(screen.signInAndWait());
         if (c.expected.isEmpty()) {
             EXPECT_FALSE(screen.model.errorMessage().isEmpty()) << c.name;
@@ -142,7 +142,7 @@ TEST(LoginViewModel, EachKindOfFailureEndsAsItsOwnSentence) {
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    Screen refused(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(closedPort)));
+    LoginScreen refused(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(closedPort)));
     ASSERT_NO_FATAL_FAILURE(refused.signInAndWait());
     EXPECT_TRUE(refused.model.errorMessage().contains(QStringLiteral("refused"), Qt::CaseInsensitive))
         << refused.model.errorMessage().toStdString();
@@ -152,16 +152,16 @@ class LoginViewModelServiceTest : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
-        forgetSession();
+        forgetLoginSession();
     }
     void TearDown() override {
-        forgetSession();
+        forgetLoginSession();
         ServiceTest::TearDown();
     }
 };
 
 TEST_F(LoginViewModelServiceTest, AFailedAttemptThenASuccessfulOneClearsTheTextAsTheSecondStarts) {
-    Screen screen(apiBase());
+    LoginScreen screen(apiBase());
     screen.model.setEmail(BoothServiceProcess::demoEmail());
     screen.model.setPassword(QStringLiteral("wrong password"));
     ASSERT_NO_FATAL_FAILURE(screen.signInAndWait());
@@ -185,14 +185,14 @@ TEST_F(LoginViewModelServiceTest, AFailedAttemptThenASuccessfulOneClearsTheTextA
 }
 
 TEST_F(LoginViewModelServiceTest, ReturnWithEmptyFieldsStillAsksTheServiceAndShowsItsText) {
-    Screen screen(apiBase());
+    LoginScreen screen(apiBase());
     ASSERT_NO_FATAL_FAILURE(screen.signInAndWait());
     EXPECT_FALSE(screen.model.errorMessage().isEmpty());
     EXPECT_FALSE(screen.auth.isSignedIn());
 }
 
 TEST(LoginViewModel, TheLogoFollowsTheBrandingAndFallsBackToTheBuiltInMark) {
-    Screen screen(QUrl(QStringLiteral("http://127.0.0.1:9/api/v1")));
+    LoginScreen screen(QUrl(QStringLiteral("http://127.0.0.1:9/api/v1")));
     EXPECT_EQ(screen.model.logoKind(), LoginViewModel::LogoKind::Spinner);   // nothing fetched yet
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -201,17 +201,17 @@ TEST(LoginViewModel, TheLogoFollowsTheBrandingAndFallsBackToTheBuiltInMark) {
         AppBranding branding;
         LoginViewModel::LogoKind kind;
     } cases[] = {
-        {"https picture", branding(true, QStringLiteral("https://cdn.example.com/logo.png")),
+        {"https picture", loginBranding(true, QStringLiteral("https://cdn.example.com/logo.png")),
          LoginViewModel::LogoKind::RemoteImage},
-        {"picture switched off", branding(false, QStringLiteral("https://cdn.example.com/logo.png")),
+        {"picture switched off", loginBranding(false, QStringLiteral("https://cdn.example.com/logo.png")),
          LoginViewModel::LogoKind::LogoMark},
-        {"no address", branding(true, std::nullopt), LoginViewModel::LogoKind::LogoMark},
-        {"not a url", branding(true, QStringLiteral("not a url")), LoginViewModel::LogoKind::LogoMark},
-        {"local file", branding(true, QStringLiteral("file:///etc/passwd")), LoginViewModel::LogoKind::LogoMark},
-        {"script", branding(true, QStringLiteral("javascript:alert(1)")), LoginViewModel::LogoKind::LogoMark},
-        {"zero height", branding(true, QStringLiteral("https://cdn.example.com/logo.png"), 0),
+        {"no address", loginBranding(true, std::nullopt), LoginViewModel::LogoKind::LogoMark},
+        {"not a url", loginBranding(true, QStringLiteral("not a url")), LoginViewModel::LogoKind::LogoMark},
+        {"local file", loginBranding(true, QStringLiteral("file:///etc/passwd")), LoginViewModel::LogoKind::LogoMark},
+        {"script", loginBranding(true, QStringLiteral("javascript:alert(1)")), LoginViewModel::LogoKind::LogoMark},
+        {"zero height", loginBranding(true, QStringLiteral("https://cdn.example.com/logo.png"), 0),
          LoginViewModel::LogoKind::LogoMark},
-        {"NaN height", branding(true, QStringLiteral("https://cdn.example.com/logo.png"), nan),
+        {"NaN height", loginBranding(true, QStringLiteral("https://cdn.example.com/logo.png"), nan),
          LoginViewModel::LogoKind::LogoMark},
     };
     for (const auto& c : cases) {
@@ -219,20 +219,20 @@ TEST(LoginViewModel, TheLogoFollowsTheBrandingAndFallsBackToTheBuiltInMark) {
         EXPECT_EQ(screen.model.logoKind(), c.kind) << c.name;
     }
 
-    screen.branding.setBranding(branding(true, QStringLiteral("https://cdn.example.com/logo.png"), 72));
+    screen.branding.setBranding(loginBranding(true, QStringLiteral("https://cdn.example.com/logo.png"), 72));
     EXPECT_EQ(screen.model.logoURL(), QUrl(QStringLiteral("https://cdn.example.com/logo.png")));
     EXPECT_EQ(screen.model.logoHeight(), 72);
     EXPECT_EQ(screen.model.logoBorderColor(), QColor(255, 0, 0));
     EXPECT_EQ(screen.model.logoCornerRadius(), 12);
-    // A picture that does not load gives way to the mark until new branding comes.
+    // A picture that does not load gives way to the mark until new loginBranding comes.
     QSignalSpy logo(&screen.model, &LoginViewModel::logoChanged);
     screen.model.logoImageFailed();
     EXPECT_EQ(screen.model.logoKind(), LoginViewModel::LogoKind::LogoMark);
     EXPECT_EQ(logo.count(), 1);
-    screen.branding.setBranding(branding(true, QStringLiteral("https://cdn.example.com/other.png")));
+    screen.branding.setBranding(loginBranding(true, QStringLiteral("https://cdn.example.com/other.png")));
     EXPECT_EQ(screen.model.logoKind(), LoginViewModel::LogoKind::RemoteImage);
 
-    AppBranding badColour = branding(true, QStringLiteral("https://cdn.example.com/logo.png"));
+    AppBranding badColour = loginBranding(true, QStringLiteral("https://cdn.example.com/logo.png"));
     badColour.borderColorLight = QStringLiteral("red");
     screen.branding.setBranding(badColour);
     EXPECT_EQ(screen.model.logoBorderColor(), QColor(Qt::white));

@@ -16,14 +16,14 @@
 
 namespace {
 
-QRectF sceneRect(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+QRectF loginSceneRect(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
-void click(QmlViewLoader& loader, const QQuickItem* item, QPointF offset = {}) {
-    const QPointF at = offset.isNull() ? sceneRect(item).center() : sceneRect(item).topLeft() + offset;
+void clickLoginItem(QmlViewLoader& loader, const QQuickItem* item, QPointF offset = {}) {
+    const QPointF at = offset.isNull() ? loginSceneRect(item).center() : loginSceneRect(item).topLeft() + offset;
     QTest::mouseClick(loader.window(), Qt::LeftButton, {}, at.toPoint());
 }
 
-void type(QWindow* window, const QString& text) {
+void typeIntoWindow(QWindow* window, const QString& text) {
     for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
 }
 
@@ -33,7 +33,7 @@ struct LoadedLogin {
     QQuickItem* item(const char* name) { return loader.item(QString::fromLatin1(name)); }
 };
 
-void load(LoadedLogin& login) {
+void loadLogin(LoadedLogin& login) {
     QString error;
     ASSERT_TRUE(login.loader.load(QStringLiteral("LoginView"), {}, 1200, 800, &error)) << error.toStdString();
     login.model = qvariant_cast<LoginViewModel*>(login.loader.object()->property("model"));
@@ -45,71 +45,71 @@ void load(LoadedLogin& login) {
 
 TEST(LoginView, TheFormSitsInAColumnOfAtMost620WithTheSpecifiedSizes) {
     LoadedLogin login;
-    ASSERT_NO_FATAL_FAILURE(load(login));
-    const QRectF card = sceneRect(login.item("loginCard"));
+    ASSERT_NO_FATAL_FAILURE(loadLogin(login));
+    const QRectF card = loginSceneRect(login.item("loginCard"));
     EXPECT_EQ(card.width(), 620);
     EXPECT_EQ(card.x(), 290);
-    EXPECT_EQ(sceneRect(login.item("loginLogo")).top(), 88);
+    EXPECT_EQ(loginSceneRect(login.item("loginLogo")).top(), 88);
     EXPECT_EQ(card.top(), 88 + 96 + 32);
-    EXPECT_EQ(sceneRect(login.item("emailField")), QRectF(card.x() + 22, sceneRect(login.item("emailField")).y(), 576, 48));
+    EXPECT_EQ(loginSceneRect(login.item("emailField")), QRectF(card.x() + 22, loginSceneRect(login.item("emailField")).y(), 576, 48));
     EXPECT_EQ(login.item("signInButton")->height(), 48);
     EXPECT_EQ(login.item("signInButton")->width(), 576);
-    const QRectF station = sceneRect(login.item("sharingStationButton"));
+    const QRectF station = loginSceneRect(login.item("sharingStationButton"));
     EXPECT_EQ(station.size(), QSizeF(420, 48));
     EXPECT_EQ(station.center().x(), 600);
     EXPECT_EQ(station.top(), card.bottom() + 32);
     // The eye sits 12 in from the password field's trailing edge.
-    EXPECT_EQ(sceneRect(login.item("passwordEyeButton")).right(), sceneRect(login.item("passwordField")).right() - 12);
+    EXPECT_EQ(loginSceneRect(login.item("passwordEyeButton")).right(), loginSceneRect(login.item("passwordField")).right() - 12);
     // A narrow window keeps 24 on either side.
     login.loader.window()->resize(500, 800);
     qobject_cast<QQuickItem*>(login.loader.object())->setSize(QSizeF(500, 800));
     login.loader.grab();
-    EXPECT_EQ(sceneRect(login.item("loginCard")).x(), 24);
+    EXPECT_EQ(loginSceneRect(login.item("loginCard")).x(), 24);
     EXPECT_EQ(login.item("loginCard")->width(), 452);
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }
 
 TEST(LoginView, TheEyeSwitchesTheFieldAndReturnInTheEmailFieldOnlyMovesOn) {
     LoadedLogin login;
-    ASSERT_NO_FATAL_FAILURE(load(login));
+    ASSERT_NO_FATAL_FAILURE(loadLogin(login));
     QQuickItem* password = login.item("passwordField");
     QQuickItem* email = login.item("emailField");
     EXPECT_FALSE(login.item("signInButton")->isEnabled());   // empty fields
 
     email->forceActiveFocus();
-    type(login.loader.window(), QStringLiteral(" Ops@Example.com"));
+    typeIntoWindow(login.loader.window(), QStringLiteral(" Ops@Example.com"));
     EXPECT_EQ(login.model->email(), QStringLiteral(" Ops@Example.com"));
     QTest::keyClick(login.loader.window(), Qt::Key_Return);
     EXPECT_TRUE(password->hasActiveFocus());
     EXPECT_FALSE(login.model->isSigningIn());
-    type(login.loader.window(), QStringLiteral("a b"));
+    typeIntoWindow(login.loader.window(), QStringLiteral("a b"));
     EXPECT_EQ(login.model->password(), QStringLiteral("a b"));
     login.loader.grab();
     EXPECT_TRUE(login.item("signInButton")->isEnabled());
 
     EXPECT_EQ(password->property("echoMode").toInt(), 2);   // TextInput.Password
-    click(login.loader, login.item("passwordEyeButton"));
+    clickLoginItem(login.loader, login.item("passwordEyeButton"));
     login.loader.grab();
     EXPECT_TRUE(login.model->isPasswordVisible());
     EXPECT_EQ(password->property("echoMode").toInt(), 0);   // TextInput.Normal
     EXPECT_EQ(password->property("text").toString(), QStringLiteral("a b"));
-    click(login.loader, login.item("passwordEyeButton"));
+    clickLoginItem(login.loader, login.item("passwordEyeButton"));
     EXPECT_FALSE(login.model->isPasswordVisible());
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }
 
 TEST(LoginView, TheResetPageTakesTheFormsPlaceAndTheFormIsKeptForTheWayBack) {
     LoadedLogin login;
-    ASSERT_NO_FATAL_FAILURE(load(login));
+    ASSERT_NO_FATAL_FAILURE(loadLogin(login));
     login.model->setEmail(QStringLiteral("kept@example.com"));
-    click(login.loader, login.item("forgotPasswordButton"));
+    clickLoginItem(login.loader, login.item("forgotPasswordButton"));
     EXPECT_TRUE(login.model->showResetPassword());
     ASSERT_TRUE(waitUntil([&] {
         login.loader.grab();
         return !login.item("loginForm")->isVisible() && login.item("resetPasswordView");
     }, 3000));
     EXPECT_EQ(login.item("resetPasswordPage")->opacity(), 1);
-    click(login.loader, login.item("returnToLoginButton"));
+    clickLoginItem(login.loader, login.item("returnToLoginButton"));
     EXPECT_FALSE(login.model->showResetPassword());
     ASSERT_TRUE(waitUntil([&] {
         login.loader.grab();
@@ -121,23 +121,23 @@ TEST(LoginView, TheResetPageTakesTheFormsPlaceAndTheFormIsKeptForTheWayBack) {
 
 TEST(LoginView, LampModeOpensAsASheetAndOneClickAnywhereClosesIt) {
     LoadedLogin login;
-    ASSERT_NO_FATAL_FAILURE(load(login));
+    ASSERT_NO_FATAL_FAILURE(loadLogin(login));
     QSignalSpy station(login.loader.object(), SIGNAL(sharingStationRequested()));
-    click(login.loader, login.item("sharingStationButton"));
+    clickLoginItem(login.loader, login.item("sharingStationButton"));
     EXPECT_EQ(station.count(), 1);
 
     for (const char* target : {"lampModeHint", "lampModeView"}) {
-        click(login.loader, login.item("lampModeButton"));
+        clickLoginItem(login.loader, login.item("lampModeButton"));
         ASSERT_TRUE(login.model->showLampMode());
         login.loader.grab();
         QQuickItem* lamp = login.item("lampModeView");
         ASSERT_TRUE(lamp);
         EXPECT_EQ(lamp->size(), QSizeF(480, 640));
         EXPECT_EQ(lamp->property("color").value<QColor>(), QColor(Qt::white));
-        EXPECT_EQ(sceneRect(login.item("lampModeHint")).top(), sceneRect(lamp).top() + 24);
-        // A click on the hint closes it just as one on the white area does.
-        if (QString::fromLatin1(target) == QStringLiteral("lampModeHint")) click(login.loader, login.item(target));
-        else click(login.loader, lamp, QPointF(40, 600));
+        EXPECT_EQ(loginSceneRect(login.item("lampModeHint")).top(), loginSceneRect(lamp).top() + 24);
+        // A clickLoginItem on the hint closes it just as one on the white area does.
+        if (QString::fromLatin1(target) == QStringLiteral("lampModeHint")) clickLoginItem(login.loader, login.item(target));
+        else clickLoginItem(login.loader, lamp, QPointF(40, 600));
         EXPECT_FALSE(login.model->showLampMode()) << target;
         login.loader.grab();
         EXPECT_FALSE(login.item("lampModeSheet")->isVisible());

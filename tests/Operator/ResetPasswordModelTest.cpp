@@ -19,14 +19,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void sendAndWait(ResetPasswordModel& model) {
+void sendResetAndWait(ResetPasswordModel& model) {
     model.sendResetLink();
     ASSERT_TRUE(model.sending());
     ASSERT_FALSE(model.canSend());
     ASSERT_TRUE(waitUntil([&] { return !model.sending(); }, 20000));
 }
 
-QStringList mailFiles(const QString& dataPath) {
+QStringList resetMailFiles(const QString& dataPath) {
     return QDir(QDir(dataPath).filePath(QStringLiteral("mail"))).entryList(QDir::Files);
 }
 
@@ -63,14 +63,14 @@ TEST_F(ResetPasswordServiceTest, AKnownAddressGetsItsMailAndThePageSaysSoWithout
     APIClient client(apiBase(), quickClientTiming(5000ms));
     ResetPasswordModel model(nullptr, &client);
     model.setEmail(QStringLiteral("  ") + BoothServiceProcess::demoEmail() + QStringLiteral("\t"));
-    ASSERT_NO_FATAL_FAILURE(sendAndWait(model));
+    ASSERT_NO_FATAL_FAILURE(sendResetAndWait(model));
     EXPECT_TRUE(model.sent());
     EXPECT_TRUE(model.errorText().isEmpty());
     EXPECT_EQ(model.sendTitle(), QStringLiteral("Send again"));
     EXPECT_EQ(model.message(), QStringLiteral("If %1 has an account, we have emailed you a link to set a new "
                                               "password. It works for 1 hour.")
                                    .arg(BoothServiceProcess::demoEmail()));
-    const QStringList mails = mailFiles(service->dataPath());
+    const QStringList mails = resetMailFiles(service->dataPath());
     ASSERT_EQ(mails.size(), 1);
     QFile mail(QDir(service->dataPath()).filePath(QStringLiteral("mail/") + mails.first()));
     ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
@@ -84,10 +84,10 @@ TEST_F(ResetPasswordServiceTest, AKnownAddressGetsItsMailAndThePageSaysSoWithout
     for (const QString& odd : {QStringLiteral("nobody@example.com"), QString(10 * 1024, u'a'),
                                QStringLiteral("\"}"), QStringLiteral("a\nb@example.com"), QStringLiteral("   ")}) {
         model.setEmail(odd);
-        ASSERT_NO_FATAL_FAILURE(sendAndWait(model));
+        ASSERT_NO_FATAL_FAILURE(sendResetAndWait(model));
         EXPECT_TRUE(model.errorText().isEmpty()) << model.errorText().toStdString();
     }
-    EXPECT_EQ(mailFiles(service->dataPath()).size(), 1);
+    EXPECT_EQ(resetMailFiles(service->dataPath()).size(), 1);
 
     // The stand-in refuses a body without a text address.
     EXPECT_EQ(service->send("POST", QStringLiteral("auth/forgot-password"), "{}").status, 400);
@@ -107,22 +107,22 @@ TEST(ResetPasswordModel, TheAnswerNeedsABooleanOkAndAFailureAfterASuccessKeepsTh
     ResetPasswordModel model(nullptr, &client);
     model.setEmail(QStringLiteral(" ops@example.com "));
 
-    ASSERT_NO_FATAL_FAILURE(sendAndWait(model));
+    ASSERT_NO_FATAL_FAILURE(sendResetAndWait(model));
     EXPECT_FALSE(model.sent());
     EXPECT_EQ(model.errorText(), QStringLiteral("Something went wrong reading the server's response."));
 
-    ASSERT_NO_FATAL_FAILURE(sendAndWait(model));   // {ok:false} counts as sent
+    ASSERT_NO_FATAL_FAILURE(sendResetAndWait(model));   // {ok:false} counts as sent
     EXPECT_TRUE(model.sent());
     EXPECT_TRUE(model.errorText().isEmpty());
 
-    ASSERT_NO_FATAL_FAILURE(sendAndWait(model));
+    ASSERT_NO_FATAL_FAILURE(sendResetAndWait(model));
     EXPECT_TRUE(model.sent());
     EXPECT_EQ(model.sendTitle(), QStringLiteral("Send again"));
     EXPECT_EQ(model.errorText(), QStringLiteral("Request failed (500)."));
     model.setEmail(QStringLiteral("ops@example.org"));   // editing keeps the text
     EXPECT_EQ(model.errorText(), QStringLiteral("Request failed (500)."));
 
-    ASSERT_NO_FATAL_FAILURE(sendAndWait(model));
+    ASSERT_NO_FATAL_FAILURE(sendResetAndWait(model));
     EXPECT_EQ(model.errorText(), QStringLiteral("<i>no</i>"));
 
     ASSERT_EQ(peer.requests().size(), 4);
