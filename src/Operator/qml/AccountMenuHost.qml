@@ -44,8 +44,8 @@ Item {
             anchors.centerIn: parent
             width: Math.min(parent.width - 40, Math.max(520, parent.width * 0.6))
             height: Math.min(parent.height - 40, Math.max(640, parent.height * 0.8))
-            active: sheetLayer.visible
-            sourceComponent: sheetComponent
+            // Compiled when it first opens: the web engine stays out of start-up.
+            source: sheetLayer.visible ? "qrc:/Vorquillane/WebViewSheet.qml" : ""
         }
     }
 
@@ -59,23 +59,20 @@ Item {
         function onDismiss() { host.closed() }
     }
 
-    Component {
-        id: sheetComponent
-        WebViewSheet {}
-    }
     Connections {
-        target: sheetLoader.item as WebViewSheet
+        target: sheetLoader.item
+        ignoreUnknownSignals: true
         function onDone() { if (host.menu) host.menu.model.closeWebView() }
     }
     Binding {
         when: sheetLoader.item !== null && host.menu !== null
-        target: sheetLoader.item as WebViewSheet
+        target: sheetLoader.item
         property: "title"
         value: host.menu ? host.menu.model.webViewTitle : ""
     }
     Binding {
         when: sheetLoader.item !== null && host.menu !== null
-        target: sheetLoader.item as WebViewSheet
+        target: sheetLoader.item
         property: "url"
         value: host.menu ? host.menu.model.webViewURL : ""
     }
