@@ -119,8 +119,9 @@ const RouteFamily galleryEmailRoutes([](Router& router, ServiceContext& context)
     router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/events/:id/client-options")), Access::Device,
                [&context](const Request& request) {
                    const QString accountId = request.session().accountId;
-                   const QString eventId =
-                       findEvent(context.store, accountId, request.parameter("id")).value(QStringLiteral("id")).toString();
+                   const QString eventId = ServiceHelpers::findEvent(context.store, accountId, request.parameter("id"))
+                                               .value(QStringLiteral("id"))
+                                               .toString();
                    ContentStore& content = ContentStore::of(context);
                    QJsonArray clients;
                    for (const QJsonObject& client : content.documents(clientKind, accountId)) clients.append(client);

@@ -7,10 +7,6 @@ EventMutationWarning EventMutationWarning::fromJson(const QJsonObject& object) {
     return {r.string(QStringLiteral("code")), r.string(QStringLiteral("message"))};
 }
 
-EventStoreOKResponse EventStoreOKResponse::fromJson(const QJsonObject& object) {
-    return {Json::Reader(object).boolean(QStringLiteral("ok"))};
-}
-
 EventStoreOkResponse EventStoreOkResponse::fromJson(const QJsonObject& object) {
     const QJsonValue ok = object.value(QStringLiteral("ok"));
     return {ok.isBool() ? std::optional<bool>(ok.toBool()) : std::nullopt};

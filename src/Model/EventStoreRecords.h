@@ -3,18 +3,15 @@
 // Bodies and answers of the event store's calls to the booth service.
 
 #include "Model/EventMutationWarning.h"
+#include "Model/OkResponse.h"
 
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
 
-// The acknowledgement of deletes and session calls: `ok` is required, its
-// value is never looked at.
-struct EventStoreOKResponse {
-    bool ok = false;
-    static EventStoreOKResponse fromJson(const QJsonObject& object);
-};
+// The acknowledgement of deletes and session calls.
+using EventStoreOKResponse = OkResponse;
 
 // The booth-type answer: any JSON object is accepted.
 struct EventStoreOkResponse {

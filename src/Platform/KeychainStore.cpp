@@ -1,56 +1,116 @@
 #include "KeychainStore.h"
 
 #include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace {
 
-// Runs a job to its end; the job reports through `finished`.
-void runToEnd(QKeychain::Job& job) {
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
+const QString service() { return QString::fromLatin1(KeychainStore::serviceName); }
+
+// Runs `job` until it finishes or `limit` passes. The job lives on the heap
+// and deletes itself when it finishes, so a caller that gives up never frees
+// a job the secret store may still answer. True when it finished in time.
+bool runWithin(QKeychain::Job* job, std::chrono::milliseconds limit) {
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    auto finished = std::make_shared<bool>(false);
     QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [finished, &loop] {
+        *finished = true;
+        loop.quit();
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(limit);
+    job->start();
+    if (!*finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return *finished;
 }
 
-const QString service() { return QString::fromLatin1(KeychainStore::serviceName); }
+KeychainStore::Outcome outcomeOf(QKeychain::Error error) {
+    switch (error) {
+    case QKeychain::NoError: return KeychainStore::Outcome::done;
+    case QKeychain::EntryNotFound: return KeychainStore::Outcome::notFound;
+    default: return KeychainStore::Outcome::refused;
+    }
+}
 
 }  // namespace
 
 namespace KeychainStore {
 
-std::optional<QString> get(const QString& key) {
-    QKeychain::ReadPasswordJob job(service());
-    job.setKey(key);
-    runToEnd(job);
-    if (job.error() != QKeychain::NoError) return std::nullopt;
-    const QByteArray bytes = job.binaryData();
-    const QString text = QString::fromUtf8(bytes);
-    // Bytes that are not UTF-8 give nothing.
-    if (text.toUtf8() != bytes) return std::nullopt;
-    return text;
+ReadResult read(const QString& key, std::chrono::milliseconds limit) {
+    auto* job = new QKeychain::ReadPasswordJob(service());
+    job->setKey(key);
+    // The outcome is taken while the job still exists: it deletes itself
+    // once the finished signal has been delivered.
+    ReadResult result{Outcome::timedOut, std::nullopt};
+    const QMetaObject::Connection reported =
+        QObject::connect(job, &QKeychain::Job::finished, job, [&result, job] {
+        result.outcome = outcomeOf(job->error());
+        if (result.outcome != Outcome::done) return;
+        const QByteArray bytes = job->binaryData();
+        const QString text = QString::fromUtf8(bytes);
+        if (text.toUtf8() != bytes) {
+            result.outcome = Outcome::notFound;
+            return;
+        }
+        result.value = text;
+    });
+    if (!runWithin(job, limit)) {
+        QObject::disconnect(reported);
+        return {Outcome::timedOut, std::nullopt};
+    }
+    return result;
 }
+
+Outcome store(const QString& value, const QString& key, std::chrono::milliseconds limit, QString* error) {
+    remove(key, limit);
+    auto* job = new QKeychain::WritePasswordJob(service());
+    job->setKey(key);
+    job->setBinaryData(value.toUtf8());
+    Outcome outcome = Outcome::timedOut;
+    QString text;
+    const QMetaObject::Connection reported =
+        QObject::connect(job, &QKeychain::Job::finished, job, [&outcome, &text, job] {
+            outcome = outcomeOf(job->error());
+            text = job->errorString();
+        });
+    if (!runWithin(job, limit)) {
+        QObject::disconnect(reported);
+        // The caller was told the value is not kept: if the store completes
+        // later after all, take the value out again.
+        QObject::connect(job, &QKeychain::Job::finished, [key, job] {
+            if (job->error() != QKeychain::NoError) return;
+            auto* undo = new QKeychain::DeletePasswordJob(service());
+            undo->setAutoDelete(true);
+            undo->setInsecureFallback(false);
+            undo->setKey(key);
+            undo->start();
+        });
+        if (error) *error = QStringLiteral("the secret store did not answer");
+        return Outcome::timedOut;
+    }
+    if (outcome != Outcome::done && error) *error = text;
+    return outcome == Outcome::notFound ? Outcome::refused : outcome;
+}
+
+std::optional<QString> get(const QString& key) { return read(key).value; }
 
 bool set(const QString& value, const QString& key, QString* error) {
-    remove(key);
-    QKeychain::WritePasswordJob job(service());
-    job.setKey(key);
-    job.setBinaryData(value.toUtf8());
-    runToEnd(job);
-    if (job.error() != QKeychain::NoError) {
-        if (error) *error = job.errorString();
-        return false;
-    }
-    return true;
+    return store(value, key, defaultLimit, error) == Outcome::done;
 }
 
-void remove(const QString& key) {
-    QKeychain::DeletePasswordJob job(service());
-    job.setKey(key);
-    runToEnd(job);
+void remove(const QString& key, std::chrono::milliseconds limit) {
+    auto* job = new QKeychain::DeletePasswordJob(service());
+    job->setKey(key);
+    runWithin(job, limit);
 }
 
 }  // namespace KeychainStore

@@ -90,6 +90,39 @@ QString AuthService::deviceName() {
     return host.isEmpty() ? QStringLiteral("Mac") : host;
 }
 
+QString AuthService::keyringRefusedText() {
+    return QStringLiteral("Couldn't keep the sign-in on this computer: the desktop keyring is locked or refused. "
+                          "Unlock it and try again.");
+}
+
+QString AuthService::keyringSilentText() {
+    return QStringLiteral("Couldn't keep the sign-in on this computer: the desktop keyring did not answer. "
+                          "Unlock it and try again.");
+}
+
+namespace {
+
+// A keyring outcome that ends the sign-in, as its sentence.
+[[noreturn]] void throwKeyringFailure(KeychainStore::Outcome outcome) {
+    throw APIError::server(outcome == KeychainStore::Outcome::timedOut ? AuthService::keyringSilentText()
+                                                                       : AuthService::keyringRefusedText());
+}
+
+// The device's identifier, made and kept on first use, within `limit` for
+// each keyring call.
+QString deviceUUIDWithin(std::chrono::milliseconds limit) {
+    const QString key = QString::fromLatin1(AuthService::deviceUUIDKey);
+    const KeychainStore::ReadResult stored = KeychainStore::read(key, limit);
+    if (stored.outcome == KeychainStore::Outcome::done) return *stored.value;
+    if (stored.outcome != KeychainStore::Outcome::notFound) throwKeyringFailure(stored.outcome);
+    const QString made = uuidText(QUuid::createUuid());
+    if (const auto outcome = KeychainStore::store(made, key, limit); outcome != KeychainStore::Outcome::done)
+        throwKeyringFailure(outcome);
+    return made;
+}
+
+}  // namespace
+
 QString AuthService::deviceModel() {
     struct utsname info {};
     if (uname(&info) != 0) return QString();
@@ -136,19 +169,28 @@ QCoro::Task<void> AuthService::signIn(QString path, QJsonObject body) {
     const RemoteAccount account = reader.record<RemoteAccount>(QStringLiteral("account"));
     if (!self) co_return;
     // The token is kept nowhere but the keychain: without one, no sign-in.
-    QString keychainError;
-    if (!KeychainStore::set(token, QString::fromLatin1(tokenKey), &keychainError))
-        throw APIError::server(QStringLiteral("Couldn't keep the sign-in on this device: ") + keychainError);
+    const QString key = QString::fromLatin1(tokenKey);
+    if (const auto outcome = KeychainStore::store(token, key, keychainLimit); outcome != KeychainStore::Outcome::done)
+        throwKeyringFailure(outcome);
+    // A store that reports success but keeps nothing (a prompt dismissed
+    // behind its back) is caught by reading the token back.
+    const KeychainStore::ReadResult kept = KeychainStore::read(key, keychainLimit);
+    if (kept.outcome != KeychainStore::Outcome::done || kept.value != token) {
+        KeychainStore::remove(key, keychainLimit);
+        throwKeyringFailure(kept.outcome == KeychainStore::Outcome::timedOut ? kept.outcome
+                                                                             : KeychainStore::Outcome::refused);
+    }
     applyAccount(account);
     setIsSignedIn(true);
 }
 
 QCoro::Task<void> AuthService::login(QString email, QString password) {
+    const QString uuid = deviceUUIDWithin(keychainLimit);
     co_await signIn(QStringLiteral("device/login"), Json::Writer()
                                                         .set(QStringLiteral("email"), email)
                                                         .set(QStringLiteral("password"), password)
                                                         .set(QStringLiteral("deviceName"), deviceName())
-                                                        .set(QStringLiteral("deviceUuid"), deviceUUID())
+                                                        .set(QStringLiteral("deviceUuid"), uuid)
                                                         .set(QStringLiteral("deviceModel"), deviceModel())
                                                         .object());
 }

@@ -52,8 +52,10 @@ public:
 
     // Sign-in with e-mail and password, or with a pairing code. Failures:
     // TransportError (no answer twice), APIError (an answer that is not HTTP,
-    // a refusal, no keyring to keep the token in), DecodingError (a 2xx answer
-    // of another shape). Nothing is stored on failure.
+    // a refusal, a keyring that refuses or stays silent for `keychainLimit`),
+    // DecodingError (a 2xx answer of another shape). Nothing of the account
+    // is kept on failure. The keyring is asked for the device's identifier
+    // before anything is sent.
     QCoro::Task<void> login(QString email, QString password);
     QCoro::Task<void> pairWithCode(QString code);
     // Tells the service, then clears everything local; never fails.
@@ -73,6 +75,13 @@ public:
     std::chrono::milliseconds heartbeatInterval{25000};
     // The wait before a sign-in's second try.
     std::chrono::milliseconds signInRetryDelay{300};
+    // How long a sign-in waits for each answer of the desktop keyring.
+    std::chrono::milliseconds keychainLimit{20000};
+
+    // The sign-in's sentence when the keyring refuses (locked, absent, a
+    // dismissed prompt) or does not answer in time.
+    static QString keyringRefusedText();
+    static QString keyringSilentText();
 
     void applyAccount(const RemoteAccount& account);
 

@@ -9,6 +9,7 @@
 #include "DesignPictureFixtures.h"
 
 #include "BoothViewModelTestAccess.h"
+#include "LoginViewFixtures.h"
 #include "ShellViewFixtures.h"
 #include "OverviewViewFixtures.h"
 #include "TemplateDesignCreateSheetFixtures.h"
@@ -590,6 +591,28 @@ const QList<Entry>& entries() {
          "the new-design sheet after a failed creation of a typed 600 x 1800 size", [](ViewFixture& f) {
              TemplateDesignCreateSheetFixtures::make(f, TemplateDesignCreateSheetFixtures::State::error);
              return true;
+         }},
+        // The sign-in screens.
+        {"login-empty", "LoginView", "the sign-in form with the built-in mark", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::empty);
+         }},
+        {"login-branding", "LoginView", "the sign-in form under the branding's logo", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::branding);
+         }},
+        {"login-error", "LoginView", "the sign-in form after a refused sign-in", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::error);
+         }},
+        {"lamp-mode", "LoginView", "lamp mode's sheet over the sign-in form", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::lampMode);
+         }},
+        {"reset-sent", "ResetPasswordView", "the password reset page after a send", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::resetSent);
+         }},
+        {"account-menu-light", "AccountMenuView", "the account menu in the light palette", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::accountMenuLight);
+         }},
+        {"account-menu-dark", "AccountMenuView", "the account menu in the dark palette", [](ViewFixture& f) {
+             return LoginViewFixtures::make(f, LoginViewFixtures::State::accountMenuDark);
          }},
         // The operator shell.
         {"app-shell-events", "AppShell", "the shell on Events: header, badge, upcoming and past cards", [](ViewFixture& f) {

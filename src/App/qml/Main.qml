@@ -19,6 +19,15 @@ ApplicationWindow {
 
     menuBar: MenuBar {
         Menu {
+            title: qsTr("Account")
+            MenuItem {
+                objectName: "accountMenuMenuItem"
+                text: qsTr("Account Menu…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: accountMenu.open = true
+            }
+        }
+        Menu {
             title: qsTr("View")
             MenuItem {
                 text: qsTr("Touch Keyboard")
@@ -164,6 +173,17 @@ ApplicationWindow {
     Connections {
         target: window.app
         function onRootScreenChanged() { deviceSheets.sheet = "" }
+    }
+
+    // The account menu over the shell; it closes when the shell goes.
+    AccountMenuHost {
+        id: accountMenu
+        anchors.fill: parent
+        onClosed: accountMenu.open = false
+    }
+    Connections {
+        target: window.app
+        function onRootScreenChanged() { accountMenu.open = false }
     }
 
     // A print with no printer of its own asks the operator here, over any screen.
