@@ -8,17 +8,13 @@ LoginView {
     id: signIn
     property VorquillaneApp app
     onSignedIn: { if (signIn.app) signIn.app.onSignedIn() }
+    // The sign-in screen's "Sharing Station" control.
+    onSharingStationRequested: stationRoad.openEntry()
 
     StationSignInRoad {
         id: stationRoad
         objectName: "stationSignInRoad"
         anchors.fill: parent
         z: 100
-    }
-    // The sign-in screen's "Sharing Station" control.
-    Connections {
-        target: signIn
-        ignoreUnknownSignals: true
-        function onSharingStationRequested() { stationRoad.openEntry() }
     }
 }
