@@ -18,6 +18,8 @@
 
 namespace FilterRoutesDetail {
 
+using namespace ServiceHelpers;
+
 const QString filterKind = QStringLiteral("filter");
 const QString libraryFilterKind = QStringLiteral("library-filter");
 constexpr qsizetype cubeLimit = 16 * 1024 * 1024;

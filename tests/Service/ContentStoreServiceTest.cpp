@@ -451,7 +451,7 @@ TEST_F(ContentStoreServiceTest, RefusedCubesAndArchives) {
     const QString notCube = QStringLiteral(
         "That isn't a .cube LUT: it needs LUT_3D_SIZE from 2 to 128 and that size cubed rows of three numbers.");
     QByteArray nan = identityCube(2);
-    nan.replace("1.000000 1.000000 1.000000", "nan 1.0 1.0");
+    nan.replace("1.000000 1.000000 1.000000", "1.0 nan 1.0");
     QByteArray short2 = identityCube(2);
     short2.chop(short2.size() - short2.lastIndexOf("\n", short2.size() - 2) - 1);
     const struct {
