@@ -8,6 +8,8 @@
 #include "Service/ContentStore.h"
 #include "Service/HttpTransfer.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -135,9 +137,19 @@ TEST_F(ContentStorePeerTest, DroppedFirstConnectionIsRetried) {
         if (seen == 1) return Answer{ScriptedHttpPeer::Action::drop, {}, 0};
         return reply(200, R"({"url":"https://x/m.mp4","kind":"video"})");
     });
-    EXPECT_EQ(awaitTask(store->uploadAttractScreenAsset("a", QByteArray("movie"), "video/mp4")), "https://x/m.mp4");
+    // A movie goes from its file, opened again for the second send.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.mp4"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("movie bytes");
+    file.close();
+    EXPECT_EQ(awaitTask(store->uploadAttractScreenAsset("a", UploadBody::file(path), "video/mp4")), "https://x/m.mp4");
     EXPECT_GE(peer->requests().size(), 2);
-    for (const auto& request : peer->requests()) EXPECT_EQ(request.body, "movie");
+    for (const auto& request : peer->requests()) {
+        EXPECT_EQ(request.body, "movie bytes");
+        EXPECT_EQ(request.headers.value("content-type"), "video/mp4");
+    }
 
     // Nothing ever answers: the transport error itself.
     start([](const ScriptedHttpPeer::Request&) { return Answer{ScriptedHttpPeer::Action::drop, {}, 0}; });
