@@ -2,6 +2,7 @@
 // library and template packs.
 
 #include "ContentStore.h"
+#include "DesignLibrary.h"
 #include "EventDocument.h"
 #include "MediaFiles.h"
 #include "Router.h"
@@ -208,6 +209,15 @@ const RouteFamily templateRoutes([](Router& router, ServiceContext& context) {
     router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/templates")), Access::Device,
                [&content](const Request& request) {
                    const QJsonObject body = request.jsonObject();
+                   // A copy of an overlay-library design for the overlay type given.
+                   if (body.contains(QStringLiteral("copyFromLibraryId"))) {
+                       const std::optional<QJsonObject> copy = DesignLibrary::overlayCopy(
+                           content, Body::requiredString(body, QStringLiteral("copyFromLibraryId")),
+                           Body::optionalString(body, QStringLiteral("overlayType")).value_or(QString()));
+                       if (!copy) throw HttpError(404, QStringLiteral("Library design not found."), QStringLiteral("not_found"));
+                       content.put(templateKind, request.session().accountId, *copy);
+                       return templateAnswer(*copy);
+                   }
                    QJsonObject templ;
                    templ.insert(QStringLiteral("id"), newTemplateId());
                    const QString name = Body::requiredString(body, QStringLiteral("name")).trimmed();

@@ -1,5 +1,7 @@
 #include "RawUpload.h"
 
+#include "Core/Json.h"
+#include "Model/ContentStoreResponses.h"
 #include "Service/HttpTransfer.h"
 
 #include <QCoro/QCoroTask>
@@ -23,6 +25,15 @@ QCoro::Task<HttpOutcome> sendOnce(QNetworkAccessManager& session, QNetworkReques
     co_return co_await sendHttpRequest(session, request, "POST", &file, uploadTimeout);
 }
 
+QString refusalText(const RawUpload& upload, const QByteArray& body) {
+    if (!upload.errorFromPayload) return upload.failureMessage;
+    try {
+        return ErrorPayload::fromJson(Json::parseObject(body)).error;
+    } catch (const DecodingError&) {
+        return upload.failureMessage;
+    }
+}
+
 }  // namespace
 
 QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload upload,
@@ -41,6 +52,6 @@ QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload 
         outcome = co_await sendOnce(*guard, request, upload);
     }
     if (outcome.failure) throw TransportError(*outcome.failure);
-    if (!outcome.ok()) throw APIError::server(upload.failureMessage);
+    if (!outcome.ok()) throw APIError::server(refusalText(upload, outcome.body));
     co_return outcome.body;
 }

@@ -21,6 +21,9 @@ struct RawUpload {
     QList<QPair<QByteArray, QByteArray>> headers;  // further headers
     // The service's refusal, whatever the status: a fixed text of the caller.
     QString failureMessage;
+    // With this set, a refusal whose body is {"error": text} shows that text
+    // instead (401 included); `failureMessage` stays for any other body.
+    bool errorFromPayload = false;
 };
 
 // Sends the upload; after a failure before any answer, waits `retryDelay`
@@ -28,6 +31,7 @@ struct RawUpload {
 // goes out; a file that cannot be opened fails as the service's refusal. Returns the body of a 2xx answer. Throws
 // TransportError, the network's own failure (two failed sends, or cancelled
 // while waiting) and
-// APIError::server(failureMessage) for any other answer.
+// APIError::server(failureMessage) (or the refusal's own text, see
+// errorFromPayload) for any other answer.
 QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload upload,
                                       std::chrono::milliseconds retryDelay);
