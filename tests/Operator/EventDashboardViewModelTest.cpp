@@ -2,6 +2,7 @@
 // past-event rule in the local day, the start control per booth type, the
 // delete confirmation's text and the toast's colours on both palettes.
 
+#include "LocalZone.h"
 #include "Operator/DashboardTab.h"
 #include "Operator/EventDashboardViewModel.h"
 #include "Model/EventDeviceSupport.h"
@@ -24,26 +25,6 @@ BoothEvent dashboardEvent(const QString& boothType, std::optional<QDateTime> dat
     event.eventDate = std::move(date);
     return event;
 }
-
-// Runs a test in one time zone and puts the process's zone back after.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) : m_previous(qgetenv("TZ")), m_hadPrevious(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone() {
-        if (m_hadPrevious)
-            qputenv("TZ", m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-    bool m_hadPrevious;
-};
 
 TEST(DashboardTab, RawValuesLabelsAndExactMatch) {
     EventDashboardViewModel dashboard;

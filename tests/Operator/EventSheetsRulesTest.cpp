@@ -2,6 +2,7 @@
 // combined date in several zones (daylight-saving gaps included), the
 // booth-type table, the duration menu, the pop-up pickers and the day line.
 
+#include "LocalZone.h"
 #include "Model/BoothEvent.h"
 #include "Operator/ChooseBoothTypeViewModel.h"
 #include "Operator/CreateEventSheetModel.h"
@@ -17,27 +18,6 @@
 #include <ctime>
 
 namespace {
-
-// The process's local time zone set to `zone` for one scope (TZ and tzset,
-// which Qt's local-time conversions read), restored afterwards.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone() {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 class LocaleForTest {
 public:

@@ -2,6 +2,7 @@
 // the PATCH it sends, the nulls that clear values, one save at a time, the
 // cover image, and the local time of the date and start time.
 
+#include "LocalZone.h"
 #include "SettingsServiceFixture.h"
 
 #include "Settings/EventInfoSettingsTabModel.h"
@@ -19,24 +20,6 @@
 namespace {
 
 using InfoTab = EventInfoSettingsTabModel;
-
-// Runs the test's body with TZ set to `zone`, then puts the zone back.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone() {
-        if (m_had) qputenv("TZ", m_old);
-        else qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
 
 class EventInfoTabTest : public SettingsServiceTest {
 protected:

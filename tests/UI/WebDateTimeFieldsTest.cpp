@@ -1,3 +1,4 @@
+#include "LocalZone.h"
 #include "InlineQmlView.h"
 #include "ItemTree.h"
 #include "UI/DeviceIdiom.h"
@@ -15,28 +16,6 @@
 #include <ctime>
 
 namespace {
-
-// The process's local time zone set to `zone` for one scope (TZ and tzset,
-// which Qt's local-time conversions read), restored afterwards.
-class LocalZoneForTest {
-public:
-    explicit LocalZoneForTest(const char* zone)
-        : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZoneForTest() {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 // English (United States) as the default locale for one scope.
 class EnglishLocaleForTest {
@@ -71,7 +50,7 @@ TEST(WebDateField, MonthGridsHaveTheirLeadingBlanksAndRowsInEveryTimeZone) {
     };
     EnglishLocaleForTest english;
     for (const char* zone : kFieldZones) {
-        LocalZoneForTest local(zone);
+        LocalZone local(zone);
         for (const auto& m : months) {
             SCOPED_TRACE(std::string(zone) + " " + m.title);
             WebDateFieldModel model;
@@ -108,7 +87,7 @@ TEST(WebDateField, APickedDayIsItsLocalMidnightInEveryTimeZone) {
     };
     for (const auto& z : zones) {
         SCOPED_TRACE(z.zone);
-        LocalZoneForTest local(z.zone);
+        LocalZone local(z.zone);
         WebDateFieldModel model;
         model.setProperty("date", localAt(2026, 3, 7, 21, 45));   // a time of day the pick drops
         model.toggleOpen();
@@ -132,7 +111,7 @@ TEST(WebDateField, APickedDayIsItsLocalMidnightInEveryTimeZone) {
 TEST(WebDateField, ADayWhoseMidnightIsSkippedIsPickedAtItsFirstInstant) {
     // São Paulo moved its clocks from 00:00 to 01:00 on 4 November 2018: that
     // day's 00:00 does not exist, and the pick must not be lost.
-    LocalZoneForTest local("America/Sao_Paulo");
+    LocalZone local("America/Sao_Paulo");
     WebDateFieldModel model;
     model.setProperty("date", localAt(2018, 11, 20, 12, 0));
     model.toggleOpen();
@@ -339,7 +318,7 @@ TEST(WebTimeField, APickTheClocksSkipMovesForwardOverTheGap) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " slot " + std::to_string(c.slot));
-        LocalZoneForTest local(c.zone);
+        LocalZone local(c.zone);
         WebTimeFieldModel model;
         model.setProperty("time", localAt(2026, 3, 29, 18, 0));
         QSignalSpy edited(&model, &WebPickerFieldModel::edited);
