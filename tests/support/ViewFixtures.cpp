@@ -11,6 +11,7 @@
 #include "OverviewViewFixtures.h"
 #include "TemplateDesignCreateSheetFixtures.h"
 #include "TemplateEditorViewFixtures.h"
+#include "TemplatesManagerFixtures.h"
 #include "TestClips.h"
 
 #include "Booth/BoothViewModel.h"
@@ -1647,6 +1648,14 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) { return DeviceViewFixtures::languageSettings(f, "en"); }, true},
         {"language-settings-es", "LanguageSettingsView", "the language sheet after choosing Español",
          [](ViewFixture& f) { return DeviceViewFixtures::languageSettings(f, "es"); }},
+        // The templates manager.
+        {"templates-manager", "TemplatesManagerView", "five print templates (a long name, a blank one) and a frame",
+         [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::listed); },
+         true},
+        {"templates-manager-empty", "TemplatesManagerView", "no templates yet",
+         [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::empty); }},
+        {"templates-manager-error", "TemplatesManagerView", "a failed first load over the empty state",
+         [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::error); }},
         // Drawn design pictures.
         {"template-icon-kinds", "TemplateLayoutIconView", "a template of every element kind as the card's icon",
          DesignPictureFixtures::templateIconKinds, true},
