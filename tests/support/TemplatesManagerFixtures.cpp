@@ -8,7 +8,7 @@ namespace TemplatesManagerFixtures {
 
 namespace {
 
-RemoteTemplate card(const char* id, const QString& name, qint64 width, qint64 height,
+RemoteTemplate cardTemplate(const char* id, const QString& name, qint64 width, qint64 height,
                     QList<RemoteTemplateElement> elements, std::optional<QString> overlayType = std::nullopt) {
     RemoteTemplate templ;
     templ.id = QLatin1String(id);
@@ -39,17 +39,17 @@ bool make(ViewFixture& f, State state) {
     switch (state) {
     case State::listed:
         model->templates()->setTemplates({
-            card("t1", QStringLiteral("Summer Gala 4x6"), 1200, 1800, strip(1200, 1800, 3)),
-            card("t2", QStringLiteral("Wedding landscape"), 1800, 1200,
+            cardTemplate("t1", QStringLiteral("Summer Gala 4x6"), 1200, 1800, strip(1200, 1800, 3)),
+            cardTemplate("t2", QStringLiteral("Wedding landscape"), 1800, 1200,
                  {RemoteTemplateElement::newPhotoSlot(90, 90, 780, 1020, 0),
                   RemoteTemplateElement::newPhotoSlot(930, 90, 780, 1020, 1)}),
-            card("t3", QStringLiteral("A very long template name that cannot fit on one line of the card <b>x</b>"),
+            cardTemplate("t3", QStringLiteral("A very long template name that cannot fit on one line of the card <b>x</b>"),
                  600, 1800, strip(600, 1800, 4)),
-            card("t4", QStringLiteral("Blank canvas"), 1200, 1200, {}),
-            card("t5", QStringLiteral("Zero height"), 600, 0, {RemoteTemplateElement::newPhotoSlot(0, 0, 600, 1, 0)}),
+            cardTemplate("t4", QStringLiteral("Blank canvas"), 1200, 1200, {}),
+            cardTemplate("t5", QStringLiteral("Zero height"), 600, 0, {RemoteTemplateElement::newPhotoSlot(0, 0, 600, 1, 0)}),
         });
         model->overlayFrames()->setTemplates({
-            card("f1", QStringLiteral("GIF frame"), 1280, 720,
+            cardTemplate("f1", QStringLiteral("GIF frame"), 1280, 720,
                  {RemoteTemplateElement::newPhotoSlot(80, 80, 1120, 560, 0)}, QStringLiteral("gif")),
         });
         break;
@@ -61,6 +61,19 @@ bool make(ViewFixture& f, State state) {
     model->setIsLoading(false);
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get()));
     f.screenModel = std::move(model);
+    return true;
+}
+
+bool card(ViewFixture& f) {
+    const RemoteTemplate templ =
+        cardTemplate("t1", QStringLiteral("Summer Gala 4x6"), 1200, 1800, strip(1200, 1800, 3));
+    f.properties.insert(QStringLiteral("templateId"), templ.id);
+    f.properties.insert(QStringLiteral("name"), templ.name);
+    f.properties.insert(QStringLiteral("sizeText"), TemplateCardListModel::sizeText(templ.width, templ.height));
+    f.properties.insert(QStringLiteral("templateValue"), QVariant::fromValue(templ));
+    f.properties.insert(QStringLiteral("hasElements"), true);
+    f.properties.insert(QStringLiteral("thumbnailSize"), TemplateCardListModel::thumbnailSize(templ.width, templ.height));
+    f.screenModel = std::make_unique<QObject>();   // the card takes no session
     return true;
 }
 

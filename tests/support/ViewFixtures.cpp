@@ -1652,6 +1652,8 @@ const QList<Entry>& entries() {
         {"templates-manager", "TemplatesManagerView", "five print templates (a long name, a blank one) and a frame",
          [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::listed); },
          true},
+        {"template-card", "TemplateCard", "one card: a three-photo strip, its name and size, the corner menu",
+         TemplatesManagerFixtures::card, true},
         {"templates-manager-empty", "TemplatesManagerView", "no templates yet",
          [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::empty); }},
         {"templates-manager-error", "TemplatesManagerView", "a failed first load over the empty state",
