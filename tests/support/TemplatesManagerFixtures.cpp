@@ -53,6 +53,11 @@ bool make(ViewFixture& f, State state) {
                  {RemoteTemplateElement::newPhotoSlot(80, 80, 1120, 560, 0)}, QStringLiteral("gif")),
         });
         break;
+    case State::deleting:
+        model->templates()->setTemplates({cardTemplate("t1", QStringLiteral("Summer Gala 4x6"), 1200, 1800,
+                                                       strip(1200, 1800, 3))});
+        model->requestDelete(QStringLiteral("t1"));
+        break;
     case State::empty: break;
     case State::error:
         model->setLoadError(QStringLiteral("The booth service could not be reached. Check the connection."));

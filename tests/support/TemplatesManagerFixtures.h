@@ -5,7 +5,7 @@ struct ViewFixture;
 // The templates manager on a model without a store, its lists set by hand.
 namespace TemplatesManagerFixtures {
 
-enum class State { listed, empty, error };
+enum class State { listed, empty, error, deleting };
 
 // "model": the manager's model, kept as the fixture's screen model.
 bool make(ViewFixture& f, State state);

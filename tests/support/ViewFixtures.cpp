@@ -1656,6 +1656,8 @@ const QList<Entry>& entries() {
          TemplatesManagerFixtures::card, true},
         {"templates-manager-empty", "TemplatesManagerView", "no templates yet",
          [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::empty); }},
+        {"templates-manager-delete", "TemplatesManagerView", "the delete alert over one card",
+         [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::deleting); }},
         {"templates-manager-error", "TemplatesManagerView", "a failed first load over the empty state",
          [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::error); }},
         // Drawn design pictures.

@@ -29,7 +29,17 @@ Rectangle {
         id: ownModel
         store: manager.store
     }
-    Component.onCompleted: manager.model.reload()
+    Component.onCompleted: {
+        manager.model.reload()
+        // A target set before the screen showed: the alert opens once the
+        // screen is in its window.
+        if (manager.model.hasDeleteTarget) presentLater.start()
+    }
+    Timer {
+        id: presentLater
+        interval: 0
+        onTriggered: if (manager.model.hasDeleteTarget) deleteAlert.open()
+    }
 
     // A header button: its icon and title, 40 high, padded 18 at the sides;
     // the primary one is white on black, the others outlined.
