@@ -300,6 +300,13 @@ TEST_F(TemplatesManagerServiceTest, AFailedLoadKeepsTheListsAndSkipsTheOverlayFr
     EXPECT_EQ(ids(model.overlayFrames()), frames);
     EXPECT_EQ(requests("GET", QStringLiteral("/api/v1/device/templates")), listings);   // nothing was asked
 
+    // A first load that fails shows the error over the empty state.
+    Model fresh(store.get());
+    awaitTask(fresh.load());
+    EXPECT_EQ(fresh.contentState(), Model::ContentState::Empty);
+    EXPECT_EQ(fresh.loadError(), APIError::unauthorized().errorDescription());
+    EXPECT_EQ(fresh.countText(), QStringLiteral("0 templates"));
+
     // The next load clears the error line at its start.
     QString error;
     ASSERT_TRUE(KeychainStore::set(token, QStringLiteral("deviceToken"), &error));
