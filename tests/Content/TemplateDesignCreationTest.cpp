@@ -13,6 +13,7 @@
 #include "WaitUntil.h"
 
 #include "Content/TemplateDesignCreateSheetModel.h"
+#include "Content/TemplatesManagerViewModel.h"
 #include "Core/UserDefaults.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
@@ -21,6 +22,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -303,10 +305,10 @@ TEST_F(TemplateDesignCreationTest, TheTemplatesManagerOpensTheNewDesignInTheEdit
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(loader.window(), Qt::LeftButton, {}, centre.toPoint());
     };
-    auto* rows = qobject_cast<QAbstractItemModel*>(loader.object()->property("rows").value<QObject*>());
-    ASSERT_TRUE(rows);
-    ASSERT_TRUE(waitUntil([&] { return !rows->property("isLoading").toBool(); }));
-    const int listed = rows->rowCount();
+    auto* model = qobject_cast<TemplatesManagerViewModel*>(loader.object()->property("model").value<QObject*>());
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    const int listed = model->templates()->rowCount();
     const int before = posts();
 
     click("createTemplateButton");
@@ -334,7 +336,67 @@ TEST_F(TemplateDesignCreationTest, TheTemplatesManagerOpensTheNewDesignInTheEdit
     EXPECT_EQ(templ.value("name").toString(), wide(u"Untitled 1200\u00D71800"));
     EXPECT_EQ(templ.value("elements").toArray().size(), 4);
     // The list was read again: the new design is one more row.
-    EXPECT_TRUE(waitUntil([&] { return rows->rowCount() == listed + 1; }));
+    EXPECT_TRUE(waitUntil([&] { return model->templates()->rowCount() == listed + 1; }));
+}
+
+TEST_F(TemplateDesignCreationTest, ACardOpensTheEditorAndItsMenuAsksBeforeDeleting) {
+    const RemoteTemplate made = awaitTask(store->createTemplate(
+        QStringLiteral("Card <b>test</b>"), 1200, 1800, std::nullopt, std::nullopt,
+        QList<RemoteTemplateElement>{RemoteTemplateElement::newPhotoSlot(100, 100, 1000, 1500, 0)}, std::nullopt));
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("TemplatesManagerView"),
+                            {{QStringLiteral("store"), QVariant::fromValue<QObject*>(store.get())}}, 1300, 900, &error))
+        << error.toStdString();
+    QQuickItem* root = loader.window()->contentItem();
+    auto* model = qobject_cast<TemplatesManagerViewModel*>(loader.object()->property("model").value<QObject*>());
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    auto clickIn = [&](QQuickItem* scope, const char* name) {
+        QQuickItem* target = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            target = itemNamed(scope, name);
+            return target && target->isVisible() && target->width() > 0;
+        })) << name;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(loader.window(), Qt::LeftButton, {}, centre.toPoint());
+    };
+    const QByteArray cardName = "templateCard-" + made.id.toUtf8();
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = itemNamed(root, cardName.constData())) != nullptr; }));
+    EXPECT_EQ(card->width(), 280);
+    EXPECT_EQ(itemNamed(card, "cardThumbnail")->size(), QSizeF(240, 208));
+    EXPECT_EQ(itemNamed(card, "cardSize")->property("text").toString(), wide(u"1200\u00D71800px"));
+    EXPECT_EQ(itemNamed(card, "cardName")->property("text").toString(), made.name);
+
+    // The thumbnail opens the editor; its back row returns to the list.
+    clickIn(card, "cardThumbnail");
+    QQuickItem* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        editor = itemNamed(root, "templateEditorRoot");
+        return editor && editor->isVisible();
+    }));
+    EXPECT_EQ(editor->property("templateID").toString(), made.id);
+    QQuickItem* stack = itemNamed(root, "templatesStack");
+    ASSERT_TRUE(waitUntil([&] { return !stack->property("busy").toBool(); }));   // the push has slid in
+    clickIn(root, "templatesBack");
+    ASSERT_TRUE(waitUntil([&] { return model->openTemplateID().isEmpty(); }));
+    QPointer<QQuickItem> shown(editor);
+    EXPECT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+
+    // The menu's Delete asks first; Cancel sends nothing.
+    ASSERT_TRUE(waitUntil([&] { return !stack->property("busy").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return (card = itemNamed(root, cardName.constData())) != nullptr; }));
+    clickIn(card, "cardMenuFace");
+    clickIn(root, "cardDelete");
+    ASSERT_TRUE(waitUntil([&] { return model->hasDeleteTarget(); }));
+    clickIn(root, "deleteAlertCancel");
+    ASSERT_TRUE(waitUntil([&] { return !model->hasDeleteTarget(); }));
+    EXPECT_EQ(service->countRequests(QStringLiteral("DELETE"), QStringLiteral("/api/v1/device/templates")), 0);
+    // Edit from the menu opens the editor too.
+    clickIn(card, "cardMenuFace");
+    clickIn(root, "cardEdit");
+    EXPECT_TRUE(waitUntil([&] { return model->openTemplateID() == made.id; }));
 }
 
 }  // namespace

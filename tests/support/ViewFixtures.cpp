@@ -14,6 +14,7 @@
 #include "OverviewViewFixtures.h"
 #include "TemplateDesignCreateSheetFixtures.h"
 #include "TemplateEditorViewFixtures.h"
+#include "TemplatesManagerFixtures.h"
 #include "TestClips.h"
 
 #include "Booth/BoothViewModel.h"
@@ -1693,6 +1694,18 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) { return DeviceViewFixtures::languageSettings(f, "en"); }, true},
         {"language-settings-es", "LanguageSettingsView", "the language sheet after choosing Español",
          [](ViewFixture& f) { return DeviceViewFixtures::languageSettings(f, "es"); }},
+        // The templates manager.
+        {"templates-manager", "TemplatesManagerView", "five print templates (a long name, a blank one) and a frame",
+         [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::listed); },
+         true},
+        {"template-card", "TemplateCard", "one card: a three-photo strip, its name and size, the corner menu",
+         TemplatesManagerFixtures::card, true},
+        {"templates-manager-empty", "TemplatesManagerView", "no templates yet",
+         [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::empty); }},
+        {"templates-manager-delete", "TemplatesManagerView", "the delete alert over one card",
+         [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::deleting); }},
+        {"templates-manager-error", "TemplatesManagerView", "a failed first load over the empty state",
+         [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::error); }},
         // Drawn design pictures.
         {"template-icon-kinds", "TemplateLayoutIconView", "a template of every element kind as the card's icon",
          DesignPictureFixtures::templateIconKinds, true},
