@@ -31,10 +31,10 @@ protected:
         UserDefaults::standard().remove(QStringLiteral("touchKeyboard"));
     }
 
-    // Loads `view` at 1200 × 800, waits until the server has drawn it and starts the panel.
-    void show(const QString& view, const QVariantMap& properties) {
+    // Loads `view` at 1200 × `height`, waits until the server has drawn it and starts the panel.
+    void show(const QString& view, const QVariantMap& properties, int height = 800) {
         QString error;
-        ASSERT_TRUE(loader.load(view, properties, 1200, 800, &error)) << error.toStdString();
+        ASSERT_TRUE(loader.load(view, properties, 1200, height, &error)) << error.toStdString();
         window = loader.window();
         window->requestActivate();
         ASSERT_TRUE(
@@ -91,7 +91,8 @@ protected:
 }  // namespace
 
 TEST_F(KeyboardClearanceX11, TheSignInFieldsEachRiseJustAboveTheKeyboardAndComeBackWhenItHides) {
-    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("LoginView"), {}));
+    // 700 high: there the docked keyboard covers the password field of the centred form.
+    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("LoginView"), {}, 700));
     QQuickItem* password = loader.item(QStringLiteral("passwordField"));
     QQuickItem* email = loader.item(QStringLiteral("emailField"));
     ASSERT_TRUE(password && email);
