@@ -551,7 +551,7 @@ TEST_F(CaptureScreensPeerTest, AnUnreadDocumentIsSaidAndOnlyChangedMembersAreSav
         if (method == "GET" && path == "/api/v1/device/events/evt")
             return ScriptedHttpPeer::reply(500, "<html>no</html>", "text/html");
         if (method == "GET" && path == "/api/v1/device/events/evt/client-options")
-            return ScriptedHttpPeer::reply(200, R"({"linked":null,"clients":[{"name":"Ada Bloom","email":"ada@example.com"}]})");
+            return ScriptedHttpPeer::reply(200, R"({"linked":null,"clients":[{"id":"c9","name":"Ada Bloom","email":"ada@example.com"}]})");
         if (method == "GET") return ScriptedHttpPeer::reply(200, R"({"media":[]})");
         if (method == "PATCH") {
             bodies.append(QJsonDocument::fromJson(request.body).object());
