@@ -37,6 +37,7 @@ public:
     std::unique_ptr<APIClient> client;
     std::unique_ptr<EventStore> store;
     QString curlConfig;
+    QString curlListConfig;
     bool ready = false;
     std::string failure;
 
@@ -100,6 +101,12 @@ public:
                                     "next\nurl = \"%1/api/v1/device/events\"\nsilent\nfail\noutput = \"/dev/null\"\n%2")
                          .arg(service.origin, auth)
                          .toUtf8());
+        curlListConfig = scratch.filePath(QStringLiteral("list.config"));
+        QFile list(curlListConfig);
+        list.open(QIODevice::WriteOnly);
+        list.write(QStringLiteral("url = \"%1/api/v1/device/events\"\nsilent\nfail\noutput = \"/dev/null\"\n%2")
+                       .arg(service.origin, auth)
+                       .toUtf8());
     }
 };
 
@@ -155,6 +162,33 @@ void BM_CurlCreate(benchmark::State& state) {
     }
 }
 
+// The sync alone, against curl's GET of the list, to tell the list's reading
+// from the creation.
+void BM_StoreSync(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError(f.failure.c_str());
+        return;
+    }
+    for (auto _ : state) QCoro::waitFor(f.store->syncFromServer());
+}
+
+void BM_CurlList(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError(f.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        QProcess curl;
+        curl.start(QStringLiteral("curl"), {QStringLiteral("--config"), f.curlListConfig});
+        if (!curl.waitForFinished(30000) || curl.exitCode() != 0) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+    }
+}
+
 void BM_MonthGrid(benchmark::State& state) {
     int month = 0;
     for (auto _ : state) {
@@ -169,6 +203,8 @@ void BM_MonthGrid(benchmark::State& state) {
 
 BENCHMARK(BM_SheetCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CurlCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_StoreSync)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CurlList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_MonthGrid)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -178,5 +214,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"New event created until listed, 200 events", {"BM_SheetCreate"}, BenchTable::Figure{"BM_CurlCreate"},
           "curl POST + GET device/events", "ms", BenchTable::ratioAtMost(1.5)},
+         {"Event list sync, 200 events", {"BM_StoreSync"}, BenchTable::Figure{"BM_CurlList"}, "curl GET device/events",
+          "ms", BenchTable::reportedOnly()},
          {"Date field month grid", {"BM_MonthGrid"}, std::nullopt, "", "us", BenchTable::atMost(20)}});
 }
