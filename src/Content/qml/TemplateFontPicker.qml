@@ -10,7 +10,8 @@ import Vorquillane
 // below it (closed by a pick or a press outside) of every family in its own
 // face under upper-case group headers, the chosen one ticked. A pick emits
 // picked(entry); the caller writes it. Faces are asked for when the picker
-// shows (the selection) and on each open (every entry).
+// shows (the selection) and on each open (every entry, group after group,
+// until the list closes).
 Item {
     id: picker
     property string selection: "system"
@@ -24,8 +25,14 @@ Item {
     implicitWidth: 200
     implicitHeight: 28
 
-    Component.onCompleted: if (picker.entries) picker.entries.prepareSelection()
-    onIsOpenChanged: if (picker.isOpen && picker.entries) picker.entries.prepareAll()
+    Component.onCompleted: {
+        if (!picker.entries)
+            return
+        picker.entries.prepareSelection()
+        picker.entries.setListOpen(picker.isOpen)
+    }
+    Component.onDestruction: if (picker.entries) picker.entries.setListOpen(false)
+    onIsOpenChanged: if (picker.entries) picker.entries.setListOpen(picker.isOpen)
 
     Rectangle {
         objectName: "fontPickerTrigger"
