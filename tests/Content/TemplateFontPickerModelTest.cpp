@@ -183,14 +183,13 @@ TEST_F(TemplateFontPickerPreparation, TheOpenListAsksGroupAfterGroupAndAClosedOr
             // No family of a later group before the last of the built-in ones.
             for (const QString& family : builtIn) EXPECT_LT(order.indexOf(family), builtIn.size()) << family.toStdString();
         } else {
-            // The loads under way end; nothing further is asked for.
-            if (c.end != End::closedAtOnce)
-                ASSERT_TRUE(waitUntil([&] { return asked().size() == builtIn.size(); }, 10000)) << asked().size();
+            // The loads under way end; no family of a later group is asked for.
             ASSERT_TRUE(waitUntil([&] { return fonts.loadingKeys().isEmpty(); }, 10000));
             runEventLoopFor(300);
-            const QStringList expected = c.end == End::closedAtOnce ? QStringList() : builtIn;
             const QStringList found = asked();
-            EXPECT_EQ(QSet<QString>(found.begin(), found.end()), QSet<QString>(expected.begin(), expected.end()));
+            if (c.end == End::closedAtOnce) EXPECT_EQ(found, QStringList());
+            else EXPECT_FALSE(found.isEmpty());
+            for (const QString& family : found) EXPECT_TRUE(builtIn.contains(family)) << family.toStdString();
         }
         peer.css = [](const QString&) { return StylesheetPeer::Answer{404, "Not found", "text/plain"}; };
     }

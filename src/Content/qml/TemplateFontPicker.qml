@@ -25,14 +25,27 @@ Item {
     implicitWidth: 200
     implicitHeight: 28
 
-    Component.onCompleted: {
-        if (!picker.entries)
-            return
-        picker.entries.prepareSelection()
-        picker.entries.setListOpen(picker.isOpen)
-    }
+    // The open list has shown a frame and its entries' faces are asked for.
+    property bool listPreparing: false
+
+    Component.onCompleted: if (picker.entries) picker.entries.prepareSelection()
     Component.onDestruction: if (picker.entries) picker.entries.setListOpen(false)
-    onIsOpenChanged: if (picker.entries) picker.entries.setListOpen(picker.isOpen)
+    onIsOpenChanged: {
+        if (picker.isOpen || !picker.entries)
+            return
+        picker.listPreparing = false
+        picker.entries.setListOpen(false)
+    }
+    // The faces are asked for after the open list's first frame, which
+    // needs none of them.
+    Connections {
+        target: picker.Window.window
+        enabled: picker.isOpen && !picker.listPreparing && picker.entries !== null
+        function onFrameSwapped() {
+            picker.listPreparing = true
+            picker.entries.setListOpen(true)
+        }
+    }
 
     Rectangle {
         objectName: "fontPickerTrigger"
@@ -89,6 +102,8 @@ Item {
             anchors.fill: parent
             clip: true
             model: picker.entries
+            // Rows leaving the view are kept for the next ones it shows.
+            reuseItems: true
             bottomMargin: 8
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
