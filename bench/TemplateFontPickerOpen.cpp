@@ -1,27 +1,38 @@
 // Opening the template font picker: the editor offscreen at 1400 × 900 with
 // a text selected; each step opens the picker's list (about 55 families,
-// built lazily as the list scrolls) and renders one frame, then closes it.
-// Target: open to first frame <= 30 ms and <= 0.5 x the peer, in the same
-// run: an eager Column of the same rows (every family in its own face)
-// made and rendered in a 260 × 380 box of the same window.
+// built lazily as the list scrolls) and waits for the window's next frame,
+// then closes it. Target: open to first frame <= 30 ms and <= 0.5 x the
+// peer, in the same run: an eager Column of the same rows (every family in
+// its own face) made and shown in a 260 × 380 box of the same window.
+//
+// A step's figure is the GUI thread's CPU time from the change to the
+// frame: the window's own render loop draws there (the software renderer,
+// only where the window changed), and the time the loop sleeps before it
+// draws is no work of either side. Web fonts come from a closed loopback
+// port, so every face falls back at once; each step starts once the font
+// loads of the step before have ended.
 
 #include "BenchTable.h"
+#include "EventLoopTiming.h"
 #include "QmlViewLoader.h"
 #include "TemplateEditorViewFixtures.h"
 #include "TestEnvironment.h"
 #include "ViewFixtures.h"
 
 #include "Content/TemplateFontPickerModel.h"
+#include "Core/UserDefaults.h"
+#include "Media/FontLibrary.h"
 #include "UI/Font.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -50,6 +61,18 @@ struct PickerBench {
 
 std::unique_ptr<PickerBench> pickerBench;
 
+// The GUI thread's CPU time in ms from `change` to the window's next frame;
+// negative when no frame came.
+double msToNextFrame(QQuickWindow* window, const std::function<void()>& change) {
+    EventLoopTiming::spin(5000, [] { return FontLibrary::shared().loadingKeys().isEmpty(); });
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    const double before = EventLoopTiming::threadCpuSeconds();
+    change();
+    window->update();
+    if (!swapped.wait(5000)) return -1;
+    return (EventLoopTiming::threadCpuSeconds() - before) * 1e3;
+}
+
 PickerBench& bench() {
     if (!pickerBench) pickerBench = std::make_unique<PickerBench>();
     return *pickerBench;
@@ -66,13 +89,10 @@ void BM_PickerOpenToFrame(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) {
         for (int i = 0; i < openSteps; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            b.picker->setProperty("isOpen", true);
-            b.loader.window()->grabWindow();
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
-            b.picker->setProperty("isOpen", false);
-            b.loader.window()->grabWindow();
+            const double ms = msToNextFrame(b.loader.window(), [&b] { b.picker->setProperty("isOpen", true); });
+            if (ms < 0) return state.SkipWithError("the open list showed no frame");
+            times.push_back(ms);
+            msToNextFrame(b.loader.window(), [&b] { b.picker->setProperty("isOpen", false); });
         }
     }
     TemplateFontPickerModel rows;
@@ -98,15 +118,17 @@ void BM_EagerColumnToFrame(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) {
         for (int i = 0; i < openSteps; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            std::unique_ptr<QObject> made(component.create());
+            std::unique_ptr<QObject> made;
+            const double ms = msToNextFrame(b.loader.window(), [&] {
+                made.reset(component.create());
+                if (auto* item = qobject_cast<QQuickItem*>(made.get()))
+                    item->setParentItem(b.loader.window()->contentItem());
+            });
             auto* item = qobject_cast<QQuickItem*>(made.get());
             if (!item) return state.SkipWithError(component.errorString().toStdString().c_str());
-            item->setParentItem(b.loader.window()->contentItem());
-            b.loader.window()->grabWindow();
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
-            item->setParentItem(nullptr);
+            if (ms < 0) return state.SkipWithError("the column showed no frame");
+            times.push_back(ms);
+            msToNextFrame(b.loader.window(), [item] { item->setParentItem(nullptr); });
         }
     }
     TemplateFontPickerModel rows;
@@ -122,6 +144,7 @@ int main(int argc, char** argv) {
     TestEnvironment::makePrivateHome();
     QGuiApplication application(argc, argv);
     Font::registerApplicationFaces();
+    UserDefaults::standard().setValue(QStringLiteral("webFontHost"), QStringLiteral("127.0.0.1:1"));
     using namespace BenchTable;
     const int result = run(
         argc, argv,

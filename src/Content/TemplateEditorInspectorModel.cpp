@@ -7,7 +7,10 @@
 #include "Core/HexColor.h"
 #include "Core/LocaleNumberText.h"
 
+#include <QMetaProperty>
 #include <QRegularExpression>
+
+#include <array>
 
 namespace {
 
@@ -24,11 +27,30 @@ const QStringList& inspectorNumberFields() {
     return fields;
 }
 
+// The values shown of the selected element, by property name.
+constexpr std::array inspectorElementProperties{
+    "hasSelection", "title",  "panel",      "xText",      "yText",        "wText",     "hText", "rotationText",
+    "opacity",      "locked", "shape",      "showsRadius", "radiusText",  "flipH",     "flipV", "text",
+    "fontFamily",   "fontSizeText", "textColor", "align",  "fit",          "qrKind",    "showsUrl", "url"};
+
+const std::array<QMetaProperty, inspectorElementProperties.size()>& inspectorElementMetaProperties() {
+    static const auto properties = [] {
+        std::array<QMetaProperty, inspectorElementProperties.size()> found;
+        const QMetaObject& meta = TemplateEditorInspectorModel::staticMetaObject;
+        for (size_t i = 0; i < found.size(); ++i) {
+            found[i] = meta.property(meta.indexOfProperty(inspectorElementProperties[i]));
+            Q_ASSERT(found[i].isValid() && found[i].hasNotifySignal());
+        }
+        return found;
+    }();
+    return properties;
+}
+
 }  // namespace
 
 TemplateEditorInspectorModel::TemplateEditorInspectorModel(QObject* parent)
     : QObject(parent), m_fontPicker(new TemplateFontPickerModel(this)) {
-    connect(this, &TemplateEditorInspectorModel::elementChanged, this,
+    connect(this, &TemplateEditorInspectorModel::fontFamilyChanged, this,
             [this] { m_fontPicker->setSelection(fontFamily()); });
     connect(this, &TemplateEditorInspectorModel::customFontsChanged, this,
             [this] { m_fontPicker->setCustomFontNames(customFontNames()); });
@@ -41,9 +63,9 @@ void TemplateEditorInspectorModel::setViewModel(TemplateEditorViewModel* model) 
     if (m_viewModel) disconnect(m_viewModel, nullptr, this, nullptr);
     m_viewModel = model;
     if (model) {
-        connect(model, &TemplateEditorViewModel::elementsChanged, this, &TemplateEditorInspectorModel::refreshElement);
-        connect(model, &TemplateEditorViewModel::selectedElementIDChanged, this,
-                &TemplateEditorInspectorModel::refreshElement);
+        const auto element = [this] { refreshElement(); };
+        connect(model, &TemplateEditorViewModel::elementsChanged, this, element);
+        connect(model, &TemplateEditorViewModel::selectedElementIDChanged, this, element);
         const auto canvas = [this] { Q_EMIT canvasChanged(); };
         connect(model, &TemplateEditorViewModel::canvasWidthChanged, this, canvas);
         connect(model, &TemplateEditorViewModel::canvasHeightChanged, this, canvas);
@@ -55,24 +77,28 @@ void TemplateEditorInspectorModel::setViewModel(TemplateEditorViewModel* model) 
         connect(model, &TemplateEditorViewModel::customFontsChanged, this,
                 &TemplateEditorInspectorModel::customFontsChanged);
         connect(model, &QObject::destroyed, this, [this] {
-            m_element.reset();
-            Q_EMIT elementChanged();
+            // The model is half gone: it is not asked for anything more.
+            m_viewModel.clear();
+            refreshElement(true);
             Q_EMIT canvasChanged();
         });
     }
     Q_EMIT viewModelChanged();
-    m_element.reset();
-    refreshElement();
-    Q_EMIT elementChanged();
+    refreshElement(true);
     Q_EMIT canvasChanged();
     Q_EMIT customFontsChanged();
 }
 
-void TemplateEditorInspectorModel::refreshElement() {
+void TemplateEditorInspectorModel::refreshElement(bool all) {
     std::optional<RemoteTemplateElement> now = m_viewModel ? m_viewModel->selectedElement() : std::nullopt;
-    if (now == m_element) return;
+    if (now == m_element && !all) return;
+    const auto& properties = inspectorElementMetaProperties();
+    std::array<QVariant, inspectorElementProperties.size()> before;
+    if (!all)
+        for (size_t i = 0; i < properties.size(); ++i) before[i] = properties[i].read(this);
     m_element = std::move(now);
-    Q_EMIT elementChanged();
+    for (size_t i = 0; i < properties.size(); ++i)
+        if (all || properties[i].read(this) != before[i]) properties[i].notifySignal().invoke(this);
 }
 
 // --- The selected element, as the inspector shows it.

@@ -27,7 +27,9 @@ class TemplateFontPickerModel;
 // operations (which take an undo step).
 //
 // A number field's text that does not read as a number writes nothing; the
-// view then shows the value text again. GUI thread only; the model is not
+// view then shows the value text again. A change of the selected element
+// notifies only the shown values it alters (a drag step: X and Y), so the
+// panels' other bindings stay as they are. GUI thread only; the model is not
 // owned.
 class TemplateEditorInspectorModel : public QObject {
     Q_OBJECT
@@ -36,32 +38,32 @@ class TemplateEditorInspectorModel : public QObject {
     Q_MOC_INCLUDE("Content/TemplateFontPickerModel.h")
     Q_PROPERTY(TemplateEditorViewModel* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
 
-    // --- The selected element (all change with `elementChanged`).
-    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY elementChanged)
-    Q_PROPERTY(QString title READ title NOTIFY elementChanged)
+    // --- The selected element; each value notifies only its own change.
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY hasSelectionChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     // "photoSlot", "text", "image", "qr", or empty for kinds without a panel.
-    Q_PROPERTY(QString panel READ panel NOTIFY elementChanged)
-    Q_PROPERTY(QString xText READ xText NOTIFY elementChanged)
-    Q_PROPERTY(QString yText READ yText NOTIFY elementChanged)
-    Q_PROPERTY(QString wText READ wText NOTIFY elementChanged)
-    Q_PROPERTY(QString hText READ hText NOTIFY elementChanged)
-    Q_PROPERTY(QString rotationText READ rotationText NOTIFY elementChanged)
-    Q_PROPERTY(double opacity READ opacity NOTIFY elementChanged)
-    Q_PROPERTY(bool locked READ locked NOTIFY elementChanged)
-    Q_PROPERTY(QString shape READ shape NOTIFY elementChanged)
-    Q_PROPERTY(bool showsRadius READ showsRadius NOTIFY elementChanged)
-    Q_PROPERTY(QString radiusText READ radiusText NOTIFY elementChanged)
-    Q_PROPERTY(bool flipH READ flipH NOTIFY elementChanged)
-    Q_PROPERTY(bool flipV READ flipV NOTIFY elementChanged)
-    Q_PROPERTY(QString text READ text NOTIFY elementChanged)
-    Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY elementChanged)
-    Q_PROPERTY(QString fontSizeText READ fontSizeText NOTIFY elementChanged)
-    Q_PROPERTY(QColor textColor READ textColor NOTIFY elementChanged)
-    Q_PROPERTY(QString align READ align NOTIFY elementChanged)
-    Q_PROPERTY(QString fit READ fit NOTIFY elementChanged)
-    Q_PROPERTY(QString qrKind READ qrKind NOTIFY elementChanged)
-    Q_PROPERTY(bool showsUrl READ showsUrl NOTIFY elementChanged)
-    Q_PROPERTY(QString url READ url NOTIFY elementChanged)
+    Q_PROPERTY(QString panel READ panel NOTIFY panelChanged)
+    Q_PROPERTY(QString xText READ xText NOTIFY xTextChanged)
+    Q_PROPERTY(QString yText READ yText NOTIFY yTextChanged)
+    Q_PROPERTY(QString wText READ wText NOTIFY wTextChanged)
+    Q_PROPERTY(QString hText READ hText NOTIFY hTextChanged)
+    Q_PROPERTY(QString rotationText READ rotationText NOTIFY rotationTextChanged)
+    Q_PROPERTY(double opacity READ opacity NOTIFY opacityChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+    Q_PROPERTY(QString shape READ shape NOTIFY shapeChanged)
+    Q_PROPERTY(bool showsRadius READ showsRadius NOTIFY showsRadiusChanged)
+    Q_PROPERTY(QString radiusText READ radiusText NOTIFY radiusTextChanged)
+    Q_PROPERTY(bool flipH READ flipH NOTIFY flipHChanged)
+    Q_PROPERTY(bool flipV READ flipV NOTIFY flipVChanged)
+    Q_PROPERTY(QString text READ text NOTIFY textChanged)
+    Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY fontFamilyChanged)
+    Q_PROPERTY(QString fontSizeText READ fontSizeText NOTIFY fontSizeTextChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY textColorChanged)
+    Q_PROPERTY(QString align READ align NOTIFY alignChanged)
+    Q_PROPERTY(QString fit READ fit NOTIFY fitChanged)
+    Q_PROPERTY(QString qrKind READ qrKind NOTIFY qrKindChanged)
+    Q_PROPERTY(bool showsUrl READ showsUrl NOTIFY showsUrlChanged)
+    Q_PROPERTY(QString url READ url NOTIFY urlChanged)
     // The account's uploaded fonts' names, for the font picker and the fonts panel.
     Q_PROPERTY(QStringList customFontNames READ customFontNames NOTIFY customFontsChanged)
     // The text panel's font picker entries: the selected text's family and
@@ -166,12 +168,37 @@ public:
 
 Q_SIGNALS:
     void viewModelChanged();
-    void elementChanged();
+    void hasSelectionChanged();
+    void titleChanged();
+    void panelChanged();
+    void xTextChanged();
+    void yTextChanged();
+    void wTextChanged();
+    void hTextChanged();
+    void rotationTextChanged();
+    void opacityChanged();
+    void lockedChanged();
+    void shapeChanged();
+    void showsRadiusChanged();
+    void radiusTextChanged();
+    void flipHChanged();
+    void flipVChanged();
+    void textChanged();
+    void fontFamilyChanged();
+    void fontSizeTextChanged();
+    void textColorChanged();
+    void alignChanged();
+    void fitChanged();
+    void qrKindChanged();
+    void showsUrlChanged();
+    void urlChanged();
     void canvasChanged();
     void customFontsChanged();
 
 private:
-    void refreshElement();
+    // Reads the selected element again and notifies the shown values that
+    // differ; `all` notifies every one.
+    void refreshElement(bool all = false);
     bool commitCanvasSide(const QString& text, bool width);
     QString modeKind() const;
     std::optional<TemplateOutputTarget> target() const;

@@ -1,5 +1,6 @@
 #include "TemplateFontPickerModel.h"
 
+#include "Core/TaskCancellation.h"
 #include "Media/FontLibrary.h"
 
 #include <QSet>
@@ -13,6 +14,8 @@ TemplateFontPickerModel::TemplateFontPickerModel(FontLibrary* fonts, QObject* pa
     connect(m_fonts.data(), &FontLibrary::customOptionsChanged, this, &TemplateFontPickerModel::rebuild);
     rebuild();
 }
+
+TemplateFontPickerModel::~TemplateFontPickerModel() { setListOpen(false); }
 
 FontLibrary& TemplateFontPickerModel::fonts() const { return m_fonts ? *m_fonts : FontLibrary::shared(); }
 
@@ -106,8 +109,27 @@ QHash<int, QByteArray> TemplateFontPickerModel::roleNames() const {
 
 void TemplateFontPickerModel::prepareSelection() { fonts().prepareTemplateFonts({m_selection}); }
 
-void TemplateFontPickerModel::prepareAll() {
-    QStringList all;
-    for (const Group& group : groups()) all.append(group.entries);
-    fonts().prepareTemplateFonts(all);
+void TemplateFontPickerModel::setListOpen(bool open) {
+    if (open == bool(m_listStop)) return;
+    if (!open) {
+        m_listStop->cancel();
+        m_listStop.reset();
+        return;
+    }
+    m_listStop = TaskCancellation::make();
+    // Runs on by itself; the handle is all it needs to know when to stop.
+    prepareGroups(m_listStop);
+}
+
+QCoro::Task<> TemplateFontPickerModel::prepareGroups(std::shared_ptr<TaskCancellation> stop) {
+    // The list's first frame comes first: a turn of the event loop.
+    co_await stop->sleepFor(std::chrono::milliseconds(0));
+    // Cancelled also when the model goes: `this` is not touched after that.
+    if (stop->isCancelled()) co_return;
+    const QList<Group> all = groups();
+    const QPointer<FontLibrary> library(&fonts());
+    for (const Group& group : all) {
+        if (stop->isCancelled() || !library) co_return;
+        co_await library->prepareTemplateFonts(group.entries);
+    }
 }

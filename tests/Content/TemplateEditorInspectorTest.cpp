@@ -14,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -266,20 +269,63 @@ TEST_F(TemplateEditorInspectorTest, OddStoredValuesShowNoChoiceAndStayUntilOneIs
     EXPECT_EQ(element(QStringLiteral("D")).url, QStringLiteral("https://example.com/<b>x</b>"));
 }
 
-TEST_F(TemplateEditorInspectorTest, TheInspectorFollowsTheSelectedElementOnlyWhenItChanges) {
+TEST_F(TemplateEditorInspectorTest, AChangeNotifiesOnlyTheShownValuesItAlters) {
     model->setSelectedElementID(QStringLiteral("A"));
-    QSignalSpy changed(&inspector, &TemplateEditorInspectorModel::elementChanged);
-    // Another element changing leaves the inspector alone.
-    RemoteTemplateElement other = element(QStringLiteral("C"));
-    other.x = 1;
-    model->writeElement(2, other);
-    EXPECT_EQ(changed.count(), 0);
-    model->nudgeSelected(1, 0);
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(inspector.xText(), "101");
-    model->removeSelected();
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_FALSE(inspector.hasSelection());
+    // The names of the inspector's properties notified while `change` runs.
+    const auto notifiedBy = [this](const std::function<void()>& change) {
+        std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
+        const QMetaObject& meta = TemplateEditorInspectorModel::staticMetaObject;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            if (meta.property(i).hasNotifySignal())
+                spies.emplace_back(QString::fromLatin1(meta.property(i).name()),
+                                   std::make_unique<QSignalSpy>(&inspector, meta.property(i).notifySignal()));
+        change();
+        QStringList names;
+        for (const auto& [name, spy] : spies)
+            if (spy->count() > 0) names.append(name);
+        names.sort();
+        return names;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QStringList notified;
+    };
+    const Case cases[] = {
+        {"another element moves",
+         [this] {
+             RemoteTemplateElement other = element(QStringLiteral("C"));
+             other.x = 1;
+             model->writeElement(2, other);
+         },
+         {}},
+        {"a drag step", [this] { model->nudgeSelected(1, 2); }, {"xText", "yText"}},
+        {"the opacity slider", [this] { inspector.setField(QStringLiteral("opacity"), 40.0); }, {"opacity"}},
+        {"the same value again", [this] { inspector.setField(QStringLiteral("opacity"), 40.0); }, {}},
+        {"W raised to 20", [this] { inspector.commitNumber(QStringLiteral("w"), QStringLiteral("5")); }, {"wText"}},
+        {"another photo slot of the same values",
+         [this] {
+             RemoteTemplateElement twin = element(QStringLiteral("A"));
+             twin.id = QStringLiteral("A2");
+             QList<RemoteTemplateElement> list = model->elements();
+             list.append(twin);
+             model->setElements(list);
+             model->setSelectedElementID(QStringLiteral("A2"));
+         },
+         {}},
+        {"a text element",
+         [this] { model->setSelectedElementID(QStringLiteral("B")); },
+         {"opacity", "panel", "title", "wText", "xText", "yText"}},
+        {"nothing", [this] { model->setSelectedElementID(std::nullopt); },
+         {"align", "fit", "fontFamily", "fontSizeText", "hText", "hasSelection", "qrKind", "radiusText", "rotationText",
+          "shape", "showsRadius", "panel", "title", "wText", "xText", "yText"}},
+    };
+    for (const Case& c : cases) {
+        QStringList expected = c.notified;
+        expected.sort();
+        EXPECT_EQ(notifiedBy(c.change), expected) << c.name;
+    }
+    EXPECT_EQ(inspector.xText(), "");
 }
 
 TEST_F(TemplateEditorInspectorTest, CanvasWidthAndHeightTakeWholeNumbersInBoundsWithoutUndoOrScaling) {

@@ -1,14 +1,24 @@
 // The font picker's groups over a font library with a folder of its own:
 // the order of the groups, a family listed once, "Your fonts" only when it
 // has names, and the trigger's title for "system" and for a name no group
-// lists.
+// lists; the open list's preparation against a scripted stylesheet host.
 
 #include "Content/TemplateFontPickerModel.h"
+#include "Core/UserDefaults.h"
 #include "Media/FontLibrary.h"
+#include "Platform/KeychainStore.h"
+#include "Service/EventStore.h"
+#include "Service/ServiceTrust.h"
+
+#include "BoothServiceProcess.h"
+#include "StylesheetPeer.h"
+#include "WaitUntil.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -91,4 +101,96 @@ TEST(TemplateFontPickerModel, TheSelectionIsTickedOnceAndAnUnlistedOneShowsByNam
     picker.setSelection("A deleted font");
     EXPECT_EQ(picker.selectionTitle(), "A deleted font");
     EXPECT_TRUE(ticked().isEmpty());
+}
+
+// --- The open list asks the library for every face, a group at a time.
+
+namespace {
+
+class TemplateFontPickerPreparation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No account to ask: the library's list refresh makes no request.
+        KeychainStore::remove("deviceToken");
+        EventStore::clearStationCode();
+        ASSERT_TRUE(peer.isRunning());
+        ASSERT_TRUE(folder.isValid());
+        UserDefaults::standard().setValue("serviceCAFile", BoothServiceProcess::caCertificatePath());
+        UserDefaults::standard().setValue("webFontHost", peer.host());
+        ServiceTrust::install();
+    }
+    void TearDown() override { UserDefaults::standard().setValue("webFontHost", StylesheetPeer::closedHost()); }
+
+    // The families asked of the stylesheet host, once each, in order.
+    QStringList asked() const {
+        QStringList families;
+        for (const QString& request : peer.requests) {
+            if (!request.startsWith("/css2")) continue;
+            families.append(StylesheetPeer::familyForm(QUrl("https://h" + request)).section(':', 0, 0));
+        }
+        families.removeDuplicates();
+        return families;
+    }
+    // A group's families that need a download ("system" and Georgia do not).
+    static QStringList downloaded(const TemplateFontPickerModel::Group& group) {
+        QStringList families = group.entries;
+        families.removeAll("system");
+        families.removeAll("Georgia");
+        return families;
+    }
+
+    StylesheetPeer peer;
+    QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(TemplateFontPickerPreparation, TheOpenListAsksGroupAfterGroupAndAClosedOrGoneOneAsksNoFurtherGroup) {
+    enum class End { leftOpen, closedAtFirstRequest, destroyedAtFirstRequest, closedAtOnce };
+    struct Case {
+        const char* name;
+        End end;
+    };
+    const Case cases[] = {{"left open", End::leftOpen},
+                          {"closed while the first group loads", End::closedAtFirstRequest},
+                          {"destroyed while the first group loads", End::destroyedAtFirstRequest},
+                          {"closed before its first frame", End::closedAtOnce}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.requests.clear();
+        FontLibrary fonts(folder.path() + "/" + c.name);
+        auto picker = std::make_unique<TemplateFontPickerModel>(&fonts);
+        const QList<TemplateFontPickerModel::Group> groups = picker->groups();
+        ASSERT_GT(groups.size(), 3);
+        const QStringList builtIn = downloaded(groups.at(1));
+        QStringList all;
+        for (const auto& group : groups) all += downloaded(group);
+
+        bool ended = false;
+        peer.css = [&](const QString&) {
+            if (!ended && c.end == End::closedAtFirstRequest) picker->setListOpen(false);
+            if (!ended && c.end == End::destroyedAtFirstRequest) picker.reset();
+            ended = true;
+            return StylesheetPeer::Answer{404, "Not found", "text/plain"};
+        };
+        picker->setListOpen(true);
+        if (c.end == End::closedAtOnce) picker->setListOpen(false);
+
+        if (c.end == End::leftOpen) {
+            ASSERT_TRUE(waitUntil([&] { return asked().size() == all.size(); }, 20000)) << asked().size();
+            const QStringList order = asked();
+            EXPECT_EQ(QSet<QString>(all.begin(), all.end()), QSet<QString>(order.begin(), order.end()));
+            // No family of a later group before the last of the built-in ones.
+            for (const QString& family : builtIn) EXPECT_LT(order.indexOf(family), builtIn.size()) << family.toStdString();
+        } else {
+            // The loads under way end; no family of a later group is asked for.
+            ASSERT_TRUE(waitUntil([&] { return fonts.loadingKeys().isEmpty(); }, 10000));
+            runEventLoopFor(300);
+            const QStringList found = asked();
+            if (c.end == End::closedAtOnce) EXPECT_EQ(found, QStringList());
+            else EXPECT_FALSE(found.isEmpty());
+            for (const QString& family : found) EXPECT_TRUE(builtIn.contains(family)) << family.toStdString();
+        }
+        peer.css = [](const QString&) { return StylesheetPeer::Answer{404, "Not found", "text/plain"}; };
+    }
 }

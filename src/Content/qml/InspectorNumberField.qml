@@ -30,6 +30,9 @@ RowLayout {
         id: field
         property bool edited: false
         objectName: numberRow.fieldName
+        // A width of its own that no value changes: a new value (a drag
+        // step) then lays out this field alone, not the column around it.
+        implicitWidth: 60
         Layout.fillWidth: true
         Layout.preferredHeight: 26
         leftPadding: 8

@@ -10,7 +10,8 @@ import Vorquillane
 // below it (closed by a pick or a press outside) of every family in its own
 // face under upper-case group headers, the chosen one ticked. A pick emits
 // picked(entry); the caller writes it. Faces are asked for when the picker
-// shows (the selection) and on each open (every entry).
+// shows (the selection) and on each open (every entry, group after group,
+// until the list closes).
 Item {
     id: picker
     property string selection: "system"
@@ -24,8 +25,27 @@ Item {
     implicitWidth: 200
     implicitHeight: 28
 
+    // The open list has shown a frame and its entries' faces are asked for.
+    property bool listPreparing: false
+
     Component.onCompleted: if (picker.entries) picker.entries.prepareSelection()
-    onIsOpenChanged: if (picker.isOpen && picker.entries) picker.entries.prepareAll()
+    Component.onDestruction: if (picker.entries) picker.entries.setListOpen(false)
+    onIsOpenChanged: {
+        if (picker.isOpen || !picker.entries)
+            return
+        picker.listPreparing = false
+        picker.entries.setListOpen(false)
+    }
+    // The faces are asked for after the open list's first frame, which
+    // needs none of them.
+    Connections {
+        target: picker.Window.window
+        enabled: picker.isOpen && !picker.listPreparing && picker.entries !== null
+        function onFrameSwapped() {
+            picker.listPreparing = true
+            picker.entries.setListOpen(true)
+        }
+    }
 
     Rectangle {
         objectName: "fontPickerTrigger"
@@ -82,6 +102,8 @@ Item {
             anchors.fill: parent
             clip: true
             model: picker.entries
+            // Rows leaving the view are kept for the next ones it shows.
+            reuseItems: true
             bottomMargin: 8
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
