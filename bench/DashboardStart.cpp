@@ -8,6 +8,7 @@
 // a private D-Bus session with an unlocked keyring, as scripts/test does.
 
 #include "BenchTable.h"
+#include "CurlRun.h"
 #include "DemoBoothService.h"
 #include "Core/UserDefaults.h"
 #include "Operator/AppShellModel.h"
@@ -139,9 +140,7 @@ void BM_CurlStartSession(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"), {QStringLiteral("--config"), f.curlConfig});
-        if (!curl.waitForFinished(30000) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) {
+        if (!runCurlConfig(f.curlConfig)) {
             state.SkipWithError("curl failed");
             return;
         }

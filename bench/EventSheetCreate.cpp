@@ -10,6 +10,7 @@
 // a private D-Bus session with an unlocked keyring, as scripts/test does.
 
 #include "BenchTable.h"
+#include "CurlRun.h"
 #include "DemoBoothService.h"
 #include "Core/UserDefaults.h"
 #include "Operator/CreateEventSheetModel.h"
@@ -150,9 +151,7 @@ void BM_CurlCreate(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"), {QStringLiteral("--config"), f.curlConfig});
-        if (!curl.waitForFinished(30000) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) {
+        if (!runCurlConfig(f.curlConfig)) {
             state.SkipWithError("curl failed");
             return;
         }
@@ -180,9 +179,7 @@ void BM_CurlList(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"), {QStringLiteral("--config"), f.curlListConfig});
-        if (!curl.waitForFinished(30000) || curl.exitCode() != 0) {
+        if (!runCurlConfig(f.curlListConfig)) {
             state.SkipWithError("curl failed");
             return;
         }

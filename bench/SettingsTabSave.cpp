@@ -10,6 +10,7 @@
 // a private D-Bus session with an unlocked keyring, as scripts/test does.
 
 #include "BenchTable.h"
+#include "CurlRun.h"
 #include "DemoBoothService.h"
 #include "Core/UserDefaults.h"
 #include "Model/InterfaceSettingsUpdate.h"
@@ -157,12 +158,6 @@ Fixture& fixture() {
     return instance;
 }
 
-bool runCurl(const QString& config) {
-    QProcess curl;
-    curl.start(QStringLiteral("curl"), {QStringLiteral("--config"), config});
-    return curl.waitForFinished(30000) && curl.exitStatus() == QProcess::NormalExit && curl.exitCode() == 0;
-}
-
 void BM_TabSave(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.ready) {
@@ -189,7 +184,7 @@ void BM_CurlSave(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        if (!runCurl(f.curlConfigSave)) state.SkipWithError("curl failed");
+        if (!runCurlConfig(f.curlConfigSave)) state.SkipWithError("curl failed");
 }
 
 void BM_TabLoad(benchmark::State& state) {
@@ -211,7 +206,7 @@ void BM_CurlLoad(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        if (!runCurl(f.curlConfigLoad)) state.SkipWithError("curl failed");
+        if (!runCurlConfig(f.curlConfigLoad)) state.SkipWithError("curl failed");
 }
 
 InterfaceSettingsUpdate fullInterfaceBody() {
