@@ -8,7 +8,7 @@
 
 #include "Core/DebugLog.h"
 #include "Core/Json.h"
-#include "Printing/PiWiFiService.h"
+#include "Platform/PiWiFiService.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 // against a scripted peer on loopback.
 
 #include "Core/UserDefaults.h"
-#include "Printing/PiWiFiService.h"
+#include "Platform/PiWiFiService.h"
 #include "Printing/PrintHubCheck.h"
 #include "Printing/PrinterMethodStore.h"
 #include "Printing/PrinterStore.h"
