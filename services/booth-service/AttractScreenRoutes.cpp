@@ -74,32 +74,34 @@ std::optional<std::pair<QJsonObject, QJsonObject>> findVariant(const ContentStor
     return std::nullopt;
 }
 
-// Two albums of the demo clip, each in both orientations; one without a
-// category.
+// Two albums, each in both orientations with a clip of its own per
+// variant; one without a category.
 void seedLibrary(ServiceContext& context, ContentStore& content) {
     const std::optional<Store::Account> demo = context.store.accountByEmail(Demo::email);
     if (!demo || content.count(albumKind, {}) > 0) return;
-    const QString clip = DemoMedia::addresses(context, demo->id).value(QStringLiteral("mp4"));
-    const auto variant = [&clip](const QString& id, const QString& label, const QString& orientation, int width,
-                                 int height, bool hasText) {
+    const QHash<QString, QString> media = DemoMedia::addresses(context, demo->id);
+    const auto variant = [&media](const QString& album, const QString& id, const QString& label, const QString& orientation,
+                                  int width, int height, bool hasText) {
         return QJsonObject{{QStringLiteral("id"), id},         {QStringLiteral("label"), label},
                            {QStringLiteral("orientation"), orientation}, {QStringLiteral("width"), width},
                            {QStringLiteral("height"), height}, {QStringLiteral("hasText"), hasText},
-                           {QStringLiteral("videoUrl"), clip}};
+                           {QStringLiteral("videoUrl"), media.value(QStringLiteral("attract-%1-%2").arg(album, orientation))}};
     };
+    const QString glow = QStringLiteral("glow");
+    const QString confetti = QStringLiteral("confetti");
     content.put(albumKind, {},
                 {{QStringLiteral("id"), QStringLiteral("album_golden_glow")},
                  {QStringLiteral("name"), QStringLiteral("Golden Glow")},
                  {QStringLiteral("category"), QStringLiteral("Wedding")},
                  {QStringLiteral("variants"),
-                  QJsonArray{variant(QStringLiteral("var_glow_portrait"), QStringLiteral("Portrait"), QStringLiteral("portrait"), 1080, 1920, true),
-                             variant(QStringLiteral("var_glow_landscape"), QStringLiteral("Landscape"), QStringLiteral("landscape"), 1920, 1080, true)}}});
+                  QJsonArray{variant(glow, QStringLiteral("var_glow_portrait"), QStringLiteral("Portrait"), QStringLiteral("portrait"), 1080, 1920, true),
+                             variant(glow, QStringLiteral("var_glow_landscape"), QStringLiteral("Landscape"), QStringLiteral("landscape"), 1920, 1080, true)}}});
     content.put(albumKind, {},
                 {{QStringLiteral("id"), QStringLiteral("album_confetti")},
                  {QStringLiteral("name"), QStringLiteral("Confetti")},
                  {QStringLiteral("variants"),
-                  QJsonArray{variant(QStringLiteral("var_confetti_portrait"), QStringLiteral("Portrait, no text"), QStringLiteral("portrait"), 1080, 1920, false),
-                             variant(QStringLiteral("var_confetti_landscape"), QStringLiteral("Landscape, no text"), QStringLiteral("landscape"), 1920, 1080, false)}}});
+                  QJsonArray{variant(confetti, QStringLiteral("var_confetti_portrait"), QStringLiteral("Portrait, no text"), QStringLiteral("portrait"), 1080, 1920, false),
+                             variant(confetti, QStringLiteral("var_confetti_landscape"), QStringLiteral("Landscape, no text"), QStringLiteral("landscape"), 1920, 1080, false)}}});
 }
 
 const RouteFamily attractScreenRoutes([](Router& router, ServiceContext& context) {

@@ -38,6 +38,10 @@ const QList<DemoFile>& demoFiles() {
         {"demo-look.cube", "cube", "text/plain; charset=utf-8", {"cube"}},
         {"demo-page.html", "html", "text/html; charset=utf-8", {"html", "htm"}},
         {"overlay.mov", "mov", "video/quicktime", {overlayMovieKey}},
+        {"attract-glow-portrait.mp4", "mp4", "video/mp4", {"attract-glow-portrait"}},
+        {"attract-glow-landscape.mp4", "mp4", "video/mp4", {"attract-glow-landscape"}},
+        {"attract-confetti-portrait.mp4", "mp4", "video/mp4", {"attract-confetti-portrait"}},
+        {"attract-confetti-landscape.mp4", "mp4", "video/mp4", {"attract-confetti-landscape"}},
     };
     return files;
 }

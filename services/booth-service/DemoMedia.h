@@ -17,8 +17,10 @@ namespace DemoMedia {
 inline constexpr const char* overlayMovieKey = "overlay-movie";
 
 // The hosted address for each file extension the demo documents use ("jpg",
-// "png", "mp4", "mov", "m4a", "cube", "html", "gif"), and the overlay movie under
-// overlayMovieKey. The files are added to the
+// "png", "mp4", "mov", "m4a", "cube", "html", "gif"), the overlay movie under
+// overlayMovieKey, and each attract library variant's clip under
+// "attract-<album>-<orientation>" (albums "glow" and "confetti", orientations
+// "portrait" and "landscape"). The files are added to the
 // data folder once, as the demo account's (they go when it goes); later
 // starts reuse them.
 QHash<QString, QString> addresses(ServiceContext& context, const QString& accountId);

@@ -4,7 +4,22 @@
 
 #include <QJsonArray>
 
+#include <optional>
+
 namespace {
+
+// One element of a set's list, by Sticker::fromJson's rules, or none. A
+// large answer holds thousands of stickers of two keys each: both are looked
+// up directly, without the general reader's key index (which would copy
+// every sticker's keys first).
+std::optional<Sticker> listedSticker(const QJsonValue& element) {
+    if (!element.isObject()) return std::nullopt;
+    const QJsonObject object = element.toObject();
+    const QJsonValue id = object.value(QLatin1StringView("id"));
+    const QJsonValue url = object.value(QLatin1StringView("url"));
+    if (!id.isString() || !url.isString()) return std::nullopt;
+    return Sticker{id.toString(), url.toString()};
+}
 
 // All or nothing: a list that cannot be read as a whole is empty.
 QList<Sticker> stickersOf(const QJsonValue& value) {
@@ -13,12 +28,9 @@ QList<Sticker> stickersOf(const QJsonValue& value) {
     QList<Sticker> stickers;
     stickers.reserve(array.size());
     for (const QJsonValue& element : array) {
-        if (!element.isObject()) return {};
-        try {
-            stickers.append(Sticker::fromJson(element.toObject()));
-        } catch (const DecodingError&) {
-            return {};
-        }
+        std::optional<Sticker> sticker = listedSticker(element);
+        if (!sticker) return {};
+        stickers.append(std::move(*sticker));
     }
     return stickers;
 }

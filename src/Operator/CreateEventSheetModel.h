@@ -101,6 +101,8 @@ Q_SIGNALS:
     void close();
 
 private:
+    friend struct CreateEventSheetModelTestAccess;
+
     QPointer<EventStore> m_store;
     bool m_copyMenuOpen = false;
     std::optional<BoothEvent> m_copyFrom;

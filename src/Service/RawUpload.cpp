@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -23,6 +24,18 @@ QCoro::Task<HttpOutcome> sendOnce(QNetworkAccessManager& session, QNetworkReques
     if (!file.open(QIODevice::ReadOnly)) throw APIError::server(upload.failureMessage);
     request.setHeader(QNetworkRequest::ContentLengthHeader, file.size());
     co_return co_await sendHttpRequest(session, request, "POST", &file, uploadTimeout);
+}
+
+// The wait before the second send: never shorter than `delay` (a precise
+// timer; a coarse one may fire early), and over at once when the session
+// goes, which cancels the upload.
+QCoro::Task<void> retryWait(QNetworkAccessManager& session, std::chrono::milliseconds delay) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&session, &QObject::destroyed, &timer, [&timer] { timer.start(0); });
+    timer.start(delay);
+    co_await timer;
 }
 
 QString refusalText(const RawUpload& upload, const QByteArray& body) {
@@ -46,7 +59,7 @@ QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload 
     QPointer<QNetworkAccessManager> guard(&session);
     HttpOutcome outcome = co_await sendOnce(session, request, upload);
     if (outcome.failure && !outcome.failure->cancelled) {
-        co_await QCoro::sleepFor(retryDelay);
+        co_await retryWait(session, retryDelay);
         if (!guard)
             throw TransportError({QNetworkReply::OperationCanceledError, QStringLiteral("The request was cancelled."), true});
         outcome = co_await sendOnce(*guard, request, upload);

@@ -28,10 +28,11 @@ struct RawUpload {
 
 // Sends the upload; after a failure before any answer, waits `retryDelay`
 // and sends it once more. A file body is opened for each send and read as it
-// goes out; a file that cannot be opened fails as the service's refusal. Returns the body of a 2xx answer. Throws
-// TransportError, the network's own failure (two failed sends, or cancelled
-// while waiting) and
-// APIError::server(failureMessage) (or the refusal's own text, see
-// errorFromPayload) for any other answer.
+// goes out; a file that cannot be opened fails as the service's refusal.
+// Destroying `session` cancels the upload: a send under way ends, and the
+// wait ends at once with no second send. Returns the body of a 2xx answer.
+// Throws TransportError, the network's own failure (two failed sends, or
+// cancelled), and APIError::server(failureMessage) (or the refusal's own
+// text, see errorFromPayload) for any other answer.
 QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload upload,
                                       std::chrono::milliseconds retryDelay);

@@ -8,6 +8,7 @@
 
 WebPickerFieldModel::WebPickerFieldModel(QObject* parent) : QObject(parent) {
     connect(&DeviceIdiom::shared(), &DeviceIdiom::macLightPaletteChanged, this, &WebPickerFieldModel::lookChanged);
+    connect(this, &WebPickerFieldModel::lookChanged, this, &WebPickerFieldModel::textColorChanged);
 }
 
 void WebPickerFieldModel::setPlaceholder(const QString& text) {
@@ -61,8 +62,10 @@ QVariant WebPickerFieldModel::boundValue() const {
 void WebPickerFieldModel::setBoundValue(const QVariant& value) {
     const std::optional<QDateTime> next = valueFrom(value);
     if (next == m_value) return;
+    const bool hadValue = m_value.has_value();
     m_value = next;
     Q_EMIT valueChanged();
+    if (hadValue != m_value.has_value()) Q_EMIT textColorChanged();
 }
 
 void WebPickerFieldModel::pick(const std::optional<QDateTime>& value) {

@@ -32,7 +32,7 @@ class WebPickerFieldModel : public QObject {
     Q_PROPERTY(bool isOpen READ isOpen WRITE setIsOpen NOTIFY isOpenChanged)
     Q_PROPERTY(bool hasValue READ hasValue NOTIFY valueChanged)
     Q_PROPERTY(QString text READ text NOTIFY valueChanged)
-    Q_PROPERTY(QColor textColor READ textColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY textColorChanged)
     Q_PROPERTY(QFont font READ font NOTIFY lookChanged)
     Q_PROPERTY(double iconSize READ iconSize NOTIFY lookChanged)
     Q_PROPERTY(QColor iconTint READ iconTint NOTIFY lookChanged)
@@ -73,6 +73,8 @@ Q_SIGNALS:
     void lookChanged();
     void isOpenChanged();
     void valueChanged();
+    // The look changed, or the field went from a value to none or back.
+    void textColorChanged();
 
 protected:
     virtual QString formatted(const QDateTime& value) const = 0;

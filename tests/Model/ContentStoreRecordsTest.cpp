@@ -118,6 +118,27 @@ TEST(ContentStoreRecords, AnswersAcceptAndRefuseAsAWhole) {
     }
 }
 
+// Each way one listed sticker fails Sticker::fromJson empties its set's
+// list; keys beyond "id" and "url" are ignored.
+TEST(ContentStoreRecords, OneBrokenStickerEmptiesItsList) {
+    const char* broken[] = {R"("s")", "null", "[]", R"({"url":"u"})", R"({"id":7,"url":"u"})",
+                            R"({"id":"2","url":null})", R"({"id":"2","url":["u"]})", R"({"id":"2"})"};
+    for (const char* sticker : broken) {
+        SCOPED_TRACE(sticker);
+        const QByteArray json =
+            QByteArray(R"({"id":"s","name":"S","isLibrary":false,"stickers":[{"id":"1","url":"u1"},)") + sticker + "]}";
+        const QJsonObject set = Json::parseObject(json);
+        EXPECT_TRUE(StickerSet::fromJson(set).stickers.isEmpty());
+        const QJsonValue element = set.value("stickers").toArray().at(1);
+        if (element.isObject()) {
+            EXPECT_THROW(Sticker::fromJson(element.toObject()), DecodingError);
+        }
+    }
+    const StickerSet kept = StickerSet::fromJson(Fixtures::parseJson(
+        R"({"id":"s","name":"S","isLibrary":false,"stickers":[{"id":"1","url":"u1","w":3},{"url":"u2","id":"2"}]})"));
+    EXPECT_EQ(kept.stickers, (QList<Sticker>{{"1", "u1"}, {"2", "u2"}}));
+}
+
 TEST(ContentStoreRecords, DecodedValues) {
     const FilterItem filter = FilterItem::fromJson(
         Fixtures::parseJson(R"({"id":"f","name":"Warm","builtinKey":null,"cubeUrl":"https://x/w.cube","isLibrary":true})"));

@@ -550,6 +550,8 @@ TEST_F(CaptureScreensPeerTest, AnUnreadDocumentIsSaidAndOnlyChangedMembersAreSav
     script = [&](const QByteArray& method, const QByteArray& path, const Request& request) -> std::optional<Answer> {
         if (method == "GET" && path == "/api/v1/device/events/evt")
             return ScriptedHttpPeer::reply(500, "<html>no</html>", "text/html");
+        if (method == "GET" && path == "/api/v1/device/events/evt/client-options")
+            return ScriptedHttpPeer::reply(200, R"({"linked":null,"clients":[{"id":"c9","name":"Ada Bloom","email":"ada@example.com"}]})");
         if (method == "GET") return ScriptedHttpPeer::reply(200, R"({"media":[]})");
         if (method == "PATCH") {
             bodies.append(QJsonDocument::fromJson(request.body).object());
@@ -560,10 +562,18 @@ TEST_F(CaptureScreensPeerTest, AnUnreadDocumentIsSaidAndOnlyChangedMembersAreSav
     const auto gallery = loadedGallery();
     EXPECT_EQ(gallery->documentError(), "Couldn't load this event's gallery settings.");
     gallery->submitField();  // nothing changed: nothing sent
+    gallery->chooseClient(0);
+    ASSERT_TRUE(waitUntil([&] { return !gallery->savingSettings(); }));
+    // Without the document the display mode is unknown: sending "all" would
+    // overwrite the event's own choice.
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(bodies.at(0), QJsonObject({{"clientName", "Ada Bloom"}, {"clientEmail", "ada@example.com"}}));
     gallery->chooseDisplayMode("branded");
     ASSERT_TRUE(waitUntil([&] { return !gallery->savingSettings(); }));
-    ASSERT_EQ(bodies.size(), 1);
-    EXPECT_EQ(bodies.at(0), QJsonObject({{"galleryCaptureDisplayMode", "branded"}}));
+    ASSERT_EQ(bodies.size(), 2);
+    EXPECT_EQ(bodies.at(1), QJsonObject({{"galleryCaptureDisplayMode", "branded"},
+                                         {"clientName", "Ada Bloom"},
+                                         {"clientEmail", "ada@example.com"}}));
 }
 
 }  // namespace

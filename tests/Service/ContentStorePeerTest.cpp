@@ -4,14 +4,21 @@
 
 #include "AwaitTask.h"
 #include "ScriptedHttpPeer.h"
+#include "WaitUntil.h"
 #include "Service/APIClient.h"
 #include "Service/ContentStore.h"
 #include "Service/HttpTransfer.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -129,15 +136,15 @@ TEST_F(ContentStorePeerTest, AnswerBodies) {
     EXPECT_EQ(rename->kind(), APIError::Kind::decoding);
 }
 
-// The first connection drops: the upload is sent again and its answer used.
-TEST_F(ContentStorePeerTest, DroppedFirstConnectionIsRetried) {
+// The first connection drops after the request went out: whatever sends it
+// again, every send carries the movie read afresh from its file.
+TEST_F(ContentStorePeerTest, ADroppedConnectionSendsTheMovieAgainFromItsFile) {
     int seen = 0;
     start([&seen](const ScriptedHttpPeer::Request&) {
         ++seen;
         if (seen == 1) return Answer{ScriptedHttpPeer::Action::drop, {}, 0};
         return reply(200, R"({"url":"https://x/m.mp4","kind":"video"})");
     });
-    // A movie goes from its file, opened again for the second send.
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("clip.mp4"));
     QFile file(path);
@@ -150,8 +157,155 @@ TEST_F(ContentStorePeerTest, DroppedFirstConnectionIsRetried) {
         EXPECT_EQ(request.body, "movie bytes");
         EXPECT_EQ(request.headers.value("content-type"), "video/mp4");
     }
+}
 
-    // Nothing ever answers: the transport error itself.
-    start([](const ScriptedHttpPeer::Request&) { return Answer{ScriptedHttpPeer::Action::drop, {}, 0}; });
-    EXPECT_THROW(awaitTask(store->uploadStickerZip("s", "PK")), TransportError);
+namespace {
+
+// A loopback port with nothing listening on it (a connection is refused).
+quint16 unusedLoopbackPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Every send the client's session made, as it ended.
+struct SendLog {
+    explicit SendLog(QNetworkAccessManager& session) {
+        QObject::connect(&session, &QNetworkAccessManager::finished, &context, [this](QNetworkReply* reply) {
+            sends.append({reply->error(), std::chrono::steady_clock::now()});
+            if (onSend) onSend(sends.size());
+        });
+    }
+    struct Send {
+        QNetworkReply::NetworkError error;
+        std::chrono::steady_clock::time_point endedAt;
+    };
+    QObject context;
+    QList<Send> sends;
+    std::function<void(qsizetype)> onSend;  // called with the count so far
+};
+
+// A call started now whose end a test waits for without blocking on it.
+template <typename T>
+struct RunningCall {
+    explicit RunningCall(QCoro::Task<T> task) {
+        [](QCoro::Task<T> inner, RunningCall* self) -> QCoro::Task<void> {
+            try {
+                if constexpr (std::is_void_v<T>) co_await std::move(inner);
+                else self->value = co_await std::move(inner);
+            } catch (...) {
+                self->failure = std::current_exception();
+            }
+            self->ended = true;
+        }(std::move(task), this);
+    }
+    bool ended = false;
+    std::optional<T> value;
+    std::exception_ptr failure;
+};
+
+}  // namespace
+
+// The first send cannot connect; the service is there by the second, sent
+// once the retry wait is over: each upload is sent exactly twice, at least
+// the wait apart, and the second answer is the result.
+TEST_F(ContentStorePeerTest, AnUploadThatCannotConnectIsSentOnceMoreAfterTheWait) {
+    QTemporaryDir folder;
+    const QString moviePath = folder.filePath(QStringLiteral("clip.mp4"));
+    QFile movie(moviePath);
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.write("movie bytes");
+    movie.close();
+    using Upload = std::function<QCoro::Task<QString>(ContentStore&)>;
+    const struct {
+        const char* name;
+        Upload upload;
+        QByteArray answer;
+        QByteArray sentBody;
+        QString result;
+    } uploads[] = {
+        {"filter",
+         [](ContentStore& s) -> QCoro::Task<QString> { co_return (co_await s.uploadFilter("Warm", "LUT_3D_SIZE 2")).id; },
+         R"({"filter":{"id":"flt_1","name":"Warm","isLibrary":false}})", "LUT_3D_SIZE 2", "flt_1"},
+        {"stickers",
+         [](ContentStore& s) -> QCoro::Task<QString> { co_return (co_await s.uploadStickerZip("set_1", "PK")).id; },
+         R"({"stickerSet":{"id":"set_1","name":"S","stickers":[],"isLibrary":false}})", "PK", "set_1"},
+        {"movie from its file",
+         [&moviePath](ContentStore& s) -> QCoro::Task<QString> {
+             co_return co_await s.uploadAttractScreenAsset("as_1", UploadBody::file(moviePath), "video/mp4");
+         },
+         R"({"url":"https://x/m.mp4","kind":"video"})", "movie bytes", "https://x/m.mp4"},
+    };
+    for (const auto& upload : uploads) {
+        SCOPED_TRACE(upload.name);
+        const quint16 port = unusedLoopbackPort();
+        ASSERT_NE(port, 0);
+        client = std::make_unique<APIClient>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port)));
+        store = std::make_unique<ContentStore>(ContentStore::Options{
+            .client = client.get(), .token = [] { return std::optional<QString>(QStringLiteral("token")); },
+            .uploadRetryDelay = std::chrono::milliseconds(300)});
+        SendLog log(client->session());
+        // The service comes up as soon as the first send has failed.
+        log.onSend = [&](qsizetype count) {
+            if (count == 1)
+                peer = std::make_unique<ScriptedHttpPeer>(
+                    [&upload](const ScriptedHttpPeer::Request&) { return reply(200, upload.answer); }, port);
+        };
+        EXPECT_EQ(awaitTask(upload.upload(*store)), upload.result);
+        ASSERT_EQ(log.sends.size(), 2);
+        EXPECT_EQ(log.sends[0].error, QNetworkReply::ConnectionRefusedError);
+        EXPECT_EQ(log.sends[1].error, QNetworkReply::NoError);
+        ASSERT_TRUE(peer && peer->listening());
+        ASSERT_EQ(peer->requests().size(), 1);
+        EXPECT_EQ(peer->requests()[0].body, upload.sentBody);
+        EXPECT_GE(peer->requests()[0].receivedAt - log.sends[0].endedAt, std::chrono::milliseconds(300));
+    }
+}
+
+// Neither send reaches the service: the transport error itself, after
+// exactly two sends.
+TEST_F(ContentStorePeerTest, AnUploadThatNeverConnectsThrowsTheTransportError) {
+    client = std::make_unique<APIClient>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(unusedLoopbackPort())));
+    store = std::make_unique<ContentStore>(ContentStore::Options{
+        .client = client.get(), .token = [] { return std::optional<QString>(QStringLiteral("token")); },
+        .uploadRetryDelay = std::chrono::milliseconds(20)});
+    SendLog log(client->session());
+    try {
+        awaitTask(store->uploadStickerZip("s", "PK"));
+        ADD_FAILURE() << "the upload did not fail";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.transport().error, QNetworkReply::ConnectionRefusedError);
+        EXPECT_FALSE(error.transport().cancelled);
+    }
+    EXPECT_EQ(log.sends.size(), 2);
+}
+
+// The session goes while the upload waits to send again: the wait ends at
+// once (not after its hour) with the cancellation, and nothing more is sent.
+TEST_F(ContentStorePeerTest, ACancelledRetryWaitThrowsAtOnce) {
+    client = std::make_unique<APIClient>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(unusedLoopbackPort())));
+    store = std::make_unique<ContentStore>(ContentStore::Options{
+        .client = client.get(), .token = [] { return std::optional<QString>(QStringLiteral("token")); },
+        .uploadRetryDelay = std::chrono::hours(1)});
+    auto log = std::make_unique<SendLog>(client->session());
+    bool waiting = false;
+    log->onSend = [&](qsizetype) {
+        // On the next turn the upload is in its wait.
+        QTimer::singleShot(0, [&] {
+            waiting = true;
+            log.reset();
+            client.reset();
+        });
+    };
+    RunningCall<QString> call(store->uploadAttractScreenAsset("a", QByteArray("movie"), "video/mp4"));
+    ASSERT_TRUE(waitUntil([&] { return call.ended; }));
+    EXPECT_TRUE(waiting);
+    ASSERT_TRUE(call.failure);
+    try {
+        std::rethrow_exception(call.failure);
+    } catch (const TransportError& error) {
+        EXPECT_TRUE(error.transport().cancelled);
+    } catch (...) {
+        ADD_FAILURE() << "not the transport error";
+    }
 }

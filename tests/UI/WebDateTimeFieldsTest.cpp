@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QQuickItem>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -229,8 +230,15 @@ TEST(WebPickerFields, ColoursFollowTheLookThePaletteAndTheValue) {
     EXPECT_EQ(rgba(model.iconTint()), rgba(FormLight::textSecondary()));
     EXPECT_EQ(model.surfaceRadius(), 8);
     EXPECT_EQ(model.ringRadius(), 14);
+    // A chosen date turns the face from the placeholder's colour to the
+    // text's, and says so to a binding: through the property's own signal.
+    const QMetaProperty colour = model.metaObject()->property(model.metaObject()->indexOfProperty("textColor"));
+    QSignalSpy colourChanged(&model, colour.notifySignal());
     model.setProperty("date", localAt(2026, 1, 1));
     EXPECT_EQ(rgba(model.textColor()), rgba(FormLight::text()));
+    EXPECT_EQ(colourChanged.count(), 1);
+    model.setProperty("date", localAt(2026, 2, 1));
+    EXPECT_EQ(colourChanged.count(), 1);  // still a value: the same colour
 
     model.setLight(false);
     QSignalSpy look(&model, &WebPickerFieldModel::lookChanged);

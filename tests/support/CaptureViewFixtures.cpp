@@ -165,6 +165,11 @@ void makeGallery(ViewFixture& f, const GalleryOptions& options) {
         waitUntil([model] { return !model->deletingSelection(); }, 5000);
     }
     if (options.preview) model->tileTapped(0);
+    if (options.clientMenu)
+        f.afterLoad = [](QObject* view) {
+            if (QObject* menu = view->findChild<QObject*>(QStringLiteral("clientMenu")))
+                QMetaObject::invokeMethod(menu, "open");
+        };
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
     f.screenModel.reset(holder);
 }

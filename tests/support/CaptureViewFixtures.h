@@ -27,6 +27,7 @@ struct GalleryOptions {
     bool sent = false;          // after a send the service answered as sent
     bool deleteFailure = false; // a deletion of two captures came back
     bool preview = false;       // a photo open in the preview
+    bool clientMenu = false;    // the client menu open
 };
 // "model": the screen's state (SendGalleryEmailNowView, GalleryCapturePreviewSheet).
 void makeGallery(ViewFixture& f, const GalleryOptions& options);

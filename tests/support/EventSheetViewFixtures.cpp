@@ -3,6 +3,7 @@
 #include "Core/UuidText.h"
 #include "Model/BoothEvent.h"
 #include "Service/EventStore.h"
+#include "CreateEventSheetModelTestAccess.h"
 #include "ViewFixtures.h"
 
 #include <QDate>
@@ -38,6 +39,17 @@ void make(ViewFixture& f, Sheet sheet) {
     case Sheet::createModal:
     case Sheet::createCopyList: f.properties.insert(QStringLiteral("asPage"), false); break;
     case Sheet::createPage: f.properties.insert(QStringLiteral("asPage"), true); break;
+    case Sheet::createWarning: {
+        auto* form = new CreateEventSheetModel(store.get());
+        form->setStore(store.get());
+        form->setName(QStringLiteral("Spring Gala"));
+        CreateEventSheetModelTestAccess::showCreated(
+            *form, QStringLiteral("The event date is in the past. Guests won't be able to find it among "
+                                  "upcoming events."));
+        f.properties.insert(QStringLiteral("asPage"), false);
+        f.properties.insert(QStringLiteral("sheetModel"), QVariant::fromValue(form));
+        break;
+    }
     case Sheet::editInfo: f.properties.insert(QStringLiteral("eventId"), uuidText(events.at(0).id)); break;
     case Sheet::chooseBoothType: f.properties.insert(QStringLiteral("eventId"), uuidText(booking.id)); break;
     }

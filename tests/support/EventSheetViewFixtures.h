@@ -7,7 +7,7 @@ struct ViewFixture;
 // its booth type, another made on the device alone.
 namespace EventSheetViewFixtures {
 
-enum class Sheet { createModal, createPage, createCopyList, editInfo, chooseBoothType };
+enum class Sheet { createModal, createPage, createCopyList, createWarning, editInfo, chooseBoothType };
 
 // "store", plus "asPage" (create) or "eventId" (edit, choice).
 void make(ViewFixture& f, Sheet sheet);

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -15,7 +16,9 @@
 // to another origin, no answer at all). Each request is handed to `respond`,
 // which gives the raw answer, or nothing to drop the connection, or
 // `silent` to keep the connection open without answering. An answer with a
-// delay is written that many milliseconds later (a slow service).
+// delay is written that many milliseconds later (a slow service). A peer
+// given a port listens on that one (a port a client already tried while
+// nothing listened there).
 class ScriptedHttpPeer : public QObject {
 public:
     struct Request {
@@ -23,6 +26,7 @@ public:
         QByteArray target;
         QHash<QByteArray, QByteArray> headers;   // lower-case names
         QByteArray body;
+        std::chrono::steady_clock::time_point receivedAt;  // when its last byte came in
     };
     // answer: write the raw answer and close; keep: write it and keep the
     // connection for the next request.
@@ -43,8 +47,8 @@ public:
         return {Action::answer, raw};
     }
 
-    explicit ScriptedHttpPeer(Responder respond) : m_respond(std::move(respond)) {
-        m_server.listen(QHostAddress::LocalHost, 0);
+    explicit ScriptedHttpPeer(Responder respond, quint16 port = 0) : m_respond(std::move(respond)) {
+        m_server.listen(QHostAddress::LocalHost, port);
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
                 ++m_connections;
@@ -55,6 +59,7 @@ public:
     }
 
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    bool listening() const { return m_server.isListening(); }
     const QList<Request>& requests() const { return m_requests; }
     int connections() const { return m_connections; }
 
@@ -76,6 +81,7 @@ private:
         const qsizetype length = request.headers.value("content-length", "0").toLongLong();
         if (buffer.size() < headEnd + 4 + length) return;
         request.body = buffer.mid(headEnd + 4, length);
+        request.receivedAt = std::chrono::steady_clock::now();
         buffer.clear();
         m_requests.append(request);
         const Answer answer = m_respond(request);

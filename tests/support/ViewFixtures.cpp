@@ -653,6 +653,11 @@ const QList<Entry>& entries() {
              EventSheetViewFixtures::make(f, EventSheetViewFixtures::Sheet::createCopyList);
              return true;
          }},
+        {"create-event-warning", "CreateEventSheet", "\"Event created\" with the service's past-date warning",
+         [](ViewFixture& f) {
+             EventSheetViewFixtures::make(f, EventSheetViewFixtures::Sheet::createWarning);
+             return true;
+         }},
         {"edit-event-info", "EditEventInfoSheet", "the information card of a dated DSLR event", [](ViewFixture& f) {
              EventSheetViewFixtures::make(f, EventSheetViewFixtures::Sheet::editInfo);
              return true;
@@ -1503,6 +1508,11 @@ const QList<Entry>& entries() {
         {"gallery-email-no-clients", "SendGalleryEmailNowView", "no client list: the disabled menu and its hint",
          [](ViewFixture& f) {
              CaptureViewFixtures::makeGallery(f, {.clients = false});
+             return true;
+         }},
+        {"send-gallery-client-options", "SendGalleryEmailNowView",
+         "the gallery e-mail screen's client menu: the event's client and the account's", [](ViewFixture& f) {
+             CaptureViewFixtures::makeGallery(f, {.clientMenu = true});
              return true;
          }},
         {"gallery-email-sent", "SendGalleryEmailNowView", "after a send the service took", [](ViewFixture& f) {

@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 class BoothSettings;
 class BoothViewModel;
@@ -26,6 +29,8 @@ struct ViewFixture {
     std::unique_ptr<CameraController> camera;
     std::unique_ptr<BoothViewModel> viewModel;
     std::unique_ptr<QObject> screenModel;   // a screen's own model, when the view takes one
+    // Run on the loaded view before its picture: opens what only a press opens.
+    std::function<void(QObject* view)> afterLoad;
 
     ViewFixture();
     ~ViewFixture();

@@ -124,6 +124,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "render-view: %s\n", qPrintable(error));
         return 1;
     }
+    if (fixture && fixture->afterLoad) fixture->afterLoad(loader.object());
     if (const int ms = parser.value(wait).toInt(); ms > 0) {
         runEventLoopFor(ms);
     } else if (QQuickWindow* window = loader.window()) {

@@ -16,13 +16,15 @@ Item {
     objectName: "createEventSheet"
     property EventStore store
     property bool asPage: false
-    readonly property CreateEventSheetModel sheetModel: createModel
+    // The sheet's own form unless its presenter hands it one.
+    property CreateEventSheetModel sheetModel: CreateEventSheetModel {
+        store: sheet.store
+    }
     signal close
 
-    CreateEventSheetModel {
-        id: createModel
-        store: sheet.store
-        onClose: sheet.close()
+    Connections {
+        target: sheet.sheetModel
+        function onClose() { sheet.close() }
     }
 
     // --- the modal card --------------------------------------------------------
@@ -32,7 +34,7 @@ Item {
         anchors.fill: parent
         visible: !sheet.asPage
         title: qsTr("Create Event")
-        loading: createModel.isSaving
+        loading: sheet.sheetModel.isSaving
         noShadow: true
         onClose: sheet.close()
 
@@ -102,7 +104,7 @@ Item {
             }
 
             ColumnLayout {
-                visible: !createModel.created
+                visible: !sheet.sheetModel.created
                 Layout.fillWidth: true
                 spacing: 0
                 Rectangle {
@@ -116,7 +118,7 @@ Item {
                     Layout.rightMargin: 20
                     Layout.topMargin: 14
                     Layout.bottomMargin: 12
-                    sheetForm: createModel
+                    sheetForm: sheet.sheetModel
                     onCancel: sheet.close()
                 }
             }
@@ -126,7 +128,7 @@ Item {
         Rectangle {
             objectName: "createEventPageVeil"
             anchors.fill: parent
-            visible: createModel.isSaving
+            visible: sheet.sheetModel.isSaving
             color: Qt.rgba(1, 1, 1, 0.6)
             MouseArea {
                 anchors.fill: parent
@@ -147,7 +149,7 @@ Item {
         id: sheetContent
         parent: sheet.asPage ? pageHolder : modalHolder
         width: parent ? parent.width : 0
-        sheetForm: createModel
+        sheetForm: sheet.sheetModel
         asPage: sheet.asPage
         onCloseRequested: sheet.close()
     }

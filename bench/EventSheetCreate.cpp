@@ -1,0 +1,220 @@
+// The new-event sheet against the stand-in booth service over loopback HTTP,
+// with 200 events on the account: one creation (the POST and the sync after
+// it) until the event is in the store's list, against curl sending the same
+// POST and GET `device/events` in one invocation. Target: within 1.5 times
+// curl. Each created event is deleted again outside the timing, so every
+// iteration meets 200 events. And the date field's month grid (at most
+// 20 µs), with no peer.
+//
+// The store reads its token from the keyring: scripts/bench runs this inside
+// a private D-Bus session with an unlocked keyring, as scripts/test does.
+
+#include "BenchTable.h"
+#include "DemoBoothService.h"
+#include "Core/UserDefaults.h"
+#include "Operator/CreateEventSheetModel.h"
+#include "Service/APIClient.h"
+#include "Service/EventStore.h"
+#include "UI/WebDateFieldModel.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+constexpr int eventCount = 200;
+
+class Fixture {
+public:
+    QTemporaryDir home;
+    QTemporaryDir scratch;
+    DemoBoothService service{QStringLiteral("3E0B5C1A-5D4E-4F7B-9A61-2C8D0E4B7F25")};
+    std::unique_ptr<APIClient> client;
+    std::unique_ptr<EventStore> store;
+    QString curlConfig;
+    QString curlListConfig;
+    bool ready = false;
+    std::string failure;
+
+    Fixture() {
+        failure = service.becomeTheDevice(home);
+        if (!failure.empty()) return;
+        UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin);
+        const int existing = listedEvents().size();
+        for (int i = existing; i < eventCount; ++i)
+            send("POST", QStringLiteral("device/events"),
+                 QJsonObject{{"name", QStringLiteral("Bench event %1").arg(i)}, {"boothType", "DSLR"}});
+        if (listedEvents().size() != eventCount) {
+            failure = "could not make 200 events";
+            return;
+        }
+        client = std::make_unique<APIClient>(QUrl(service.origin + QStringLiteral("/api/v1")));
+        store = std::make_unique<EventStore>(
+            EventStore::Options{.client = client.get(), .autoSyncInterval = std::chrono::hours(1)});
+        QCoro::waitFor(store->syncFromServer());
+        if (store->events().size() != eventCount) {
+            failure = "the store does not list 200 events";
+            return;
+        }
+        writeCurlConfig();
+        ready = true;
+    }
+
+    QJsonObject send(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(service.origin + QStringLiteral("/api/v1/") + path));
+        request.setRawHeader("Authorization", "Bearer " + service.token.toUtf8());
+        request.setRawHeader("Content-Type", "application/json");
+        std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(
+            request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+    QJsonArray listedEvents() const {
+        return send("GET", QStringLiteral("device/events")).value(QStringLiteral("events")).toArray();
+    }
+    // Deletes what the iterations created, so the next one meets 200 events.
+    void deleteCreatedEvents() const {
+        for (const QJsonValue& event : listedEvents()) {
+            const QJsonObject object = event.toObject();
+            if (object.value(QStringLiteral("name")).toString().startsWith(QLatin1String("Created ")))
+                send("DELETE", QStringLiteral("device/events/") + object.value(QStringLiteral("id")).toString());
+        }
+    }
+
+    void writeCurlConfig() {
+        const QString auth = QStringLiteral("header = \"Authorization: Bearer %1\"\n").arg(service.token);
+        curlConfig = scratch.filePath(QStringLiteral("create.config"));
+        QFile config(curlConfig);
+        config.open(QIODevice::WriteOnly);
+        config.write(QStringLiteral("url = \"%1/api/v1/device/events\"\nrequest = \"POST\"\nsilent\nfail\n"
+                                    "output = \"/dev/null\"\n"
+                                    "data-raw = \"{\\\"name\\\":\\\"Created by curl\\\",\\\"boothType\\\":\\\"DSLR\\\"}\"\n"
+                                    "header = \"Content-Type: application/json\"\n%2"
+                                    "next\nurl = \"%1/api/v1/device/events\"\nsilent\nfail\noutput = \"/dev/null\"\n%2")
+                         .arg(service.origin, auth)
+                         .toUtf8());
+        curlListConfig = scratch.filePath(QStringLiteral("list.config"));
+        QFile list(curlListConfig);
+        list.open(QIODevice::WriteOnly);
+        list.write(QStringLiteral("url = \"%1/api/v1/device/events\"\nsilent\nfail\noutput = \"/dev/null\"\n%2")
+                       .arg(service.origin, auth)
+                       .toUtf8());
+    }
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+void BM_SheetCreate(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError(f.failure.c_str());
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        const QString name = QStringLiteral("Created %1").arg(++n);
+        CreateEventSheetModel sheet;
+        sheet.setStore(f.store.get());
+        sheet.setName(name);
+        sheet.setBoothType(QStringLiteral("DSLR"));
+        QCoro::waitFor(sheet.createNow());
+        const QList<BoothEvent> events = f.store->events();
+        const bool listed = std::any_of(events.cbegin(), events.cend(),
+                                        [&](const BoothEvent& event) { return event.name == name; });
+        if (!listed) {
+            state.SkipWithError("the created event is not listed");
+            return;
+        }
+        state.PauseTiming();
+        f.deleteCreatedEvents();
+        QCoro::waitFor(f.store->syncFromServer());
+        state.ResumeTiming();
+    }
+}
+
+void BM_CurlCreate(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError(f.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        QProcess curl;
+        curl.start(QStringLiteral("curl"), {QStringLiteral("--config"), f.curlConfig});
+        if (!curl.waitForFinished(30000) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+        state.PauseTiming();
+        f.deleteCreatedEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The sync alone, against curl's GET of the list, to tell the list's reading
+// from the creation.
+void BM_StoreSync(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError(f.failure.c_str());
+        return;
+    }
+    for (auto _ : state) QCoro::waitFor(f.store->syncFromServer());
+}
+
+void BM_CurlList(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError(f.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        QProcess curl;
+        curl.start(QStringLiteral("curl"), {QStringLiteral("--config"), f.curlListConfig});
+        if (!curl.waitForFinished(30000) || curl.exitCode() != 0) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+    }
+}
+
+void BM_MonthGrid(benchmark::State& state) {
+    int month = 0;
+    for (auto _ : state) {
+        QList<int> cells = WebDateFieldModel::calendarCells(2026 + month / 12, month % 12);
+        benchmark::DoNotOptimize(cells);
+        month = (month + 1) % 48;
+    }
+    state.SetLabel("one month's day cells");
+}
+
+}  // namespace
+
+BENCHMARK(BM_SheetCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CurlCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_StoreSync)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CurlList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MonthGrid)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return BenchTable::run(
+        argc, argv,
+        {{"New event created until listed, 200 events", {"BM_SheetCreate"}, BenchTable::Figure{"BM_CurlCreate"},
+          "curl POST + GET device/events", "ms", BenchTable::ratioAtMost(1.5)},
+         {"Event list sync, 200 events", {"BM_StoreSync"}, BenchTable::Figure{"BM_CurlList"}, "curl GET device/events",
+          "ms", BenchTable::reportedOnly()},
+         {"Date field month grid", {"BM_MonthGrid"}, std::nullopt, "", "us", BenchTable::atMost(20)}});
+}
