@@ -85,7 +85,13 @@ void PrintBridgeServer::readFrom(QTcpSocket* socket) {
         request.path = requestLine[1].split('?').first();
     }
     request.body = buffer.mid(headerEnd + 4, contentLength);
-    send(socket, request, answer(request));
+    const Answer reply = answer(request);
+    // The controls themselves are never held back.
+    if (m_delayMs > 0 && request.path != "/test/controls") {
+        QTimer::singleShot(m_delayMs, socket, [this, socket, request, reply] { send(socket, request, reply); });
+        return;
+    }
+    send(socket, request, reply);
 }
 
 PrintBridgeServer::Answer PrintBridgeServer::answer(const Request& request) {
@@ -101,6 +107,7 @@ PrintBridgeServer::Answer PrintBridgeServer::status() const {
     if (m_statusMode == QLatin1String("stall")) return {Answer::Kind::stall, 0, {}, {}};
     if (m_statusMode == QLatin1String("drop")) return {Answer::Kind::drop, 0, {}, {}};
     if (m_statusMode == QLatin1String("garbage")) return {Answer::Kind::raw, 0, "not http at all\r\n\r\n", {}};
+    if (m_statusMode == QLatin1String("badJson")) return {Answer::Kind::reply, 200, "{\"connected\": tru", {}};
     if (m_statusMode == QLatin1String("redirect"))
         return {Answer::Kind::reply, 301, {}, "Location: http://127.0.0.1:1/api/status\r\n"};
     QJsonObject body{{QStringLiteral("connected"), m_joined.has_value()},
@@ -117,6 +124,8 @@ PrintBridgeServer::Answer PrintBridgeServer::status() const {
 
 PrintBridgeServer::Answer PrintBridgeServer::scan() const {
     if (m_scanMode == QLatin1String("stall")) return {Answer::Kind::stall, 0, {}, {}};
+    if (m_scanMode == QLatin1String("drop")) return {Answer::Kind::drop, 0, {}, {}};
+    if (m_scanMode == QLatin1String("badJson")) return {Answer::Kind::reply, 200, "{\"networks\": [", {}};
     QJsonArray networks;
     if (m_scanMode != QLatin1String("empty")) {
         for (const Network& network : m_networks) {
@@ -131,6 +140,7 @@ PrintBridgeServer::Answer PrintBridgeServer::scan() const {
 
 PrintBridgeServer::Answer PrintBridgeServer::connectTo(const QByteArray& body) {
     if (m_connectMode == QLatin1String("stall")) return {Answer::Kind::stall, 0, {}, {}};
+    if (m_connectMode == QLatin1String("drop")) return {Answer::Kind::drop, 0, {}, {}};
     if (m_connectStatus != 200) return {Answer::Kind::reply, m_connectStatus, bridgeError(QStringLiteral("refused")), {}};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
@@ -181,11 +191,27 @@ PrintBridgeServer::Answer PrintBridgeServer::controls(const QByteArray& body) {
         if (allowed.contains(value)) into = value;
     };
     mode(QStringLiteral("status"), m_statusMode,
-         {QStringLiteral("normal"), QStringLiteral("http500"), QStringLiteral("garbage"), QStringLiteral("stall"),
-          QStringLiteral("redirect"), QStringLiteral("drop")});
+         {QStringLiteral("normal"), QStringLiteral("http500"), QStringLiteral("garbage"), QStringLiteral("badJson"),
+          QStringLiteral("stall"), QStringLiteral("redirect"), QStringLiteral("drop")});
     mode(QStringLiteral("scan"), m_scanMode,
-         {QStringLiteral("normal"), QStringLiteral("empty"), QStringLiteral("badEntry"), QStringLiteral("stall")});
-    mode(QStringLiteral("connect"), m_connectMode, {QStringLiteral("normal"), QStringLiteral("stall")});
+         {QStringLiteral("normal"), QStringLiteral("empty"), QStringLiteral("badEntry"), QStringLiteral("badJson"),
+          QStringLiteral("stall"), QStringLiteral("drop")});
+    mode(QStringLiteral("connect"), m_connectMode,
+         {QStringLiteral("normal"), QStringLiteral("stall"), QStringLiteral("drop")});
+    if (object.value(QStringLiteral("networks")).isArray()) {
+        QList<Network> seen;
+        for (const QJsonValue& value : object.value(QStringLiteral("networks")).toArray()) {
+            const QJsonObject entry = value.toObject();
+            seen.append({entry.value(QStringLiteral("ssid")).toString(), entry.value(QStringLiteral("signal")).toInt(),
+                         entry.value(QStringLiteral("secured")).toBool(true), true});
+        }
+        const int extra = std::clamp(object.value(QStringLiteral("extraNetworks")).toInt(), 0, 100000);
+        for (int i = 0; i < extra; ++i)
+            seen.append({QStringLiteral("Hall-%1").arg(i + 1, 5, 10, QLatin1Char('0')), i % 101, i % 2 == 0, true});
+        m_networks = seen;
+    }
+    if (object.value(QStringLiteral("delayMs")).isDouble())
+        m_delayMs = std::max(0, object.value(QStringLiteral("delayMs")).toInt());
     if (object.contains(QStringLiteral("connectStatus")))
         m_connectStatus = object.value(QStringLiteral("connectStatus")).toInt(200);
     if (object.contains(QStringLiteral("joined"))) {

@@ -28,11 +28,17 @@ class QTcpSocket;
 // With test controls, POST /test/controls takes an object whose members
 // (each optional) stay in force until changed:
 //   "status"  "normal" | "http500" (a valid status with code 500) |
-//             "garbage" (bytes that are not HTTP) | "stall" (no answer) |
+//             "garbage" (bytes that are not HTTP) | "badJson" (200 with a
+//             body that is not JSON) | "stall" (no answer) |
 //             "redirect" (301 elsewhere) | "drop" (connection closed)
 //   "scan"    "normal" | "empty" | "badEntry" (one entry lacks "secured") |
-//             "stall"
-//   "connect" "normal" | "stall"; "connectStatus" a code other than 200
+//             "badJson" | "stall" | "drop"
+//   "connect" "normal" | "stall" | "drop"; "connectStatus" a code other
+//             than 200
+//   "networks" the networks it sees, in scan order ([{"ssid", "signal",
+//             "secured"}], all with internet), followed by "extraNetworks"
+//             made-up ones ("Hall-00001"…)
+//   "delayMs" every answer but these controls' waits that long first
 //   "joined"  a network name, or null for none; "internet" Boolean
 //   "switchMs" whole milliseconds
 //
@@ -93,5 +99,6 @@ private:
     QString m_scanMode = QStringLiteral("normal");
     QString m_connectMode = QStringLiteral("normal");
     int m_connectStatus = 200;
+    int m_delayMs = 0;
     QFile m_accessLog;
 };

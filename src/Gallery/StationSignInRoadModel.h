@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,6 +26,9 @@ class StationSignInRoadModel : public QObject {
     Q_PROPERTY(QString screen READ screen NOTIFY changed)
     // The kiosk's code; empty while no kiosk is open.
     Q_PROPERTY(QString code READ code NOTIFY changed)
+    // The least size of the window while the kiosk shows; the window's own
+    // minimum holds again once it has gone.
+    Q_PROPERTY(QSize kioskMinimumSize READ kioskMinimumSize CONSTANT)
 
 public:
     using CodeReader = std::function<std::optional<QString>()>;
@@ -35,6 +39,7 @@ public:
 
     const QString& screen() const { return m_screen; }
     const QString& code() const { return m_code; }
+    static QSize kioskMinimumSize() { return {900, 680}; }
 
     // The sign-in screen came on screen.
     Q_INVOKABLE void appear();

@@ -1,6 +1,6 @@
 #include "PrintHubCheck.h"
 
-#include "Printing/PiWiFiService.h"
+#include "Platform/PiWiFiService.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Printing/PiWiFiService.h"
+#include "Platform/PiWiFiService.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Printing/PiWiFiService.h"
+#include "Platform/PiWiFiService.h"
 #include "Settings/PiWiFiNetworkListModel.h"
 
 #include <QColor>

@@ -3,17 +3,22 @@
 // deleted on the service), and against a scripted peer for what the
 // stand-in never answers (a 500, an answer without "event", a slow answer).
 
+#include "QmlViewLoader.h"
 #include "ScriptedHttpPeer.h"
 #include "StationServiceFixture.h"
 
 #include "Core/DebugLog.h"
+#include "Gallery/DeviceGalleryViewModel.h"
 #include "Gallery/StationKioskViewModel.h"
 #include "Model/BoothSettings.h"
 #include "Model/RemoteEvent.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -176,4 +181,42 @@ TEST_F(StationKioskTest, ARejectedCodeOnTheFirstLoadEndsWithoutAMessage) {
     EXPECT_FALSE(kiosk.loaded());
     EXPECT_FALSE(kiosk.error().has_value());
     EXPECT_FALSE(EventStore::stationCode().has_value());
+}
+
+TEST_F(StationKioskTest, DoneOnTheSettingsSheetClosesTheGallerysLayerAndTheKioskReadsTheEventBack) {
+    StationKioskViewModel kiosk(code, deps());
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("StationKioskView"), {{"model", QVariant::fromValue<QObject*>(&kiosk)}}, 1200, 800,
+                            &error))
+        << error.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return kiosk.loaded(); }, 10000));
+    QQuickItem* galleryLayer = loader.item(QStringLiteral("stationGallery"));
+    ASSERT_NE(galleryLayer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return galleryLayer->property("item").value<QObject*>() != nullptr; }, 2000));
+    auto* gallery =
+        galleryLayer->property("item").value<QObject*>()->property("model").value<DeviceGalleryViewModel*>();
+    ASSERT_NE(gallery, nullptr);
+
+    // The admin road: the passcode prompt, the menu, Settings.
+    gallery->openExitPrompt();
+    gallery->passcodeAccepted();
+    ASSERT_TRUE(gallery->showStationMenu());
+    gallery->chooseStationSettings();
+    ASSERT_TRUE(gallery->showStationSettings());
+    QQuickItem* done = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (done = loader.item(QStringLiteral("stationSettingsDone"))) != nullptr; }, 2000));
+    runEventLoopFor(50);
+
+    const int reads = requests(QStringLiteral("GET"), QStringLiteral("station/event"));
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier,
+                      done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
+    EXPECT_FALSE(gallery->showStationSettings());
+    EXPECT_FALSE(gallery->showStationMenu());
+    ASSERT_TRUE(waitUntil([&] { return loader.item(QStringLiteral("stationSettingsDone")) == nullptr; }, 2000))
+        << "the sheet has left the kiosk";
+    ASSERT_TRUE(waitUntil([&] { return requests(QStringLiteral("GET"), QStringLiteral("station/event")) > reads; }, 10000))
+        << "the look saved by the sheet is read back";
+    EXPECT_FALSE(kiosk.ended());
+    EXPECT_EQ(kiosk.content(), QStringLiteral("gallery"));
 }

@@ -118,3 +118,29 @@ TEST(StationSignInRoad, AStoredCodeOpensTheKioskAtOnceAndTheEntryOpensOnRequest)
     }
     UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
 }
+
+TEST(StationSignInRoad, TheWindowKeepsTheKiosksLeastSizeWhileItShowsAndItsOwnAfterwards) {
+    if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store in this session";
+    UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), QStringLiteral("http://127.0.0.1:9"));
+    EventStore::clearStationCode();
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("StationSignInRoad"), {}, 1000, 640, &error)) << error.toStdString();
+    QQuickWindow* window = loader.window();
+    window->setMinimumSize(QSize(900, 640));
+    auto* road = loader.object()->property("model").value<StationSignInRoadModel*>();
+    ASSERT_NE(road, nullptr);
+
+    road->openEntry();
+    runEventLoopFor(20);
+    EXPECT_EQ(window->minimumSize(), QSize(900, 640)) << "the entry asks for nothing more";
+    road->codeEntered(QStringLiteral("K7M2Q9XA"));
+    ASSERT_TRUE(waitUntil([&] { return loader.item(QStringLiteral("stationKioskView")) != nullptr; }, 2000));
+    EXPECT_EQ(window->minimumSize(), QSize(900, 680));
+    EXPECT_GE(window->height(), 680) << "a window smaller than that grows";
+
+    road->kioskExited();
+    ASSERT_TRUE(waitUntil([&] { return loader.item(QStringLiteral("stationKioskView")) == nullptr; }, 2000));
+    EXPECT_EQ(window->minimumSize(), QSize(900, 640));
+    UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
+}

@@ -6,9 +6,12 @@
 #include "PrintBridgeProcess.h"
 #include "WaitUntil.h"
 
+#include "Core/DebugLog.h"
 #include "Core/Json.h"
-#include "Printing/PiWiFiService.h"
+#include "Platform/PiWiFiService.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -64,8 +67,8 @@ TEST(PiWiFiServiceTest, TheStatusFollowsTheLastAnswerWhateverItsHttpCode) {
         bool reachable;
     };
     const Case cases[] = {
-        {"normal", true}, {"garbage", false}, {"http500", true}, {"stall", false},
-        {"normal", true}, {"drop", false},    {"redirect", false},
+        {"normal", true}, {"garbage", false}, {"http500", true},   {"stall", false},
+        {"normal", true}, {"drop", false},    {"redirect", false}, {"badJson", false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(bridge.setControls({{QStringLiteral("status"), QLatin1String(c.status)}}));
@@ -77,6 +80,16 @@ TEST(PiWiFiServiceTest, TheStatusFollowsTheLastAnswerWhateverItsHttpCode) {
             EXPECT_TRUE(wifi.status()->connected && wifi.status()->internet) << c.status;
         }
     }
+    // A slow answer within the time-out counts; one after it does not.
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("status"), QStringLiteral("normal")}, {QStringLiteral("delayMs"), 200}}));
+    awaitTask(wifi.refreshStatus());
+    EXPECT_EQ(wifi.reachable(), std::optional<bool>(true));
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("delayMs"), 1500}}));
+    awaitTask(wifi.refreshStatus());
+    EXPECT_EQ(wifi.reachable(), std::optional<bool>(false));
+    EXPECT_FALSE(wifi.status());
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("delayMs"), 0}}));
+
     // The bridge gone: nothing listens on its port.
     bridge.stop();
     awaitTask(wifi.refreshStatus());
@@ -124,6 +137,14 @@ TEST(PiWiFiServiceTest, AScanKeepsTheBridgesOrderAndABadAnswerKeepsTheLastList) 
     EXPECT_EQ(errorWhileScanning, (QList<bool>{false, true}));
     EXPECT_FALSE(wifi.isScanning());
 
+    // A body that is not JSON, or no answer at all, fails the same way.
+    for (const char* mode : {"badJson", "drop"}) {
+        ASSERT_TRUE(bridge.setControls({{QStringLiteral("scan"), QLatin1String(mode)}}));
+        awaitTask(wifi.scan());
+        EXPECT_EQ(wifi.networks(), seen) << mode;
+        EXPECT_EQ(wifi.error(), std::optional<QString>(PiWiFiService::scanFailedText())) << mode;
+    }
+
     // An empty list empties it.
     ASSERT_TRUE(bridge.setControls({{QStringLiteral("scan"), QStringLiteral("empty")}}));
     awaitTask(wifi.scan());
@@ -155,4 +176,48 @@ TEST(PiWiFiServiceTest, AConnectIsAcceptedByA2xxOrByNoAnswerAndRefusedByAnyOther
     EXPECT_FALSE(awaitTask(wifi.connect(QStringLiteral("Venue-Guest"), QStringLiteral("guest-pass"))));
     ASSERT_TRUE(bridge.setControls({{QStringLiteral("connectStatus"), 200}, {QStringLiteral("connect"), QStringLiteral("stall")}}));
     EXPECT_TRUE(awaitTask(wifi.connect(QStringLiteral("Venue-Guest"), QStringLiteral("guest-pass"))));
+}
+
+TEST(PiWiFiServiceTest, AScanTakesEveryNameAsSentRepeatedEmptyOrRightToLeftAndTenThousandOfThem) {
+    PrintBridgeProcess bridge;
+    ASSERT_TRUE(bridge.isRunning());
+    PiWiFiService wifi(PiWiFiService::Timing{.request = std::chrono::milliseconds(10000)}, QUrl(bridge.origin()));
+    const PiWiFiService::Networks odd = {{QStringLiteral("Hall"), 90, true},
+                                         {QStringLiteral("Hall"), 40, true},
+                                         {QString(), 10, false},
+                                         {QStringLiteral("\u05E8\u05E9\u05EA \u05D0\u05D5\u05E8\u05D7\u05D9\u05DD"), 55, true},
+                                         {QStringLiteral("\u202EnepO"), 20, false},
+                                         {QStringLiteral("Hall"), 90, true}};
+    QJsonArray sent;
+    for (const PiWiFiService::Network& n : odd)
+        sent.append(QJsonObject{{QStringLiteral("ssid"), n.ssid}, {QStringLiteral("signal"), n.signal},
+                                {QStringLiteral("secured"), n.secured}});
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("networks"), sent}}));
+    awaitTask(wifi.scan());
+    EXPECT_EQ(wifi.networks(), odd) << "nothing merged, dropped, trimmed or reordered";
+
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("networks"), QJsonArray()}, {QStringLiteral("extraNetworks"), 10000}}));
+    awaitTask(wifi.scan());
+    ASSERT_EQ(wifi.networks().size(), 10000);
+    EXPECT_EQ(wifi.networks().first().ssid, QStringLiteral("Hall-00001"));
+    EXPECT_EQ(wifi.networks().last().ssid, QStringLiteral("Hall-10000"));
+    EXPECT_FALSE(wifi.error());
+}
+
+TEST(PiWiFiServiceTest, ADroppedConnectCountsAsSentAndThePasswordReachesNoLog) {
+    PrintBridgeProcess bridge;
+    ASSERT_TRUE(bridge.isRunning());
+    PiWiFiService wifi(quickBridgeTiming(), QUrl(bridge.origin()));
+    const QString password = QStringLiteral("pw-7fQ2-never-logged");
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("connect"), QStringLiteral("drop")}}));
+    EXPECT_TRUE(awaitTask(wifi.connect(QStringLiteral("Venue-Staff"), password)));
+    EXPECT_GE(bridge.countRequests(QStringLiteral("POST"), QStringLiteral("/api/connect")), 1);
+
+    ASSERT_TRUE(bridge.setControls({{QStringLiteral("connect"), QStringLiteral("normal")}, {QStringLiteral("connectStatus"), 401}}));
+    EXPECT_FALSE(awaitTask(wifi.connect(QStringLiteral("Venue-Staff"), password)));
+
+    DebugLog::flush();
+    QFile log(DebugLog::filePath());
+    if (log.open(QIODevice::ReadOnly)) EXPECT_FALSE(log.readAll().contains(password.toUtf8()));
+    EXPECT_FALSE(bridge.accessLog().join(QLatin1Char('\n')).contains(password));
 }

@@ -3,7 +3,7 @@
 // menu.
 
 #include "Printing/AirPrintDiscovery.h"
-#include "Printing/PrinterPickerButtonModel.h"
+#include "Settings/PrinterPickerButtonModel.h"
 #include "Printing/PrinterStore.h"
 
 #include "PrintingTestSupport.h"

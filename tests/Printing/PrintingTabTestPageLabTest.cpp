@@ -42,7 +42,7 @@ protected:
         PrinterLabTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         reset();
-        UserDefaults::standard().setValue(QStringLiteral("printBridgeURL"), QString());
+        UserDefaults::standard().setValue(QStringLiteral("printBridgeBaseURL"), QString());
         BoothEvent event;
         event.name = QStringLiteral("Lab party");
         event.boothType = QStringLiteral("DSLR");
@@ -57,7 +57,7 @@ protected:
         controller.reset();
         reset();
         PrintErrorReporter::shared().clear();
-        UserDefaults::standard().remove(QStringLiteral("printBridgeURL"));
+        UserDefaults::standard().remove(QStringLiteral("printBridgeBaseURL"));
         PrinterLabTest::TearDown();
     }
     static void reset() {

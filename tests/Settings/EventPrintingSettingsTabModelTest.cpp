@@ -5,7 +5,7 @@
 // against a scripted peer on loopback.
 
 #include "Core/UserDefaults.h"
-#include "Printing/PiWiFiService.h"
+#include "Platform/PiWiFiService.h"
 #include "Printing/PrintHubCheck.h"
 #include "Printing/PrinterMethodStore.h"
 #include "Printing/PrinterStore.h"
@@ -35,7 +35,7 @@ class PrintingTabModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearPrinters();
-        UserDefaults::standard().setValue(QStringLiteral("printBridgeURL"), QString());
+        UserDefaults::standard().setValue(QStringLiteral("printBridgeBaseURL"), QString());
         BoothEvent event;
         event.name = QStringLiteral("Local party");
         event.boothType = QStringLiteral("DSLR");
@@ -48,7 +48,7 @@ protected:
         model.reset();
         controller.reset();
         clearPrinters();
-        UserDefaults::standard().remove(QStringLiteral("printBridgeURL"));
+        UserDefaults::standard().remove(QStringLiteral("printBridgeBaseURL"));
     }
     static void clearPrinters() {
         for (PrinterRole role : allCases<PrinterRole>()) {
@@ -369,7 +369,7 @@ TEST(PrintHubCheckTest, ARefusedPortOrANonWebAddressIsUnreachableAndAFileAddress
 TEST_F(PrintingTabModelTest, TheHubSectionsFollowTheBridgeWithinOneCycleAndTheCheckEndsWithTheSection) {
     PrintBridgeProcess bridge;
     ASSERT_TRUE(bridge.isRunning());
-    UserDefaults::standard().setValue(QStringLiteral("printBridgeURL"), bridge.origin());
+    UserDefaults::standard().setValue(QStringLiteral("printBridgeBaseURL"), bridge.origin());
     PrinterStore::shared().save(QStringLiteral("Office Laser"), std::nullopt, PrinterRole::main);
     EXPECT_EQ(model->hubSections(), QStringLiteral("ownSettings"));
 

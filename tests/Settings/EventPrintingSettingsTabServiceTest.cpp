@@ -33,11 +33,11 @@ protected:
         store = std::make_unique<EventStore>(EventStore::Options{.client = client.get(),
                                                                  .autoSyncInterval = std::chrono::milliseconds(60000),
                                                                  .uploadRetryDelay = std::chrono::milliseconds(300)});
-        UserDefaults::standard().setValue(QStringLiteral("printBridgeURL"), QString());
+        UserDefaults::standard().setValue(QStringLiteral("printBridgeBaseURL"), QString());
     }
     void TearDown() override {
         models.clear();
-        UserDefaults::standard().remove(QStringLiteral("printBridgeURL"));
+        UserDefaults::standard().remove(QStringLiteral("printBridgeBaseURL"));
         SettingsTabTest::TearDown();
     }
 

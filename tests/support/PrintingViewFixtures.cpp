@@ -41,6 +41,31 @@ bool makeBridgeSection(ViewFixture& f, const QJsonObject& controls, bool scan, i
     return true;
 }
 
+bool makeBridgeSectionWaiting(ViewFixture& f) {
+    auto holder = std::make_unique<BridgeSectionHolder>();
+    if (!holder->bridge.isRunning() || !holder->bridge.setControls({{QStringLiteral("status"), QStringLiteral("stall")}}))
+        return false;
+    // Long enough that the picture is taken before the request gives up.
+    PiWiFiSectionModel::Timing timing;
+    timing.service.request = std::chrono::milliseconds(120000);
+    holder->model = std::make_unique<PiWiFiSectionModel>(timing, QUrl(holder->bridge.origin()));
+    holder->model->toggleExpanded();
+    f.properties.clear();
+    f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(holder->model.get()));
+    f.screenModel = std::move(holder);
+    return true;
+}
+
+bool makeBridgeSectionSwitching(ViewFixture& f) {
+    // The bridge takes ten minutes to change networks, so it stays "connecting".
+    if (!makeBridgeSection(f, {{QStringLiteral("switchMs"), 600000}}, true, 2)) return false;
+    auto* model = f.properties.value(QStringLiteral("model")).value<QObject*>();
+    auto* section = qobject_cast<PiWiFiSectionModel*>(model);
+    if (!section || section->pickingName() != QLatin1String("Cafe-Open")) return false;
+    section->connectPicked();
+    return waitUntil([section] { return section->showsProgress(); }, 5000);
+}
+
 bool makeStationPrintingWithoutCode(ViewFixture& f) {
     EventStore::clearStationCode();
     auto* model = new StationPrintingHostModel();

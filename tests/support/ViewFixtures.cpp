@@ -179,7 +179,7 @@ void makeInterfaceTab(ViewFixture& f, const QString& boothType, const QString& s
 // the tab's bridge check sends nothing.
 void makePrintingTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits = {},
                      const QString& printer = {}) {
-    UserDefaults::standard().setValue(QStringLiteral("printBridgeURL"), QString());
+    UserDefaults::standard().setValue(QStringLiteral("printBridgeBaseURL"), QString());
     for (PrinterRole role : allCases<PrinterRole>()) {
         PrinterStore::shared().clear(role);
         PrinterMethodStore::shared().set(PrinterConnectionMethod::airPrint, role);
@@ -1374,6 +1374,12 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) {
              return PrintingViewFixtures::makeBridgeSection(f, {{QStringLiteral("joined"), QJsonValue()}});
          }},
+        {"pibridge-waiting", "PiWiFiSection",
+         "the print bridge section opened while the bridge has not answered yet: the spinner, the QR block",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeBridgeSectionWaiting(f); }},
+        {"pibridge-switching", "PiWiFiSection",
+         "the print bridge section while it moves the bridge to \"Cafe-Open\": only the progress row with its text",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeBridgeSectionSwitching(f); }},
         {"station-printing-no-code", "StationPrintingHost",
          "the station's printing screen on a computer without a station code: the sentence in red",
          [](ViewFixture& f) { return PrintingViewFixtures::makeStationPrintingWithoutCode(f); }},

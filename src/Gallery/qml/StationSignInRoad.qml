@@ -16,7 +16,39 @@ Item {
 
     function openEntry() { road.model.openEntry() }
 
-    Component.onCompleted: road.model.appear()
+    Component.onCompleted: {
+        road.model.appear()
+        road.fitKiosk()
+    }
+
+    // The kiosk needs more room than sign-in: a smaller window grows to its
+    // least size, which holds while it shows; the window's own minimum comes
+    // back when it goes.
+    function fitKiosk() {
+        const window = road.Window.window
+        if (road.model.screen !== "kiosk" || !window) return
+        window.width = Math.max(window.width, road.model.kioskMinimumSize.width)
+        window.height = Math.max(window.height, road.model.kioskMinimumSize.height)
+    }
+    Connections {
+        target: road.model
+        function onChanged() { road.fitKiosk() }
+    }
+    Window.onWindowChanged: road.fitKiosk()
+    Binding {
+        target: road.Window.window
+        property: "minimumWidth"
+        value: road.model.kioskMinimumSize.width
+        when: road.model.screen === "kiosk" && road.Window.window !== null
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: road.Window.window
+        property: "minimumHeight"
+        value: road.model.kioskMinimumSize.height
+        when: road.model.screen === "kiosk" && road.Window.window !== null
+        restoreMode: Binding.RestoreBindingOrValue
+    }
 
     Loader {
         objectName: "stationCodeEntryLayer"

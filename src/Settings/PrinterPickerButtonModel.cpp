@@ -1,4 +1,4 @@
-#include "Printing/PrinterPickerButtonModel.h"
+#include "Settings/PrinterPickerButtonModel.h"
 
 #include "Printing/AirPrintDiscovery.h"
 #include "Printing/PrinterStore.h"

@@ -23,7 +23,7 @@ template <typename T> class Task;
 //   GET  api/scan     the networks it sees ({"networks": [Network…]})
 //   POST api/connect  {"ssid", "password"}: join that network
 //
-// baseURL() is that address: the user default "printBridgeURL" when set
+// baseURL() is that address: the user default "printBridgeBaseURL" when set
 // (tests and unusual bridges), else "http://10.42.0.1:8088". It is taken as
 // stored; requests go only when its scheme is http or https with a host, and
 // otherwise fail at once as if the bridge had no route.

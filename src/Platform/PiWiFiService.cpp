@@ -12,7 +12,7 @@
 #include <QCoro/QCoroTask>
 
 namespace {
-constexpr const char* piWiFiBaseURLKey = "printBridgeURL";
+constexpr const char* piWiFiBaseURLKey = "printBridgeBaseURL";
 constexpr const char* piWiFiDefaultBaseURL = "http://10.42.0.1:8088";
 
 // {"networks": [...]}: usable only when every entry decodes.
