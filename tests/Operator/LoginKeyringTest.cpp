@@ -71,7 +71,7 @@ ret = (dbus.String('', variant_level=1), dbus.ObjectPath('/org/freedesktop/secre
                     'Created': dbus.UInt64(0), 'Modified': dbus.UInt64(0)},
                    [('CreateItem', 'a{sv}(oayays)b', 'oo', 'ret = (dbus.ObjectPath("/"), dbus.ObjectPath("%s"))' % PROMPT),
                     ('SearchItems', 'a{ss}', 'ao', 'ret = dbus.Array([], signature="o")')])
-    # A dismissal's result as the specification types it (an object path),
+    # A dismissal's result as the Secret Service API types it (an object path),
     # or as gnome-keyring sends it (an empty string, which libsecret 0.20
     # rejects and then never finishes the call).
     results = {'dismiss': "dbus.ObjectPath('/', variant_level=1)", 'dismiss-untyped': "dbus.String('', variant_level=1)"}
