@@ -1,4 +1,5 @@
 #include "App/VorquillaneApp.h"
+#include "App/WebEngineStartup.h"
 #include "Core/AppPaths.h"
 #include "Core/DebugLog.h"
 #include "Core/ProcessHeap.h"
@@ -7,7 +8,6 @@
 #include "Platform/SoftwareRasteriser.h"
 
 #include <QGuiApplication>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 int main(int argc, char* argv[]) {
     StartupTrace::mark("main");
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     // the application object, on the OpenGL scene graph. The offscreen
     // platform of headless runs has no OpenGL: there the views keep Qt
     // Quick's own renderer and web pages do not draw.
-    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") QtWebEngineQuick::initialize();
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") setUpWebEngine();
     QGuiApplication application(argc, argv);
     StartupTrace::mark("application object");
     QGuiApplication::setApplicationName(QStringLiteral("Vorquillane"));

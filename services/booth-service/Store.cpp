@@ -89,6 +89,9 @@ void Store::open(const QString& path) {
         "CREATE TABLE IF NOT EXISTS media_files ("
         " id TEXT PRIMARY KEY, file_name TEXT NOT NULL, content_type TEXT NOT NULL,"
         " account_id TEXT REFERENCES accounts(id) ON DELETE CASCADE)",
+        "CREATE TABLE IF NOT EXISTS push_registrations ("
+        " device_id TEXT PRIMARY KEY REFERENCES devices(id) ON DELETE CASCADE, token TEXT NOT NULL,"
+        " platform TEXT NOT NULL, environment TEXT NOT NULL, enabled INTEGER NOT NULL, updated_at TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
     };
     for (const char* sql : statements) {
@@ -204,6 +207,20 @@ std::optional<QString> Store::liveEventId(const QString& deviceId) const {
     run(query);
     if (!query.next() || query.value(0).isNull()) return std::nullopt;
     return query.value(0).toString();
+}
+
+void Store::setPushRegistration(const QString& deviceId, const PushRegistration& registration) {
+    QSqlQuery query = prepare(QSqlDatabase::database(m_connection),
+                              QStringLiteral("INSERT OR REPLACE INTO push_registrations"
+                                             " (device_id, token, platform, environment, enabled, updated_at)"
+                                             " VALUES (?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(deviceId);
+    query.addBindValue(registration.token);
+    query.addBindValue(registration.platform);
+    query.addBindValue(registration.environment);
+    query.addBindValue(registration.enabled ? 1 : 0);
+    query.addBindValue(nowText());
+    run(query);
 }
 
 QString Store::issueToken(const QString& accountId, const QString& deviceId) {

@@ -50,6 +50,16 @@ public:
     void recordHeartbeat(const QString& deviceId, const std::optional<QString>& liveEventId);
     std::optional<QString> liveEventId(const QString& deviceId) const;
 
+    // The device's push token and its on/off state: one row per device,
+    // replaced by each registration.
+    struct PushRegistration {
+        QString token;
+        QString platform;
+        QString environment;
+        bool enabled = false;
+    };
+    void setPushRegistration(const QString& deviceId, const PushRegistration& registration);
+
     // Tokens, stored as digests. Issuing one replaces the device's earlier tokens.
     QString issueToken(const QString& accountId, const QString& deviceId);
     std::optional<Session> sessionForToken(const QString& token) const;

@@ -8,11 +8,12 @@
 #include "Guest/TouchKeyboardPanel.h"
 #include "Media/BoothSettingsWorkers.h"
 #include "Model/BoothSettings.h"
-#include "Operator/PushAlerts.h"
+#include "Platform/DesktopNotifications.h"
 #include "Platform/SleepInhibitor.h"
 #include "Service/AuthService.h"
 #include "Service/EventStore.h"
 #include "Service/OfflineAssets.h"
+#include "Service/PushAlerts.h"
 #include "Service/ServiceTrust.h"
 #include "Service/SharedURLCache.h"
 #include "UI/Font.h"
@@ -217,6 +218,8 @@ void VorquillaneApp::setLaunchedEvent(std::optional<BoothEvent> event) {
     emit rootScreenChanged();
     if (wasLaunched != m_launchedEvent.has_value())
         PointerHider::shared().update(m_launchedEvent.has_value(), hidePointer());
+    // While an event is live, incoming notifications are not shown.
+    DesktopNotifications::shared().setEventLaunched(m_launchedEvent.has_value());
 }
 
 void VorquillaneApp::signedInChanged() {

@@ -2,7 +2,7 @@
 
 #include "Operator/AccountDestination.h"
 #include "Operator/AppSection.h"
-#include "Operator/PushAlerts.h"
+#include "Service/PushAlerts.h"
 #include "Operator/ShellHost.h"
 
 #include <QJsonObject>

@@ -97,8 +97,18 @@ Outcome store(const QString& value, const QString& key, std::chrono::millisecond
         if (error) *error = QStringLiteral("the secret store did not answer");
         return Outcome::timedOut;
     }
-    if (outcome != Outcome::done && error) *error = text;
-    return outcome == Outcome::notFound ? Outcome::refused : outcome;
+    if (outcome != Outcome::done) {
+        if (error) *error = text;
+        return outcome == Outcome::notFound ? Outcome::refused : outcome;
+    }
+    // A store can report success and keep nothing: libsecret ends a call
+    // whose unlock prompt was dismissed without an error. The value counts
+    // as kept only once it reads back.
+    const ReadResult kept = read(key, limit);
+    if (kept.outcome == Outcome::done && kept.value == value) return Outcome::done;
+    remove(key, limit);
+    if (error) *error = QStringLiteral("the secret store did not keep the value");
+    return kept.outcome == Outcome::timedOut ? Outcome::timedOut : Outcome::refused;
 }
 
 std::optional<QString> get(const QString& key) { return read(key).value; }

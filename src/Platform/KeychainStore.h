@@ -35,6 +35,8 @@ struct ReadResult {
 // The stored text. Bytes that are not UTF-8 read as not found.
 ReadResult read(const QString& key, std::chrono::milliseconds limit = defaultLimit);
 // Replaces the item's value (the old item is removed first, whatever follows).
+// Done only once the value reads back; a store that claims success and keeps
+// nothing, or something else, is refused and leaves no item.
 Outcome store(const QString& value, const QString& key, std::chrono::milliseconds limit = defaultLimit,
               QString* error = nullptr);
 

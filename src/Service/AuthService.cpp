@@ -170,16 +170,10 @@ QCoro::Task<void> AuthService::signIn(QString path, QJsonObject body) {
     if (!self) co_return;
     // The token is kept nowhere but the keychain: without one, no sign-in.
     const QString key = QString::fromLatin1(tokenKey);
+    // The store reads the token back: one that reports success but keeps
+    // nothing (a dismissed unlock prompt) ends the sign-in too.
     if (const auto outcome = KeychainStore::store(token, key, keychainLimit); outcome != KeychainStore::Outcome::done)
         throwKeyringFailure(outcome);
-    // A store that reports success but keeps nothing (a prompt dismissed
-    // behind its back) is caught by reading the token back.
-    const KeychainStore::ReadResult kept = KeychainStore::read(key, keychainLimit);
-    if (kept.outcome != KeychainStore::Outcome::done || kept.value != token) {
-        KeychainStore::remove(key, keychainLimit);
-        throwKeyringFailure(kept.outcome == KeychainStore::Outcome::timedOut ? kept.outcome
-                                                                             : KeychainStore::Outcome::refused);
-    }
     applyAccount(account);
     setIsSignedIn(true);
 }

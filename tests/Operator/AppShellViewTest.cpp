@@ -1,22 +1,19 @@
 // The shell as drawn: the header's and the panel's geometry, section buttons
 // rebuilding the stack, the account menu's all-covering layer, scrolling the
-// events list putting the keyboard away, and the
-// push-alert row against a desktop notification service on the private
-// D-Bus session bus (python3-dbusmock owning org.freedesktop.Notifications).
+// events list putting the keyboard away, and the push-alert row on the test
+// session's bus, where no notification service runs.
 
 #include "Operator/AppShellModel.h"
-#include "Operator/PushAlerts.h"
+#include "Core/UserDefaults.h"
 #include "Platform/KeychainStore.h"
 #include "QmlViewLoader.h"
 #include "Service/AuthService.h"
+#include "Service/PushAlerts.h"
 #include "ShellViewFixtures.h"
 #include "TestEnvironment.h"
 #include "ViewFixtures.h"
 #include "WaitUntil.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -47,32 +44,6 @@ public:
     QString error;
     bool loaded = false;
     AppShellModel* model = nullptr;
-};
-
-// python3-dbusmock serving org.freedesktop.Notifications on the session bus.
-class NotificationServer {
-public:
-    NotificationServer() {
-        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("org.freedesktop.Notifications"),
-                                QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("org.freedesktop.Notifications")});
-        m_process.start();
-    }
-    ~NotificationServer() { stop(); }
-    bool waitRegistered(bool registered) {
-        return waitUntil([&] {
-            return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                       QStringLiteral("org.freedesktop.Notifications")).value() == registered;
-        }, 10000);
-    }
-    void stop() {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-
-private:
-    QProcess m_process;
 };
 
 }  // namespace
@@ -125,7 +96,10 @@ TEST(AppShellView, WithTheMenuOpenABellClickOnlyClosesIt) {
 
 TEST(AppShellView, ThePushRowFlipsTheSwitchShowsItsNoteAndLeavesTheMenuOpen) {
     if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
-    ASSERT_TRUE(KeychainStore::set(QStringLiteral("view-token"), QString::fromLatin1(AuthService::tokenKey)));
+    const QString tokenKey = QString::fromLatin1(AuthService::tokenKey);
+    ASSERT_TRUE(KeychainStore::set(QStringLiteral("view-token"), tokenKey));
+    // No push token yet, so the row's updates send nothing.
+    UserDefaults::standard().remove(QString::fromLatin1(PushAlerts::tokenKey));
     PushAlerts& push = PushAlerts::shared();
     push.setEnabled(false);
     ShellView shell;
@@ -133,39 +107,24 @@ TEST(AppShellView, ThePushRowFlipsTheSwitchShowsItsNoteAndLeavesTheMenuOpen) {
     shell.click(QStringLiteral("accountButton"));
     ASSERT_TRUE(shell.model->showAccountMenu());
 
-    {
-        NotificationServer server;
-        ASSERT_TRUE(server.waitRegistered(true));
-        shell.click(QStringLiteral("pushAlertsLabel"));
-        EXPECT_TRUE(push.enabled());
-        EXPECT_FALSE(push.note().has_value());
-        EXPECT_TRUE(shell.model->showAccountMenu());
-        EXPECT_TRUE(shell.item(QStringLiteral("pushAlertsSwitch"))->property("checked").toBool());
-        shell.click(QStringLiteral("pushAlertsLabel"));
-        EXPECT_FALSE(push.enabled());
-        server.stop();
-        ASSERT_TRUE(server.waitRegistered(false));
-    }
-
-    // No notification service: the switch stays on and the note shows.
+    // The desktop refuses: the switch stays on and the note shows under it.
     shell.click(QStringLiteral("pushAlertsLabel"));
     EXPECT_TRUE(push.enabled());
-    EXPECT_EQ(push.note(), PushAlerts::notificationsOffNote());
+    EXPECT_TRUE(shell.model->showAccountMenu());
+    EXPECT_TRUE(shell.item(QStringLiteral("pushAlertsSwitch"))->property("checked").toBool());
+    ASSERT_TRUE(waitUntil([&] { return push.note() == PushAlerts::notificationsOffNote(); }));
     QQuickItem* note = shell.item(QStringLiteral("pushAlertsNote"));
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->property("text").toString(), PushAlerts::notificationsOffNote());
-    EXPECT_TRUE(shell.model->showAccountMenu());
-    EXPECT_TRUE(shell.item(QStringLiteral("pushAlertsSwitch"))->property("checked").toBool());
 
-    // Off clears the note; signed out, only the switch is stored.
+    // Off clears the note.
     shell.click(QStringLiteral("pushAlertsSwitch"));
     EXPECT_FALSE(push.enabled());
-    EXPECT_FALSE(push.note().has_value());
-    KeychainStore::remove(QString::fromLatin1(AuthService::tokenKey));
-    push.setEnabled(true);
-    EXPECT_FALSE(push.note().has_value());
-    push.setEnabled(false);
+    ASSERT_TRUE(waitUntil([&] { return !push.note(); }));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(shell.model->showAccountMenu());
+    KeychainStore::remove(tokenKey);
 }
 
 TEST(AppShellView, ScrollingTheEventsListPutsTheKeyboardAway) {

@@ -35,3 +35,27 @@ inline QList<QJsonObject> serviceDocuments(const BoothServiceProcess& service, c
     QSqlDatabase::removeDatabase(connection);
     return out;
 }
+
+// The stand-in service's push registrations (one per device), each as
+// {token, platform, environment, enabled}, read from its database file.
+inline QList<QJsonObject> servicePushRegistrations(const BoothServiceProcess& service) {
+    QList<QJsonObject> out;
+    const QString connection = QUuid::createUuid().toString();
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(service.dataPath() + QStringLiteral("/booth-service.sqlite"));
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (database.open()) {
+            QSqlQuery query(database);
+            query.exec(QStringLiteral("SELECT token, platform, environment, enabled FROM push_registrations"
+                                      " ORDER BY device_id"));
+            while (query.next())
+                out.append(QJsonObject{{QStringLiteral("token"), query.value(0).toString()},
+                                       {QStringLiteral("platform"), query.value(1).toString()},
+                                       {QStringLiteral("environment"), query.value(2).toString()},
+                                       {QStringLiteral("enabled"), query.value(3).toInt() != 0}});
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return out;
+}

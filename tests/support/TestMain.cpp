@@ -14,6 +14,10 @@
 #include "PrivateXServer.h"
 #include "Platform/RenderLoop.h"
 #endif
+#ifdef VQ_TEST_WEB_ENGINE
+#include "App/WebEngineStartup.h"
+#include "Platform/SoftwareRasteriser.h"
+#endif
 
 int main(int argc, char** argv) {
     // Tests run with the app's own file-creation mask.
@@ -24,6 +28,11 @@ int main(int argc, char** argv) {
     if (!xServer.start()) qFatal("Xvfb did not start");
     // Windows render where the application renders them.
     RenderLoop::renderOnGuiThread();
+#endif
+#ifdef VQ_TEST_WEB_ENGINE
+    // The web engine as the application sets it up.
+    SoftwareRasteriser::drawOnCallingThread();
+    setUpWebEngine();
 #endif
     // ctest's discovery runs the binary without ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -7,7 +7,8 @@ import Vorquillane
 // A web page in a sheet: the title centred in a bar with "Done" at its
 // trailing end, over an embedded web view of `url` (the caller hands over
 // http(s) addresses only); a certificate the engine does not trust is
-// refused. "Done" asks the host to close the sheet.
+// refused unless its chain is the service authority's ("serviceCAFile").
+// "Done" asks the host to close the sheet.
 Rectangle {
     id: sheet
     objectName: "webViewSheet"
@@ -58,7 +59,9 @@ Rectangle {
     Component {
         id: pageComponent
         WebEngineView {
-            onCertificateError: error => error.rejectCertificate()
+            objectName: "webViewPage"
+            // Refused unless the chain is the service authority's.
+            onCertificateError: error => WebCertificatePolicy.decide(error)
         }
     }
     Binding {

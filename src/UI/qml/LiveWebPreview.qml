@@ -54,8 +54,9 @@ Item {
             id: page
             backgroundColor: "transparent"
             onLoadingChanged: previewModel.pageLoadingChanged(page.loading)
-            // Certificates the engine does not trust are refused.
-            onCertificateError: error => error.rejectCertificate()
+            // Certificates the engine does not trust are refused, unless the
+            // chain is the service authority's.
+            onCertificateError: error => WebCertificatePolicy.decide(error)
             Connections {
                 target: previewModel
                 function onLoadRequested(address) {
