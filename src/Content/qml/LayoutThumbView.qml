@@ -57,6 +57,7 @@ Item {
             }
             Text {
                 objectName: "layoutThumbNumber"
+                textFormat: Text.PlainText
                 visible: slot.showsDetail
                 anchors.top: parent.top
                 anchors.right: parent.right

@@ -11,6 +11,7 @@ Rectangle {
 
     Text {
         objectName: "lampModeHint"
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         y: 24
         text: qsTr("Tap anywhere to exit")
