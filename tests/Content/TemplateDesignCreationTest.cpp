@@ -7,6 +7,7 @@
 
 #include "AwaitTask.h"
 #include "BoothServiceProcess.h"
+#include "SignedInStoreTest.h"
 #include "ItemTree.h"
 #include "QmlViewLoader.h"
 #include "ScriptedHttpPeer.h"
@@ -37,33 +38,9 @@ using Model = TemplateDesignCreateSheetModel;
 
 QString wide(const char16_t* text) { return QString::fromUtf16(text); }
 
-class TemplateDesignCreationTest : public ::testing::Test {
+class TemplateDesignCreationTest : public SignedInStoreTest {
 public:
-    void SetUp() override {
-        service = std::make_unique<BoothServiceProcess>(
-            BoothServiceProcess::Options{.demo = true, .tls = true, .accessLog = true});
-        ASSERT_TRUE(service->isRunning());
-        UserDefaults::standard().setValue(QStringLiteral("serviceCAFile"), BoothServiceProcess::caCertificatePath());
-        ServiceTrust::install();
-        token = service->signInDemoDevice();
-        ASSERT_FALSE(token.isEmpty());
-        QString error;
-        ASSERT_TRUE(KeychainStore::set(token, QStringLiteral("deviceToken"), &error)) << error.toStdString();
-        client = makeClient(service->apiBase());
-        store = std::make_unique<EventStore>(EventStore::Options{.client = client.get()});
-    }
-
-    void TearDown() override {
-        store.reset();
-        KeychainStore::remove(QStringLiteral("deviceToken"));
-    }
-
-    static std::unique_ptr<APIClient> makeClient(const QString& apiBase) {
-        APIClient::Timing timing;
-        timing.timeout = std::chrono::milliseconds(10000);
-        timing.retryDelay = std::chrono::milliseconds(20);
-        return std::make_unique<APIClient>(QUrl(apiBase), timing);
-    }
+    void SetUp() override { startSignedIn({.demo = true, .tls = true, .accessLog = true}); }
 
     int posts() const { return service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/templates")); }
     // The top-level keys of the last creation's body, as the service logged them.
@@ -86,10 +63,6 @@ public:
         return created.size() > before ? created.last().at(0).toString() : QString();
     }
 
-    std::unique_ptr<BoothServiceProcess> service;
-    QString token;
-    std::unique_ptr<APIClient> client;
-    std::unique_ptr<EventStore> store;
 };
 
 TEST_F(TemplateDesignCreationTest, EveryKindOfEntryMakesItsTemplateOnTheService) {

@@ -6,6 +6,7 @@
 
 #include "AwaitTask.h"
 #include "BoothServiceProcess.h"
+#include "SignedInStoreTest.h"
 #include "ScriptedHttpPeer.h"
 #include "WaitUntil.h"
 
@@ -194,33 +195,9 @@ TEST(TemplateCards, SizeTextAndThumbnailFit) {
 
 // --- Against the stand-in service.
 
-class TemplatesManagerServiceTest : public ::testing::Test {
+class TemplatesManagerServiceTest : public SignedInStoreTest {
 public:
-    void SetUp() override {
-        service = std::make_unique<BoothServiceProcess>(
-            BoothServiceProcess::Options{.demo = true, .tls = true, .accessLog = true, .testControls = true});
-        ASSERT_TRUE(service->isRunning());
-        UserDefaults::standard().setValue(QStringLiteral("serviceCAFile"), BoothServiceProcess::caCertificatePath());
-        ServiceTrust::install();
-        token = service->signInDemoDevice();
-        ASSERT_FALSE(token.isEmpty());
-        QString error;
-        ASSERT_TRUE(KeychainStore::set(token, QStringLiteral("deviceToken"), &error)) << error.toStdString();
-        client = makeClient(service->apiBase());
-        store = std::make_unique<EventStore>(EventStore::Options{.client = client.get()});
-    }
-
-    void TearDown() override {
-        store.reset();
-        KeychainStore::remove(QStringLiteral("deviceToken"));
-    }
-
-    static std::unique_ptr<APIClient> makeClient(const QString& apiBase) {
-        APIClient::Timing timing;
-        timing.timeout = std::chrono::milliseconds(10000);
-        timing.retryDelay = std::chrono::milliseconds(20);
-        return std::make_unique<APIClient>(QUrl(apiBase), timing);
-    }
+    void SetUp() override { startSignedIn({.demo = true, .tls = true, .accessLog = true, .testControls = true}); }
 
     RemoteTemplate create(const QString& name, std::optional<QString> overlayType = std::nullopt) {
         return awaitTask(store->createTemplate(name, 1200, 1800, std::nullopt, std::nullopt,
@@ -241,10 +218,6 @@ public:
         ASSERT_TRUE(waitUntil([&] { return !model.isLoading(); }));
     }
 
-    std::unique_ptr<BoothServiceProcess> service;
-    QString token;
-    std::unique_ptr<APIClient> client;
-    std::unique_ptr<EventStore> store;
 };
 
 TEST_F(TemplatesManagerServiceTest, ALoadListsPrintTemplatesAndOverlayFramesApartAndCountsOnlyTemplates) {
