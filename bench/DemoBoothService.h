@@ -8,6 +8,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -71,6 +72,30 @@ struct DemoBoothService {
         if (!KeychainStore::set(token, QString::fromLatin1(AuthService::tokenKey)))
             return "no keyring for the device token (run it through scripts/bench)";
         return {};
+    }
+
+    // One call under /api/v1 as the signed-in device; the answer's object
+    // (empty when it is not one).
+    QJsonObject send(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(origin + QStringLiteral("/api/v1/") + path));
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        request.setRawHeader("Content-Type", "application/json");
+        std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(
+            request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+    QJsonArray listedEvents() const { return send("GET", QStringLiteral("device/events")).value(QStringLiteral("events")).toArray(); }
+    // Creates DSLR events named "Bench event <n>" until the account holds
+    // `count`; whether it does.
+    bool holdEvents(int count) const {
+        for (qsizetype i = listedEvents().size(); i < count; ++i)
+            send("POST", QStringLiteral("device/events"),
+                 QJsonObject{{"name", QStringLiteral("Bench event %1").arg(i)}, {"boothType", "DSLR"}});
+        return listedEvents().size() == count;
     }
 
     // Uploads `bytes` as one of the event's assets and gives the address it

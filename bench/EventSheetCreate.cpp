@@ -46,11 +46,7 @@ public:
         failure = service.becomeTheDevice(home);
         if (!failure.empty()) return;
         UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin);
-        const int existing = listedEvents().size();
-        for (int i = existing; i < eventCount; ++i)
-            send("POST", QStringLiteral("device/events"),
-                 QJsonObject{{"name", QStringLiteral("Bench event %1").arg(i)}, {"boothType", "DSLR"}});
-        if (listedEvents().size() != eventCount) {
+        if (!service.holdEvents(eventCount)) {
             failure = "could not make 200 events";
             return;
         }
@@ -66,27 +62,12 @@ public:
         ready = true;
     }
 
-    QJsonObject send(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const {
-        QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(service.origin + QStringLiteral("/api/v1/") + path));
-        request.setRawHeader("Authorization", "Bearer " + service.token.toUtf8());
-        request.setRawHeader("Content-Type", "application/json");
-        std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(
-            request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact)));
-        QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        return QJsonDocument::fromJson(reply->readAll()).object();
-    }
-    QJsonArray listedEvents() const {
-        return send("GET", QStringLiteral("device/events")).value(QStringLiteral("events")).toArray();
-    }
     // Deletes what the iterations created, so the next one meets 200 events.
     void deleteCreatedEvents() const {
-        for (const QJsonValue& event : listedEvents()) {
+        for (const QJsonValue& event : service.listedEvents()) {
             const QJsonObject object = event.toObject();
             if (object.value(QStringLiteral("name")).toString().startsWith(QLatin1String("Created ")))
-                send("DELETE", QStringLiteral("device/events/") + object.value(QStringLiteral("id")).toString());
+                service.send("DELETE", QStringLiteral("device/events/") + object.value(QStringLiteral("id")).toString());
         }
     }
 

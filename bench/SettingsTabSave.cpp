@@ -101,30 +101,10 @@ struct Fixture {
         ready = true;
     }
 
-    // POST device/events until the account holds 100.
     bool addEvents() {
-        QNetworkAccessManager manager;
-        const auto send = [&](const QByteArray& method, const QString& path, const QByteArray& body) {
-            QNetworkRequest request(QUrl(service.origin + QStringLiteral("/api/v1/") + path));
-            request.setRawHeader("Authorization", "Bearer " + service.token.toUtf8());
-            request.setRawHeader("Content-Type", "application/json");
-            QNetworkReply* reply = manager.sendCustomRequest(request, method, body);
-            QEventLoop loop;
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec();
-            const QByteArray answer = reply->readAll();
-            delete reply;
-            return QJsonDocument::fromJson(answer).object();
-        };
-        const int existing = send("GET", QStringLiteral("device/events"), {}).value(QStringLiteral("events")).toArray().size();
-        for (int i = existing; i < eventCount; ++i)
-            send("POST", QStringLiteral("device/events"),
-                 QJsonDocument(QJsonObject{{"name", QStringLiteral("Bench event %1").arg(i)}, {"boothType", "DSLR"}}).toJson());
-        if (send("GET", QStringLiteral("device/events"), {}).value(QStringLiteral("events")).toArray().size() != eventCount) {
-            failure = "could not make 100 events";
-            return false;
-        }
-        return true;
+        if (service.holdEvents(eventCount)) return true;
+        failure = "could not make 100 events";
+        return false;
     }
 
     void writeCurlConfigs() {
