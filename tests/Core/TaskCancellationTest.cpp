@@ -70,6 +70,10 @@ TEST(TaskCancellation, ACancelArrivingAsTheTimeRunsOutWakesTheSleeperOnce) {
         sleepAndCount(cancellation, std::chrono::milliseconds(5), wakes);
         cancellation.reset();
         QThread::msleep(20);
+        // The wake may need a second turn of the loop, which a busy machine
+        // can push past any fixed span: wait for it, then make sure no second
+        // wake follows.
+        EXPECT_TRUE(waitUntil([&] { return *wakes > 0; }, 5000));
         runEventLoopFor(30);
         EXPECT_EQ(*wakes, 1);
     }
