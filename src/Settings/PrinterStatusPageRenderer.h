@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QVariantMap>
+
+class QQmlEngine;
+
+// Draws the printed status page, PrinterStatusCardView: 600 × 900 points at
+// scale 2, so 1200 × 1800 pixels, through a window that is never shown.
+// `fields` are the view's properties (see
+// EventPrintingSettingsTabModel::statusPageFields). A null image when the
+// view cannot be made or grabbed. GUI thread.
+namespace PrinterStatusPageRenderer {
+
+inline constexpr int pageWidth = 600;
+inline constexpr int pageHeight = 900;
+inline constexpr int scale = 2;
+
+QImage render(QQmlEngine* engine, const QVariantMap& fields);
+
+}  // namespace PrinterStatusPageRenderer
