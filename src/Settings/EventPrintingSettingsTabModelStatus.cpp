@@ -28,6 +28,14 @@ QString abbreviatedDate(const QLocale& locale, const QDate& date) {
     return locale.toString(date, format.trimmed());
 }
 
+// An answer that names no printer state and nothing else (a damaged or
+// foreign reply, which the client reads as "unknown") cannot be used.
+bool isUsableStatus(const PrinterStatusInfo& status) {
+    static const QStringList states{QStringLiteral("idle"), QStringLiteral("printing"), QStringLiteral("stopped")};
+    return states.contains(status.state) || status.makeAndModel || !status.reasons.isEmpty() ||
+           !status.markerLevels.isEmpty();
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<QUrl>> EventPrintingSettingsTabModel::statusURL(PrinterRole role) {
@@ -66,6 +74,7 @@ QCoro::Task<void> EventPrintingSettingsTabModel::loadPrinterStatus() {
     try {
         QCoro::Task<PrinterStatusInfo> reading = IPPClient::getPrinterStatus(*url);
         status = co_await reading;
+        if (!isUsableStatus(*status)) status.reset();
     } catch (...) {
         // Unreachable, refused, stalled or unreadable: all read as failure.
         status.reset();

@@ -19,6 +19,7 @@
 #include "Settings/SettingsBodyForm.h"
 #include "Settings/SettingsTabController.h"
 #include "Settings/StationPrintingHostModel.h"
+#include "UI/DeviceIdiom.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +139,8 @@ void resetSetupStores() {
 }
 
 SetupTabHolder* makeSetupTab(ViewFixture& f) {
+    // The settings editor's light palette, as the editor sets it when it opens.
+    DeviceIdiom::setMacLightPalette(true);
     auto holder = std::make_unique<SetupTabHolder>();
     BoothEvent event = holder->store.addEvent(QStringLiteral("Summer Gala"));
     event.boothType = QStringLiteral("Mirror");
@@ -145,6 +148,8 @@ SetupTabHolder* makeSetupTab(ViewFixture& f) {
     holder->store.update(event);
     holder->controller = std::make_unique<SettingsTabController>(SettingsTabKind::printing, &holder->store, event,
                                                                  &holder->form);
+    // Never loaded from the service: the tab shows its body's defaults.
+    holder->controller->setLoading(false);
     f.properties.clear();
     f.properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(holder->controller.get()));
     f.properties.insert(QStringLiteral("initialSub"), QStringLiteral("Printing Setup"));
@@ -197,7 +202,7 @@ bool makeUsbCard(ViewFixture& f, const QByteArray& scenario, bool toolInstalled)
     return true;
 }
 
-bool makeLabPrinter(ViewFixture& f, const QString& ppd, bool reachable) {
+bool makeLabPrinter(ViewFixture& f, const QString& ppd, bool reachable, bool choose) {
     resetSetupStores();
     SetupTabHolder* holder = makeSetupTab(f);
     holder->lab = std::make_unique<PrinterLab>(PrinterLab::Options{.bonjour = false, .cups = true, .keepDocuments = false});
@@ -207,8 +212,11 @@ bool makeLabPrinter(ViewFixture& f, const QString& ppd, bool reachable) {
     UserDefaults::standard().setValue(QLatin1String(SystemPrinters::cupsServerKey),
                                       reachable ? holder->lab->cupsServer() : QStringLiteral("127.0.0.1:1"));
     PrinterStore::shared().save(queue, std::nullopt, PrinterRole::main);
-    settleAfterLoad(f, [](EventPrintingSettingsTabModel* model) {
+    settleAfterLoad(f, [choose](EventPrintingSettingsTabModel* model) {
         waitUntil([model] { return !model->isLoadingStatus(); }, 20000);
+        if (!choose) return;
+        model->choosePaper(QStringLiteral("w288h432"));
+        model->chooseQuality(QStringLiteral("SuperFine"));
     });
     return true;
 }
@@ -220,6 +228,9 @@ bool makeRoutingCopy(ViewFixture& f) {
     PrintRouting::shared().setMediaOverride(QStringLiteral("w288h432-div2"), PrinterRole::main,
                                             QStringLiteral("tpl-gala-double"));
     PrinterMethodStore::shared().set(PrinterConnectionMethod::usbD70, PrinterRole::main);
+    // The tool with no scenario: a connected, idle printer.
+    QDir(AppPaths::home() + QStringLiteral("/vorquillane-print-d70")).removeRecursively();
+    UserDefaults::standard().setValue(QLatin1String(USBPrinterBridge::toolPathKey), QStringLiteral(VQ_PRINT_D70_PATH));
     makeSetupTab(f);
     settleAfterLoad(f);
     return true;

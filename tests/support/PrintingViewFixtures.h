@@ -27,8 +27,9 @@ bool makeStationPrintingWithoutCode(ViewFixture& f);
 // JSON), or with no tool at all.
 bool makeUsbCard(ViewFixture& f, const QByteArray& scenario, bool toolInstalled = true);
 // The status card of a lab printer "Vorquillane_Test_Printer" on the given
-// PPD (a fixture file name), or of one whose print server is gone.
-bool makeLabPrinter(ViewFixture& f, const QString& ppd, bool reachable = true);
+// PPD (a fixture file name), or of one whose print server is gone; with
+// `choose`, 4×6 and "SuperFine" chosen.
+bool makeLabPrinter(ViewFixture& f, const QString& ppd, bool reachable = true, bool choose = false);
 // "Second printer" on "Print a copy" with no secondary printer.
 bool makeRoutingCopy(ViewFixture& f);
 // One section of the printer setup alone, on a tab model of its own for the

@@ -1382,8 +1382,10 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) { return PrintingViewFixtures::makeRoutingCopy(f); }},
         {"printing-paper-ppd", "EventPrintingSettingsTab",
          "the print hub on a PPD with the strip cut: paper rows 4x6 and its cut, quality Fine, Super Fine, Ultra "
-         "Fine, no warning (render at 1100x2000)",
-         [](ViewFixture& f) { return PrintingViewFixtures::makeLabPrinter(f, QStringLiteral("dye-sub.ppd")); }},
+         "Fine, 4x6 and Super Fine chosen, no warning (render at 1100x2000)",
+         [](ViewFixture& f) {
+             return PrintingViewFixtures::makeLabPrinter(f, QStringLiteral("dye-sub.ppd"), true, true);
+         }},
         {"printing-paper-unsupported", "EventPrintingSettingsTab",
          "the print hub that offers nothing: the \"Paper Format & Print Quality\" note, no quality section",
          [](ViewFixture& f) { return PrintingViewFixtures::makeLabPrinter(f, QStringLiteral("dye-sub.ppd"), false); }},

@@ -43,7 +43,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.min(menuRow.implicitWidth + 20, paperRow.width * 0.55)
+        width: menuRow.implicitWidth + 20
         height: 32
         radius: 8
         color: paperRow.light ? "#F3F3F3" : "#141416"
@@ -54,7 +54,8 @@ Rectangle {
             spacing: 6
             Text {
                 objectName: "templatePaperCurrent"
-                width: Math.min(implicitWidth, menuButton.width - 20 - 16)
+                // At most about half the row; longer choices are elided.
+                width: Math.min(implicitWidth, paperRow.width * 0.55 - 36)
                 text: paperRow.row.currentText ?? ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
