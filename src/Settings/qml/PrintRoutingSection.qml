@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
@@ -63,10 +65,11 @@ Column {
             Repeater {
                 model: routing.tabModel.templateRows
                 delegate: TemplatePaperRow {
+                    id: templateRow
                     required property var modelData
                     width: routing.width
-                    row: modelData
-                    onPicked: value => routing.tabModel.setTemplateMedia(modelData.id, value)
+                    row: templateRow.modelData
+                    onPicked: value => routing.tabModel.setTemplateMedia(templateRow.modelData.id, value)
                 }
             }
         }

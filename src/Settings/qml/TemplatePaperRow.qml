@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
@@ -78,9 +80,10 @@ Rectangle {
             Repeater {
                 model: paperRow.row.items ?? []
                 delegate: MenuItem {
+                    id: paperItem
                     required property var modelData
-                    text: modelData.title
-                    onTriggered: paperRow.picked(modelData.value)
+                    text: paperItem.modelData.title
+                    onTriggered: paperRow.picked(paperItem.modelData.value)
                 }
             }
         }
