@@ -170,10 +170,10 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"Printing setup: all derivations, 50 templates x 200 formats", {"BM_SetupRules"}, std::nullopt, "", "us",
           BenchTable::atMost(200)},
-         {"Printing setup: role task (re-detect + status) on the PPD queue", {"BM_RoleTask/min_time:1.000/real_time"},
-          BenchTable::Figure("BM_IpptoolAndCurl/min_time:1.000/real_time"), "ipptool + curl", "ms",
+         {"Printing setup: role task (re-detect + status) on the PPD queue", {"BM_RoleTask"},
+          BenchTable::Figure("BM_IpptoolAndCurl"), "ipptool + curl", "ms",
           BenchTable::ratioAtMost(1.5)},
-         {"Printing setup: status page render, offscreen", {"BM_StatusPageRender/iterations:20/real_time"}, std::nullopt,
+         {"Printing setup: status page render, offscreen", {"BM_StatusPageRender"}, std::nullopt,
           "", "ms", BenchTable::atMost(100)}});
     BenchTable::printRow("Printing setup: resident growth after 21 status pages", releasedGrowthMB >= 0 ?
                          std::optional<double>(releasedGrowthMB) : std::nullopt, std::nullopt, "", "MB",
