@@ -79,7 +79,6 @@ protected:
         event.serverID = QStringLiteral("lab-evt");
         controller = std::make_unique<SettingsTabController>(SettingsTabKind::printing, &store, event, &form);
         EventPrintingSettingsTabModel::Timing timing;
-        timing.bonjourResolve = 1.5;
         model = std::make_unique<EventPrintingSettingsTabModel>(timing);
         model->setController(controller.get());
         model->setAssignedTemplates(QList<RemoteTemplate>{});
