@@ -380,3 +380,79 @@ TEST_F(PrintingSetupLabTest, TheOnlyFittingFormatOfTheIppListIsChosenAndThePageS
     EXPECT_NEAR(double(page.width()) / page.height(), 2.0 / 3.0, 0.01);
     EXPECT_FALSE(PrintErrorReporter::shared().lastMessage());
 }
+
+namespace {
+
+// One IPP attribute of a Get-Printer-Attributes answer: its value tag, name
+// and values (integers as numbers, the rest as texts).
+struct SetupIppAttribute {
+    quint8 tag;
+    QByteArray name;
+    QList<QVariant> values;
+};
+
+QByteArray setupIppAnswer(const QList<SetupIppAttribute>& printer) {
+    QByteArray body;
+    const auto u16 = [&](int v) { body.append(char((v >> 8) & 0xff)).append(char(v & 0xff)); };
+    const auto u32 = [&](qint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8) body.append(char((v >> shift) & 0xff));
+    };
+    const auto value = [&](quint8 tag, const QByteArray& name, const QVariant& v) {
+        body.append(char(tag));
+        u16(int(name.size()));
+        body.append(name);
+        if (tag == 0x21 || tag == 0x23) {
+            u16(4);
+            u32(qint32(v.toLongLong()));
+        } else {
+            const QByteArray text = v.toString().toUtf8();
+            u16(int(text.size()));
+            body.append(text);
+        }
+    };
+    u16(0x0200);
+    u16(0x0000);
+    u32(1);
+    body.append(char(0x01));
+    value(0x47, "attributes-charset", QStringLiteral("utf-8"));
+    value(0x48, "attributes-natural-language", QStringLiteral("en"));
+    body.append(char(0x04));
+    for (const SetupIppAttribute& a : printer)
+        for (qsizetype i = 0; i < a.values.size(); ++i) value(a.tag, i == 0 ? a.name : QByteArray(), a.values.at(i));
+    body.append(char(0x03));
+    return body;
+}
+
+}  // namespace
+
+TEST_F(PrintingSetupLabTest, WildStatusValuesAreShownClampedAndAsPlainText) {
+    const QString longModel = QStringLiteral("Mitsubishi\nCP-D70DW ") + QString(10000, QLatin1Char('x'));
+    const QString rtl = QStringLiteral("\u05de\u05d3\u05e4\u05e1\u05ea");
+    const QByteArray answer = setupIppAnswer({
+        {0x23, "printer-state", {3}},
+        {0x44, "printer-state-reasons", {QStringLiteral("none")}},
+        {0x41, "printer-make-and-model", {longModel}},
+        {0x41, "printer-info", {rtl}},
+        {0x21, "queued-job-count", {0}},
+        {0x42, "marker-names", {QString(), QStringLiteral("photo")}},
+        {0x21, "marker-levels", {-3, 150}},
+    });
+    ScriptedHttpPeer peer([answer](const ScriptedHttpPeer::Request&) {
+        return ScriptedHttpPeer::reply(200, answer, "application/ipp");
+    });
+    UserDefaults::standard().setValue(QLatin1String(SystemPrinters::cupsServerKey), peer.origin().mid(7));
+    PrinterStore::shared().save(QStringLiteral("Scripted"), std::nullopt, PrinterRole::main);
+    ASSERT_TRUE(loadStatus());
+    ASSERT_TRUE(model->hasStatus()) << model->statusError().value_or(QString()).toStdString();
+    EXPECT_EQ(model->statusPill(), QStringLiteral("Ready"));
+    // The first level that is known, under the first name; an empty name reads "Supply".
+    EXPECT_EQ(model->supplyName(), QStringLiteral("Supply"));
+    EXPECT_EQ(model->supplyText(), QStringLiteral("150%"));
+    EXPECT_DOUBLE_EQ(model->supplyFraction(), 1.0);
+    EXPECT_TRUE(model->modelLine().startsWith(QStringLiteral("Mitsubishi\nCP-D70DW xxx")));
+    const QVariantMap page = EventPrintingSettingsTabModel::statusPageFields(
+        QStringLiteral("Scripted"), *model->printerStatus(), PrinterRole::main, QDateTime::currentDateTime());
+    EXPECT_EQ(page.value("headline").toString(), longModel);
+    EXPECT_EQ(page.value("supplyLine").toString(), QStringLiteral("Supply: 150%"));
+    EXPECT_EQ(page.value("roleLabel").toString(), QStringLiteral("MAIN PRINTER"));
+}
