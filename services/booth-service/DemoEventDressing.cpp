@@ -9,7 +9,9 @@
 //   size, an image element the couple's monogram). Overlay frames leave the
 //   list of print templates: the capture modes name them from the account's
 //   templates, and a guest who chose one on the template chooser would get
-//   a print without a photo.
+//   a print without a photo. The list also gains "Gala double", a 4 × 6
+//   sheet holding the same 2 × 6 strip twice (two pairs of photo slots side
+//   by side), so the printing tab has both kinds of strip template to show.
 // - survey: a question still worded as an older document had it, in a way
 //   its row cannot answer (an either-or question on a segment row, whose
 //   answers are "Yes" and "No"), takes the document's present wording.
@@ -136,6 +138,33 @@ QJsonObject withDrawnPictures(QJsonObject design, const QString& frame, HostedPi
     return design;
 }
 
+QJsonObject galaDoubleSlot(double x, double y, qint64 slotIndex) {
+    return {{QStringLiteral("id"), QStringLiteral("gala-slot-%1-%2").arg(slotIndex).arg(x < 600 ? "left" : "right")},
+            {QStringLiteral("kind"), QStringLiteral("photoSlot")},
+            {QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("w"), 500}, {QStringLiteral("h"), 700},
+            {QStringLiteral("slotIndex"), slotIndex}, {QStringLiteral("radius"), 16}};
+}
+
+QJsonObject galaDoubleText(double x) {
+    return {{QStringLiteral("id"), QStringLiteral("gala-title-%1").arg(x < 600 ? "left" : "right")},
+            {QStringLiteral("kind"), QStringLiteral("text")},
+            {QStringLiteral("x"), x}, {QStringLiteral("y"), 1560}, {QStringLiteral("w"), 500}, {QStringLiteral("h"), 160},
+            {QStringLiteral("text"), QStringLiteral("Gala Night")}, {QStringLiteral("fontSize"), 72},
+            {QStringLiteral("color"), QStringLiteral("#F5E6C8")}, {QStringLiteral("align"), QStringLiteral("center")}};
+}
+
+// 1200 × 1800, the strip twice: slots 0 and 1 on the left and the right.
+QJsonObject galaDouble() {
+    return {{QStringLiteral("id"), QStringLiteral("tpl-gala-double")},
+            {QStringLiteral("name"), QStringLiteral("Gala double")},
+            {QStringLiteral("width"), 1200},
+            {QStringLiteral("height"), 1800},
+            {QStringLiteral("backgroundColor"), QStringLiteral("#1B1B2F")},
+            {QStringLiteral("elements"),
+             QJsonArray{galaDoubleSlot(50, 60, 0), galaDoubleSlot(650, 60, 0), galaDoubleSlot(50, 820, 1),
+                        galaDoubleSlot(650, 820, 1), galaDoubleText(50), galaDoubleText(650)}}};
+}
+
 QJsonArray printTemplates(const QJsonArray& templates, const QString& frame, HostedPictures& pictures) {
     QJsonArray kept;
     for (const QJsonValue& value : templates) {
@@ -150,6 +179,10 @@ QJsonArray printTemplates(const QJsonArray& templates, const QString& frame, Hos
         }
         kept.append(design);
     }
+    bool hasGala = false;
+    for (const QJsonValue& value : std::as_const(kept))
+        hasGala = hasGala || value.toObject().value(QStringLiteral("id")).toString() == QLatin1String("tpl-gala-double");
+    if (!hasGala) kept.append(galaDouble());
     return kept;
 }
 

@@ -13,6 +13,7 @@
 //   "lines"      texts the print writes, one a line (after its own INFO lines)
 //   "garbage"    Boolean: the print writes bytes that are not UTF-8
 //   "hangSeconds" a print sleeps this long before it ends
+//   "statusHangSeconds" --list and --status sleep this long before answering
 //   "model", "serial", "power", "mechanical", "media", "remaining"
 // Every call appends its arguments as one JSON array line to
 // "$HOME/vorquillane-print-d70/calls.jsonl", and each printed file is kept as
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     logCall(arguments);
     const QJsonObject printer = scenario();
+    const bool query = arguments == QStringList{QStringLiteral("--list")} || arguments == QStringList{QStringLiteral("--status")};
+    if (query && printer.value(QStringLiteral("statusHangSeconds")).toDouble(0) > 0)
+        QThread::msleep(unsigned(printer.value(QStringLiteral("statusHangSeconds")).toDouble() * 1000));
     if (arguments == QStringList{QStringLiteral("--list")}) {
         if (!printer.value(QStringLiteral("connected")).toBool(true)) return 1;
         say(QStringLiteral("INFO: Mitsubishi CP-D70DW at usb 001:004"));

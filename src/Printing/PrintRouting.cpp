@@ -1,5 +1,6 @@
 #include "PrintRouting.h"
 
+#include "Core/DebugLog.h"
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
 #include "Platform/SystemPrinters.h"
@@ -12,12 +13,25 @@
 
 namespace {
 
+// Stored data that cannot be read is kept under "<key>.unreadable" before
+// the next write replaces it, so nothing an operator set is lost unseen.
+void setAsideUnreadable(const char* key) {
+    const QString name = QLatin1String(key);
+    const std::optional<QByteArray> data = UserDefaults::standard().data(name);
+    if (!data) return;
+    UserDefaults::standard().setData(name + QStringLiteral(".unreadable"), *data);
+    DebugLog::log(QStringLiteral("DEBUG: print routing: unreadable ") + name + QStringLiteral(" set aside"));
+}
+
 std::optional<QJsonObject> routingStoredObject(const char* key) {
     const std::optional<QByteArray> data = UserDefaults::standard().data(QLatin1String(key));
     if (!data) return std::nullopt;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        setAsideUnreadable(key);
+        return std::nullopt;
+    }
     return document.object();
 }
 
@@ -60,12 +74,14 @@ PrintRouting::PrintRouting(QObject* parent) : QObject(parent) {
             }
         } catch (const DecodingError&) {
             m_events.clear();
+            setAsideUnreadable(eventsKey);
         }
     }
     if (const std::optional<QJsonObject> stored = routingStoredObject(overridesKey)) {
         for (auto it = stored->begin(); it != stored->end(); ++it) {
             if (!it.value().isString()) {
                 m_mediaOverrides.clear();
+                setAsideUnreadable(overridesKey);
                 break;
             }
             m_mediaOverrides.insert(it.key(), it.value().toString());

@@ -9,26 +9,35 @@
 #include <QVariantMap>
 
 EventPrintingSettingsTabModel::EventPrintingSettingsTabModel(QObject* parent)
-    : EventPrintingSettingsTabModel(Timing{}, nullptr, nullptr, parent) {}
+    : EventPrintingSettingsTabModel(Timing{}, nullptr, nullptr, parent, nullptr) {}
 
 EventPrintingSettingsTabModel::EventPrintingSettingsTabModel(Timing timing, PrinterStore* printers,
-                                                             PrinterMethodStore* methods, QObject* parent)
+                                                             PrinterMethodStore* methods, QObject* parent,
+                                                             PrintRouting* routing)
     : QObject(parent),
       m_timing(timing),
       m_printers(printers ? printers : &PrinterStore::shared()),
       m_methods(methods ? methods : &PrinterMethodStore::shared()),
-      m_hubCheck([this](bool reachable) { setOnPrintHubNetwork(reachable); }, timing.hubCheck) {
+      m_hubCheck([this](bool reachable) { setOnPrintHubNetwork(reachable); }, timing.hubCheck),
+      m_routing(routing ? routing : &PrintRouting::shared()) {
     m_testPagePrinter = [](PrinterRole role, double printScale, qint64 horizontalOffset, qint64 verticalOffset) {
         PrintService::print(PrintService::testPageImage(testPageSize), role, std::nullopt, QStringLiteral("off"),
                             printScale, horizontalOffset, verticalOffset);
     };
+    m_roleSteps.clearStatus = [this](PrinterRole) { clearStatus(); };
+    m_roleSteps.redetectCapabilities = [this](PrinterRole) { return redetectCapabilities(); };
+    m_roleSteps.loadPrinterStatus = [this](PrinterRole) { return loadPrinterStatus(); };
     rebuildNavItems();
     followStores();
+    followSetupStores();
 }
 
 EventPrintingSettingsTabModel::~EventPrintingSettingsTabModel() {
-    // A role task still awaiting a step ends unheard.
+    // A role task, check, load or detection still awaiting ends unheard.
     ++m_roleTicket;
+    ++m_usbGeneration;
+    ++m_statusGeneration;
+    ++m_detectGeneration;
     m_hubCheck.stop();
 }
 
@@ -50,12 +59,62 @@ void EventPrintingSettingsTabModel::followStores() {
             &EventPrintingSettingsTabModel::paletteChanged);
 }
 
+// What the printer setup sections show follows the printer stores, the
+// routing store and the methods.
+void EventPrintingSettingsTabModel::followSetupStores() {
+    auto paper = [this] {
+        Q_EMIT paperChanged();
+        Q_EMIT routingChanged();
+    };
+    connect(m_printers, &PrinterStore::mainCapabilitiesChanged, this, paper);
+    connect(m_printers, &PrinterStore::secondaryCapabilitiesChanged, this, paper);
+    connect(m_printers, &PrinterStore::mainPrintOptionsChanged, this, paper);
+    connect(m_printers, &PrinterStore::secondaryPrintOptionsChanged, this, paper);
+    auto routing = [this] { Q_EMIT routingChanged(); };
+    connect(m_routing, &PrintRouting::eventsChanged, this, routing);
+    connect(m_routing, &PrintRouting::mediaOverridesChanged, this, routing);
+    connect(m_printers, &PrinterStore::secondaryPrinterNameChanged, this, routing);
+    auto methods = [this] {
+        Q_EMIT routingChanged();
+        followIsUSB();
+    };
+    connect(m_methods, &PrinterMethodStore::mainChanged, this, methods);
+    connect(m_methods, &PrinterMethodStore::secondaryChanged, this, methods);
+    // Another printer for the shown role: the old one's status and formats
+    // must not stand under its name. Queued, so that the name and the
+    // Bonjour name of one pick are read together.
+    auto printerPicked = [this](PrinterRole role) {
+        if (role != m_role || !m_onScreen || m_roleRestartQueued) return;
+        m_roleRestartQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_roleRestartQueued = false;
+            if (m_onScreen) startRoleTask();
+        }, Qt::QueuedConnection);
+    };
+    connect(m_printers, &PrinterStore::mainPrinterNameChanged, this, [printerPicked] { printerPicked(PrinterRole::main); });
+    connect(m_printers, &PrinterStore::mainAirPrintServiceNameChanged, this,
+            [printerPicked] { printerPicked(PrinterRole::main); });
+    connect(m_printers, &PrinterStore::secondaryPrinterNameChanged, this,
+            [printerPicked] { printerPicked(PrinterRole::secondary); });
+    connect(m_printers, &PrinterStore::secondaryAirPrintServiceNameChanged, this,
+            [printerPicked] { printerPicked(PrinterRole::secondary); });
+}
+
 void EventPrintingSettingsTabModel::setController(SettingsTabController* controller) {
     if (controller == m_controller) return;
     disconnect(m_formConnection);
+    disconnect(m_loadConnection);
     m_controller = controller;
     if (PrintingSettingsForm* body = form())
         m_formConnection = connect(body, &SettingsBodyForm::changed, this, &EventPrintingSettingsTabModel::formChanged);
+    // The templates arrive with each load.
+    if (m_controller)
+        m_loadConnection = connect(m_controller, &SettingsTabController::loadEnded, this, [this] {
+            Q_EMIT routingChanged();
+            Q_EMIT paperChanged();
+        });
+    Q_EMIT routingChanged();
+    Q_EMIT paperChanged();
     Q_EMIT controllerChanged();
     Q_EMIT formChanged();
 }
@@ -126,12 +185,18 @@ void EventPrintingSettingsTabModel::appear() {
     m_onScreen = true;
     startRoleTask();
     updateHubCheck();
+    followIsUSB();
 }
 
 void EventPrintingSettingsTabModel::disappear() {
     if (!m_onScreen) return;
     m_onScreen = false;
     ++m_roleTicket;
+    // What was running for the view is dropped with it.
+    ++m_usbGeneration;
+    ++m_statusGeneration;
+    ++m_detectGeneration;
+    m_shownIsUSB.reset();
     updateHubCheck();
 }
 
@@ -201,7 +266,11 @@ void EventPrintingSettingsTabModel::setSelectedPrinterRole(PrinterRole role) {
     Q_EMIT printersChanged();
     Q_EMIT testPageChanged();
     Q_EMIT calibrationChanged();
+    Q_EMIT routingChanged();
+    Q_EMIT paperChanged();
+    Q_EMIT statusChanged();
     if (m_onScreen) startRoleTask();
+    followIsUSB();
 }
 
 void EventPrintingSettingsTabModel::setSelectedPrinterRoleName(const QString& name) {

@@ -3,18 +3,25 @@
 #include "Model/PrinterRole.h"
 #include "Model/PrintingSettingsUpdate.h"
 #include "Printing/PrintHubCheck.h"
+#include "Model/PrinterCapabilities.h"
+#include "Model/PrinterStatusInfo.h"
+#include "Model/RemoteTemplate.h"
+#include "Printing/PrintRouting.h"
 #include "Printing/PrinterCalibration.h"
+#include "Printing/USBPrinterBridge.h"
 #include "Settings/PrintingSubSection.h"
 #include "Settings/SettingsTabController.h"
 #include "UI/MacNavItem.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
 #include <QQmlListProperty>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -25,6 +32,8 @@
 
 class PrinterStore;
 class PrinterMethodStore;
+class QImage;
+class QQmlEngine;
 
 // What the printing tab shows and does, for EventPrintingSettingsTab. Two
 // kinds of setting meet here:
@@ -120,6 +129,72 @@ class EventPrintingSettingsTabModel : public QObject {
     Q_PROPERTY(QVariantMap calibrationTexts READ calibrationTexts NOTIFY calibrationChanged)
     Q_PROPERTY(bool showsChoosePrinterNote READ showsChoosePrinterNote NOTIFY printersChanged)
 
+    // Print method and the USB printer card (usb* texts are empty when
+    // they show nothing).
+    Q_PROPERTY(QVariantList methodCards READ methodCards CONSTANT)
+    Q_PROPERTY(QString method READ methodName NOTIFY printersChanged)
+    Q_PROPERTY(QString methodExplanation READ methodExplanation NOTIFY printersChanged)
+    Q_PROPERTY(bool usbInstalled READ usbInstalled NOTIFY usbChanged)
+    Q_PROPERTY(bool isCheckingUSB READ isCheckingUSB NOTIFY usbChanged)
+    Q_PROPERTY(QString usbTitle READ usbTitle NOTIFY usbChanged)
+    Q_PROPERTY(QString usbPill READ usbPill NOTIFY usbChanged)
+    Q_PROPERTY(bool usbConnected READ usbConnected NOTIFY usbChanged)
+    Q_PROPERTY(bool usbShowsRibbon READ usbShowsRibbon NOTIFY usbChanged)
+    Q_PROPERTY(QString usbRibbonText READ usbRibbonText NOTIFY usbChanged)
+    Q_PROPERTY(double usbRibbonFraction READ usbRibbonFraction NOTIFY usbChanged)
+    Q_PROPERTY(bool usbRibbonLow READ usbRibbonLow NOTIFY usbChanged)
+    Q_PROPERTY(QString usbDetailLine READ usbDetailLine NOTIFY usbChanged)
+    Q_PROPERTY(QString usbNotFoundText READ usbNotFoundText NOTIFY usbChanged)
+    Q_PROPERTY(QVariantList usbSummaryRows READ usbSummaryRows NOTIFY usbChanged)
+
+    // Printer status card.
+    Q_PROPERTY(bool statusCardShown READ hasPrinter NOTIFY printersChanged)
+    Q_PROPERTY(QString statusPrinterName READ statusPrinterName NOTIFY printersChanged)
+    Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY statusChanged)
+    Q_PROPERTY(bool isLoadingStatus READ isLoadingStatus NOTIFY statusChanged)
+    Q_PROPERTY(QString statusPill READ statusPill NOTIFY statusChanged)
+    Q_PROPERTY(bool statusReady READ statusReady NOTIFY statusChanged)
+    Q_PROPERTY(QString queueText READ queueText NOTIFY statusChanged)
+    Q_PROPERTY(QString supplyName READ supplyName NOTIFY statusChanged)
+    Q_PROPERTY(QString supplyText READ supplyText NOTIFY statusChanged)
+    Q_PROPERTY(bool supplyLow READ supplyLow NOTIFY statusChanged)
+    Q_PROPERTY(double supplyFraction READ supplyFraction NOTIFY statusChanged)
+    Q_PROPERTY(QString markerMessage READ markerMessage NOTIFY statusChanged)
+    Q_PROPERTY(QString modelLine READ modelLine NOTIFY statusChanged)
+    Q_PROPERTY(QString statusBodyText READ statusBodyText NOTIFY statusChanged)
+    Q_PROPERTY(bool statusBodyIsError READ statusBodyIsError NOTIFY statusChanged)
+
+    // Print routing and the per-template paper sections.
+    Q_PROPERTY(bool routingOnSecondaryTab READ routingOnSecondaryTab NOTIFY selectedPrinterRoleChanged)
+    Q_PROPERTY(bool secondaryEnabled READ secondaryEnabled NOTIFY routingChanged)
+    Q_PROPERTY(QString secondaryMode READ secondaryMode NOTIFY routingChanged)
+    Q_PROPERTY(QVariantList secondaryModeOptions READ secondaryModeOptions CONSTANT)
+    Q_PROPERTY(bool showsMissingSecondaryNote READ showsMissingSecondaryNote NOTIFY routingChanged)
+    Q_PROPERTY(bool perTemplate READ perTemplate NOTIFY routingChanged)
+    Q_PROPERTY(bool perTemplateSectionShown READ perTemplateSectionShown NOTIFY routingChanged)
+    Q_PROPERTY(bool usbPerTemplateSectionShown READ usbPerTemplateSectionShown NOTIFY routingChanged)
+    Q_PROPERTY(QString usbPerTemplateText READ usbPerTemplateText NOTIFY routingChanged)
+    Q_PROPERTY(QVariantList templateRows READ templateRows NOTIFY routingChanged)
+
+    // Paper format and print quality.
+    Q_PROPERTY(bool isDiscoveringCapabilities READ isDiscoveringCapabilities NOTIFY paperChanged)
+    Q_PROPERTY(bool paperShowsUnsupportedNote READ paperShowsUnsupportedNote NOTIFY paperChanged)
+    Q_PROPERTY(QString paperStatusLine READ paperStatusLine NOTIFY paperChanged)
+    Q_PROPERTY(bool paperStatusIsError READ paperStatusIsError NOTIFY paperChanged)
+    // "none" (the sentence), "single" (the one format) or "list" (rows).
+    Q_PROPERTY(QString paperChoice READ paperChoice NOTIFY paperChanged)
+    Q_PROPERTY(QString singleFormatLabel READ singleFormatLabel NOTIFY paperChanged)
+    Q_PROPERTY(QVariantList paperRows READ paperRows NOTIFY paperChanged)
+    Q_PROPERTY(QString paperSelection READ paperSelection NOTIFY paperChanged)
+    Q_PROPERTY(bool showsEnterManually READ showsEnterManually NOTIFY paperChanged)
+    Q_PROPERTY(bool showsUseStandard READ showsUseStandard NOTIFY paperChanged)
+    Q_PROPERTY(bool showManualMediaEntry READ showManualMediaEntry NOTIFY paperChanged)
+    Q_PROPERTY(QString manualMediaKeyword READ manualMediaKeyword WRITE setManualMediaKeyword NOTIFY paperChanged)
+    Q_PROPERTY(bool qualitySectionShown READ qualitySectionShown NOTIFY paperChanged)
+    Q_PROPERTY(QVariantList qualityRows READ qualityRows NOTIFY paperChanged)
+    Q_PROPERTY(QString qualitySelection READ qualitySelection NOTIFY paperChanged)
+    Q_PROPERTY(QString cutSupportWarning READ cutSupportWarning NOTIFY paperChanged)
+
 public:
     // The role task's steps for a role; each may be left empty.
     struct RoleTaskSteps {
@@ -134,12 +209,16 @@ public:
     struct Timing {
         std::chrono::milliseconds testPageHold{1000};
         PrintHubCheck::Timing hubCheck;
+        // How long a printer's Bonjour name may take to resolve, seconds.
+        double bonjourResolve = 4.0;
     };
+    // Where the status page goes; PrintService::print on the role by default.
+    using StatusPagePrinter = std::function<void(const QImage& page, PrinterRole role)>;
 
     explicit EventPrintingSettingsTabModel(QObject* parent = nullptr);
-    // `printers`/`methods` null: the shared stores.
+    // `printers`/`methods`/`routing` null: the shared stores.
     EventPrintingSettingsTabModel(Timing timing, PrinterStore* printers = nullptr, PrinterMethodStore* methods = nullptr,
-                                  QObject* parent = nullptr);
+                                  QObject* parent = nullptr, PrintRouting* routing = nullptr);
     ~EventPrintingSettingsTabModel() override;
 
     SettingsTabController* controller() const { return m_controller; }
@@ -246,6 +325,145 @@ public:
     // The body as it stands (defaults without a controller).
     PrintingSettingsUpdate body() const;
 
+    // ---- Print method and USB printer ----
+    // "airPrint" / "AirPrint", "usbD70" / "Mitsubishi D70 by USB".
+    static QVariantList methodCards();
+    QString methodName() const;
+    QString methodExplanation() const;
+    // Stores the method for the selected role at once; USB starts a check.
+    Q_INVOKABLE void chooseMethod(const QString& method);
+    static bool usbInstalled();
+    bool isCheckingUSB() const { return m_usbChecksRunning > 0; }
+    const std::optional<USBPrinterBridge::Status>& usbStatus() const { return m_usbStatus; }
+    QString usbTitle() const;
+    QString usbPill() const;
+    bool usbConnected() const { return m_usbStatus && m_usbStatus->found; }
+    bool usbShowsRibbon() const;
+    QString usbRibbonText() const;
+    double usbRibbonFraction() const;
+    bool usbRibbonLow() const;
+    QString usbDetailLine() const;
+    QString usbNotFoundText() const;
+    static QVariantList usbSummaryRows();
+    // Reads the printer through the companion tool. Only the newest of
+    // overlapping checks writes its result; the spinner stays while any runs.
+    QCoro::Task<void> checkUSB();
+    Q_INVOKABLE void startUSBCheck();
+    // The user default "usbPrinterAppPath", started without a shell or
+    // arguments; absent or not executable: nothing but a log line.
+    static inline const QString printerAppPathKey = QStringLiteral("usbPrinterAppPath");
+    Q_INVOKABLE bool openPrinterApp();
+
+    // ---- Printer status ----
+    // The role's resolved Bonjour endpoint, else its CUPS queue.
+    QCoro::Task<std::optional<QUrl>> statusURL(PrinterRole role);
+    // A load belongs to its role and generation: one for a role no longer
+    // selected, or overtaken by a newer load, is dropped.
+    QCoro::Task<void> loadPrinterStatus();
+    Q_INVOKABLE void refreshStatus();
+    void clearStatus();
+    const std::optional<PrinterStatusInfo>& printerStatus() const { return m_printerStatus; }
+    std::optional<QString> statusError() const { return m_statusError; }
+    QString statusPrinterName() const;
+    bool hasStatus() const { return m_printerStatus.has_value(); }
+    bool isLoadingStatus() const { return m_statusLoadsRunning > 0; }
+    QString statusPill() const;
+    bool statusReady() const;
+    QString queueText() const;
+    QString supplyName() const;
+    QString supplyText() const;
+    bool supplyLow() const;
+    double supplyFraction() const;
+    QString markerMessage() const;
+    QString modelLine() const;
+    QString statusBodyText() const;
+    bool statusBodyIsError() const { return !m_printerStatus && m_statusError.has_value(); }
+    static inline const QString statusFailureText =
+        QStringLiteral("Couldn't reach the printer. Check that it's on and connected to the network.");
+    // The printed page's texts for PrinterStatusCardView.
+    static QVariantMap statusPageFields(const QString& name, const PrinterStatusInfo& status, PrinterRole role,
+                                        const QDateTime& now);
+    // Renders the status page and hands it to the print path; false when
+    // there is no status or rendering failed.
+    Q_INVOKABLE bool printStatusCard();
+    void setStatusPagePrinter(StatusPagePrinter printer) { m_statusPagePrinter = std::move(printer); }
+
+    // ---- Print routing ----
+    PrintRouting& routing() const { return *m_routing; }
+    std::optional<QString> eventServiceID() const;
+    bool routingOnSecondaryTab() const { return m_role == PrinterRole::secondary; }
+    bool secondaryEnabled() const;
+    QString secondaryMode() const;
+    static QVariantList secondaryModeOptions();
+    bool showsMissingSecondaryNote() const;
+    bool perTemplate() const;
+    // Each writes one field of the event's record; without a service id
+    // nothing is written and the control springs back.
+    Q_INVOKABLE void setSecondaryEnabled(bool on);
+    Q_INVOKABLE void setSecondaryMode(const QString& mode);
+    Q_INVOKABLE void setPerTemplate(bool on);
+
+    // ---- Per-template paper ----
+    // The event's templates from the controller's last load, or those given
+    // here by a host that holds them itself (fixtures, tests).
+    QList<RemoteTemplate> assignedTemplates() const;
+    void setAssignedTemplates(std::optional<QList<RemoteTemplate>> templates);
+    bool perTemplateSectionShown() const;
+    bool usbPerTemplateSectionShown() const { return m_role == PrinterRole::main; }
+    QString usbPerTemplateText() const;
+    // The rows of the section that shows (USB or main printer): id, name,
+    // size, current text and the menu's items (value "" removes the
+    // override). Empty while the switch is off.
+    QVariantList templateRows() const;
+    QVariantMap templateRow(const RemoteTemplate& design) const;
+    QVariantMap usbTemplateRow(const RemoteTemplate& design) const;
+    // The selected role's formats that fit `ratio` (all without one).
+    QList<PrinterMediaOption> mediaOptions(std::optional<double> ratio) const;
+    // Stores (or with "" removes) the main printer's paper for a template.
+    Q_INVOKABLE void setTemplateMedia(const QString& templateID, const QString& value);
+
+    // ---- Paper format and print quality ----
+    QList<double> targetAspectRatios() const;
+    QList<PrinterMediaOption> matchingMediaOptions() const;
+    // Publishes the options for the selected role, then writes them.
+    void setPrintOptions(const PrinterPrintOptions& options);
+    // Detects the selected role's capabilities. The role is read once; a run
+    // overtaken by a newer one, or whose role is no longer selected, stores
+    // nothing.
+    QCoro::Task<void> redetectCapabilities();
+    Q_INVOKABLE void startRedetect();
+    bool isDiscoveringCapabilities() const { return m_detectionsRunning > 0; }
+    PrinterCapabilities capabilities() const;
+    PrinterPrintOptions printOptions() const;
+    bool paperShowsUnsupportedNote() const;
+    QString paperStatusLine() const;
+    bool paperStatusIsError() const;
+    QString paperChoice() const;
+    QString singleFormatLabel() const;
+    QVariantList paperRows() const;
+    QString paperSelection() const;
+    bool showsEnterManually() const;
+    bool showsUseStandard() const { return printOptions().mediaKeyword.has_value(); }
+    bool showManualMediaEntry() const { return m_showManualMediaEntry; }
+    QString manualMediaKeyword() const { return m_manualMediaKeyword; }
+    void setManualMediaKeyword(const QString& text);
+    Q_INVOKABLE void choosePaper(const QString& keyword);
+    Q_INVOKABLE void chooseQuality(const QString& keyword);
+    Q_INVOKABLE void toggleManualEntry();
+    // The trimmed keyword when it is usable (1…255 bytes, no control
+    // characters); false leaves the entry open.
+    Q_INVOKABLE bool useManualKeyword();
+    Q_INVOKABLE void useStandardAirPrint();
+    static bool isUsableKeyword(const QString& keyword);
+    bool qualitySectionShown() const;
+    QVariantList qualityRows() const;
+    QString qualitySelection() const;
+
+    // ---- Strip cut check ----
+    QList<RemoteTemplate> stripTemplates() const;
+    bool printerSupportsStripCut() const;
+    QString cutSupportWarning() const;
+
 Q_SIGNALS:
     void controllerChanged();
     void subChanged();
@@ -255,6 +473,10 @@ Q_SIGNALS:
     void paletteChanged();
     void testPageChanged();
     void calibrationChanged();
+    void usbChanged();
+    void statusChanged();
+    void routingChanged();
+    void paperChanged();
 
 private:
     using Edit = std::function<void(PrintingSettingsUpdate&)>;
@@ -274,6 +496,7 @@ private:
     PrinterMethodStore* m_methods;
     QPointer<SettingsTabController> m_controller;
     QMetaObject::Connection m_formConnection;
+    QMetaObject::Connection m_loadConnection;
     PrintingSubSection m_sub = PrintingSubSection::printingSetup;
     QList<MacNavItem*> m_navItems;
     PrinterRole m_role = PrinterRole::main;
@@ -285,4 +508,28 @@ private:
     int m_roleRunsCompleted = 0;
     bool m_isPrintingTestPage = false;
     TestPagePrinter m_testPagePrinter;
+
+    void followSetupStores();
+    void followIsUSB();
+    bool isCurrentDetection(PrinterRole role, quint64 generation) const;
+    void storeDetected(PrinterRole role, PrinterCapabilities found);
+    void writeRouting(const std::function<void(PrintRouting::EventRouting&)>& edit);
+
+    PrintRouting* m_routing;
+    std::optional<USBPrinterBridge::Status> m_usbStatus;
+    int m_usbChecksRunning = 0;
+    quint64 m_usbGeneration = 0;
+    std::optional<bool> m_shownIsUSB;
+    bool m_roleRestartQueued = false;
+    std::optional<PrinterStatusInfo> m_printerStatus;
+    std::optional<QString> m_statusError;
+    int m_statusLoadsRunning = 0;
+    quint64 m_statusGeneration = 0;
+    StatusPagePrinter m_statusPagePrinter;
+    QQmlEngine* m_pageEngine = nullptr;
+    int m_detectionsRunning = 0;
+    quint64 m_detectGeneration = 0;
+    bool m_showManualMediaEntry = false;
+    QString m_manualMediaKeyword;
+    std::optional<QList<RemoteTemplate>> m_templates;
 };

@@ -9,6 +9,7 @@
 #include "Model/RemoteStickerSetData.h"
 #include "Model/RemoteSurveyField.h"
 #include "Model/RemoteTemplate.h"
+#include "Settings/PrintSetupRules.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -141,6 +142,35 @@ TEST_F(DemoEventDressingTest, EveryStickerIsAPictureOfItsOwnOnASeeThroughGround)
 
 // What the template chooser offers are print templates that show the guest
 // and pictures of their own, never a frame picture standing in for them.
+// Each demo event offers both kinds of strip template beside the 4x6: the
+// single strip and "Gala double", the strip twice on a 4x6 sheet.
+TEST_F(DemoEventDressingTest, EveryEventHasTheSingleStripTheDoubleStripAndThe4x6) {
+    const QList<QJsonObject> documents = events();
+    ASSERT_FALSE(documents.isEmpty());
+    for (const QJsonObject& document : documents) {
+        SCOPED_TRACE(document.value("id").toString().toStdString());
+        QList<RemoteTemplate> designs;
+        QStringList names;
+        for (const QJsonValue& value : document.value("templates").toArray()) {
+            designs.append(RemoteTemplate::fromJson(value.toObject()));
+            names.append(designs.last().name);
+        }
+        EXPECT_TRUE(names.contains(QStringLiteral("Classic 4x6")));
+        QStringList strips;
+        for (const RemoteTemplate& design : PrintSetupRules::stripTemplates(designs)) strips.append(design.name);
+        EXPECT_EQ(strips, (QStringList{"Garden Party Strip", "Gala double"}));
+        const auto gala = std::find_if(designs.cbegin(), designs.cend(),
+                                       [](const RemoteTemplate& d) { return d.name == QLatin1String("Gala double"); });
+        ASSERT_NE(gala, designs.cend());
+        EXPECT_EQ(QSize(int(gala->width), int(gala->height)), QSize(1200, 1800));
+        // Four slots, two shots: each shot twice, once on each strip.
+        EXPECT_EQ(std::count_if(gala->elements.cbegin(), gala->elements.cend(),
+                                [](const RemoteTemplateElement& e) { return e.kind == QLatin1String("photoSlot"); }),
+                  4);
+        EXPECT_EQ(gala->photoSlotElements().size(), 2);
+    }
+}
+
 TEST_F(DemoEventDressingTest, EveryOfferedTemplateHoldsAPhotoAndItsOwnDrawnPictures) {
     QList<QImage> photos;
     for (int i = 1; i <= 4; ++i)

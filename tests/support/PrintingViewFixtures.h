@@ -20,4 +20,22 @@ bool makeBridgeSectionSwitching(ViewFixture& f);
 // StationPrintingHost on a computer without a station code.
 bool makeStationPrintingWithoutCode(ViewFixture& f);
 
+// The printing tab's Printing Setup for the event "Summer Gala" (service id
+// kept, never loaded) with the demo's three templates, after its role task
+// and checks have answered.
+// The USB card through the stand-in companion tool run on `scenario` (its
+// JSON), or with no tool at all.
+bool makeUsbCard(ViewFixture& f, const QByteArray& scenario, bool toolInstalled = true);
+// The status card of a lab printer "Vorquillane_Test_Printer" on the given
+// PPD (a fixture file name), or of one whose print server is gone; with
+// `choose`, 4×6 and "SuperFine" chosen.
+bool makeLabPrinter(ViewFixture& f, const QString& ppd, bool reachable = true, bool choose = false);
+// "Second printer" on "Print a copy" with no secondary printer.
+bool makeRoutingCopy(ViewFixture& f);
+// One section of the printer setup alone, on a tab model of its own for the
+// event above (its `tabModel`).
+bool makeSetupSection(ViewFixture& f);
+// PrinterStatusCardView alone, for a ready printer low on ribbon.
+bool makeStatusPage(ViewFixture& f);
+
 }  // namespace PrintingViewFixtures

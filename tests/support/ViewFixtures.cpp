@@ -1353,6 +1353,61 @@ const QList<Entry>& entries() {
                              QStringLiteral("Vorquillane Print Hub"));
              return true;
          }},
+        {"printing-usb-connected", "EventPrintingSettingsTab",
+         "the USB method: the D70 connected, 120 of 350 prints left, media and state, the app's settings",
+         [](ViewFixture& f) {
+             return PrintingViewFixtures::makeUsbCard(
+                 f, R"j({"remaining":"120/350","media":"6x4 (ff/01)","power":"Awake","mechanical":"Idle"})j");
+         }},
+        {"printing-usb-low", "EventPrintingSettingsTab",
+         "the USB method with 20 of 100 prints left: count and gauge red",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeUsbCard(f, R"({"remaining":"20/100"})"); }},
+        {"printing-usb-not-found", "EventPrintingSettingsTab",
+         "the USB method when the D70 is not found: the \"Not found\" pill and the red sentence",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeUsbCard(f, R"({"connected":false})"); }},
+        {"printing-usb-missing", "EventPrintingSettingsTab",
+         "the USB method without the Vorquillane Printer app: the two texts, no buttons",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeUsbCard(f, "{}", false); }},
+        {"printing-status-ready", "EventPrintingSettingsTab",
+         "a lab print hub queue on the dye-sub PPD: status \"Ready\", queue 0, its paper and quality (render at "
+         "1100x2000)",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeLabPrinter(f, QStringLiteral("dye-sub.ppd")); }},
+        {"printing-status-error", "EventPrintingSettingsTab",
+         "the print hub queue whose print server is gone: the red status sentence, the unsupported-printer note "
+         "with the strip warning",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeLabPrinter(f, QStringLiteral("dye-sub.ppd"), false); }},
+        {"printing-routing-copy", "EventPrintingSettingsTab",
+         "the USB main printer with paper per template (Gala double on the 2x6 cut) and \"Print a copy\" without a "
+         "secondary printer: the red note (render at 1100x2000)",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeRoutingCopy(f); }},
+        {"printing-paper-ppd", "EventPrintingSettingsTab",
+         "the print hub on a PPD with the strip cut: paper rows 4x6 and its cut, quality Fine, Super Fine, Ultra "
+         "Fine, 4x6 and Super Fine chosen, no warning (render at 1100x2000)",
+         [](ViewFixture& f) {
+             return PrintingViewFixtures::makeLabPrinter(f, QStringLiteral("dye-sub.ppd"), true, true);
+         }},
+        {"printing-paper-unsupported", "EventPrintingSettingsTab",
+         "the print hub that offers nothing: the \"Paper Format & Print Quality\" note, no quality section",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeLabPrinter(f, QStringLiteral("dye-sub.ppd"), false); }},
+        {"printing-strip-warning", "EventPrintingSettingsTab",
+         "the print hub on a PPD without the strip cut: the warning naming Garden Party Strip and Gala double "
+         "(render at 1100x2000)",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeLabPrinter(f, QStringLiteral("dye-sub-plain.ppd")); }},
+        {"setup-method-choice", "PrintMethodChoice", "the two print method cards on a tab model of its own",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeSetupSection(f); }, true},
+        {"setup-usb-card", "USBPrinterCard", "the USB printer card before any check on a tab model of its own",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeSetupSection(f); }, true},
+        {"setup-status-card", "PrinterStatusCard", "the status card of \"Studio\" before a load on a tab model of its own",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeSetupSection(f); }, true},
+        {"setup-routing", "PrintRoutingSection", "the routing block of the main printer on a tab model of its own",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeSetupSection(f); }, true},
+        {"setup-paper", "PaperFormatSection", "the paper format section of a printer never detected on a tab model of its own",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeSetupSection(f); }, true},
+        {"setup-quality", "PrintQualitySection", "the print quality section of a printer never detected on a tab model of its own",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeSetupSection(f); }, true},
+        {"printer-status-page", "PrinterStatusCardView",
+         "the printed status page of a ready secondary D70 low on ribbon (1200x1800)",
+         [](ViewFixture& f) { return PrintingViewFixtures::makeStatusPage(f); }, true},
         {"pibridge-status", "PiWiFiSection",
          "the print bridge section opened on a stand-in bridge joined to \"Venue-Guest\" with internet, its scan "
          "listed, the QR block",

@@ -19,14 +19,37 @@ SettingsTabBody {
     property string initialSub: ""
     signal subChosen(string sub)
     readonly property EventPrintingSettingsTabModel tabModel: printingModel
-    // The slots the printer method, USB, status, routing and paper sections
-    // fill; empty until they exist.
-    property Component printMethodSection: null
-    property Component usbPrinterSection: null
-    property Component printerStatusSection: null
-    property Component printRoutingSection: null
-    property Component paperFormatSection: null
-    property Component printQualitySection: null
+    // The printer setup sections, one per slot of the Printing Setup section.
+    property Component printMethodSection: Component {
+        PrintMethodChoice {
+            tabModel: tab.tabModel
+        }
+    }
+    property Component usbPrinterSection: Component {
+        USBPrinterCard {
+            tabModel: tab.tabModel
+        }
+    }
+    property Component printerStatusSection: Component {
+        PrinterStatusCard {
+            tabModel: tab.tabModel
+        }
+    }
+    property Component printRoutingSection: Component {
+        PrintRoutingSection {
+            tabModel: tab.tabModel
+        }
+    }
+    property Component paperFormatSection: Component {
+        PaperFormatSection {
+            tabModel: tab.tabModel
+        }
+    }
+    property Component printQualitySection: Component {
+        PrintQualitySection {
+            tabModel: tab.tabModel
+        }
+    }
 
     bannerSpacing: 10
 
@@ -100,33 +123,6 @@ SettingsTabBody {
     component Slot: Loader {
         width: parent ? parent.width : 0
         visible: active && sourceComponent !== null
-    }
-
-    // The tab's outlined capsule: the title in Lexend 13 semibold, padded 18
-    // across, exactly `buttonHeight` high, a 1-point "#CFCFCF" outline.
-    component MacOutline: Rectangle {
-        id: outline
-        property string title
-        property real buttonHeight: 40
-        signal activated()
-        implicitWidth: outlineLabel.implicitWidth + 36
-        implicitHeight: outline.buttonHeight
-        radius: height / 2
-        color: "transparent"
-        border.width: 1
-        border.color: SettingsForm.outline
-        opacity: outline.enabled ? 1 : 0.4
-        Text {
-            id: outlineLabel
-            anchors.centerIn: parent
-            text: outline.title
-            textFormat: Text.PlainText
-            font: Fonts.lexend(13, Font.DemiBold)
-            color: EventUI.ink
-        }
-        TapHandler {
-            onTapped: outline.activated()
-        }
     }
 
     // A 40-point round stepper button with a 1-point "#CFCFCF" ring.
