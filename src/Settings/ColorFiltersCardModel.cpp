@@ -42,6 +42,10 @@ QCoro::Task<void> ColorFiltersCardModel::load() {
     }
     if (!self) co_return;
     m_loading = false;
+    co_await previewFilters(filters);
+}
+
+QCoro::Task<void> ColorFiltersCardModel::previewFilters(QList<FilterItem> filters) {
     m_allFilters = filters;
     QList<EffectTileListModel::Tile> tiles;
     for (const FilterItem& filter : filters) tiles.append({filter.id, filter.name, {}});

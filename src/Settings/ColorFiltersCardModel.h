@@ -46,6 +46,8 @@ public:
     Q_INVOKABLE void start() { load(); }
     // Fetches the list (once) and renders the previews.
     QCoro::Task<void> load();
+    // Takes `filters` as the account's list and renders their previews.
+    QCoro::Task<void> previewFilters(QList<FilterItem> filters);
     // The switch, "Select All" (on) and "Deselect All" (off).
     Q_INVOKABLE void setFiltersOn(bool on);
     Q_INVOKABLE void selectAll() { setFiltersOn(true); }

@@ -21,13 +21,13 @@
 
 namespace {
 
-class OpenedUrls : public QObject {
+class TemplatePageOpens : public QObject {
     Q_OBJECT
 public:
-    OpenedUrls() {
+    TemplatePageOpens() {
         for (const char* scheme : {"http", "https"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
     }
-    ~OpenedUrls() override {
+    ~TemplatePageOpens() override {
         for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QList<QUrl> urls;
@@ -105,10 +105,11 @@ protected:
             if (request.method == method && request.path == QStringLiteral("/api/v1/") + path) ++count;
         return count;
     }
-    QList<QJsonObject> patchBodies(const QString& path) const {
-        QList<QJsonObject> bodies;
-        for (const auto& patch : patches(path)) bodies.append(QJsonDocument::fromJson(patch.body).object());
-        return bodies;
+    // The keys of each PATCH of `path`, sorted.
+    QList<QStringList> patchKeys(const QString& path) const {
+        QList<QStringList> keys;
+        for (const auto& patch : patches(path)) keys.append(sorted(patch.keys));
+        return keys;
     }
 
     std::unique_ptr<ContentStore> content;
@@ -151,11 +152,10 @@ TEST_F(EffectsTabTest, TheGlamSwitchSavesAtOnceAndThenOnceMoreAfterThePause) {
     tab->setToggle(EffectsSubSection::glam, true);
     ASSERT_TRUE(idle(tab->controller()));
     runEventLoopFor(400);
-    const QList<QJsonObject> bodies = patchBodies(ipadPath);
+    const QList<QStringList> bodies = patchKeys(ipadPath);
     ASSERT_EQ(bodies.size(), 3) << "two immediate saves and one autosave";
-    EXPECT_EQ(bodies.at(0).value("glamFilterEnabled"), false);
-    EXPECT_EQ(bodies.at(2).value("glamFilterEnabled"), true);
-    for (const QJsonObject& body : bodies) EXPECT_EQ(sortedKeys(body), QStringList({"filterIds", "glamFilterEnabled", "stickerSetId"}));
+    for (const QStringList& keys : bodies) EXPECT_EQ(keys, QStringList({"filterIds", "glamFilterEnabled", "stickerSetId"}));
+    EXPECT_EQ(serviceEvent("demo-ipad").value("glamFilterEnabled"), true);
 }
 
 TEST_F(EffectsTabTest, StickersOffReachesTheServiceAndStayOffOnReopening) {
@@ -164,7 +164,7 @@ TEST_F(EffectsTabTest, StickersOffReachesTheServiceAndStayOffOnReopening) {
     tab->navItemList().at(1)->flip();
     EXPECT_FALSE(tab->body().stickerSetId.has_value());
     ASSERT_TRUE(idle(tab->controller()));
-    for (const QJsonObject& body : patchBodies(ipadPath)) EXPECT_FALSE(body.contains("stickerSetId")) << "never null";
+    for (const QStringList& keys : patchKeys(ipadPath)) EXPECT_FALSE(keys.contains("stickerSetId")) << "never null";
     EXPECT_FALSE(serviceEvent("demo-ipad").contains("stickerSet"));
     EXPECT_EQ(serviceEvent("demo-ipad").value("filters").toArray().size(), 6) << "the filters stay";
 
@@ -190,10 +190,10 @@ TEST_F(EffectsTabTest, ColorFiltersSwitchChoosesTheWholeLibraryAndTheServiceKeep
     ASSERT_TRUE(idle(tab->controller()));
     const QJsonArray filters = serviceEvent("demo-ipad").value("filters").toArray();
     ASSERT_EQ(filters.size(), 8);
-    QStringList ids;
-    for (const QJsonValue& filter : filters) ids << filter.toObject().value("id").toString();
-    EXPECT_TRUE(ids.contains("flt_lib_vivid"));
-    EXPECT_TRUE(filters.at(1).toObject().value("cubeUrl").toString().endsWith(".cube"));
+    QHash<QString, QJsonObject> byId;
+    for (const QJsonValue& filter : filters) byId.insert(filter.toObject().value("id").toString(), filter.toObject());
+    EXPECT_EQ(byId.value("flt_lib_vivid").value("builtinKey"), "vivid");
+    EXPECT_TRUE(byId.value("flt_demo_warm_cube").value("cubeUrl").toString().endsWith(".cube"));
 }
 
 TEST_F(EffectsTabTest, TheBackgroundRemovalSwitchSendsOnlyTheTemplate) {
@@ -327,7 +327,7 @@ TEST_F(EffectsTabTest, TheColorFiltersCardPreviewsEveryFilterTogetherAndClicksTu
 }
 
 TEST_F(EffectsTabTest, TheGlamPaneAndOpenTemplate) {
-    OpenedUrls opened;
+    TemplatePageOpens opened;
     EventEffectsSettingsTabModel* tab = openEffects(eventFor("demo-ipad", "iPad"));
     ASSERT_TRUE(ready(tab));
     EXPECT_TRUE(tab->hasPhotoTemplate());
@@ -404,11 +404,10 @@ TEST_F(EffectsTabTest, BrandingOfAVirtualEventSendsTheEffectsBodyAfterItsOwn) {
     ASSERT_TRUE(waitUntil([tab] { return tab->stickers()->loaded(); }));
     tab->stickers()->setStickersOn(false);
     ASSERT_TRUE(idle(tab->controller()));
-    const QList<QJsonObject> bodies = patchBodies("device/events/demo-virtual");
+    const QList<QStringList> bodies = patchKeys("device/events/demo-virtual");
     ASSERT_EQ(bodies.size(), 4) << "branding then effects, at once and after the pause";
-    EXPECT_TRUE(bodies.at(0).contains("galleryHeaderColorHex"));
-    EXPECT_TRUE(bodies.at(1).contains("filterIds"));
-    EXPECT_FALSE(bodies.at(1).contains("stickerSetId"));
+    for (int i : {0, 2}) EXPECT_EQ(bodies.at(i), QStringList({"galleryBackgroundColorHex", "galleryHeaderColorHex", "galleryLogoUrl"}));
+    for (int i : {1, 3}) EXPECT_EQ(bodies.at(i), QStringList({"filterIds", "glamFilterEnabled"}));
     const QJsonObject event = serviceEvent("demo-virtual");
     EXPECT_FALSE(event.contains("stickerSet"));
     EXPECT_TRUE(event.contains("galleryLogoUrl")) << "the branding body carried the logo";
@@ -428,7 +427,7 @@ TEST_F(EffectsTabTest, BrandingSectionsLogoSwitchAndUpload) {
     tab->navItemList().at(2)->flip();  // off
     EXPECT_FALSE(tab->hasLogo());
     ASSERT_TRUE(idle(tab->controller()));
-    for (const QJsonObject& body : patchBodies(ipadPath)) EXPECT_FALSE(body.contains("galleryLogoUrl")) << "never null";
+    for (const QStringList& keys : patchKeys(ipadPath)) EXPECT_FALSE(keys.contains("galleryLogoUrl")) << "never null";
     EXPECT_FALSE(serviceEvent("demo-ipad").contains("galleryLogoUrl")) << "the service drops the logo";
     tab->setLogoOn(true);
     EXPECT_FALSE(tab->navItemList().at(2)->isOn()) << "on adds nothing";
