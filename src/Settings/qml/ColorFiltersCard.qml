@@ -82,8 +82,8 @@ AccordionShellView {
                     id: tile
                     objectName: "filterTile"
                     required property string tileId
-                    required property string name
-                    required property bool selected
+                    required name
+                    required selected
                     required property var thumbnail
                     required property bool hasThumbnail
                     TapHandler { onTapped: card.model.clickTile(tile.tileId) }

@@ -54,8 +54,8 @@ AccordionShellView {
                     id: tile
                     objectName: "stickerSetTile"
                     required property string tileId
-                    required property string name
-                    required property bool selected
+                    required name
+                    required selected
                     required property var stickerUrls
                     TapHandler { onTapped: card.model.choose(tile.tileId) }
 
