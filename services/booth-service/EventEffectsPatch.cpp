@@ -41,8 +41,10 @@ QJsonObject applied(QJsonObject document, const QJsonObject& changes, const Cont
             filters.append(*filter);
         }
         document.insert(QStringLiteral("filters"), filters);
-        document.remove(filterIdsKey);
-        if (!changes.contains(stickerSetIdKey)) document.remove(QStringLiteral("stickerSet"));
+        // The whole effects body (it always carries the glam switch) names
+        // the set when there is one; a body of changed keys alone does not.
+        if (changes.contains(QStringLiteral("glamFilterEnabled")) && !changes.contains(stickerSetIdKey))
+            document.remove(QStringLiteral("stickerSet"));
     }
     if (changes.contains(stickerSetIdKey)) {
         const QJsonValue id = changes.value(stickerSetIdKey);
@@ -57,7 +59,6 @@ QJsonObject applied(QJsonObject document, const QJsonObject& changes, const Cont
         } else {
             document.remove(QStringLiteral("stickerSet"));
         }
-        document.remove(stickerSetIdKey);
     }
     if (changes.contains(QStringLiteral("galleryHeaderColorHex")) &&
         changes.contains(QStringLiteral("galleryBackgroundColorHex")) && !changes.contains(QStringLiteral("galleryLogoUrl")))

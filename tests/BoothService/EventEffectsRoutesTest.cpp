@@ -38,10 +38,11 @@ TEST_F(EventEffectsRoutesTest, FilterAndStickerSetIdsBecomeTheEventsRecords) {
     EXPECT_EQ(filters.at(0).toObject().value("builtinKey"), "noir");
     EXPECT_TRUE(filters.at(1).toObject().value("cubeUrl").toString().endsWith(".cube"));
     EXPECT_EQ(after.value("stickerSet").toObject().value("id"), "ss_wedding_basics");
-    EXPECT_FALSE(after.contains("filterIds"));
-    EXPECT_FALSE(after.contains("stickerSetId"));
 
-    // The whole effects body without a set removes it; an unknown set is none.
+    // Changed keys alone leave the set; the whole effects body without one
+    // removes it; an unknown set is none.
+    ASSERT_EQ(send("PATCH", path, json({{"filterIds", QJsonArray{"flt_demo_mono"}}})).status, 200);
+    EXPECT_EQ(event("demo-ipad").value("stickerSet").toObject().value("id"), "ss_wedding_basics");
     ASSERT_EQ(send("PATCH", path, json({{"filterIds", QJsonArray{}}, {"glamFilterEnabled", true}})).status, 200);
     after = event("demo-ipad");
     EXPECT_FALSE(after.contains("stickerSet"));

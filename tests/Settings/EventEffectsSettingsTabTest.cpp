@@ -179,6 +179,24 @@ TEST_F(EffectsTabTest, StickersOffReachesTheServiceAndStayOffOnReopening) {
     EXPECT_EQ(serviceEvent("demo-ipad").value("stickerSet").toObject().value("id"), "ss_wedding_basics");
 }
 
+TEST_F(EffectsTabTest, AfterAFailedLoadASwitchSendsOnlyItsKey) {
+    service->stop();
+    EventEffectsSettingsTabModel* tab = openEffects(eventFor("demo-ipad", "iPad"));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->controller()->loading(); }));
+    EXPECT_EQ(tab->controller()->errorText(), "Couldn't load effects settings.");
+    ASSERT_TRUE(service->restart());
+    pointAtService();
+    tab->setToggle(EffectsSubSection::glam, false);
+    ASSERT_TRUE(idle(tab->controller()));
+    const QList<QStringList> sent = patchKeys(ipadPath);
+    ASSERT_FALSE(sent.isEmpty());
+    for (const QStringList& keys : sent) EXPECT_EQ(keys, QStringList{"glamFilterEnabled"});
+    const QJsonObject event = serviceEvent("demo-ipad");
+    EXPECT_EQ(event.value("glamFilterEnabled"), false);
+    EXPECT_EQ(event.value("stickerSet").toObject().value("id"), "ss_wedding_basics") << "the rest stays";
+    EXPECT_EQ(event.value("filters").toArray().size(), 6);
+}
+
 TEST_F(EffectsTabTest, ColorFiltersSwitchChoosesTheWholeLibraryAndTheServiceKeepsTheRecords) {
     EventEffectsSettingsTabModel* tab = openEffects(eventFor("demo-ipad", "iPad"));
     ASSERT_TRUE(ready(tab));
