@@ -96,8 +96,13 @@ protected:
     static bool ready(EventEffectsSettingsTabModel* tab) {
         return waitUntil([tab] { return !tab->controller()->loading() && tab->macStickerSets().has_value(); });
     }
+    // No save pending or on its way, twice over a pause (a save's flags
+    // clear while a later request of the tab may still be on its way).
     static bool idle(SettingsTabController* tab) {
-        return waitUntil([tab] { return !tab->saving() && !tab->autosaveArmed(); });
+        const auto quiet = [tab] { return !tab->saving() && !tab->autosaveArmed(); };
+        if (!waitUntil(quiet)) return false;
+        runEventLoopFor(500);
+        return waitUntil(quiet);
     }
     int requestCount(const QString& method, const QString& path) const {
         int count = 0;
@@ -421,6 +426,7 @@ TEST_F(EffectsTabTest, BrandingOfAVirtualEventSendsTheEffectsBodyAfterItsOwn) {
     tab->stickers()->start();
     ASSERT_TRUE(waitUntil([tab] { return tab->stickers()->loaded(); }));
     tab->stickers()->setStickersOn(false);
+    ASSERT_TRUE(waitUntil([&] { return patchCount("device/events/demo-virtual") == 4; }));
     ASSERT_TRUE(idle(tab->controller()));
     const QList<QStringList> bodies = patchKeys("device/events/demo-virtual");
     ASSERT_EQ(bodies.size(), 4) << "branding then effects, at once and after the pause";
