@@ -8,6 +8,8 @@
 #include "SettingsTabFixture.h"
 
 #include "Media/RemoteImageCache.h"
+#include "Model/BoothSettings.h"
+#include "Model/RemoteEvent.h"
 #include "Service/ContentStore.h"
 #include "Settings/EventBrandingSettingsTabModel.h"
 #include "Settings/EventEffectsSettingsTabModel.h"
@@ -347,6 +349,18 @@ TEST_F(EffectsTabTest, TheColorFiltersCardPreviewsEveryFilterTogetherAndClicksTu
     EXPECT_EQ(tab->editor()->previewFilterId(), "flt_demo_noir");
     card->selectAll();
     EXPECT_EQ(tab->body().filterIds.size(), 8);
+
+    // What the guest filter chooser offers: the booth's looks from the event.
+    card->deselectAll();
+    card->clickTile("flt_demo_warm_cube");
+    card->clickTile("flt_lib_fade");
+    ASSERT_TRUE(waitUntil([&] { return patchCount(ipadPath) >= 1; }));
+    ASSERT_TRUE(idle(tab->controller()));
+    BoothSettings booth;
+    booth.apply(RemoteEvent::fromJson(serviceEvent("demo-ipad")));
+    QStringList offered;
+    for (const RemoteFilter& look : booth.remoteFilters()) offered << look.id;
+    EXPECT_EQ(sorted(offered), QStringList({"flt_demo_warm_cube", "flt_lib_fade"}));
 }
 
 TEST_F(EffectsTabTest, TheGlamPaneAndOpenTemplate) {
