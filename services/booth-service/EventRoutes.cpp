@@ -2,7 +2,9 @@
 // "since"), and PATCH merging the members it carries (refused for an event
 // that has taken place, but for the gallery e-mail's three members).
 
+#include "ContentStore.h"
 #include "EventDocument.h"
+#include "EventEffectsPatch.h"
 #include "GalleryEmail.h"
 #include "PastEvents.h"
 #include "Router.h"
@@ -39,8 +41,9 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
                    return Reply::json(QJsonObject{{eventKey, document}});
                });
 
+    ContentStore& content = ContentStore::of(context);
     router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("device/events/:id")), Access::Device,
-               [&store](const Request& request) {
+               [&store, &content](const Request& request) {
                    const QJsonObject changes = request.jsonObject();
                    const QJsonObject document = findEvent(store, request);
                     // A finished event still takes its gallery's display mode and client.
@@ -50,6 +53,7 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
                     // A null clears an optional member: the key leaves the document.
                     for (auto it = changes.begin(); it != changes.end(); ++it)
                         if (it.value().isNull()) updated.remove(it.key());
+                    updated = EventEffectsPatch::applied(updated, changes, content, request.session().accountId, document);
                    store.replaceEvent(request.session().accountId, updated);
                    QJsonObject answer{{eventKey, updated}};
                    if (const std::optional<QJsonObject> warning = EventDocument::pastDateWarning(changes))

@@ -94,10 +94,37 @@ void checkLayout(const QString& key, const QJsonValue& value) {
     }
 }
 
+// The background removal members as the booth reads them: a flag, two
+// texts, two whole numbers from 0 to 20 and a list of backgrounds, each with
+// a text id and image address.
+void checkBackgroundRemoval(const QJsonObject& changes) {
+    const auto wrong = [](const char* key) {
+        return invalid(QStringLiteral("\"%1\" has the wrong type.").arg(QString::fromLatin1(key)));
+    };
+    const auto present = [&changes](const char* key) { return changes.contains(QString::fromLatin1(key)); };
+    const auto value = [&changes](const char* key) { return changes.value(QString::fromLatin1(key)); };
+    if (present("backgroundRemovalEnabled") && !value("backgroundRemovalEnabled").isBool())
+        throw wrong("backgroundRemovalEnabled");
+    for (const char* key : {"backgroundRemovalMode", "backgroundSelectionMode"})
+        if (present(key) && !value(key).isString()) throw wrong(key);
+    for (const char* key : {"backgroundRemovalSmoothness", "backgroundRemovalSensitivity"})
+        if (present(key)) requiredInteger(changes, QString::fromLatin1(key), 0, 20);
+    if (present("backgrounds")) {
+        if (!value("backgrounds").isArray()) throw wrong("backgrounds");
+        for (const QJsonValue& entry : value("backgrounds").toArray()) {
+            const QJsonObject background = entry.toObject();
+            if (!entry.isObject() || !background.value(QStringLiteral("id")).isString() ||
+                !background.value(QStringLiteral("imageUrl")).isString())
+                throw invalid(QStringLiteral("Every background needs a text id and imageUrl."));
+        }
+    }
+}
+
 // A PATCH body: the template's checks, a whole width and height from 1 to
 // 20,000 when sent, and every layout sent (null aside) a readable canvas.
 QJsonObject checkedChanges(const QJsonObject& changes) {
     checkedTemplate(changes);
+    checkBackgroundRemoval(changes);
     for (const char* key : {"width", "height"}) {
         const QString name = QString::fromLatin1(key);
         if (changes.contains(name) && !changes.value(name).isNull()) requiredInteger(changes, name, 1, 20000);
@@ -107,6 +134,38 @@ QJsonObject checkedChanges(const QJsonObject& changes) {
         if (changes.contains(name) && !changes.value(name).isNull()) checkLayout(name, changes.value(name));
     }
     return changes;
+}
+
+// The account's events keep copies of their templates: a change of the
+// template reaches those copies too.
+void updateEventCopies(Store& store, const QString& accountId, const QJsonObject& templ) {
+    const QString id = templ.value(QStringLiteral("id")).toString();
+    for (QJsonObject event : store.events(accountId)) {
+        QJsonArray templates = event.value(QStringLiteral("templates")).toArray();
+        bool changed = false;
+        for (qsizetype i = 0; i < templates.size(); ++i) {
+            if (!templates.at(i).isObject() || templates.at(i).toObject().value(QStringLiteral("id")).toString() != id)
+                continue;
+            templates.replace(i, templ);
+            changed = true;
+        }
+        if (!changed) continue;
+        event.insert(QStringLiteral("templates"), templates);
+        store.replaceEvent(accountId, event);
+    }
+}
+
+// The account's template, or the copy one of its events holds (the demo's
+// event templates), which then becomes the account's own.
+QJsonObject findOrAdoptTemplate(const Store& store, ContentStore& content, const QString& accountId, const QString& id) {
+    if (const std::optional<QJsonObject> templ = content.document(templateKind, accountId, id)) return *templ;
+    for (const QJsonObject& event : store.events(accountId))
+        for (const QJsonValue& entry : event.value(QStringLiteral("templates")).toArray())
+            if (entry.isObject() && entry.toObject().value(QStringLiteral("id")).toString() == id) {
+                content.put(templateKind, accountId, entry.toObject());
+                return entry.toObject();
+            }
+    return findTemplate(content, accountId, id);
 }
 
 bool isRemovable(const QString& key) {
@@ -243,9 +302,9 @@ const RouteFamily templateRoutes([](Router& router, ServiceContext& context) {
                });
 
     router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("device/templates/:id")), Access::Device,
-               [&content](const Request& request) {
+               [&store, &content](const Request& request) {
                    const QString accountId = request.session().accountId;
-                   QJsonObject templ = findTemplate(content, accountId, request.parameter("id"));
+                   QJsonObject templ = findOrAdoptTemplate(store, content, accountId, request.parameter("id"));
                    const QJsonObject changes = checkedChanges(request.jsonObject());
                    if (changes.contains(QStringLiteral("id")) && changes.value(QStringLiteral("id")) != templ.value(QStringLiteral("id")))
                        throw HttpError(422, QStringLiteral("\"id\" cannot be changed."), QStringLiteral("invalid_field"));
@@ -254,6 +313,7 @@ const RouteFamily templateRoutes([](Router& router, ServiceContext& context) {
                        else templ.insert(it.key(), it.value());
                    }
                    content.put(templateKind, accountId, templ);
+                   updateEventCopies(store, accountId, templ);
                    return templateAnswer(templ);
                },
                templateBodyLimit);

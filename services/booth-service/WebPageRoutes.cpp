@@ -1,8 +1,12 @@
 // The web origin's own pages: the sign-in page the app probes for
-// reachability, an event's virtual booth page and its live gallery page.
+// reachability, an event's virtual booth page, its live gallery page and
+// a template's page.
 
+#include "ContentStore.h"
 #include "Router.h"
 #include "Store.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -53,6 +57,21 @@ const RouteFamily webPageRoutes([](Router& router, ServiceContext& context) {
                                 QStringLiteral("The live gallery of this event."));
         }
         return htmlPage(QStringLiteral("Gallery not found"), QStringLiteral("This gallery does not exist."), 404);
+    });
+
+    // A template's page in the web editor, where its effects are changed:
+    // the template's name, as text.
+    router.add(QStringLiteral("GET"), QStringLiteral("/templates/:id"), Access::Public, [&context](const Request& request) {
+        const QString id = request.parameter(QStringLiteral("id"));
+        for (const auto& [accountId, document] : context.store.allEvents()) {
+            std::optional<QJsonObject> templ = ContentStore::of(context).document(QStringLiteral("template"), accountId, id);
+            for (const QJsonValue& entry : document.value(QStringLiteral("templates")).toArray())
+                if (!templ && entry.toObject().value(QStringLiteral("id")).toString() == id) templ = entry.toObject();
+            if (templ)
+                return htmlPage(templ->value(QStringLiteral("name")).toString(),
+                                QStringLiteral("Change this template's effects here."));
+        }
+        return htmlPage(QStringLiteral("Template not found"), QStringLiteral("This template does not exist."), 404);
     });
 
     // The web version of an event's sharing station. The page itself holds

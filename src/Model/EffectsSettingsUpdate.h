@@ -35,6 +35,9 @@ struct EffectsSettingsUpdate {
     // its filters, sticker set and templates for display.
     static EffectsSettingsUpdate fromRemote(const RemoteEvent& remote);
     QJsonObject toJson() const;
+    // Every field; the records compare by id (a filter's, the set's, each
+    // template's, in order), so an edit inside a template copy that keeps
+    // its id, such as its background removal, leaves the body equal.
     bool operator==(const EffectsSettingsUpdate&) const = default;
 
     // The sent fields and the chosen templates (the filter and sticker

@@ -99,6 +99,9 @@ void EventSettingsViewModel::open(EventStore* store, const BoothEvent& event, La
     m_cameraSub = CameraSubSection::defaults;
     m_sharingSub = SharingSubSection::email;
     m_liveGallerySub = LiveGallerySubSection::options;
+    m_effectsSub = EffectsSubSection::colorFilters;
+    m_brandingSub = BrandingSubSection::header;
+    m_previewFilterId.reset();
     makeTabs();
     if (store) {
         disconnect(store, nullptr, this, nullptr);
@@ -296,6 +299,24 @@ void EventSettingsViewModel::setLiveGallerySub(LiveGallerySubSection sub) {
     if (sub == m_liveGallerySub) return;
     m_liveGallerySub = sub;
     Q_EMIT subChanged();
+}
+
+void EventSettingsViewModel::setEffectsSub(EffectsSubSection sub) {
+    if (sub == m_effectsSub) return;
+    m_effectsSub = sub;
+    Q_EMIT subChanged();
+}
+
+void EventSettingsViewModel::setBrandingSub(BrandingSubSection sub) {
+    if (sub == m_brandingSub) return;
+    m_brandingSub = sub;
+    Q_EMIT subChanged();
+}
+
+void EventSettingsViewModel::setPreviewFilterId(const std::optional<QString>& id) {
+    if (id == m_previewFilterId) return;
+    m_previewFilterId = id;
+    Q_EMIT previewFilterIdChanged();
 }
 
 QString EventSettingsViewModel::startInterfaceSub(const QString& boothType) {

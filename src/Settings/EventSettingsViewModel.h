@@ -7,6 +7,8 @@
 #include "Model/RemoteEvent.h"
 #include "Settings/CameraSubSection.h"
 #include "Settings/LiveGallerySubSection.h"
+#include "Model/BrandingSubSection.h"
+#include "Model/EffectsSubSection.h"
 #include "Settings/SharingSubSection.h"
 #include "Settings/EventSettingsTiming.h"
 #include "Settings/SettingsBodyForm.h"
@@ -89,6 +91,10 @@ class EventSettingsViewModel : public QObject, public QQmlParserStatus {
     // "Email" and "Gallery Options".
     Q_PROPERTY(QString sharingSub READ sharingSubTitle NOTIFY subChanged)
     Q_PROPERTY(QString liveGallerySub READ liveGallerySubTitle NOTIFY subChanged)
+    Q_PROPERTY(QString effectsSub READ effectsSubTitle NOTIFY subChanged)
+    Q_PROPERTY(QString brandingSub READ brandingSubTitle NOTIFY subChanged)
+    // The colour filter the device preview shows ("" for none).
+    Q_PROPERTY(QString previewFilterId READ previewFilterIdText NOTIFY previewFilterIdChanged)
     Q_PROPERTY(bool previewAvailable READ previewAvailable NOTIFY previewAvailableChanged)
     Q_PROPERTY(int previewReloadKey READ previewReloadKey NOTIFY previewReloadKeyChanged)
     Q_PROPERTY(QString coverImageUrl READ coverImageUrlText NOTIFY coverImageUrlChanged)
@@ -165,6 +171,15 @@ public:
     LiveGallerySubSection liveGallerySub() const { return m_liveGallerySub; }
     QString liveGallerySubTitle() const { return rawValue(m_liveGallerySub); }
     void setLiveGallerySub(LiveGallerySubSection sub);
+    EffectsSubSection effectsSub() const { return m_effectsSub; }
+    QString effectsSubTitle() const { return rawValue(m_effectsSub); }
+    void setEffectsSub(EffectsSubSection sub);
+    BrandingSubSection brandingSub() const { return m_brandingSub; }
+    QString brandingSubTitle() const { return rawValue(m_brandingSub); }
+    void setBrandingSub(BrandingSubSection sub);
+    const std::optional<QString>& previewFilterId() const { return m_previewFilterId; }
+    QString previewFilterIdText() const { return m_previewFilterId.value_or(QString()); }
+    void setPreviewFilterId(const std::optional<QString>& id);
     // The interface tab's first section: "screenOrientation" for "DSLR",
     // "Mirror" and "iPad", "attractScreen" for any other booth type.
     static QString startInterfaceSub(const QString& boothType);
@@ -248,6 +263,7 @@ Q_SIGNALS:
     void tabChanged();
     void paletteChanged();
     void subChanged();
+    void previewFilterIdChanged();
     void previewAvailableChanged();
     void previewReloadKeyChanged();
     void coverImageUrlChanged();
@@ -289,6 +305,9 @@ private:
     QString m_printingSub = QStringLiteral("Printing Setup");
     SharingSubSection m_sharingSub = SharingSubSection::email;
     LiveGallerySubSection m_liveGallerySub = LiveGallerySubSection::options;
+    EffectsSubSection m_effectsSub = EffectsSubSection::colorFilters;
+    BrandingSubSection m_brandingSub = BrandingSubSection::header;
+    std::optional<QString> m_previewFilterId;
     // By SettingsTabKind; owned by the editor.
     std::array<SettingsBodyForm*, 9> m_forms{};
     std::array<SettingsTabController*, 9> m_controllers{};

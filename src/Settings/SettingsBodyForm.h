@@ -28,8 +28,10 @@ struct RemoteEvent;
 // of SettingsBodyFields (an optional field without a value is undefined).
 //
 // `changed` follows every change of the body's value, an edit or a
-// replacement by a load, and never a write of the value it already holds
-// (the whole body is compared). The tab's autosave listens to it.
+// replacement by a load, and never a write of a value equal to the one it
+// holds (the body's own equality). The tab's autosave listens to it.
+// `written` follows every write that was taken, `changed` or not (an edit
+// inside a display copy that the equality does not see): views redraw on it.
 //
 // Main thread only.
 class SettingsBodyForm : public QObject {
@@ -62,6 +64,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void written();
 
 protected:
     enum class Write { unknownField, refused, unchanged, changed };
@@ -70,6 +73,7 @@ protected:
     void noteChange(bool edit) {
         if (edit) m_edited = true;
         Q_EMIT changed();
+        Q_EMIT written();
     }
 
 private:
@@ -114,9 +118,15 @@ protected:
     }
 
 private:
+    // An equal value is still stored (its display copies may differ) but
+    // is no change.
     void replace(const Body& value, bool edit) {
-        if (value == m_value) return;
+        const bool same = value == m_value;
         m_value = value;
+        if (same) {
+            Q_EMIT written();
+            return;
+        }
         noteChange(edit);
     }
 

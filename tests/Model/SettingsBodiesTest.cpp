@@ -339,3 +339,49 @@ TEST(SettingsBodies, PrintingBodiesCompareEveryFieldThoughTheCountIsNeverSent) {
     notANumber.printScale = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(notANumber, notANumber);
 }
+
+TEST(SettingsBodies, EffectsBodiesCompareTheirRecordsByIdOnly) {
+    EffectsSettingsUpdate base;
+    base.filterIds = {"f1"};
+    base.selectedFilters = {RemoteFilter{.id = "f1", .name = "Noir"}};
+    base.selectedStickerSet = RemoteStickerSetData{.id = "s1", .name = "Party"};
+    RemoteTemplate photo, second;
+    photo.id = "t1";
+    second.id = "t2";
+    base.selectedTemplates = {photo, second};
+
+    struct Case {
+        const char* name;
+        std::function<void(EffectsSettingsUpdate&)> change;
+        bool equal;
+    };
+    const QList<Case> cases = {
+        {"a template's background removal", [](auto& b) { b.selectedTemplates[0].backgroundRemovalEnabled = true; }, true},
+        {"a filter's name", [](auto& b) { b.selectedFilters[0].name = "Other"; }, true},
+        {"the set's name", [](auto& b) { b.selectedStickerSet->name = "Other"; }, true},
+        {"templates in another order", [](auto& b) { std::swap(b.selectedTemplates[0], b.selectedTemplates[1]); }, false},
+        {"another set", [](auto& b) { b.selectedStickerSet->id = "s2"; }, false},
+        {"no set", [](auto& b) { b.selectedStickerSet.reset(); }, false},
+        {"another filter id", [](auto& b) { b.filterIds = {"f2"}; }, false},
+        {"glam off", [](auto& b) { b.glamFilterEnabled = false; }, false},
+        {"a sticker set id", [](auto& b) { b.stickerSetId = "s1"; }, false},
+    };
+    for (const Case& c : cases) {
+        EffectsSettingsUpdate changed = base;
+        c.change(changed);
+        EXPECT_EQ(changed == base, c.equal) << c.name;
+    }
+}
+
+TEST(SettingsBodies, EffectsAndBrandingBodiesLeaveOutAbsentIdsNeverNull) {
+    EffectsSettingsUpdate effects;
+    effects.filterIds = {"b", "a"};
+    effects.selectedFilters = {RemoteFilter{.id = "a"}};
+    EXPECT_EQ(QJsonDocument(effects.toJson()).toJson(QJsonDocument::Compact),
+              R"({"filterIds":["a","b"],"glamFilterEnabled":true})");
+    effects.stickerSetId = "s/1";
+    EXPECT_EQ(effects.toJson().value("stickerSetId"), "s/1");
+    BrandingSettingsUpdate branding;
+    EXPECT_EQ(QJsonDocument(branding.toJson()).toJson(QJsonDocument::Compact),
+              R"({"galleryBackgroundColorHex":"#F5F5F5","galleryHeaderColorHex":"#FFFFFF"})");
+}

@@ -1,6 +1,7 @@
 #include "ViewFixtures.h"
 #include "CaptureViewFixtures.h"
 #include "DeviceViewFixtures.h"
+#include "EffectsViewFixtures.h"
 #include "EventSheetViewFixtures.h"
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
@@ -1802,7 +1803,14 @@ const QList<Entry>& entries() {
         {"station-settings-printing", "StationSettingsView", "the settings sheet on its printing page, no code stored",
          StationViewFixtures::settingsPrinting},
     };
-    return table;
+    // The areas that keep their table in a file of their own.
+    static const QList<Entry> all = [] {
+        QList<Entry> list = table;
+        for (const EffectsViewFixtures::Entry& e : EffectsViewFixtures::entries())
+            list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
+        return list;
+    }();
+    return all;
 }
 
 }  // namespace

@@ -400,13 +400,13 @@ Rectangle {
     Component {
         id: effectsTab
         EventEffectsSettingsTab {
-            controller: editor.model.controller("Effects")
+            editorModel: editor.model
         }
     }
     Component {
         id: brandingTab
         EventBrandingSettingsTab {
-            controller: editor.model.controller("Branding")
+            editorModel: editor.model
         }
     }
     Component {
