@@ -155,9 +155,11 @@ void TemplateIconGeometry::setSpace(QSizeF space) {
     Q_EMIT geometryChanged();
 }
 
-QColor TemplateIconGeometry::backgroundFill() const { return colorFromHex(m_template.backgroundColor); }
+QColor TemplateIconGeometry::backgroundFill(const RemoteTemplate& design) { return colorFromHex(design.backgroundColor); }
 
-QUrl TemplateIconGeometry::backgroundSource() const { return templateIconPicture(m_template.backgroundImageUrl); }
+QUrl TemplateIconGeometry::backgroundSource(const RemoteTemplate& design) {
+    return templateIconPicture(design.backgroundImageUrl);
+}
 
 QVariantList TemplateIconGeometry::itemsVariant() const {
     QVariantList list;

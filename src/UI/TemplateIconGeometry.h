@@ -80,6 +80,10 @@ public:
     static QSizeF canvasSize(const RemoteTemplate& design, QSizeF space, Style style);
     // The items of `design` drawn into a canvas of `canvas` points.
     static QList<TemplateIconItem> layout(const RemoteTemplate& design, QSizeF canvas, Style style);
+    // The canvas fill of `design` ("transparent" and other non-hex text: white)
+    // and its background picture (http(s) only, else empty).
+    static QColor backgroundFill(const RemoteTemplate& design);
+    static QUrl backgroundSource(const RemoteTemplate& design);
 
     QVariant templateValue() const { return QVariant::fromValue(m_template); }
     void setTemplateValue(const QVariant& value);
@@ -90,8 +94,8 @@ public:
     void setSpace(QSizeF space);
 
     QSizeF canvasSize() const { return canvasSize(m_template, m_space, m_style); }
-    QColor backgroundFill() const;
-    QUrl backgroundSource() const;
+    QColor backgroundFill() const { return backgroundFill(m_template); }
+    QUrl backgroundSource() const { return backgroundSource(m_template); }
     bool border() const { return m_style == Style::LayoutIcon; }
     QVariantList itemsVariant() const;
 
