@@ -1,7 +1,7 @@
 #pragma once
 
-// Only the QML registration, the views' tests and TemplateIconCanvas.cpp
-// include this header.
+// Only the QML registration, the views' tests, render-view and
+// TemplateIconCanvas.cpp include this header.
 
 #include "UI/TemplateIconGeometry.h"
 

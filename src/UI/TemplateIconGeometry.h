@@ -38,8 +38,6 @@ struct TemplateIconItem {
     QString numberLabel;  // "#n" on the placeholder, "n" on the badge
     bool circle = false;
     double cornerRadius = 0;
-
-    QVariantMap toVariant() const;
 };
 
 // The drawing of a print template as a small picture of its canvas, in two
@@ -71,7 +69,6 @@ private:
     Q_PROPERTY(QColor backgroundFill READ backgroundFill NOTIFY geometryChanged)
     Q_PROPERTY(QUrl backgroundSource READ backgroundSource NOTIFY geometryChanged)
     Q_PROPERTY(bool border READ border NOTIFY geometryChanged)
-    Q_PROPERTY(QVariantList items READ itemsVariant NOTIFY geometryChanged)
 
 public:
     explicit TemplateIconGeometry(QObject* parent = nullptr);
@@ -97,7 +94,6 @@ public:
     QColor backgroundFill() const { return backgroundFill(m_template); }
     QUrl backgroundSource() const { return backgroundSource(m_template); }
     bool border() const { return m_style == Style::LayoutIcon; }
-    QVariantList itemsVariant() const;
 
 Q_SIGNALS:
     void geometryChanged();
