@@ -1,7 +1,8 @@
 // Design pictures on screen. The first frame of a page of 24 template layout
 // icons of 30 elements each, from creating the views to the frame shown
 // (target ≤ 50 ms, and ≤ 1.5× drawing the same items with QPainter into 24
-// QImages, layout included); and the memory of 40 library thumbnails whose
+// QImages, layout included), beside the same page of plain rectangles (the
+// window's own floor) and the CPU time of both drawings; and the memory of 40 library thumbnails whose
 // posters are 6000×4000 JPEGs served over loopback HTTP by nginx: resident
 // set growth once every poster is shown (target ≤ 80 MB).
 
@@ -88,13 +89,33 @@ Window {
 }
 )";
 
-void IconPageFirstFrame(benchmark::State& state) {
+// The same page of 24 plain rectangles: what a first frame of this window
+// costs with nothing to draw (the offscreen window paces its frames).
+const char* plainPage = R"(
+import QtQuick
+Window {
+    id: page
+    width: 6 * 124; height: 4 * 164; visible: true; color: "white"
+    property var designs: []
+    property int frames: 0
+    onFrameSwapped: frames++
+    Grid {
+        columns: 6; spacing: 4
+        Repeater {
+            model: page.designs
+            Rectangle { width: 120; height: 160; color: "#ECECF0" }
+        }
+    }
+}
+)";
+
+void pageFirstFrame(benchmark::State& state, const char* page) {
     QVariantList designs;
     for (int i = 0; i < iconCount; ++i) designs.append(QVariant::fromValue(iconTemplate(i)));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
-    component.setData(iconPage, QUrl(QStringLiteral("qrc:/bench/IconPage.qml")));
+    component.setData(page, QUrl(QStringLiteral("qrc:/bench/IconPage.qml")));
     if (component.isError()) {
         state.SkipWithError(component.errorString().toUtf8().constData());
         return;
@@ -116,7 +137,11 @@ void IconPageFirstFrame(benchmark::State& state) {
         }
     }
 }
+void IconPageFirstFrame(benchmark::State& state) { pageFirstFrame(state, iconPage); }
 BENCHMARK(IconPageFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void PlainPageFirstFrame(benchmark::State& state) { pageFirstFrame(state, plainPage); }
+BENCHMARK(PlainPageFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The same items drawn with QPainter: boxes, labels and texts.
 void IconPagePainted(benchmark::State& state) {
@@ -290,6 +315,10 @@ int main(int argc, char** argv) {
           BenchTable::atMost(50)},
          {"24 layout icons × 30 elements: first frame vs QPainter", {"IconPageFirstFrame"},
           BenchTable::Figure{"IconPagePainted"}, "QPainter into 24 QImages", "ms", BenchTable::ratioAtMost(1.5)},
+         {"24 plain rectangles: first frame (the window's own floor)", {"PlainPageFirstFrame"}, std::nullopt, "",
+          "ms", BenchTable::reportedOnly()},
+         {"24 layout icons × 30 elements: CPU of the first frame vs QPainter", BenchTable::Figure::cpuTime("IconPageFirstFrame"),
+          BenchTable::Figure::cpuTime("IconPagePainted"), "QPainter into 24 QImages (CPU)", "ms", BenchTable::reportedOnly()},
          {"40 library thumbnails over 6000×4000 JPEGs: RSS growth", {"ThumbnailsOverLargeJpegs", "rss_growth_mb"},
           std::nullopt, "", "MB", BenchTable::atMost(80)}});
 }

@@ -9,20 +9,19 @@
 
 namespace {
 
-// Trims spaces and tabs only: other white space belongs to the name.
-QString libraryEntriesTrimmed(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
-    return text.mid(begin, end - begin).toString();
-}
-
+// The name before the first " — ", trimmed of spaces and tabs only (other
+// white space belongs to the name). A name that stays whole is shared, not
+// copied.
 QString libraryEntriesGroupName(const QString& name) {
     static const QString separator = QStringLiteral(" \u2014 ");
     const qsizetype at = name.indexOf(separator);
-    return libraryEntriesTrimmed(at < 0 ? QStringView(name) : QStringView(name).left(at));
+    qsizetype begin = 0;
+    qsizetype end = at < 0 ? name.size() : at;
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (begin < end && blank(name[begin])) ++begin;
+    while (end > begin && blank(name[end - 1])) --end;
+    if (begin == 0 && end == name.size()) return name;
+    return name.mid(begin, end - begin);
 }
 
 }  // namespace
@@ -86,15 +85,17 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
         entry.mine = true;
         entry.variants.reserve(members.size());
         for (const RemoteTemplate* t : members) {
-            LibraryPickerVariant variant;
-            variant.id = t->id;
-            variant.label = LibraryLayoutText::layoutSizeLabel(t->width, t->height, t->name);
-            variant.photos = LibraryLayoutText::photoCount(t->elements);
-            variant.templateValue = *t;
-            variant.strip = LibraryLayoutText::matchesStrip(t->name);
-            entry.variants.append(variant);
+            const bool strip = LibraryLayoutText::matchesStrip(t->name);
+            // Built in place: the template is copied once, never assigned over a default one.
+            entry.variants.append(LibraryPickerVariant{
+                .id = t->id,
+                .label = LibraryLayoutText::layoutSizeLabel(t->width, t->height, strip),
+                .photos = LibraryLayoutText::photoCount(t->elements),
+                .templateValue = *t,
+                .strip = strip,
+            });
         }
-        entries.append(entry);
+        entries.append(std::move(entry));
     }
     return entries;
 }

@@ -3,21 +3,25 @@
 #include "Core/ServiceOrigin.h"
 #include "Core/WebURL.h"
 
-#include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace LibraryLayoutText {
 
 int photoCount(const QList<RemoteTemplateElement>& elements) {
     int unnumbered = 0;
-    QSet<qint64> numbers;
+    // A template holds a handful of slots: sorting them beats hashing.
+    QVarLengthArray<qint64, 32> numbers;
     for (const RemoteTemplateElement& element : elements) {
         if (element.kind != QLatin1String("photoSlot")) continue;
         if (element.slotIndex)
-            numbers.insert(*element.slotIndex);
+            numbers.append(*element.slotIndex);
         else
             ++unnumbered;
     }
-    return unnumbered + int(numbers.size());
+    std::sort(numbers.begin(), numbers.end());
+    return unnumbered + int(std::unique(numbers.begin(), numbers.end()) - numbers.begin());
 }
 
 const QRegularExpression& stripPattern() {
@@ -27,11 +31,26 @@ const QRegularExpression& stripPattern() {
     return pattern;
 }
 
-bool matchesStrip(const QString& text) { return stripPattern().match(text).hasMatch(); }
+bool matchesStrip(const QString& text) {
+    // Only a text with a "2", later an "x" (either case) or "×", later a "6"
+    // can match: most names are turned away without running the pattern.
+    const qsizetype two = text.indexOf(QLatin1Char('2'));
+    if (two < 0) return false;
+    qsizetype times = two + 1;
+    while (times < text.size() && text[times] != QLatin1Char('x') && text[times] != QLatin1Char('X') &&
+           text[times] != QChar(0x00D7))
+        ++times;
+    if (times >= text.size() || text.indexOf(QLatin1Char('6'), times + 1) < 0) return false;
+    return stripPattern().match(text).hasMatch();
+}
 
 QString layoutSizeLabel(qint64 w, qint64 h, const std::optional<QString>& name) {
+    return layoutSizeLabel(w, h, name && matchesStrip(*name));
+}
+
+QString layoutSizeLabel(qint64 w, qint64 h, bool stripName) {
     const QString times = QStringLiteral("\u00D7");
-    if (name && matchesStrip(*name) && (w / 2) % 300 == 0 && h % 300 == 0)
+    if (stripName && (w / 2) % 300 == 0 && h % 300 == 0)
         return QString::number(w / 600) + times + QString::number(h / 300) + QStringLiteral(" Strip");
     if (w % 300 == 0 && h % 300 == 0) {
         const QString shape = w > h   ? QStringLiteral("Landscape")

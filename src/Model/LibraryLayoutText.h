@@ -27,6 +27,8 @@ bool matchesStrip(const QString& text);
 // named so whose half width and height are whole inches, "6×4 Landscape",
 // "4×6 Portrait" or "4×4 Square" for whole inches, else "1080×1920".
 QString layoutSizeLabel(qint64 w, qint64 h, const std::optional<QString>& name);
+// The same for a name already tested against the strip pattern.
+QString layoutSizeLabel(qint64 w, qint64 h, bool stripName);
 
 // The service web origin followed by "/demo-photos/1.jpg"; absent when the
 // origin does not make an http(s) address.

@@ -10,10 +10,17 @@
 
 namespace {
 
-// playbin's flags: video, sound, volume applied in software.
+// playbin's flags: video, sound, volume applied in software, and no video
+// converters of playbin's own (the sink bin below scales and converts).
 constexpr guint playVideo = 0x1;
 constexpr guint playAudio = 0x2;
 constexpr guint playSoftVolume = 0x10;
+constexpr guint playNativeVideo = 0x40;
+
+// Finished pictures held ahead of the sink: whichever bound comes first.
+constexpr int aheadPictures = 8;
+constexpr quint64 aheadTimeNs = 250'000'000;
+constexpr int aheadBytes = 24 * 1024 * 1024;
 
 GstElement* makeElement(const char* factory) { return gst_element_factory_make(factory, nullptr); }
 
@@ -57,9 +64,10 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
     GstElement* scale = makeElement("videoscale");
     GstElement* convert = makeElement("videoconvert");
     GstElement* filter = makeElement("capsfilter");
+    GstElement* ahead = makeElement("queue");
     GstElement* sink = makeElement("appsink");
-    if (!playbin || !bin || !scale || !convert || !filter || !sink) {
-        for (GstElement* element : {playbin, bin, scale, convert, filter, sink})
+    if (!playbin || !bin || !scale || !convert || !filter || !ahead || !sink) {
+        for (GstElement* element : {playbin, bin, scale, convert, filter, ahead, sink})
             if (element) gst_object_unref(element);
         m_failed = true;
         Q_EMIT failedChanged();
@@ -69,6 +77,11 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
                                                       : "video/x-raw,format=BGRx,pixel-aspect-ratio=1/1");
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
+    // The covering size keeps the movie's proportions only to the nearest
+    // pixel: the picture is stretched that last fraction, never given
+    // borders (opaque black ones, which showed as a dark line along an edge
+    // of a see-through overlay).
+    g_object_set(scale, "add-borders", FALSE, nullptr);
     // Only the latest picture matters; the sink keeps none of its own.
     g_object_set(sink, "sync", TRUE, "max-buffers", 1, "drop", TRUE, "enable-last-sample", FALSE, "emit-signals",
                  FALSE, nullptr);
@@ -79,8 +92,15 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
     };
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
 
-    gst_bin_add_many(GST_BIN(bin), scale, convert, filter, sink, nullptr);
-    gst_element_link_many(scale, convert, filter, sink, nullptr);
+    // A few finished pictures wait ahead of the sink, so decoding runs that
+    // far ahead of the screen. playbin asks for the next round only once the
+    // decoder has given its last picture: without pictures in hand, the
+    // screen would wait at every seam for the next round's source to open
+    // and its first picture to decode.
+    g_object_set(ahead, "max-size-buffers", guint(aheadPictures), "max-size-time", guint64(aheadTimeNs),
+                 "max-size-bytes", guint(aheadBytes), nullptr);
+    gst_bin_add_many(GST_BIN(bin), scale, convert, filter, ahead, sink, nullptr);
+    gst_element_link_many(scale, convert, filter, ahead, sink, nullptr);
     GstPad* scaleSink = gst_element_get_static_pad(scale, "sink");
     gst_pad_add_probe(scaleSink, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onCapsEvent, this, nullptr);
     gst_element_add_pad(bin, gst_ghost_pad_new("sink", scaleSink));
@@ -88,7 +108,7 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
 
     m_address = url.toString(QUrl::FullyEncoded).toUtf8();
     g_object_set(playbin, "uri", m_address.constData(), "video-sink", bin, "flags",
-                 playVideo | playSoftVolume | (withSound ? playAudio : 0u), nullptr);
+                 playVideo | playNativeVideo | playSoftVolume | (withSound ? playAudio : 0u), nullptr);
     // Looping, the same address is queued as the next stream while this one
     // still plays: playbin then goes on into it without stopping.
     if (loop)
@@ -180,7 +200,8 @@ void ClipVideoPipeline::applyCoverSizeLocked() {
     const QSize size = coveringSize(m_source, m_cover);
     if (!m_filter || size.isEmpty() || size == m_applied) return;
     m_applied = size;
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT,
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, m_seeThrough ? "BGRA" : "BGRx",
+                                        "width", G_TYPE_INT,
                                         size.width(), "height", G_TYPE_INT, size.height(), "pixel-aspect-ratio",
                                         GST_TYPE_FRACTION, 1, 1, nullptr);
     g_object_set(m_filter, "caps", caps, nullptr);

@@ -23,7 +23,9 @@ typedef struct _GstMessage GstMessage;
 // one of a few reused pictures rather than a new one each time.
 //
 // Looping, the movie starts again at its end without end, the next round
-// queued before the last picture so no gap opens at the seam; played once,
+// queued before the last picture so no gap opens at the seam (decoding runs
+// up to a few finished pictures ahead of the screen, which covers the
+// opening of the next round); played once,
 // its end sends `endOfMedia` once. A source that cannot be played shows nothing
 // and sends nothing. Created and used on the GUI thread; stopping (the
 // destructor) waits for the pipeline's threads.

@@ -6,33 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-QVariantMap TemplateIconItem::toVariant() const {
-    static const char* const drawings[] = {"nothing", "image", "qr", "text", "slotPlaceholder", "slotBadge", "fill"};
-    return {
-        {QStringLiteral("drawing"), QString::fromLatin1(drawings[int(drawing)])},
-        {QStringLiteral("x"), box.x()},
-        {QStringLiteral("y"), box.y()},
-        {QStringLiteral("w"), box.width()},
-        {QStringLiteral("h"), box.height()},
-        {QStringLiteral("rotation"), rotation},
-        {QStringLiteral("opacity"), opacity},
-        {QStringLiteral("imageUrl"), imageUrl},
-        {QStringLiteral("symbolSide"), symbolSide},
-        {QStringLiteral("text"), text},
-        {QStringLiteral("fontFamily"), fontFamily},
-        {QStringLiteral("fontWeight"), fontWeight ? QVariant(*fontWeight) : QVariant()},
-        {QStringLiteral("textSize"), textSize},
-        {QStringLiteral("color"), color},
-        {QStringLiteral("horizontalAlignment"), horizontalAlignment},
-        {QStringLiteral("clipText"), clipText},
-        {QStringLiteral("showLabels"), showLabels},
-        {QStringLiteral("sizeLabel"), sizeLabel},
-        {QStringLiteral("numberLabel"), numberLabel},
-        {QStringLiteral("circle"), circle},
-        {QStringLiteral("cornerRadius"), cornerRadius},
-    };
-}
-
 namespace {
 
 QUrl templateIconPicture(const std::optional<QString>& text) {
@@ -155,14 +128,8 @@ void TemplateIconGeometry::setSpace(QSizeF space) {
     Q_EMIT geometryChanged();
 }
 
-QColor TemplateIconGeometry::backgroundFill() const { return colorFromHex(m_template.backgroundColor); }
+QColor TemplateIconGeometry::backgroundFill(const RemoteTemplate& design) { return colorFromHex(design.backgroundColor); }
 
-QUrl TemplateIconGeometry::backgroundSource() const { return templateIconPicture(m_template.backgroundImageUrl); }
-
-QVariantList TemplateIconGeometry::itemsVariant() const {
-    QVariantList list;
-    const QList<TemplateIconItem> items = layout(m_template, canvasSize(), m_style);
-    list.reserve(items.size());
-    for (const TemplateIconItem& item : items) list.append(item.toVariant());
-    return list;
+QUrl TemplateIconGeometry::backgroundSource(const RemoteTemplate& design) {
+    return templateIconPicture(design.backgroundImageUrl);
 }

@@ -38,8 +38,6 @@ struct TemplateIconItem {
     QString numberLabel;  // "#n" on the placeholder, "n" on the badge
     bool circle = false;
     double cornerRadius = 0;
-
-    QVariantMap toVariant() const;
 };
 
 // The drawing of a print template as a small picture of its canvas, in two
@@ -71,7 +69,6 @@ private:
     Q_PROPERTY(QColor backgroundFill READ backgroundFill NOTIFY geometryChanged)
     Q_PROPERTY(QUrl backgroundSource READ backgroundSource NOTIFY geometryChanged)
     Q_PROPERTY(bool border READ border NOTIFY geometryChanged)
-    Q_PROPERTY(QVariantList items READ itemsVariant NOTIFY geometryChanged)
 
 public:
     explicit TemplateIconGeometry(QObject* parent = nullptr);
@@ -80,6 +77,10 @@ public:
     static QSizeF canvasSize(const RemoteTemplate& design, QSizeF space, Style style);
     // The items of `design` drawn into a canvas of `canvas` points.
     static QList<TemplateIconItem> layout(const RemoteTemplate& design, QSizeF canvas, Style style);
+    // The canvas fill of `design` ("transparent" and other non-hex text: white)
+    // and its background picture (http(s) only, else empty).
+    static QColor backgroundFill(const RemoteTemplate& design);
+    static QUrl backgroundSource(const RemoteTemplate& design);
 
     QVariant templateValue() const { return QVariant::fromValue(m_template); }
     void setTemplateValue(const QVariant& value);
@@ -90,10 +91,9 @@ public:
     void setSpace(QSizeF space);
 
     QSizeF canvasSize() const { return canvasSize(m_template, m_space, m_style); }
-    QColor backgroundFill() const;
-    QUrl backgroundSource() const;
+    QColor backgroundFill() const { return backgroundFill(m_template); }
+    QUrl backgroundSource() const { return backgroundSource(m_template); }
     bool border() const { return m_style == Style::LayoutIcon; }
-    QVariantList itemsVariant() const;
 
 Q_SIGNALS:
     void geometryChanged();

@@ -164,6 +164,9 @@ TEST(LibraryRecords, TheStripPatternFindsTwoBySixStandingApart) {
         {"2\tx 6", true},        {"Classic 12x6", false},       {"2x60", false},
         {"2x", false},           {"4x6", false},                {"2-6", false},
         {"", false},             {"22x6", false},               {"a2x6b", true},
+        // An earlier "2", "x" or "6" that is no strip does not hide a later one.
+        {"Size 12 \u2014 2\u00D76", true}, {"x2 6 2x6", true},     {"26 x 2", false},
+        {"2 6x", false},
     };
     for (const auto& c : cases) EXPECT_EQ(LibraryLayoutText::matchesStrip(c.text), c.strip) << c.text.toStdString();
 }

@@ -47,7 +47,8 @@ protected:
 
     AnimatedOverlayPlayer* makePlayer() {
         auto* player = new AnimatedOverlayPlayer(window.contentItem());
-        player->setSize(QSizeF(135, 240));
+        // The narrowest preview box before the movie's size is known: 170 wide, 9:16.
+        player->setSize(QSizeF(170, 170.0 * 16 / 9));
         return player;
     }
 
@@ -71,8 +72,11 @@ TEST_F(AnimatedOverlayPlayerTest, OneAddressKeepsOnePipelineWhosePicturesKeepThe
     const QImage picture = first->frame();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
-    // The corner is clear; the ball is opaque somewhere.
+    // The corners are clear, the last row too; the ball is opaque somewhere.
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(picture.width() - 1, 0)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(0, picture.height() - 1)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(picture.width() - 1, picture.height() - 1)), 0);
     bool opaqueSomewhere = false;
     for (int y = 0; y < picture.height() && !opaqueSomewhere; y += 2)
         for (int x = 0; x < picture.width() && !opaqueSomewhere; x += 2)

@@ -1,7 +1,12 @@
 #include "QmlViewLoader.h"
+#include "TestClips.h"
+#include "WaitUntil.h"
 #include "UI/AppTheme.h"
+#include "UI/TemplateIconCanvas.h"
 #include "UI/TemplateIconGeometry.h"
 
+#include <QBuffer>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -244,8 +249,11 @@ TEST(TemplateIconGeometry, ThousandsOfElementsLayOutWithoutTrouble) {
 
 namespace template_icon_geometry_test {
 
+// A 100 × 40 slot at the top-left corner, half opaque and turned a quarter
+// turn (upright it covers (0…100, 0…40); turned about its centre (50, 20) it
+// covers (30…70, -30…70)), and an unknown kind reaching beyond the canvas.
 QVariantMap iconViewProperties() {
-    RemoteTemplateElement slot = iconElement("photoSlot", 0, 0, 100, 100);
+    RemoteTemplateElement slot = iconElement("photoSlot", 0, 0, 100, 40);
     slot.opacity = 50;
     slot.rotation = 90;
     RemoteTemplateElement beyond = iconElement("Text", 150, 150, 200, 200);
@@ -263,10 +271,6 @@ TEST(TemplateIconGeometry, TheViewsDrawTransparentAsWhiteCutAtTheEdgeAndTurnOnly
         QString error;
         ASSERT_TRUE(loader.load(QStringLiteral("TemplateLayoutIconView"), iconViewProperties(), 200, 200, &error))
             << error.toStdString();
-        QQuickItem* slot = loader.item(QStringLiteral("iconElement0"));
-        ASSERT_TRUE(slot);
-        EXPECT_EQ(slot->opacity(), 1);
-        EXPECT_EQ(slot->rotation(), 0);
         const QImage shot = loader.grab();
         ASSERT_FALSE(shot.isNull());
         const qreal dpr = shot.devicePixelRatio();
@@ -275,25 +279,130 @@ TEST(TemplateIconGeometry, TheViewsDrawTransparentAsWhiteCutAtTheEdgeAndTurnOnly
         EXPECT_EQ(shot.pixelColor(int(120 * dpr), int(20 * dpr)), QColor(Qt::white));
         EXPECT_EQ(shot.pixelColor(int(190 * dpr), int(190 * dpr)), textSecondary);
         EXPECT_EQ(shot.pixelColor(int(199 * dpr), int(180 * dpr)), AppTheme::border());
-        EXPECT_EQ(shot.pixelColor(int(50 * dpr), int(90 * dpr)), AppTheme::muted());
+        EXPECT_EQ(shot.pixelColor(int(1 * dpr), int(180 * dpr)), QColor(Qt::white));
+        // The slot is drawn upright and wholly opaque: muted along its length,
+        // nothing where the turned box would reach.
+        EXPECT_EQ(shot.pixelColor(int(90 * dpr), int(20 * dpr)), AppTheme::muted());
+        EXPECT_EQ(shot.pixelColor(int(10 * dpr), int(30 * dpr)), AppTheme::muted());
+        EXPECT_EQ(shot.pixelColor(int(50 * dpr), int(60 * dpr)), QColor(Qt::white));
     }
     {
         QmlViewLoader loader;
         QString error;
         ASSERT_TRUE(loader.load(QStringLiteral("PackPhotoThumbnailView"), iconViewProperties(), 200, 200, &error))
             << error.toStdString();
-        QQuickItem* slot = loader.item(QStringLiteral("iconElement0"));
-        ASSERT_TRUE(slot);
-        EXPECT_EQ(slot->opacity(), 0.5);
-        EXPECT_EQ(slot->rotation(), 90);
-        EXPECT_FALSE(loader.item(QStringLiteral("iconBorder")));
         const QImage shot = loader.grab();
         const qreal dpr = shot.devicePixelRatio();
-        // The unknown kind draws nothing in the pack view: white canvas there.
+        // The unknown kind draws nothing in the pack view: white canvas there,
+        // and no border along the edge.
         EXPECT_EQ(shot.pixelColor(int(190 * dpr), int(190 * dpr)), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(int(199 * dpr), int(180 * dpr)), QColor(Qt::white));
+        // The badge is turned a quarter turn clockwise: nothing at the ends of
+        // the upright box, the badge where the turned box reaches.
+        EXPECT_EQ(shot.pixelColor(int(90 * dpr), int(20 * dpr)), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(int(10 * dpr), int(30 * dpr)), QColor(Qt::white));
         // The badge at half opacity over white.
-        const QColor badge = shot.pixelColor(int(20 * dpr), int(80 * dpr));
+        const QColor badge = shot.pixelColor(int(50 * dpr), int(62 * dpr));
         EXPECT_NEAR(badge.red(), (0x29 + 255) / 2, 3);
         EXPECT_NEAR(badge.green(), (0xC7 + 255) / 2, 3);
+        EXPECT_NEAR(badge.blue(), (0xEF + 255) / 2, 3);
     }
+}
+
+namespace template_icon_geometry_test {
+
+QByteArray iconEncoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// 400 × 200 in four upright bands: green, red, blue, green. Covering a
+// square box shows only the red and blue middle; stretching would show green.
+QImage iconBands() {
+    QImage image(400, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QColor bands[] = {Qt::green, Qt::red, Qt::blue, Qt::green};
+    for (int i = 0; i < 4; ++i) painter.fillRect(QRect(i * 100, 0, 100, 200), bands[i]);
+    return image;
+}
+
+}  // namespace template_icon_geometry_test
+
+TEST(TemplateIconCanvas, PicturesCoverTheirBoxOverHttpOnlyAndNothingShowsBeforeThey) {
+    ClipServer clips;
+    clips.add(QStringLiteral("bands.png"), iconEncoded(iconBands(), "PNG"), "image/png");
+    QImage yellow(300, 300, QImage::Format_RGB32);
+    yellow.fill(QColor(255, 255, 0));
+    clips.add(QStringLiteral("yellow.png"), iconEncoded(yellow, "PNG"), "image/png");
+    clips.add(QStringLiteral("broken.png"), QByteArray("<html>not a picture</html>"), "image/png");
+
+    RemoteTemplateElement bands = iconElement("image", 0, 0, 100, 100);
+    bands.src = clips.url(QStringLiteral("bands.png"));
+    RemoteTemplateElement local = iconElement("image", 100, 0, 100, 100);
+    local.src = QStringLiteral("file:///usr/share/pixmaps/debian-logo.png");
+    RemoteTemplateElement inline_ = iconElement("image", 0, 100, 50, 50);
+    inline_.src = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(iconEncoded(yellow, "PNG").toBase64());
+    RemoteTemplateElement missing = iconElement("image", 100, 100, 50, 50);
+    missing.src = clips.url(QStringLiteral("nothing-here.png"));
+    RemoteTemplateElement broken = iconElement("image", 150, 150, 50, 50);
+    broken.src = clips.url(QStringLiteral("broken.png"));
+    RemoteTemplate design = iconDesign(200, 200, {bands, local, inline_, missing, broken});
+    design.backgroundColor = QStringLiteral("#FFFFFF");
+    design.backgroundImageUrl = clips.url(QStringLiteral("yellow.png"));
+
+    for (const char* view : {"TemplateLayoutIconView", "PackPhotoThumbnailView"}) {
+        QmlViewLoader loader;
+        QString error;
+        ASSERT_TRUE(loader.load(QString::fromLatin1(view), {{QStringLiteral("templateValue"), QVariant::fromValue(design)}},
+                                200, 200, &error))
+            << error.toStdString();
+        auto* canvas = qobject_cast<TemplateIconCanvas*>(loader.item(QStringLiteral("iconCanvas")));
+        ASSERT_TRUE(canvas) << view;
+        ASSERT_TRUE(waitUntil([&] { return canvas->picturesShown() >= 2; })) << view;
+        runEventLoopFor(100);  // the failed loads end too
+        EXPECT_EQ(canvas->picturesShown(), 2) << view;
+        const QImage shot = loader.grab();
+        const qreal dpr = shot.devicePixelRatio();
+        auto at = [&](int x, int y) { return shot.pixelColor(int(x * dpr), int(y * dpr)); };
+        // Covered and cut: the red and blue middle fill the box.
+        EXPECT_EQ(at(5, 50), QColor(Qt::red)) << view;
+        EXPECT_EQ(at(45, 50), QColor(Qt::red)) << view;
+        EXPECT_EQ(at(55, 50), QColor(Qt::blue)) << view;
+        EXPECT_EQ(at(95, 50), QColor(Qt::blue)) << view;
+        // The background picture shows wherever no picture was drawn over it:
+        // a file, an inline picture, a 404 and a body that is no picture.
+        for (const QPoint point : {QPoint(150, 50), QPoint(25, 125), QPoint(125, 125), QPoint(175, 175)})
+            EXPECT_EQ(at(point.x(), point.y()), QColor(255, 255, 0)) << view << " " << point.x() << "," << point.y();
+    }
+    // Only the http addresses were asked for: the first view asked for each
+    // once; the second found the two pictures decoded at its size in the
+    // shared cache and asked again only for the two that failed.
+    EXPECT_EQ(clips.requestCount(), 4 + 2);
+}
+
+TEST(TemplateIconCanvas, PicturesDecodeJustCoveringTheirBox) {
+    const QByteArray photo = iconEncoded(QImage(1200, 900, QImage::Format_RGB32), "JPEG");
+    const QByteArray small = iconEncoded(QImage(40, 30, QImage::Format_RGB32), "PNG");
+    const struct {
+        const QByteArray* bytes;
+        QSize pixels;
+        QSize decoded;
+    } cases[] = {
+        {&photo, {60, 45}, {60, 45}},
+        {&photo, {60, 100}, {134, 100}},  // 1200 × 100 / 900, rounded up
+        {&photo, {300, 10}, {300, 225}},
+        {&photo, {2400, 1800}, {1200, 900}},  // never enlarged
+        {&small, {20, 20}, {27, 20}},
+        {&small, {400, 400}, {40, 30}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QImage> image = TemplateIconCanvas::decodeCovering(*c.bytes, c.pixels);
+        ASSERT_TRUE(image) << c.pixels.width() << "x" << c.pixels.height();
+        EXPECT_EQ(image->size(), c.decoded) << c.pixels.width() << "x" << c.pixels.height();
+    }
+    EXPECT_FALSE(TemplateIconCanvas::decodeCovering(QByteArray("<html></html>"), {10, 10}));
+    EXPECT_FALSE(TemplateIconCanvas::decodeCovering(photo, {0, 10}));
 }

@@ -23,6 +23,7 @@
 #include "Media/BoothSettingsWorkers.h"
 #include "UI/DownsampledRemoteImageModel.h"
 #include "UI/Font.h"
+#include "UI/TemplateIconCanvas.h"
 
 #include "Core/UserDefaults.h"
 
@@ -41,6 +42,7 @@ namespace {
 
 // Whether a web picture under `item` is still on its way.
 bool renderViewPicturesPending(const QQuickItem* item) {
+    if (const auto* icon = qobject_cast<const TemplateIconCanvas*>(item); icon && icon->isLoading()) return true;
     for (const QObject* child : item->children())
         if (const auto* picture = qobject_cast<const DownsampledRemoteImageModel*>(child);
             picture && picture->isLoading())

@@ -8,16 +8,10 @@ Item {
     id: view
     property var templateValue
 
-    TemplateIconGeometry {
-        id: packGeometry
-        templateValue: view.templateValue
-        style: TemplateIconGeometry.PackPhoto
-        space: Qt.size(view.width, view.height)
-    }
-
     TemplateIconCanvas {
         objectName: "iconCanvas"
-        anchors.centerIn: parent
-        geometry: packGeometry
+        anchors.fill: parent
+        templateValue: view.templateValue
+        style: TemplateIconGeometry.PackPhoto
     }
 }

@@ -8,23 +8,10 @@ Item {
     id: view
     property var templateValue
 
-    TemplateIconGeometry {
-        id: iconGeometry
-        templateValue: view.templateValue
-        style: TemplateIconGeometry.LayoutIcon
-        space: Qt.size(view.width, view.height)
-    }
-
     TemplateIconCanvas {
         objectName: "iconCanvas"
-        geometry: iconGeometry
-    }
-
-    Rectangle {
-        objectName: "iconBorder"
         anchors.fill: parent
-        color: "transparent"
-        border.width: 1
-        border.color: AppTheme.border
+        templateValue: view.templateValue
+        style: TemplateIconGeometry.LayoutIcon
     }
 }
