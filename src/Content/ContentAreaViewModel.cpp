@@ -45,6 +45,11 @@ QString ContentAreaViewModel::screenName(ContentSection section) {
     return {};
 }
 
+void ContentAreaViewModel::selectValue(int section) {
+    for (const ContentSection known : allContentSections())
+        if (int(known) == section) select(known);
+}
+
 void ContentAreaViewModel::select(ContentSection section) {
     if (section == m_section) return;
     m_section = section;

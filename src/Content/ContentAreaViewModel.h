@@ -32,7 +32,8 @@ public:
 class ContentAreaViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ContentSection section READ section WRITE select NOTIFY sectionChanged)
+    // The section as its ContentSection value (an int for QML).
+    Q_PROPERTY(int section READ sectionValue WRITE selectValue NOTIFY sectionChanged)
     Q_PROPERTY(ContentSidebarListModel* sidebar READ sidebar CONSTANT)
     // The QML type of the section's screen ("StickerSetsScreen").
     Q_PROPERTY(QString screenName READ screenName NOTIFY sectionChanged)
@@ -42,6 +43,9 @@ public:
     explicit ContentAreaViewModel(ContentSection initialSection, QObject* parent = nullptr);
 
     ContentSection section() const { return m_section; }
+    int sectionValue() const { return int(m_section); }
+    // Not one of the sections: nothing changes.
+    void selectValue(int section);
     ContentSidebarListModel* sidebar() const { return m_sidebar; }
     QString screenName() const { return screenName(m_section); }
     static QString screenName(ContentSection section);

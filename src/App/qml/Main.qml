@@ -125,8 +125,7 @@ ApplicationWindow {
         readonly property bool shown: window.showsContentHub && window.app.rootScreen === VorquillaneApp.Shell
         onShownChanged: {
             if (contentHubLayer.shown)
-                contentHubLayer.setSource("qrc:/Vorquillane/ContentAreaView.qml",
-                                          { store: window.app.contentStore, initialSection: ContentSection.aiPrompts })
+                contentHubLayer.setSource("qrc:/Vorquillane/ContentAreaView.qml", { store: window.app.contentStore })
             else
                 contentHubLayer.source = ""
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vorquillane
 
@@ -37,8 +36,8 @@ Rectangle {
                 asynchronous: true
                 fillMode: Image.PreserveAspectCrop
                 source: card.previewUrl
-                sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio),
-                                    Math.ceil(height * Screen.devicePixelRatio))
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
             }
             SymbolImage {
                 objectName: "aiPromptWand"

@@ -26,7 +26,8 @@ Popup {
         color: Qt.rgba(0, 0, 0, 0.5)
     }
 
-    contentItem: Column {
+    Column {
+        width: sheet.availableWidth
         spacing: 16
 
         Text {

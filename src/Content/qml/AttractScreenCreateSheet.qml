@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -40,7 +42,8 @@ Popup {
         onAccepted: sheet.sheetModel.chooseVideo(videoPicker.selectedFile)
     }
 
-    contentItem: Column {
+    Column {
+        width: sheet.availableWidth
         spacing: 16
 
         Text {

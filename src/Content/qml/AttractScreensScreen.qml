@@ -1,5 +1,6 @@
 // The grid's header and footer are components the view makes; Qt 6.4 refuses
 // to run them as bound components, so this file's components are unbound.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Vorquillane

@@ -15,7 +15,8 @@ Rectangle {
     objectName: "contentAreaView"
 
     property ContentStore store
-    property int initialSection: ContentSection.aiPrompts
+    // The section shown first (a ContentSection); the first row when not given.
+    property alias initialSection: ownModel.section
     // A model of its own unless one is given (the fixtures give theirs).
     property ContentAreaViewModel model: ownModel
     // Handed to the section's screen as its `screenModel` when set (the
@@ -27,7 +28,6 @@ Rectangle {
 
     ContentAreaViewModel {
         id: ownModel
-        section: hub.initialSection
     }
 
     ColumnLayout {

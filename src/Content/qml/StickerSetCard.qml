@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vorquillane
 
@@ -30,14 +29,18 @@ Rectangle {
     Column {
         width: card.width
 
-        AbstractButton {
+        // A press opens the set.
+        Item {
             id: preview
             objectName: "stickerSetPreview"
             width: card.width
             height: 128
-            hoverEnabled: false
             clip: true
-            background: Rectangle {
+            TapHandler {
+                onTapped: card.open()
+            }
+            Rectangle {
+                anchors.fill: parent
                 color: AppTheme.muted
                 // Only the top corners round, with the card's.
                 radius: 14
@@ -49,37 +52,33 @@ Rectangle {
                     color: AppTheme.muted
                 }
             }
-            onClicked: card.open()
-            contentItem: Item {
-                Grid {
-                    id: cells
-                    readonly property real side: Math.max(10, (preview.width - 20 - 9) / 4)
-                    x: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    columns: 4
-                    spacing: 3
-                    Repeater {
-                        model: 8
-                        delegate: Rectangle {
-                            id: square
-                            required property int index
-                            width: cells.side
-                            height: cells.side
-                            radius: 4
-                            color: "white"
-                            clip: true
-                            Image {
-                                objectName: "stickerPreviewImage"
-                                anchors.fill: parent
-                                anchors.margins: 2
-                                asynchronous: true
-                                fillMode: Image.PreserveAspectFit
-                                source: card.previewUrls[square.index] ?? ""
-                                sourceSize: card.decodesAtCellSize
-                                            ? Qt.size(Math.ceil(width * Screen.devicePixelRatio),
-                                                      Math.ceil(height * Screen.devicePixelRatio))
-                                            : undefined
-                            }
+            Grid {
+                id: cells
+                readonly property real side: Math.max(10, (preview.width - 20 - 9) / 4)
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                columns: 4
+                spacing: 3
+                Repeater {
+                    model: 8
+                    delegate: Rectangle {
+                        id: square
+                        required property int index
+                        width: cells.side
+                        height: cells.side
+                        radius: 4
+                        color: "white"
+                        clip: true
+                        Image {
+                            objectName: "stickerPreviewImage"
+                            anchors.fill: parent
+                            anchors.margins: 2
+                            asynchronous: true
+                            fillMode: Image.PreserveAspectFit
+                            source: card.previewUrls[square.index] ?? ""
+                            // 0 × 0 decodes at full size.
+                            sourceSize.width: card.decodesAtCellSize ? Math.ceil(width * Screen.devicePixelRatio) : 0
+                            sourceSize.height: card.decodesAtCellSize ? Math.ceil(height * Screen.devicePixelRatio) : 0
                         }
                     }
                 }

@@ -28,7 +28,8 @@ Popup {
         color: Qt.rgba(0, 0, 0, 0.5)
     }
 
-    contentItem: Column {
+    Column {
+        width: sheet.availableWidth
         spacing: 16
 
         Text {

@@ -1,5 +1,6 @@
 // The grid's header and footer are components the view makes; Qt 6.4 refuses
 // to run them as bound components, so this file's components are unbound.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -32,7 +33,8 @@ Popup {
         color: Qt.rgba(0, 0, 0, 0.5)
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 0
 
         RowLayout {
@@ -102,8 +104,8 @@ Popup {
                     asynchronous: true
                     fillMode: Image.PreserveAspectFit
                     source: cell.modelData
-                    sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio),
-                                        Math.ceil(height * Screen.devicePixelRatio))
+                    sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                    sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
                 }
             }
             header: Column {
