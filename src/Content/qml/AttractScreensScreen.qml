@@ -44,6 +44,8 @@ GridView {
     bottomMargin: 24
     cellWidth: width / columns
     cellHeight: cardHeight + 16
+    // Half a row built ahead on each side: at most two rows beyond the visible ones.
+    cacheBuffer: cellHeight / 2
     boundsBehavior: Flickable.StopAtBounds
     // In the margin beside the grid, so it covers no card.
     ScrollBar.vertical: ScrollBar {
