@@ -28,7 +28,16 @@ Rectangle {
             width: card.width
             height: card.width
             color: AppTheme.muted
+            // Only the top corners round, with the card's.
+            radius: 14
             clip: true
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 14
+                color: AppTheme.muted
+            }
             Image {
                 objectName: "aiPromptPreview"
                 anchors.fill: parent
