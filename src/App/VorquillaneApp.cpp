@@ -11,6 +11,7 @@
 #include "Platform/DesktopNotifications.h"
 #include "Platform/SleepInhibitor.h"
 #include "Service/AuthService.h"
+#include "Service/ContentStore.h"
 #include "Service/EventStore.h"
 #include "Service/OfflineAssets.h"
 #include "Service/PushAlerts.h"
@@ -256,3 +257,5 @@ void VorquillaneApp::contentHidden() {
 }
 
 void VorquillaneApp::applicationWillTerminate() { EDSDKCameraController::shared().stopBrowsing(); }
+
+ContentStore* VorquillaneApp::contentStore() const { return &ContentStore::shared(); }

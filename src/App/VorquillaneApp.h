@@ -14,6 +14,7 @@
 
 class AuthService;
 class BoothSettings;
+class ContentStore;
 class EventStore;
 class QGuiApplication;
 class QQmlApplicationEngine;
@@ -31,6 +32,7 @@ class VorquillaneApp : public QObject, public ShellHost {
     QML_UNCREATABLE("The application object is made by main().")
     Q_MOC_INCLUDE("Model/BoothSettings.h")
     Q_MOC_INCLUDE("Service/AuthService.h")
+    Q_MOC_INCLUDE("Service/ContentStore.h")
     Q_MOC_INCLUDE("Service/EventStore.h")
     Q_PROPERTY(RootScreen rootScreen READ rootScreen NOTIFY rootScreenChanged)
     Q_PROPERTY(bool isShowingSplash READ isShowingSplash NOTIFY rootScreenChanged)
@@ -43,6 +45,8 @@ class VorquillaneApp : public QObject, public ShellHost {
     Q_PROPERTY(BoothSettings* boothSettings READ boothSettings NOTIFY rootScreenChanged)
     Q_PROPERTY(EventStore* eventStore READ eventStore CONSTANT)
     Q_PROPERTY(AuthService* authService READ authService CONSTANT)
+    // The content library's one store, for the content hub.
+    Q_PROPERTY(ContentStore* contentStore READ contentStore CONSTANT)
     // The id of the event whose booth was last left ("" when none): the
     // shell opens its dashboard again.
     Q_PROPERTY(QString lastExitedEventId READ lastExitedEventId NOTIFY rootScreenChanged)
@@ -84,6 +88,7 @@ public:
     void setTouchKeyboard(bool on);
     BoothSettings* boothSettings() const { return m_boothSettings.get(); }
     EventStore* eventStore() const override { return m_eventStore; }
+    ContentStore* contentStore() const;
     AuthService* authService() const override { return m_auth; }
     const std::optional<BoothEvent>& launchedEvent() const { return m_launchedEvent; }
     const std::optional<BoothEvent>& lastExitedEvent() const { return m_lastExitedEvent; }

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
@@ -36,6 +37,8 @@ struct ContentStoreOptions {
 // segment each.
 class ContentStore : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The content library has one store.")
 public:
     using Options = ContentStoreOptions;
     using CreateTemplateRequest = ContentStoreCreateTemplateRequest;

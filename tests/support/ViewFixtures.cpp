@@ -16,6 +16,7 @@
 #include "TemplateDesignCreateSheetFixtures.h"
 #include "TemplateEditorViewFixtures.h"
 #include "TemplatesManagerFixtures.h"
+#include "ContentHubViewFixtures.h"
 #include "TestClips.h"
 
 #include "Booth/BoothViewModel.h"
@@ -1778,6 +1779,25 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::deleting); }},
         {"templates-manager-error", "TemplatesManagerView", "a failed first load over the empty state",
          [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::error); }},
+        // The content hub.
+#define VQ_CONTENT_HUB(name, state, description, isDefault)                                                   \
+    {name, "ContentAreaView", description,                                                                     \
+     [](ViewFixture& f) { return ContentHubViewFixtures::make(f, ContentHubViewFixtures::State::state); }, isDefault}
+        VQ_CONTENT_HUB("content-stickers", stickers, "own and library sticker sets, hostile names, blank cells", true),
+        VQ_CONTENT_HUB("content-stickers-empty", stickersEmpty, "no sticker sets: the add tile alone", false),
+        VQ_CONTENT_HUB("content-sticker-create", stickerCreate, "the new sticker set sheet, a name and a ZIP chosen", false),
+        VQ_CONTENT_HUB("content-sticker-create-error", stickerCreateError, "the new sticker set sheet after a refused ZIP", false),
+        VQ_CONTENT_HUB("content-sticker-detail", stickerDetail, "the library set of twelve opened", false),
+        VQ_CONTENT_HUB("content-filters", filters, "own and library colour filters", false),
+        VQ_CONTENT_HUB("content-filters-error", filtersError, "both banners of the colour filters", false),
+        VQ_CONTENT_HUB("content-prompts", prompts, "AI prompts with pictures, the wand and a failed picture", false),
+        VQ_CONTENT_HUB("content-prompts-empty", promptsEmpty, "no AI prompts yet", false),
+        VQ_CONTENT_HUB("content-prompt-create", promptCreate, "the new AI prompt sheet with a refusal", false),
+        VQ_CONTENT_HUB("content-attract", attract, "portrait and landscape attract screens, with and without video", false),
+        VQ_CONTENT_HUB("content-attract-create", attractCreate, "the new attract screen sheet before Create", false),
+        VQ_CONTENT_HUB("content-attract-create-video", attractCreateVideo, "the new attract screen sheet, video attached", false),
+        VQ_CONTENT_HUB("content-loading", loading, "the attract screens loading", false),
+#undef VQ_CONTENT_HUB
         // Drawn design pictures.
         {"template-icon-kinds", "TemplateLayoutIconView", "a template of every element kind as the card's icon",
          DesignPictureFixtures::templateIconKinds, true},

@@ -76,6 +76,12 @@ ApplicationWindow {
                 enabled: window.app.rootScreen === VorquillaneApp.Shell
                 onTriggered: window.showsTemplatesManager = true
             }
+            MenuItem {
+                objectName: "contentHubMenuItem"
+                text: qsTr("Content Hub…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: window.showsContentHub = true
+            }
         }
     }
 
@@ -102,6 +108,31 @@ ApplicationWindow {
             target: templatesManagerLayer.item
             ignoreUnknownSignals: true
             function onCloseRequested() { window.showsTemplatesManager = false }
+        }
+    }
+
+    // The content hub over the shell, until it is closed or the shell goes.
+    property bool showsContentHub: false
+    Connections {
+        target: window.app
+        function onRootScreenChanged() { window.showsContentHub = false }
+    }
+    Loader {
+        id: contentHubLayer
+        objectName: "contentHubLayer"
+        anchors.fill: parent
+        z: 1
+        readonly property bool shown: window.showsContentHub && window.app.rootScreen === VorquillaneApp.Shell
+        onShownChanged: {
+            if (contentHubLayer.shown)
+                contentHubLayer.setSource("qrc:/Vorquillane/ContentAreaView.qml", { store: window.app.contentStore })
+            else
+                contentHubLayer.source = ""
+        }
+        Connections {
+            target: contentHubLayer.item
+            ignoreUnknownSignals: true
+            function onCloseRequested() { window.showsContentHub = false }
         }
     }
 
