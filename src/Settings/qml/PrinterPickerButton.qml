@@ -16,6 +16,8 @@ Item {
     objectName: "printerPickerButton"
     property string role: "main"
     property bool card: false
+    // The plain look's printer name on a light owner (Brand.white on the dark ones).
+    property color plainNameColor: Brand.white
     property alias model: pickerModel
 
     implicitWidth: picker.card ? cardRow.implicitWidth + 36 : plainRow.implicitWidth
@@ -109,7 +111,7 @@ Item {
             text: pickerModel.printerName
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: pickerModel.hasPrinter ? Brand.white : Brand.textSecondary
+            color: pickerModel.hasPrinter ? picker.plainNameColor : Brand.textSecondary
             font: Fonts.brandBody
         }
         Rectangle {

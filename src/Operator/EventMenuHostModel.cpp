@@ -1,0 +1,88 @@
+#include "Operator/EventMenuHostModel.h"
+
+#include "Guest/WelcomeScreenEditorModel.h"
+#include "Model/EventSettingsSection.h"
+#include "Operator/AppShellModel.h"
+#include "Service/EventStore.h"
+
+EventMenuHostModel::EventMenuHostModel(QObject* parent) : QObject(parent) {}
+
+EventMenuHostModel::~EventMenuHostModel() = default;
+
+void EventMenuHostModel::setStore(EventStore* store) {
+    if (m_store == store) return;
+    m_store = store;
+    Q_EMIT storeChanged();
+}
+
+void EventMenuHostModel::setEventID(const QString& id) {
+    if (m_eventID == id) return;
+    m_eventID = id;
+    Q_EMIT eventIDChanged();
+}
+
+void EventMenuHostModel::setShellModel(AppShellModel* model) {
+    if (m_shellModel == model) return;
+    m_shellModel = model;
+    Q_EMIT shellModelChanged();
+}
+
+QString EventMenuHostModel::screenFor(int section) {
+    const QList<EventSettingsSection> sections = allCases<EventSettingsSection>();
+    if (section < 0 || section >= sections.size()) return QStringLiteral("menu");
+    switch (sections.at(section)) {
+    case EventSettingsSection::welcomeScreen:
+    case EventSettingsSection::captureMode:
+    case EventSettingsSection::printSetup:
+    case EventSettingsSection::sharingSettings: return rawValue(sections.at(section));
+    default: return QStringLiteral("placeholder");
+    }
+}
+
+void EventMenuHostModel::setScreen(const QString& screen, int section) {
+    WelcomeScreenEditorModel* previous = m_welcomeEditor;
+    m_welcomeEditor = nullptr;
+    if (screen == QLatin1String("welcomeScreen")) {
+        m_welcomeEditor = new WelcomeScreenEditorModel(m_store, QUuid::fromString(m_eventID), this);
+        connect(m_welcomeEditor, &WelcomeScreenEditorModel::doneRequested, this, &EventMenuHostModel::closeScreen);
+        connect(m_welcomeEditor, &WelcomeScreenEditorModel::launchRequested, this, &EventMenuHostModel::launch);
+    }
+    m_screen = screen;
+    m_section = section;
+    Q_EMIT screenChanged();
+    // The old editor goes after its view has let go of it.
+    if (previous) previous->deleteLater();
+}
+
+void EventMenuHostModel::selectCategory(int section) {
+    const QString screen = screenFor(section);
+    if (screen != QLatin1String("menu")) setScreen(screen, section);
+}
+
+void EventMenuHostModel::closeScreen() {
+    if (m_screen != QLatin1String("menu")) setScreen(QStringLiteral("menu"), -1);
+}
+
+std::optional<BoothEvent> EventMenuHostModel::stored() const {
+    const QUuid id = QUuid::fromString(m_eventID);
+    if (!m_store || id.isNull()) return std::nullopt;
+    return m_store->event(id);
+}
+
+void EventMenuHostModel::launch() {
+    if (stored()) setIsShowingLaunchFlow(true);
+}
+
+void EventMenuHostModel::setIsShowingLaunchFlow(bool shown) {
+    if (m_isShowingLaunchFlow == shown) return;
+    m_isShowingLaunchFlow = shown;
+    Q_EMIT isShowingLaunchFlowChanged();
+}
+
+void EventMenuHostModel::startFromLaunchFlow() {
+    setIsShowingLaunchFlow(false);
+    const std::optional<BoothEvent> event = stored();
+    if (!event) return;
+    Q_EMIT launchRequested(*event);
+    if (m_shellModel) m_shellModel->startEvent(m_eventID);
+}

@@ -1,0 +1,342 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vorquillane
+
+// The event action sheet: "Close" and the event's name on top, "Launch
+// Event" and "Preview", the managed banner, the Start / Capture / Actions
+// picker and the selected tab's cards in a scroll view, with the device's
+// printer block under the Actions tab. Light or dark by
+// DeviceIdiom.macLightPalette. The model decides every value and takes
+// every edit; the launch flow covers the sheet while the model shows it.
+Rectangle {
+    id: sheet
+    objectName: "eventActionSheet"
+    required property EventActionSheetViewModel model
+    // The application, for the launch flow's system check.
+    property QtObject app
+
+    color: Vorquil.cream
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Toolbar: "Close" in the cancellation place, the title in the middle.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: 44
+            Text {
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width - 2 * 90)
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                objectName: "sheetTitle"
+                text: sheet.model.name
+                textFormat: Text.PlainText
+                color: Vorquil.ink
+                font: Fonts.vorquil(15, Font.DemiBold)
+            }
+            AbstractButton {
+                objectName: "closeButton"
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                padding: 0
+                background: Item {}
+                contentItem: Text {
+                    text: qsTr("Close")
+                    textFormat: Text.PlainText
+                    color: Vorquil.navy
+                    font: Fonts.vorquil(15, Font.Normal)
+                }
+                onClicked: sheet.model.close()
+            }
+        }
+
+        // Launch buttons.
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 12
+            spacing: 10
+            LaunchCapsuleButton {
+                objectName: "launchEventButton"
+                Layout.fillWidth: true
+                text: qsTr("Launch Event")
+                fontSize: 15
+                inset: 13
+                enabled: sheet.model.hasRecord
+                onClicked: sheet.model.launchEvent()
+            }
+            AbstractButton {
+                id: previewButton
+                objectName: "previewButton"
+                Layout.fillWidth: true
+                implicitHeight: previewLabel.implicitHeight + 26
+                padding: 0
+                enabled: sheet.model.hasRecord
+                opacity: enabled ? (down ? 0.8 : 1) : 0.4
+                background: Rectangle {
+                    radius: height / 2
+                    color: "transparent"
+                    border.width: 1.5
+                    border.color: Vorquil.navy
+                }
+                contentItem: Text {
+                    id: previewLabel
+                    text: qsTr("Preview")
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: Vorquil.navy
+                    font: Fonts.vorquil(15, Font.DemiBold)
+                }
+                onClicked: sheet.model.preview()
+            }
+        }
+
+        // The managed banner.
+        Rectangle {
+            objectName: "managedBanner"
+            visible: sheet.model.isManaged
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 12
+            implicitHeight: bannerRow.implicitHeight + 24
+            radius: 12
+            color: Vorquil.cream2
+            RowLayout {
+                id: bannerRow
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 10
+                SymbolImage {
+                    Layout.alignment: Qt.AlignVCenter
+                    name: "lock.fill"
+                    color: Vorquil.navy
+                    size: 14
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignVCenter
+                    text: sheet.model.managedNotice
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: Vorquil.inkSoft
+                    font: Fonts.vorquil(12, Font.Normal)
+                }
+            }
+        }
+
+        PlatformSegmentedPicker {
+            objectName: "tabPicker"
+            Layout.fillWidth: true
+            Layout.margins: 16
+            light: DeviceIdiom.macLightPalette
+            titles: sheet.model.tabTitles
+            currentIndex: sheet.model.tab
+            onActivated: index => sheet.model.tab = index
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "sheetScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: content.implicitHeight + 24
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+            }
+
+            ColumnLayout {
+                id: content
+                x: 16
+                width: scroller.width - 32
+                spacing: 16
+
+                Loader {
+                    objectName: "tabContent"
+                    Layout.fillWidth: true
+                    enabled: sheet.model.tabsEnabled
+                    opacity: enabled ? 1 : 0.5
+                    sourceComponent: sheet.model.tab === 0 ? startTab : sheet.model.tab === 1 ? captureTab : actionsTab
+                }
+                EventActionSheetPrinterSection {
+                    objectName: "printerSection"
+                    visible: sheet.model.showsPrinterSection
+                    Layout.fillWidth: true
+                    model: sheet.model.printer
+                }
+            }
+        }
+    }
+
+    Component {
+        id: startTab
+        ColumnLayout {
+            objectName: "startTab"
+            spacing: 16
+            SheetCard {
+                Layout.fillWidth: true
+                SheetCardTitle { title: qsTr("Capture Message — line 1") }
+                SheetTextField {
+                    objectName: "startTitleField"
+                    Layout.fillWidth: true
+                    value: sheet.model.startTitle
+                    onEdited: text => sheet.model.setStartTitle(text)
+                }
+            }
+            SheetCard {
+                Layout.fillWidth: true
+                SheetCardTitle { title: qsTr("Capture Message — line 2") }
+                SheetTextField {
+                    objectName: "startSubtitleField"
+                    Layout.fillWidth: true
+                    value: sheet.model.startSubtitle
+                    onEdited: text => sheet.model.setStartSubtitle(text)
+                }
+            }
+            SheetCard {
+                Layout.fillWidth: true
+                VorquilToggleStyle {
+                    objectName: "showGalleryButtonToggle"
+                    Layout.fillWidth: true
+                    text: qsTr("Show Gallery Button")
+                    isOn: sheet.model.showGalleryButton
+                    onToggled: on => sheet.model.setShowGalleryButton(on)
+                }
+            }
+            SheetCard {
+                Layout.fillWidth: true
+                VorquilToggleStyle {
+                    objectName: "surveyToggle"
+                    Layout.fillWidth: true
+                    text: qsTr("Survey")
+                    isOn: sheet.model.surveyEnabled
+                    onToggled: on => sheet.model.setSurveyEnabled(on)
+                }
+            }
+            SheetCard {
+                Layout.fillWidth: true
+                SheetCardTitle { title: qsTr("Settings Passcode — two-finger hold during event") }
+                SheetTextField {
+                    objectName: "passcodeField"
+                    Layout.fillWidth: true
+                    value: sheet.model.settingsPasscode
+                    onEdited: text => sheet.model.setSettingsPasscode(text)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: captureTab
+        ColumnLayout {
+            objectName: "captureTab"
+            spacing: 16
+            SheetSectionHeader { title: qsTr("Capture Types") }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: sheet.model.captureTiles
+                    delegate: SheetTile {
+                        required property int index
+                        required property string title
+                        required property string symbol
+                        required property bool isOn
+                        Layout.fillWidth: true
+                        objectName: "captureTile" + index
+                        tileTitle: title
+                        tileSymbol: symbol
+                        tileOn: isOn
+                        onToggled: on => sheet.model.setCaptureMode(index, on)
+                    }
+                }
+            }
+            SheetSectionHeader { title: qsTr("Capture Setup") }
+            SheetStepperCard {
+                objectName: "countdownStepper"
+                Layout.fillWidth: true
+                title: qsTr("Countdown timer")
+                stepper: sheet.model.countdown
+            }
+            SheetStepperCard {
+                objectName: "gifFrameStepper"
+                Layout.fillWidth: true
+                title: qsTr("GIF frame count")
+                stepper: sheet.model.gifFrames
+            }
+            SheetStepperCard {
+                objectName: "videoLengthStepper"
+                Layout.fillWidth: true
+                title: qsTr("Video length")
+                stepper: sheet.model.videoLength
+            }
+        }
+    }
+
+    Component {
+        id: actionsTab
+        ColumnLayout {
+            objectName: "actionsTab"
+            spacing: 16
+            SheetSectionHeader { title: qsTr("Guest Actions") }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: sheet.model.sharingTiles
+                    delegate: SheetTile {
+                        required property int index
+                        required property string title
+                        required property string symbol
+                        required property bool isOn
+                        Layout.fillWidth: true
+                        objectName: "sharingTile" + index
+                        tileTitle: title
+                        tileSymbol: symbol
+                        tileOn: isOn
+                        onToggled: on => sheet.model.setSharingOption(index, on)
+                    }
+                }
+            }
+            SheetSectionHeader { title: qsTr("Printing") }
+            SheetCard {
+                Layout.fillWidth: true
+                VorquilToggleStyle {
+                    objectName: "printAutomaticallyToggle"
+                    Layout.fillWidth: true
+                    text: qsTr("Print automatically")
+                    isOn: sheet.model.printAutomatically
+                    onToggled: on => sheet.model.setPrintAutomatically(on)
+                }
+            }
+        }
+    }
+
+    // The launch flow over the sheet while the model shows it.
+    Loader {
+        objectName: "launchFlowLayer"
+        anchors.fill: parent
+        z: 5
+        active: sheet.model.isShowingLaunchFlow
+        sourceComponent: LaunchEventFlowView {
+            app: sheet.app
+            model: LaunchEventFlowViewModel {
+                store: sheet.model.store
+                eventID: sheet.model.eventID
+            }
+            onStarted: sheet.model.startFromLaunchFlow()
+            onDismissed: sheet.model.isShowingLaunchFlow = false
+        }
+    }
+}
