@@ -9,7 +9,7 @@ EventStepperModel::EventStepperModel(qint64 minimum, qint64 maximum, QString uni
 
 qint64 EventStepperModel::stepped(qint64 value, int delta, qint64 minimum, qint64 maximum) {
     // Stored values may be anything: keep the sum from overflowing.
-    const qint64 moved = delta > 0 ? (value >= maximum ? value : value + 1) : (value <= minimum ? value : value - 1);
+    const qint64 moved = delta > 0 ? (value >= maximum ? maximum : value + 1) : (value <= minimum ? minimum : value - 1);
     return std::clamp(moved, minimum, maximum);
 }
 
@@ -19,6 +19,7 @@ QString EventStepperModel::label(qint64 value, const QString& unit) {
 }
 
 void EventStepperModel::step(int delta) {
+    if (delta > 0 ? !canIncrement() : !canDecrement()) return;
     const qint64 current = value();
     const qint64 next = stepped(current, delta, m_minimum, m_maximum);
     if (next != current) m_write(next);

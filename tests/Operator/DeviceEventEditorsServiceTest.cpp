@@ -27,7 +27,7 @@ protected:
 }  // namespace
 
 TEST_F(DeviceEventEditorsServiceTest, NoEditOfAnyControlSendsARequest) {
-    startSignedIn({.demo = true, .tls = true, .accessLog = true});
+    startSignedIn({.demo = true, .tls = true, .accessLog = true, .testControls = false});
     if (HasFatalFailure()) return;
     awaitTask(store->syncFromServer());
     ASSERT_FALSE(store->events().isEmpty());

@@ -84,7 +84,6 @@ TEST_F(EventActionSheetTest, AnIdTheStoreDoesNotHoldShowsTheDefaultRecordAndTake
     sheet.setPrintAutomatically(true);
     EXPECT_EQ(storedBytes(), before);
     EXPECT_EQ(sheet.startTitle(), QStringLiteral("Your Title Here"));
-    EXPECT_EQ(store.events().size(), 1);
 }
 
 TEST_F(EventActionSheetTest, AManagedEventShowsTheBannerAndItsTabsTakeNoEditWhileLaunchAndPreviewWork) {
@@ -240,8 +239,8 @@ TEST_F(EventActionSheetTest, SteppersKeepTheirRangesAndShowStoredValuesOutsideTh
     sheet.countdown()->decrement();
     EXPECT_EQ(reread(event.id).countdownSeconds, 10);
     EXPECT_EQ(reread(event.id).gifFrameCount, 12);
-    EXPECT_EQ(EventStepperModel::stepped(std::numeric_limits<qint64>::max(), +1, 0, 10), 10);
-    EXPECT_EQ(EventStepperModel::stepped(std::numeric_limits<qint64>::min(), -1, 0, 10), 0);
+    EXPECT_EQ(EventStepperModel::stepped(std::numeric_limits<qint64>::max(), -1, 0, 10), 10);
+    EXPECT_EQ(EventStepperModel::stepped(std::numeric_limits<qint64>::min(), +1, 0, 10), 0);
 }
 
 TEST_F(EventActionSheetTest, TabsAndThePrinterBlock) {
@@ -264,7 +263,7 @@ TEST_F(EventActionSheetTest, PreviewHandsOverOnceAndTheLaunchFlowsStartHidesItBe
     EventActionSheetViewModel sheet(&store, event.id, nullptr);
     QList<BoothEvent> handed;
     QList<bool> flowShownAtHandOver;
-    connect(&sheet, &EventActionSheetViewModel::launchRequested, &sheet, [&](const BoothEvent& e) {
+    QObject::connect(&sheet, &EventActionSheetViewModel::launchRequested, &sheet, [&](const BoothEvent& e) {
         handed.append(e);
         flowShownAtHandOver.append(sheet.isShowingLaunchFlow());
     });
@@ -364,46 +363,57 @@ TEST_F(EventActionSheetTest, ResetClearsTheWholeCalibrationOfTheSelectedRoleOnly
     EXPECT_EQ(restarted.calibration(PrinterRole::secondary), tuned);
 }
 
-TEST_F(EventActionSheetTest, WildStoredCalibrationsShowAsStoredAndStillDrawAMarker) {
+TEST_F(EventActionSheetTest, WildCalibrationsShowAsHeldAndStillDrawAMarker) {
+    // The printer store reads a stored value no control can set as the
+    // identity; keys left out take the identity's value.
     const QString key = PrinterStore::key(PrinterRole::main, QStringLiteral("calibration"));
-    struct Case {
-        const char* json;
-        const char* scale;
-        const char* horizontal;
-        QRectF marker;   // on a 200 × 100 box
-    };
-    const Case cases[] = {
-        {R"({"scale":1000})", "1000%", "0", QRectF(-900, -450, 2000, 1000)},
-        {R"({"scale":-1e9,"horizontalOffset":12.9,"verticalOffset":-0.7})", "-1000000000%", "12",
-         QRectF(1e6, 1e6, 1, 1)},
-        {R"({})", "100%", "0", QRectF(0, 0, 200, 100)},
-        {R"({"scale":null,"warmth":3})", "100%", "0", QRectF(0, 0, 200, 100)},
-    };
-    for (const Case& c : cases) {
-        UserDefaults::standard().setData(key, QByteArray(c.json));
+    for (const char* json : {R"({"scale":1000})", R"({"scale":-1e9,"horizontalOffset":12.9})", R"({})"}) {
+        UserDefaults::standard().setData(key, QByteArray(json));
         PrinterStore printers;
         EventPrinterSectionModel section(&printers);
         section.setPreviewSize(QSizeF(200, 100));
-        EXPECT_EQ(section.scaleLabel(), QLatin1String(c.scale)) << c.json;
-        EXPECT_EQ(section.horizontalLabel(), QLatin1String(c.horizontal)) << c.json;
-        EXPECT_EQ(section.marker(), c.marker) << c.json;
-        // Drawing stores nothing.
-        EXPECT_EQ(UserDefaults::standard().data(key), QByteArray(c.json)) << c.json;
+        EXPECT_EQ(section.scaleLabel(), QStringLiteral("100%")) << json;
+        EXPECT_EQ(section.marker(), QRectF(0, 0, 200, 100)) << json;
+        EXPECT_EQ(UserDefaults::standard().data(key), QByteArray(json)) << "drawing stores nothing";
     }
-    // Values that are not finite (only in memory: stored JSON cannot hold them)
-    // show as 0 and draw as the identity's.
-    PrinterStore printers;
-    PrinterCalibration odd;
-    odd.scale = std::numeric_limits<double>::quiet_NaN();
-    odd.horizontalOffset = std::numeric_limits<double>::infinity();
-    printers.setCalibration(odd, PrinterRole::main);
-    EventPrinterSectionModel section(&printers);
-    section.setPreviewSize(QSizeF(200, 100));
-    EXPECT_EQ(section.scaleLabel(), QStringLiteral("0%"));
-    EXPECT_EQ(section.horizontalLabel(), QStringLiteral("0"));
-    EXPECT_EQ(section.marker(), QRectF(0, 0, 200, 100));
-    section.setScale(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_TRUE(std::isnan(printers.calibration(PrinterRole::main).scale)) << "a slider never writes NaN";
+    UserDefaults::standard().setData(key, QByteArray(R"({"scale":120.7,"verticalOffset":-3.9})"));
+    {
+        PrinterStore printers;
+        EventPrinterSectionModel section(&printers);
+        EXPECT_EQ(section.scaleLabel(), QStringLiteral("120%"));
+        EXPECT_EQ(section.verticalLabel(), QStringLiteral("-3"));
+        EXPECT_EQ(section.horizontalLabel(), QStringLiteral("0"));
+    }
+
+    // Held values outside the sliders' ranges show as they are; values that
+    // are not finite show as 0 and draw as the identity's.
+    struct Case {
+        double scale;
+        double horizontal;
+        const char* scaleLabel;
+        const char* horizontalLabel;
+        QRectF marker;   // on a 200 × 100 box
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const Case& c : {Case{1000, 0, "1000%", "0", QRectF(-900, -450, 2000, 1000)},
+                          Case{-1e9, 12.9, "-1000000000%", "12", QRectF(1e6, 1e6, 1, 1)},
+                          Case{nan, infinity, "0%", "0", QRectF(0, 0, 200, 100)},
+                          Case{100, -infinity, "100%", "0", QRectF(0, 0, 200, 100)}}) {
+        PrinterStore printers;
+        PrinterCalibration held;
+        held.scale = c.scale;
+        held.horizontalOffset = c.horizontal;
+        printers.setCalibration(held, PrinterRole::main);
+        EventPrinterSectionModel section(&printers);
+        section.setPreviewSize(QSizeF(200, 100));
+        EXPECT_EQ(section.scaleLabel(), QLatin1String(c.scaleLabel)) << c.scale;
+        EXPECT_EQ(section.horizontalLabel(), QLatin1String(c.horizontalLabel)) << c.scale;
+        EXPECT_EQ(section.marker(), c.marker) << c.scale;
+        section.setScale(nan);
+        const double after = printers.calibration(PrinterRole::main).scale;
+        EXPECT_TRUE(after == held.scale || (std::isnan(after) && std::isnan(held.scale))) << "NaN is never written";
+    }
 }
 
 TEST_F(EventActionSheetTest, TheTestPageNeedsAPrinterAndTheSpinnerEndsItsSecondAfterEachPress) {

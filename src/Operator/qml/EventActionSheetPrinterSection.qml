@@ -138,7 +138,7 @@ ColumnLayout {
             objectName: "resetCalibrationButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            implicitHeight: resetLabel.implicitHeight + 24
+            implicitHeight: contentItem.implicitHeight + 24
             padding: 0
             opacity: down ? 0.8 : 1
             background: Rectangle {
@@ -146,7 +146,6 @@ ColumnLayout {
                 color: Vorquil.cream2
             }
             contentItem: Text {
-                id: resetLabel
                 text: qsTr("Reset")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
@@ -161,7 +160,7 @@ ColumnLayout {
             objectName: "printTestPageButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            implicitHeight: Math.max(testPageRow.implicitHeight, testPageText.implicitHeight) + 24
+            implicitHeight: contentItem.implicitHeight + 24
             padding: 0
             enabled: section.model.canPrintTestPage
             opacity: enabled ? (down ? 0.8 : 1) : 0.4
@@ -171,8 +170,8 @@ ColumnLayout {
                 color: Vorquil.navy
             }
             contentItem: Item {
+                implicitHeight: childrenRect.height
                 RowLayout {
-                    id: testPageRow
                     anchors.centerIn: parent
                     spacing: 6
                     BrandSpinner {
@@ -192,7 +191,6 @@ ColumnLayout {
                         size: 14
                     }
                     Text {
-                        id: testPageText
                         text: qsTr("Print Test Page")
                         textFormat: Text.PlainText
                         color: testPageButton.labelColor

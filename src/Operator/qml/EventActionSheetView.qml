@@ -76,7 +76,7 @@ Rectangle {
                 id: previewButton
                 objectName: "previewButton"
                 Layout.fillWidth: true
-                implicitHeight: previewLabel.implicitHeight + 26
+                implicitHeight: contentItem.implicitHeight + 26
                 padding: 0
                 enabled: sheet.model.hasRecord
                 opacity: enabled ? (down ? 0.8 : 1) : 0.4
@@ -87,7 +87,6 @@ Rectangle {
                     border.color: Vorquil.navy
                 }
                 contentItem: Text {
-                    id: previewLabel
                     text: qsTr("Preview")
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter

@@ -50,16 +50,17 @@ Rectangle {
                     id: launchButton
                     objectName: "eventMenuLaunchButton"
                     padding: 0
-                    implicitWidth: launchRow.implicitWidth + 24
-                    implicitHeight: launchRow.implicitHeight + 14
+                    implicitWidth: contentItem.implicitWidth + 24
+                    implicitHeight: contentItem.implicitHeight + 14
                     opacity: down ? 0.8 : 1
                     background: Rectangle {
                         radius: 8
                         color: Brand.white
                     }
                     contentItem: Item {
+                        implicitWidth: childrenRect.width
+                        implicitHeight: childrenRect.height
                         RowLayout {
-                            id: launchRow
                             anchors.centerIn: parent
                             spacing: 6
                             SymbolImage {
@@ -80,15 +81,18 @@ Rectangle {
             }
 
             // The welcome screen preview.
-            AbstractButton {
+            Item {
                 id: preview
                 objectName: "welcomePreview"
                 Layout.fillWidth: true
                 implicitHeight: 180
-                padding: 0
+                signal clicked()
                 onClicked: menu.model.selectCategory(menu.model.welcomeScreenSection)
-                background: Item {}
-                contentItem: Item {
+                TapHandler {
+                    onTapped: preview.clicked()
+                }
+                Item {
+                    anchors.fill: parent
                     Rectangle {
                         id: card
                         anchors.fill: parent
@@ -195,12 +199,11 @@ Rectangle {
                                     objectName: "sectionButton"
                                     Layout.fillWidth: true
                                     padding: 0
-                                    implicitHeight: rowContent.implicitHeight
+                                    implicitHeight: contentItem.implicitHeight
                                     background: Rectangle {
                                         color: "transparent"
                                     }
                                     contentItem: RowLayout {
-                                        id: rowContent
                                         spacing: 10
                                         Item {
                                             implicitWidth: 18

@@ -11,7 +11,7 @@ AbstractButton {
     property real fontSize: 15
     property real inset: 13
 
-    implicitHeight: label.implicitHeight + 2 * button.inset
+    implicitHeight: contentItem.implicitHeight + 2 * button.inset
     padding: 0
     hoverEnabled: false
     opacity: enabled ? (down ? 0.8 : 1) : 0.4
@@ -21,7 +21,6 @@ AbstractButton {
         color: Vorquil.navy
     }
     contentItem: Text {
-        id: label
         text: button.text
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
