@@ -29,10 +29,10 @@ BoothEvent addGala(EventStore& store, bool managed) {
     return event;
 }
 
-// The palette for this picture; the switch goes back off with the store.
-void usePalette(EventStore& store, bool light) {
+// The palette for this picture; the switch goes back off with `owner`.
+void usePalette(QObject& owner, bool light) {
     DeviceIdiom::setMacLightPalette(light);
-    QObject::connect(&store, &QObject::destroyed, [] { DeviceIdiom::setMacLightPalette(false); });
+    QObject::connect(&owner, &QObject::destroyed, [] { DeviceIdiom::setMacLightPalette(false); });
 }
 
 bool makeActionSheet(ViewFixture& f, SheetTab tab, bool managed, bool light) {
@@ -103,8 +103,11 @@ bool toggle(ViewFixture& f, bool on) {
     f.properties.insert(QStringLiteral("text"), QStringLiteral("Show Gallery Button"));
     f.properties.insert(QStringLiteral("isOn"), on);
     f.properties.insert(QStringLiteral("width"), 320);
-    // A plain view: no model of its own, and not the session's either.
-    f.screenModel = std::make_unique<QObject>();
+    // A plain view: no model of its own, and not the session's either. Drawn
+    // in the light palette, where the on track is dark.
+    auto guard = std::make_unique<QObject>();
+    usePalette(*guard, true);
+    f.screenModel = std::move(guard);
     return true;
 }
 

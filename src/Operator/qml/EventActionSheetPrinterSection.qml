@@ -36,7 +36,8 @@ ColumnLayout {
             anchors.margins: 14
             role: section.model.roleName
             card: false
-            plainNameColor: "#1D1D1F"
+            plainNameColor: Vorquil.cardInk
+            plainMutedColor: Vorquil.cardInkSoft
         }
     }
     Text {
@@ -123,6 +124,7 @@ ColumnLayout {
                 snapMode: Slider.SnapAlways
                 value: isFinite(slider.stored) ? slider.stored : 0
                 palette.dark: Vorquil.navy
+                palette.highlight: Vorquil.navy
                 onMoved: {
                     if (slider.modelData.key === "scale") section.model.setScale(value)
                     else if (slider.modelData.key === "horizontal") section.model.setHorizontalOffset(value)
@@ -169,11 +171,11 @@ ColumnLayout {
                 radius: height / 2
                 color: Vorquil.navy
             }
-            contentItem: Item {
-                implicitHeight: childrenRect.height
-                RowLayout {
-                    anchors.centerIn: parent
-                    spacing: 6
+            contentItem: RowLayout {
+                spacing: 6
+                Item {
+                    Layout.fillWidth: true
+                }
                     BrandSpinner {
                         objectName: "testPageSpinner"
                         visible: section.model.isPrintingTestPage
@@ -196,6 +198,8 @@ ColumnLayout {
                         color: testPageButton.labelColor
                         font: Fonts.vorquil(14, Font.DemiBold)
                     }
+                Item {
+                    Layout.fillWidth: true
                 }
             }
             onClicked: section.model.printTestPage()

@@ -161,162 +161,33 @@ Rectangle {
                 width: scroller.width - 32
                 spacing: 16
 
-                Loader {
+                // The selected tab; read-only while the event is managed.
+                ColumnLayout {
                     objectName: "tabContent"
                     Layout.fillWidth: true
+                    spacing: 16
                     enabled: sheet.model.tabsEnabled
-                    opacity: enabled ? 1 : 0.5
-                    sourceComponent: sheet.model.tab === 0 ? startTab : sheet.model.tab === 1 ? captureTab : actionsTab
+                    EventActionSheetStartTab {
+                        Layout.fillWidth: true
+                        visible: sheet.model.tab === 0
+                        model: sheet.model
+                    }
+                    EventActionSheetCaptureTab {
+                        Layout.fillWidth: true
+                        visible: sheet.model.tab === 1
+                        model: sheet.model
+                    }
+                    EventActionSheetActionsTab {
+                        Layout.fillWidth: true
+                        visible: sheet.model.tab === 2
+                        model: sheet.model
+                    }
                 }
                 EventActionSheetPrinterSection {
                     objectName: "printerSection"
                     visible: sheet.model.showsPrinterSection
                     Layout.fillWidth: true
                     model: sheet.model.printer
-                }
-            }
-        }
-    }
-
-    Component {
-        id: startTab
-        ColumnLayout {
-            objectName: "startTab"
-            spacing: 16
-            SheetCard {
-                Layout.fillWidth: true
-                SheetCardTitle { title: qsTr("Capture Message — line 1") }
-                SheetTextField {
-                    objectName: "startTitleField"
-                    Layout.fillWidth: true
-                    value: sheet.model.startTitle
-                    onEdited: text => sheet.model.setStartTitle(text)
-                }
-            }
-            SheetCard {
-                Layout.fillWidth: true
-                SheetCardTitle { title: qsTr("Capture Message — line 2") }
-                SheetTextField {
-                    objectName: "startSubtitleField"
-                    Layout.fillWidth: true
-                    value: sheet.model.startSubtitle
-                    onEdited: text => sheet.model.setStartSubtitle(text)
-                }
-            }
-            SheetCard {
-                Layout.fillWidth: true
-                VorquilToggleStyle {
-                    objectName: "showGalleryButtonToggle"
-                    Layout.fillWidth: true
-                    text: qsTr("Show Gallery Button")
-                    isOn: sheet.model.showGalleryButton
-                    onToggled: on => sheet.model.setShowGalleryButton(on)
-                }
-            }
-            SheetCard {
-                Layout.fillWidth: true
-                VorquilToggleStyle {
-                    objectName: "surveyToggle"
-                    Layout.fillWidth: true
-                    text: qsTr("Survey")
-                    isOn: sheet.model.surveyEnabled
-                    onToggled: on => sheet.model.setSurveyEnabled(on)
-                }
-            }
-            SheetCard {
-                Layout.fillWidth: true
-                SheetCardTitle { title: qsTr("Settings Passcode — two-finger hold during event") }
-                SheetTextField {
-                    objectName: "passcodeField"
-                    Layout.fillWidth: true
-                    value: sheet.model.settingsPasscode
-                    onEdited: text => sheet.model.setSettingsPasscode(text)
-                }
-            }
-        }
-    }
-
-    Component {
-        id: captureTab
-        ColumnLayout {
-            objectName: "captureTab"
-            spacing: 16
-            SheetSectionHeader { title: qsTr("Capture Types") }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 8
-                Repeater {
-                    model: sheet.model.captureTiles
-                    delegate: SheetTile {
-                        required property int index
-                        required property string title
-                        required property string symbol
-                        required property bool isOn
-                        Layout.fillWidth: true
-                        objectName: "captureTile" + index
-                        tileTitle: title
-                        tileSymbol: symbol
-                        tileOn: isOn
-                        onToggled: on => sheet.model.setCaptureMode(index, on)
-                    }
-                }
-            }
-            SheetSectionHeader { title: qsTr("Capture Setup") }
-            SheetStepperCard {
-                objectName: "countdownStepper"
-                Layout.fillWidth: true
-                title: qsTr("Countdown timer")
-                stepper: sheet.model.countdown
-            }
-            SheetStepperCard {
-                objectName: "gifFrameStepper"
-                Layout.fillWidth: true
-                title: qsTr("GIF frame count")
-                stepper: sheet.model.gifFrames
-            }
-            SheetStepperCard {
-                objectName: "videoLengthStepper"
-                Layout.fillWidth: true
-                title: qsTr("Video length")
-                stepper: sheet.model.videoLength
-            }
-        }
-    }
-
-    Component {
-        id: actionsTab
-        ColumnLayout {
-            objectName: "actionsTab"
-            spacing: 16
-            SheetSectionHeader { title: qsTr("Guest Actions") }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 8
-                Repeater {
-                    model: sheet.model.sharingTiles
-                    delegate: SheetTile {
-                        required property int index
-                        required property string title
-                        required property string symbol
-                        required property bool isOn
-                        Layout.fillWidth: true
-                        objectName: "sharingTile" + index
-                        tileTitle: title
-                        tileSymbol: symbol
-                        tileOn: isOn
-                        onToggled: on => sheet.model.setSharingOption(index, on)
-                    }
-                }
-            }
-            SheetSectionHeader { title: qsTr("Printing") }
-            SheetCard {
-                Layout.fillWidth: true
-                VorquilToggleStyle {
-                    objectName: "printAutomaticallyToggle"
-                    Layout.fillWidth: true
-                    text: qsTr("Print automatically")
-                    isOn: sheet.model.printAutomatically
-                    onToggled: on => sheet.model.setPrintAutomatically(on)
                 }
             }
         }

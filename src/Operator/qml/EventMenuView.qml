@@ -49,19 +49,16 @@ Rectangle {
                 AbstractButton {
                     id: launchButton
                     objectName: "eventMenuLaunchButton"
-                    padding: 0
-                    implicitWidth: contentItem.implicitWidth + 24
-                    implicitHeight: contentItem.implicitHeight + 14
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 7
+                    bottomPadding: 7
                     opacity: down ? 0.8 : 1
                     background: Rectangle {
                         radius: 8
                         color: Brand.white
                     }
-                    contentItem: Item {
-                        implicitWidth: childrenRect.width
-                        implicitHeight: childrenRect.height
-                        RowLayout {
-                            anchors.centerIn: parent
+                    contentItem: RowLayout {
                             spacing: 6
                             SymbolImage {
                                 name: "bolt.fill"
@@ -74,7 +71,6 @@ Rectangle {
                                 color: Brand.black
                                 font: Fonts.vorquil(14, Font.DemiBold)
                             }
-                        }
                     }
                     onClicked: menu.model.launch()
                 }

@@ -7,6 +7,6 @@ Text {
     text: title
     textFormat: Text.PlainText
     wrapMode: Text.WordWrap
-    color: Vorquil.inkSoft
+    color: Vorquil.cardInkSoft
     font: Fonts.vorquil(12, Font.DemiBold)
 }

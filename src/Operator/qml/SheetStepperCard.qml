@@ -19,21 +19,21 @@ SheetCard {
             text: card.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: Vorquil.ink
+            color: Vorquil.cardInk
             font: Fonts.vorquil(14, Font.Normal)
         }
         Text {
             objectName: "stepperLabel"
             text: card.stepper ? card.stepper.label : ""
             textFormat: Text.PlainText
-            color: Vorquil.ink
+            color: Vorquil.cardInk
             font: Fonts.vorquil(13, Font.DemiBold)
         }
         Rectangle {
             implicitWidth: 48
             implicitHeight: 24
             radius: 6
-            color: Vorquil.cream2
+            color: Qt.rgba(0, 0, 0, 0.06)
             Row {
                 anchors.fill: parent
                 Repeater {
@@ -47,11 +47,11 @@ SheetCard {
                         objectName: half.modelData.up ? "stepperIncrement" : "stepperDecrement"
                         width: 24
                         height: 24
-                        opacity: half.offered ? 1 : 0.3
+                        opacity: half.offered && card.enabled ? 1 : 0.3
                         Text {
                             anchors.centerIn: parent
                             text: half.modelData.glyph
-                            color: Vorquil.ink
+                            color: Vorquil.cardInk
                             font: Fonts.vorquil(14, Font.DemiBold)
                         }
                         TapHandler {

@@ -12,6 +12,7 @@ Rectangle {
     implicitHeight: input.implicitHeight + 20
     radius: 10
     color: Vorquil.cream2
+    opacity: enabled ? 1 : 0.6
 
     onValueChanged: if (input.text !== field.value) input.text = field.value
     Component.onCompleted: input.text = field.value

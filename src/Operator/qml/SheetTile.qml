@@ -15,6 +15,10 @@ SheetCard {
     radius: 12
 
     VorquilToggleStyle {
+
+        labelColor: Vorquil.cardInk
+
+        onTrackColor: Vorquil.cardInk
         objectName: "tileToggle"
         Layout.fillWidth: true
         text: tile.tileTitle

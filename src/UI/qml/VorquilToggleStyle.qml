@@ -14,6 +14,9 @@ Item {
     property string text
     property string symbol
     property bool isOn: false
+    // On a white card the dark palette's ink and white track would not show.
+    property color labelColor: Vorquil.ink
+    property color onTrackColor: Vorquil.navy
     signal toggled(bool isOn)
 
     implicitWidth: row.implicitWidth
@@ -29,7 +32,7 @@ Item {
             visible: toggle.symbol !== ""
             Layout.alignment: Qt.AlignVCenter
             name: toggle.symbol
-            color: Vorquil.ink
+            color: toggle.labelColor
             size: 14
         }
         Text {
@@ -39,7 +42,7 @@ Item {
             text: toggle.text
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: Vorquil.ink
+            color: toggle.labelColor
             font: Fonts.vorquil(14, Font.Normal)
         }
         Rectangle {
@@ -49,7 +52,7 @@ Item {
             implicitWidth: 44
             implicitHeight: 26
             radius: 13
-            color: toggle.isOn ? Vorquil.navy : Vorquil.border
+            color: toggle.isOn ? toggle.onTrackColor : Vorquil.border
 
             SoftShadow {
                 x: knob.x
