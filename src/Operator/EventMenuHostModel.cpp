@@ -9,6 +9,10 @@ EventMenuHostModel::EventMenuHostModel(QObject* parent) : QObject(parent) {}
 
 EventMenuHostModel::~EventMenuHostModel() = default;
 
+EventStore* EventMenuHostModel::store() const { return m_store; }
+
+AppShellModel* EventMenuHostModel::shellModel() const { return m_shellModel; }
+
 void EventMenuHostModel::setStore(EventStore* store) {
     if (m_store == store) return;
     m_store = store;

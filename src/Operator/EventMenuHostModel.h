@@ -42,11 +42,11 @@ public:
     explicit EventMenuHostModel(QObject* parent = nullptr);
     ~EventMenuHostModel() override;
 
-    EventStore* store() const { return m_store; }
+    EventStore* store() const;
     void setStore(EventStore* store);
     QString eventID() const { return m_eventID; }
     void setEventID(const QString& id);
-    AppShellModel* shellModel() const { return m_shellModel; }
+    AppShellModel* shellModel() const;
     void setShellModel(AppShellModel* model);
 
     QString screen() const { return m_screen; }
