@@ -4,6 +4,7 @@
 #include "Operator/EventPrinterSectionModel.h"
 #include "Operator/EventStepperModel.h"
 #include "Operator/EventToggleTileListModel.h"
+#include "Operator/LaunchEventFlowViewModel.h"
 #include "UI/ManagedByDashboardBannerModel.h"
 
 namespace {
@@ -119,7 +120,19 @@ QStringList EventActionSheetViewModel::tabTitles() {
 void EventActionSheetViewModel::setIsShowingLaunchFlow(bool shown) {
     if (m_isShowingLaunchFlow == shown) return;
     m_isShowingLaunchFlow = shown;
+    LaunchEventFlowViewModel* previous = m_launchFlow;
+    m_launchFlow = nullptr;
+    if (shown) {
+        // Built with the event as the sheet works it out now.
+        m_launchFlow = new LaunchEventFlowViewModel(event(), nullptr, this);
+        connect(m_launchFlow, &LaunchEventFlowViewModel::startRequested, this,
+                &EventActionSheetViewModel::startFromLaunchFlow);
+        connect(m_launchFlow, &LaunchEventFlowViewModel::dismissRequested, this,
+                [this] { setIsShowingLaunchFlow(false); });
+    }
     Q_EMIT isShowingLaunchFlowChanged();
+    // The old flow goes after its view has let go of it.
+    if (previous) previous->deleteLater();
 }
 
 void EventActionSheetViewModel::launchEvent() {

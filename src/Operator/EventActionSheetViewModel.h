@@ -9,12 +9,14 @@
 #include <QtQml/qqmlregistration.h>
 
 class EventPrinterSectionModel;
+class LaunchEventFlowViewModel;
 class EventStepperModel;
 class EventToggleTileListModel;
 class PrinterStore;
 Q_MOC_INCLUDE("Operator/EventPrinterSectionModel.h")
 Q_MOC_INCLUDE("Operator/EventStepperModel.h")
 Q_MOC_INCLUDE("Operator/EventToggleTileListModel.h")
+Q_MOC_INCLUDE("Operator/LaunchEventFlowViewModel.h")
 Q_MOC_INCLUDE("Service/EventStore.h")
 
 // The event action sheet of one stored event: launch and preview, the
@@ -49,6 +51,8 @@ class EventActionSheetViewModel : public QObject {
     Q_PROPERTY(bool showsPrinterSection READ showsPrinterSection NOTIFY tabChanged)
     Q_PROPERTY(bool isShowingLaunchFlow READ isShowingLaunchFlow WRITE setIsShowingLaunchFlow NOTIFY
                    isShowingLaunchFlowChanged)
+    // The launch flow's model while it shows, made afresh each time.
+    Q_PROPERTY(LaunchEventFlowViewModel* launchFlow READ launchFlow NOTIFY isShowingLaunchFlowChanged)
     // Start
     Q_PROPERTY(QString startTitle READ startTitle NOTIFY eventChanged)
     Q_PROPERTY(QString startSubtitle READ startSubtitle NOTIFY eventChanged)
@@ -96,6 +100,7 @@ public:
 
     bool isShowingLaunchFlow() const { return m_isShowingLaunchFlow; }
     void setIsShowingLaunchFlow(bool shown);
+    LaunchEventFlowViewModel* launchFlow() const { return m_launchFlow; }
     Q_INVOKABLE void launchEvent();
     Q_INVOKABLE void preview();
     // The launch flow's start: hides the flow, then hands over the stored record.
@@ -144,6 +149,7 @@ private:
     QMetaObject::Connection m_storeConnection;
     ActionTab m_tab = ActionTab::start;
     bool m_isShowingLaunchFlow = false;
+    LaunchEventFlowViewModel* m_launchFlow = nullptr;
     EventToggleTileListModel* m_captureTiles;
     EventToggleTileListModel* m_sharingTiles;
     EventStepperModel* m_countdown;

@@ -3,7 +3,11 @@
 #include "Guest/WelcomeScreenEditorModel.h"
 #include "Model/EventSettingsSection.h"
 #include "Operator/AppShellModel.h"
+#include "Operator/EventMenuViewModel.h"
+#include "Operator/LaunchEventFlowViewModel.h"
 #include "Service/EventStore.h"
+
+#include <QTimer>
 
 EventMenuHostModel::EventMenuHostModel(QObject* parent) : QObject(parent) {}
 
@@ -46,6 +50,15 @@ QString EventMenuHostModel::screenFor(int section) {
 void EventMenuHostModel::setScreen(const QString& screen, int section) {
     WelcomeScreenEditorModel* previous = m_welcomeEditor;
     m_welcomeEditor = nullptr;
+    EventMenuViewModel* previousMenu = m_menu;
+    m_menu = nullptr;
+    if (screen == QLatin1String("menu")) {
+        m_menu = new EventMenuViewModel(this);
+        m_menu->setStore(m_store);
+        m_menu->setEventIDText(m_eventID);
+        connect(m_menu, &EventMenuViewModel::categorySelected, this, &EventMenuHostModel::selectCategory);
+        connect(m_menu, &EventMenuViewModel::launchRequested, this, &EventMenuHostModel::launch);
+    }
     if (screen == QLatin1String("welcomeScreen")) {
         m_welcomeEditor = new WelcomeScreenEditorModel(m_store, QUuid::fromString(m_eventID), this);
         connect(m_welcomeEditor, &WelcomeScreenEditorModel::doneRequested, this, &EventMenuHostModel::closeScreen);
@@ -54,8 +67,9 @@ void EventMenuHostModel::setScreen(const QString& screen, int section) {
     m_screen = screen;
     m_section = section;
     Q_EMIT screenChanged();
-    // The old editor goes after its view has let go of it.
+    // The old models go after their views have let go of them.
     if (previous) previous->deleteLater();
+    if (previousMenu) previousMenu->deleteLater();
 }
 
 void EventMenuHostModel::selectCategory(int section) {
@@ -64,7 +78,7 @@ void EventMenuHostModel::selectCategory(int section) {
 }
 
 void EventMenuHostModel::closeScreen() {
-    if (m_screen != QLatin1String("menu")) setScreen(QStringLiteral("menu"), -1);
+    if (m_screen != QLatin1String("menu") || !m_menu) setScreen(QStringLiteral("menu"), -1);
 }
 
 std::optional<BoothEvent> EventMenuHostModel::stored() const {
@@ -80,7 +94,18 @@ void EventMenuHostModel::launch() {
 void EventMenuHostModel::setIsShowingLaunchFlow(bool shown) {
     if (m_isShowingLaunchFlow == shown) return;
     m_isShowingLaunchFlow = shown;
+    // Each presentation starts afresh, on the record as stored now.
+    LaunchEventFlowViewModel* previous = m_launchFlow;
+    m_launchFlow = nullptr;
+    if (shown) {
+        m_launchFlow = new LaunchEventFlowViewModel(this);
+        m_launchFlow->setStore(m_store);
+        m_launchFlow->setEventIDText(m_eventID);
+        connect(m_launchFlow, &LaunchEventFlowViewModel::startRequested, this, &EventMenuHostModel::startFromLaunchFlow);
+        connect(m_launchFlow, &LaunchEventFlowViewModel::dismissRequested, this, &EventMenuHostModel::closeLaunchFlow);
+    }
     Q_EMIT isShowingLaunchFlowChanged();
+    if (previous) previous->deleteLater();
 }
 
 void EventMenuHostModel::startFromLaunchFlow() {
@@ -88,5 +113,10 @@ void EventMenuHostModel::startFromLaunchFlow() {
     const std::optional<BoothEvent> event = stored();
     if (!event) return;
     Q_EMIT launchRequested(*event);
-    if (m_shellModel) m_shellModel->startEvent(m_eventID);
+    // After the press that started it has been handled: the launch swaps the
+    // window's screens and may run the event loop, which must not delete the
+    // system check while its handler still runs.
+    QTimer::singleShot(0, this, [shell = m_shellModel, id = m_eventID] {
+        if (shell) shell->startEvent(id);
+    });
 }

@@ -8,9 +8,13 @@
 #include <QtQml/qqmlregistration.h>
 
 class AppShellModel;
+class EventMenuViewModel;
 class EventStore;
+class LaunchEventFlowViewModel;
 class WelcomeScreenEditorModel;
 Q_MOC_INCLUDE("Guest/WelcomeScreenEditorModel.h")
+Q_MOC_INCLUDE("Operator/EventMenuViewModel.h")
+Q_MOC_INCLUDE("Operator/LaunchEventFlowViewModel.h")
 Q_MOC_INCLUDE("Operator/AppShellModel.h")
 Q_MOC_INCLUDE("Service/EventStore.h")
 
@@ -37,7 +41,10 @@ class EventMenuHostModel : public QObject {
     Q_PROPERTY(QString screen READ screen NOTIFY screenChanged)
     Q_PROPERTY(int section READ section NOTIFY screenChanged)
     Q_PROPERTY(WelcomeScreenEditorModel* welcomeEditor READ welcomeEditor NOTIFY screenChanged)
+    // The menu's model while the menu shows, made afresh each time.
+    Q_PROPERTY(EventMenuViewModel* menu READ menu NOTIFY screenChanged)
     Q_PROPERTY(bool isShowingLaunchFlow READ isShowingLaunchFlow NOTIFY isShowingLaunchFlowChanged)
+    Q_PROPERTY(LaunchEventFlowViewModel* launchFlow READ launchFlow NOTIFY isShowingLaunchFlowChanged)
 public:
     explicit EventMenuHostModel(QObject* parent = nullptr);
     ~EventMenuHostModel() override;
@@ -52,6 +59,10 @@ public:
     QString screen() const { return m_screen; }
     int section() const { return m_section; }
     WelcomeScreenEditorModel* welcomeEditor() const { return m_welcomeEditor; }
+    EventMenuViewModel* menu() const { return m_menu; }
+    LaunchEventFlowViewModel* launchFlow() const { return m_launchFlow; }
+    // Builds the menu again from the record as stored now (when the host opens).
+    Q_INVOKABLE void showMenu() { setScreen(QStringLiteral("menu"), -1); }
     // The screen a category's choice shows.
     static QString screenFor(int section);
 
@@ -84,5 +95,7 @@ private:
     QString m_screen = QStringLiteral("menu");
     int m_section = -1;
     WelcomeScreenEditorModel* m_welcomeEditor = nullptr;
+    EventMenuViewModel* m_menu = nullptr;
+    LaunchEventFlowViewModel* m_launchFlow = nullptr;
     bool m_isShowingLaunchFlow = false;
 };

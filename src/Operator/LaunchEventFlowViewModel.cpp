@@ -21,7 +21,10 @@ void LaunchEventFlowViewModel::setStore(EventStore* store) {
     takeStoredRecord();
 }
 
-QString LaunchEventFlowViewModel::eventIDText() const { return m_eventID.isNull() ? QString() : uuidText(m_eventID); }
+QString LaunchEventFlowViewModel::eventIDText() const {
+    const QUuid id = m_eventID.isNull() ? m_event.id : m_eventID;
+    return id.isNull() ? QString() : uuidText(id);
+}
 
 void LaunchEventFlowViewModel::setEventIDText(const QString& text) {
     const QUuid id = QUuid::fromString(text);

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -193,20 +191,23 @@ Rectangle {
         }
     }
 
-    // The launch flow over the sheet while the model shows it.
+    // The launch flow over the sheet while the model shows it; its file is
+    // compiled when it first opens.
     Loader {
+        id: flowLayer
         objectName: "launchFlowLayer"
         anchors.fill: parent
         z: 5
-        active: sheet.model.isShowingLaunchFlow
-        sourceComponent: LaunchEventFlowView {
-            app: sheet.app
-            model: LaunchEventFlowViewModel {
-                store: sheet.model.store
-                eventID: sheet.model.eventID
-            }
-            onStarted: sheet.model.startFromLaunchFlow()
-            onDismissed: sheet.model.isShowingLaunchFlow = false
+    }
+    Connections {
+        target: sheet.model
+        function onIsShowingLaunchFlowChanged() {
+            if (sheet.model.isShowingLaunchFlow)
+                flowLayer.setSource("qrc:/Vorquillane/LaunchEventFlowView.qml",
+                                    { model: sheet.model.launchFlow, app: sheet.app })
+            else
+                // Later: the flow's own start or cancel hides it.
+                Qt.callLater(() => { if (!sheet.model.isShowingLaunchFlow) flowLayer.source = "" })
         }
     }
 }

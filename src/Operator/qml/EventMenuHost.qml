@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Vorquillane
 
@@ -8,7 +6,8 @@ import Vorquillane
 // until that screen is done (the menu is then built again from the store),
 // and the launch flow over the whole window after "Launch Event". A click on
 // the backdrop or Escape closes the sheet through closed(); the flow's start
-// hands the event to the shell's start.
+// hands the event to the shell's start. Each screen's file is compiled when
+// it first shows.
 Item {
     id: host
     objectName: "eventMenuHost"
@@ -29,8 +28,46 @@ Item {
         shellModel: host.shellModel
         onDismissRequested: host.closed()
         onLaunchRequested: host.closed()
+        onScreenChanged: host.showScreen()
+        onIsShowingLaunchFlowChanged: host.showLaunchFlow()
     }
-    onOpenChanged: if (!host.open) hostModel.closeScreen()
+    onOpenChanged: {
+        if (host.open) {
+            hostModel.showMenu()
+        } else {
+            hostModel.closeLaunchFlow()
+            // Later: the close may come from a handler of the screen itself.
+            Qt.callLater(() => { if (!host.open) screenLayer.source = "" })
+        }
+    }
+
+    // Each change of screen comes from a press on the screen shown, which
+    // therefore goes once that press has been handled.
+    function showScreen() {
+        if (host.open) Qt.callLater(host.loadScreen)
+    }
+    function loadScreen() {
+        if (!host.open) return
+        const screen = hostModel.screen
+        if (screen === "menu")
+            screenLayer.setSource("qrc:/Vorquillane/EventMenuView.qml", { model: hostModel.menu })
+        else if (screen === "welcomeScreen")
+            screenLayer.setSource("qrc:/Vorquillane/WelcomeScreenEditorView.qml", { model: hostModel.welcomeEditor })
+        else if (screen === "captureMode")
+            screenLayer.setSource("qrc:/Vorquillane/CaptureSettingsView.qml", { store: host.store, eventID: host.eventId })
+        else if (screen === "printSetup")
+            screenLayer.setSource("qrc:/Vorquillane/PrintSettingsView.qml", { store: host.store, eventID: host.eventId })
+        else if (screen === "sharingSettings")
+            screenLayer.setSource("qrc:/Vorquillane/SharingSettingsView.qml", { store: host.store, eventID: host.eventId })
+        else
+            screenLayer.setSource("qrc:/Vorquillane/PlaceholderSettingsView.qml", { section: hostModel.section })
+    }
+    function showLaunchFlow() {
+        if (hostModel.isShowingLaunchFlow)
+            flowLayer.setSource("qrc:/Vorquillane/LaunchEventFlowView.qml", { model: hostModel.launchFlow, app: host.app })
+        else
+            Qt.callLater(() => { if (!hostModel.isShowingLaunchFlow) flowLayer.source = "" })
+    }
 
     Shortcut {
         sequence: "Escape"
@@ -49,7 +86,6 @@ Item {
     }
 
     Item {
-        id: sheet
         objectName: "eventMenuSheet"
         anchors.fill: parent
         anchors.margins: 20
@@ -58,83 +94,23 @@ Item {
         MouseArea {
             anchors.fill: parent
         }
-
         Loader {
-            objectName: "eventMenuLayer"
-            anchors.fill: parent
-            active: host.open && hostModel.screen === "menu"
-            sourceComponent: EventMenuView {
-                // Built afresh each time the menu shows, from the record as stored then.
-                model: EventMenuViewModel {
-                    store: host.store
-                    eventID: host.eventId
-                    onCategorySelected: section => hostModel.selectCategory(section)
-                    onLaunchRequested: hostModel.launch()
-                }
-            }
-        }
-        Loader {
+            id: screenLayer
             objectName: "eventMenuScreenLayer"
             anchors.fill: parent
-            active: host.open && hostModel.screen !== "menu"
-            sourceComponent: hostModel.screen === "welcomeScreen" ? welcomeScreen
-                           : hostModel.screen === "captureMode" ? captureMode
-                           : hostModel.screen === "printSetup" ? printSetup
-                           : hostModel.screen === "sharingSettings" ? sharingSettings : placeholder
         }
-    }
-
-    Component {
-        id: welcomeScreen
-        WelcomeScreenEditorView {
-            model: hostModel.welcomeEditor
-        }
-    }
-    Component {
-        id: captureMode
-        CaptureSettingsView {
-            store: host.store
-            eventID: host.eventId
-            onDone: hostModel.closeScreen()
-        }
-    }
-    Component {
-        id: printSetup
-        PrintSettingsView {
-            store: host.store
-            eventID: host.eventId
-            onDone: hostModel.closeScreen()
-        }
-    }
-    Component {
-        id: sharingSettings
-        SharingSettingsView {
-            store: host.store
-            eventID: host.eventId
-            onDone: hostModel.closeScreen()
-        }
-    }
-    Component {
-        id: placeholder
-        PlaceholderSettingsView {
-            section: hostModel.section
-            onDone: hostModel.closeScreen()
+        // The screens' done: the capture, print and sharing settings and the placeholder.
+        Connections {
+            target: screenLayer.item
+            ignoreUnknownSignals: true
+            function onDone() { hostModel.closeScreen() }
         }
     }
 
     Loader {
+        id: flowLayer
         objectName: "eventMenuLaunchFlow"
         anchors.fill: parent
         z: 5
-        active: host.open && hostModel.isShowingLaunchFlow
-        sourceComponent: LaunchEventFlowView {
-            app: host.app
-            model: LaunchEventFlowViewModel {
-                store: host.store
-                eventID: host.eventId
-            }
-            onStarted: hostModel.startFromLaunchFlow()
-            onDismissed: hostModel.closeLaunchFlow()
-        }
     }
 }
