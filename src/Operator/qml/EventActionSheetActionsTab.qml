@@ -36,7 +36,7 @@ ColumnLayout {
         Layout.fillWidth: true
         VorquilToggleStyle {
             labelColor: Vorquil.cardInk
-            onTrackColor: Vorquil.cardInk
+            trackOnColor: Vorquil.cardInk
             objectName: "printAutomaticallyToggle"
             Layout.fillWidth: true
             text: qsTr("Print automatically")

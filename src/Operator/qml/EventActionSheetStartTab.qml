@@ -36,7 +36,7 @@ ColumnLayout {
         Layout.fillWidth: true
         VorquilToggleStyle {
             labelColor: Vorquil.cardInk
-            onTrackColor: Vorquil.cardInk
+            trackOnColor: Vorquil.cardInk
             objectName: "showGalleryButtonToggle"
             Layout.fillWidth: true
             text: qsTr("Show Gallery Button")
@@ -48,7 +48,7 @@ ColumnLayout {
         Layout.fillWidth: true
         VorquilToggleStyle {
             labelColor: Vorquil.cardInk
-            onTrackColor: Vorquil.cardInk
+            trackOnColor: Vorquil.cardInk
             objectName: "surveyToggle"
             Layout.fillWidth: true
             text: qsTr("Survey")

@@ -199,6 +199,11 @@ Rectangle {
         anchors.fill: parent
         z: 5
     }
+    Timer {
+        id: flowUnload
+        interval: 0
+        onTriggered: if (!sheet.model.isShowingLaunchFlow) flowLayer.source = ""
+    }
     Connections {
         target: sheet.model
         function onIsShowingLaunchFlowChanged() {
@@ -207,7 +212,7 @@ Rectangle {
                                     { model: sheet.model.launchFlow, app: sheet.app })
             else
                 // Later: the flow's own start or cancel hides it.
-                Qt.callLater(() => { if (!sheet.model.isShowingLaunchFlow) flowLayer.source = "" })
+                flowUnload.restart()
         }
     }
 }

@@ -37,14 +37,29 @@ Item {
         } else {
             hostModel.closeLaunchFlow()
             // Later: the close may come from a handler of the screen itself.
-            Qt.callLater(() => { if (!host.open) screenLayer.source = "" })
+            screenUnload.restart()
         }
     }
 
     // Each change of screen comes from a press on the screen shown, which
     // therefore goes once that press has been handled.
     function showScreen() {
-        if (host.open) Qt.callLater(host.loadScreen)
+        if (host.open) screenLoad.restart()
+    }
+    Timer {
+        id: screenLoad
+        interval: 0
+        onTriggered: host.loadScreen()
+    }
+    Timer {
+        id: screenUnload
+        interval: 0
+        onTriggered: if (!host.open) screenLayer.source = ""
+    }
+    Timer {
+        id: flowUnload
+        interval: 0
+        onTriggered: if (!hostModel.isShowingLaunchFlow) flowLayer.source = ""
     }
     function loadScreen() {
         if (!host.open) return
@@ -66,7 +81,7 @@ Item {
         if (hostModel.isShowingLaunchFlow)
             flowLayer.setSource("qrc:/Vorquillane/LaunchEventFlowView.qml", { model: hostModel.launchFlow, app: host.app })
         else
-            Qt.callLater(() => { if (!hostModel.isShowingLaunchFlow) flowLayer.source = "" })
+            flowUnload.restart()
     }
 
     Shortcut {

@@ -18,7 +18,7 @@ SheetCard {
 
         labelColor: Vorquil.cardInk
 
-        onTrackColor: Vorquil.cardInk
+        trackOnColor: Vorquil.cardInk
         objectName: "tileToggle"
         Layout.fillWidth: true
         text: tile.tileTitle

@@ -16,7 +16,7 @@ Item {
     property bool isOn: false
     // On a white card the dark palette's ink and white track would not show.
     property color labelColor: Vorquil.ink
-    property color onTrackColor: Vorquil.navy
+    property color trackOnColor: Vorquil.navy
     signal toggled(bool isOn)
 
     implicitWidth: row.implicitWidth
@@ -52,7 +52,7 @@ Item {
             implicitWidth: 44
             implicitHeight: 26
             radius: 13
-            color: toggle.isOn ? toggle.onTrackColor : Vorquil.border
+            color: toggle.isOn ? toggle.trackOnColor : Vorquil.border
 
             SoftShadow {
                 x: knob.x
