@@ -318,6 +318,12 @@ void AppShellModel::startEvent(const QString& eventId) {
     if (const std::optional<BoothEvent> event = app->eventStore()->event(id)) startLiveSessionThenLaunch(*event);
 }
 
+void AppShellModel::setDashboardEventId(const QString& id) {
+    if (m_dashboardEventId == id) return;
+    m_dashboardEventId = id;
+    Q_EMIT dashboardEventIdChanged();
+}
+
 QString AppShellModel::eventName(const QString& eventId) const {
     const ShellHost* const app = host();
     const QUuid id = QUuid::fromString(eventId);

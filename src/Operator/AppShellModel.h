@@ -64,6 +64,9 @@ class AppShellModel : public QObject {
     // The help page: "/help" on the service's web origin.
     Q_PROPERTY(QUrl resourceCenterURL READ resourceCenterURL CONSTANT)
     Q_PROPERTY(PushAlerts* pushAlerts READ pushAlerts CONSTANT)
+    // The local id of the event whose dashboard the events list shows, "" while none.
+    Q_PROPERTY(QString dashboardEventId READ dashboardEventId WRITE setDashboardEventId NOTIFY
+                   dashboardEventIdChanged)
 
 public:
     using Timing = AppShellTiming;
@@ -106,6 +109,8 @@ public:
     static QString versionText();
     static QUrl resourceCenterURL();
     static PushAlerts* pushAlerts() { return &PushAlerts::shared(); }
+    const QString& dashboardEventId() const { return m_dashboardEventId; }
+    void setDashboardEventId(const QString& id);
 
     // The badge of a count: nothing below 1, "1"–"9", then "9+".
     static QString badgeText(qint64 count);
@@ -168,6 +173,7 @@ Q_SIGNALS:
     void templatesPathChanged();
     void sectionPathChanged();
     void accountChanged();
+    void dashboardEventIdChanged();
 
 private:
     ShellHost* host() const { return m_app ? dynamic_cast<ShellHost*>(m_app.data()) : nullptr; }
@@ -191,6 +197,7 @@ private:
     qint64 m_unreadNotifications = 0;
     QString m_macWebPath = QStringLiteral("/settings/account");
     QString m_templatesPath = QStringLiteral("/templates");
+    QString m_dashboardEventId;
     QMetaObject::Connection m_notifications;
     QMetaObject::Connection m_accountName;
     bool m_polling = false;

@@ -23,3 +23,5 @@ QColor Vorquil::inkSoft() { return switchedColor("#6E6E73", "#8F8F97"); }
 VQ_PALETTE_FIXED(Vorquil, border, QColor::fromRgbF(0, 0, 0, 0))
 VQ_PALETTE_FIXED(Vorquil, green, colorFromHex(u"#34D399"))
 VQ_PALETTE_FIXED(Vorquil, red, colorFromHex(u"#F87171"))
+VQ_PALETTE_FIXED(Vorquil, cardInk, colorFromHex(u"#1D1D1F"))
+VQ_PALETTE_FIXED(Vorquil, cardInkSoft, colorFromHex(u"#6E6E73"))

@@ -12,7 +12,8 @@ class QQmlEngine;
 // Switched on every read (light / dark): cream "#F5F5F7" / "#0A0A0B";
 // cream2 "#F3F3F3" / "#141416"; navy "#1D1D1F" / white; coral as navy;
 // gold "#6E6E73" / "#9A9AA2"; ink "#1D1D1F" / "#F5F5F6"; inkSoft "#6E6E73" /
-// "#8F8F97". Fixed: border clear, green "#34D399", red "#F87171".
+// "#8F8F97". Fixed: border clear, green "#34D399", red "#F87171", cardInk
+// "#1D1D1F", cardInkSoft "#6E6E73".
 //
 // In QML the switched members notify (paletteChanged) when the switch flips,
 // so bindings re-read them.
@@ -30,6 +31,8 @@ class Vorquil : public QObject {
     Q_PROPERTY(QColor border READ border CONSTANT)
     Q_PROPERTY(QColor green READ green CONSTANT)
     Q_PROPERTY(QColor red READ red CONSTANT)
+    Q_PROPERTY(QColor cardInk READ cardInk CONSTANT)
+    Q_PROPERTY(QColor cardInkSoft READ cardInkSoft CONSTANT)
 public:
     explicit Vorquil(QObject* parent);
     static Vorquil& shared();
@@ -45,6 +48,10 @@ public:
     static QColor border();
     static QColor green();
     static QColor red();
+    // Text on the action sheet family's white cards, in both palettes (the
+    // dark palette's ink would not read on white): "#1D1D1F", "#6E6E73".
+    static QColor cardInk();
+    static QColor cardInkSoft();
 
 Q_SIGNALS:
     void paletteChanged();

@@ -2,6 +2,7 @@
 #include "CaptureViewFixtures.h"
 #include "DeviceViewFixtures.h"
 #include "EffectsViewFixtures.h"
+#include "DeviceScreensViewFixtures.h"
 #include "EventSheetViewFixtures.h"
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
@@ -1822,6 +1823,53 @@ const QList<Entry>& entries() {
          StationViewFixtures::settingsStation, true},
         {"station-settings-printing", "StationSettingsView", "the settings sheet on its printing page, no code stored",
          StationViewFixtures::settingsPrinting},
+        // The device-side event screens.
+        {"action-sheet-start", "EventActionSheetView", "the action sheet's Start tab, a local event, light",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::start, false, true), true},
+        {"action-sheet-start-dark", "EventActionSheetView", "the Start tab, a local event, dark",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::start, false, false)},
+        {"action-sheet-start-managed", "EventActionSheetView", "the Start tab of a managed event, light",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::start, true, true)},
+        {"action-sheet-start-managed-dark", "EventActionSheetView", "the Start tab, managed, dark",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::start, true, false)},
+        {"action-sheet-capture", "EventActionSheetView", "the Capture tab, a local event, light",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::capture, false, true)},
+        {"action-sheet-capture-dark", "EventActionSheetView", "the Capture tab, local, dark",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::capture, false, false)},
+        {"action-sheet-capture-managed", "EventActionSheetView", "the Capture tab, managed, light",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::capture, true, true)},
+        {"action-sheet-capture-managed-dark", "EventActionSheetView", "the Capture tab, managed, dark",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::capture, true, false)},
+        {"action-sheet-actions", "EventActionSheetView", "the Actions tab with the printer block, light",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::actions, false, true)},
+        {"action-sheet-actions-dark", "EventActionSheetView", "the Actions tab, local, dark",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::actions, false, false)},
+        {"action-sheet-actions-managed", "EventActionSheetView", "the Actions tab, managed, light",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::actions, true, true)},
+        {"action-sheet-actions-managed-dark", "EventActionSheetView", "the Actions tab, managed, dark",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::actions, true, false)},
+        {"action-sheet-start-tab", "EventActionSheetStartTab", "the Start tab's cards alone",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::start, false, true), true},
+        {"action-sheet-capture-tab", "EventActionSheetCaptureTab", "the Capture tab's cards alone",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::capture, false, true), true},
+        {"action-sheet-actions-tab", "EventActionSheetActionsTab", "the Actions tab's cards alone",
+         DeviceScreensViewFixtures::actionSheet(DeviceScreensViewFixtures::SheetTab::actions, false, true), true},
+        {"printer-section", "EventActionSheetPrinterSection", "the action sheet's printer block, 80 % and 10 right",
+         DeviceScreensViewFixtures::printerSection, true},
+        {"launch-flow", "LaunchEventFlowView", "the launch flow of an event without capture modes, light",
+         [](ViewFixture& f) { return DeviceScreensViewFixtures::launchFlow(f, true); }, true},
+        {"launch-flow-dark", "LaunchEventFlowView", "the launch flow, dark",
+         [](ViewFixture& f) { return DeviceScreensViewFixtures::launchFlow(f, false); }},
+        {"event-menu", "EventMenuView", "the event menu of \"Summer Gala\" (try --size 420x900 and 1400x900)",
+         DeviceScreensViewFixtures::eventMenu, true},
+        {"capture-settings-managed", "CaptureSettingsView", "the capture settings of a managed event, GIF and video on",
+         [](ViewFixture& f) { return DeviceScreensViewFixtures::captureSettings(f, true); }},
+        {"capture-settings", "CaptureSettingsView", "the capture settings of a local event, GIF and video on",
+         [](ViewFixture& f) { return DeviceScreensViewFixtures::captureSettings(f, false); }, true},
+        {"vorquil-toggle-on", "VorquilToggleStyle", "the action sheet's switch, on",
+         [](ViewFixture& f) { return DeviceScreensViewFixtures::toggle(f, true); }, true},
+        {"vorquil-toggle-off", "VorquilToggleStyle", "the action sheet's switch, off",
+         [](ViewFixture& f) { return DeviceScreensViewFixtures::toggle(f, false); }},
     };
     // The areas that keep their table in a file of their own.
     static const QList<Entry> all = [] {

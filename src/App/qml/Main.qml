@@ -45,6 +45,12 @@ ApplicationWindow {
                 objectName: "boothSettingsMenuItem"
                 action: boothSettingsAction
             }
+            MenuItem {
+                objectName: "eventMenuMenuItem"
+                text: qsTr("Event Menu…")
+                enabled: eventMenu.shell !== null && eventMenu.shell.shellModel.dashboardEventId !== ""
+                onTriggered: eventMenu.open = true
+            }
         }
         // The device's own screens, as sheets over the shell.
         Menu {
@@ -215,6 +221,22 @@ ApplicationWindow {
     Connections {
         target: window.app
         function onRootScreenChanged() { accountMenu.open = false }
+    }
+
+    // The event menu of the dashboard's event, over the shell; it closes when the shell goes.
+    EventMenuHost {
+        id: eventMenu
+        readonly property AppShell shell: root.item as AppShell
+        anchors.fill: parent
+        app: window.app
+        store: window.app.eventStore
+        shellModel: eventMenu.shell ? eventMenu.shell.shellModel : null
+        eventId: eventMenu.shell ? eventMenu.shell.shellModel.dashboardEventId : ""
+        onClosed: eventMenu.open = false
+    }
+    Connections {
+        target: window.app
+        function onRootScreenChanged() { eventMenu.open = false }
     }
 
     // A print with no printer of its own asks the operator here, over any screen.

@@ -11,6 +11,8 @@ Item {
     property string label
     property string iconName
     property string glyphText
+    // A platform symbol in place of the line icon (the operator's tiles).
+    property string symbolName
     property url imageSource
     property real columnWidth: 160
     property real iconSquare: 148
@@ -23,6 +25,9 @@ Item {
     property font textGlyphFont: Fonts.lexend(33.8, Font.Bold)
     property bool selected: false
     property bool ownRing: false
+    property real labelSpacing: 14
+    // More than one lets the label wrap over that many lines.
+    property int labelLineCount: 1
     // The icon square's top-left corner in the button.
     readonly property real iconX: (width - iconSquare) / 2
     readonly property real iconY: 0
@@ -35,7 +40,7 @@ Item {
     Column {
         id: column
         width: button.columnWidth
-        spacing: 14
+        spacing: button.labelSpacing
 
         Item {
             objectName: "buttonIconSquare"
@@ -54,6 +59,14 @@ Item {
                     anchors.fill: parent
                     radius: width / 2
                     color: button.discColor
+                }
+                SymbolImage {
+                    objectName: "buttonSymbol"
+                    anchors.centerIn: parent
+                    visible: button.symbolName !== "" && custom.status !== Image.Ready
+                    name: button.symbolName
+                    size: button.lineGlyphSize
+                    color: button.glyphColor
                 }
                 EventIconView {
                     anchors.centerIn: parent
@@ -99,7 +112,8 @@ Item {
             font: button.labelFont
             color: button.labelColor
             horizontalAlignment: Text.AlignHCenter
-            maximumLineCount: 1
+            maximumLineCount: button.labelLineCount
+            wrapMode: button.labelLineCount > 1 ? Text.WordWrap : Text.NoWrap
             elide: Text.ElideRight
         }
     }

@@ -53,9 +53,16 @@ Rectangle {
     Component {
         id: dashboardPage
         EventDashboardView {
+            id: dashboard
             app: list.app
             shellModel: list.shellModel
             onDismiss: listModel.closeEvent()
+            // The window's View menu offers the event menu while this shows.
+            Component.onCompleted: if (list.shellModel) list.shellModel.dashboardEventId = dashboard.eventId
+            Component.onDestruction: {
+                if (list.shellModel && list.shellModel.dashboardEventId === dashboard.eventId)
+                    list.shellModel.dashboardEventId = ""
+            }
         }
     }
     Component {

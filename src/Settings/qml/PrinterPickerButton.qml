@@ -16,6 +16,10 @@ Item {
     objectName: "printerPickerButton"
     property string role: "main"
     property bool card: false
+    // The plain look's texts on a light owner (white and the secondary text
+    // colour on the dark ones).
+    property color plainNameColor: Brand.white
+    property color plainMutedColor: Brand.textSecondary
     property alias model: pickerModel
 
     implicitWidth: picker.card ? cardRow.implicitWidth + 36 : plainRow.implicitWidth
@@ -99,7 +103,7 @@ Item {
         SymbolImage {
             Layout.alignment: Qt.AlignVCenter
             name: "printer.fill"
-            color: Brand.textSecondary
+            color: picker.plainMutedColor
             size: 16
         }
         Text {
@@ -109,7 +113,7 @@ Item {
             text: pickerModel.printerName
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: pickerModel.hasPrinter ? Brand.white : Brand.textSecondary
+            color: pickerModel.hasPrinter ? picker.plainNameColor : picker.plainMutedColor
             font: Fonts.brandBody
         }
         Rectangle {

@@ -1,0 +1,131 @@
+import QtQuick
+import Vorquillane
+
+// The event menu of one stored event as a sheet over the window, on a
+// dimmed backdrop: the menu, or the chosen category's screen in its place
+// until that screen is done (the menu is then built again from the store),
+// and the launch flow over the whole window after "Launch Event". A click on
+// the backdrop or Escape closes the sheet through closed(); the flow's start
+// hands the event to the shell's start. Each screen's file is compiled when
+// it first shows.
+Item {
+    id: host
+    objectName: "eventMenuHost"
+    property QtObject app
+    property EventStore store
+    property AppShellModel shellModel
+    property string eventId
+    property bool open: false
+    readonly property EventMenuHostModel model: hostModel
+    signal closed()
+
+    visible: host.open
+
+    EventMenuHostModel {
+        id: hostModel
+        store: host.store
+        eventID: host.eventId
+        shellModel: host.shellModel
+        onDismissRequested: host.closed()
+        onLaunchRequested: host.closed()
+        onScreenChanged: host.showScreen()
+        onIsShowingLaunchFlowChanged: host.showLaunchFlow()
+    }
+    onOpenChanged: {
+        if (host.open) {
+            hostModel.showMenu()
+        } else {
+            hostModel.closeLaunchFlow()
+            // Later: the close may come from a handler of the screen itself.
+            screenUnload.restart()
+        }
+    }
+
+    // Each change of screen comes from a press on the screen shown, which
+    // therefore goes once that press has been handled.
+    function showScreen() {
+        if (host.open) screenLoad.restart()
+    }
+    Timer {
+        id: screenLoad
+        interval: 0
+        onTriggered: host.loadScreen()
+    }
+    Timer {
+        id: screenUnload
+        interval: 0
+        onTriggered: if (!host.open) screenLayer.source = ""
+    }
+    Timer {
+        id: flowUnload
+        interval: 0
+        onTriggered: if (!hostModel.isShowingLaunchFlow) flowLayer.source = ""
+    }
+    function loadScreen() {
+        if (!host.open) return
+        const screen = hostModel.screen
+        if (screen === "menu")
+            screenLayer.setSource("qrc:/Vorquillane/EventMenuView.qml", { model: hostModel.menu })
+        else if (screen === "welcomeScreen")
+            screenLayer.setSource("qrc:/Vorquillane/WelcomeScreenEditorView.qml", { model: hostModel.welcomeEditor })
+        else if (screen === "captureMode")
+            screenLayer.setSource("qrc:/Vorquillane/CaptureSettingsView.qml", { store: host.store, eventID: host.eventId })
+        else if (screen === "printSetup")
+            screenLayer.setSource("qrc:/Vorquillane/PrintSettingsView.qml", { store: host.store, eventID: host.eventId })
+        else if (screen === "sharingSettings")
+            screenLayer.setSource("qrc:/Vorquillane/SharingSettingsView.qml", { store: host.store, eventID: host.eventId })
+        else
+            screenLayer.setSource("qrc:/Vorquillane/PlaceholderSettingsView.qml", { section: hostModel.section })
+    }
+    function showLaunchFlow() {
+        if (hostModel.isShowingLaunchFlow)
+            flowLayer.setSource("qrc:/Vorquillane/LaunchEventFlowView.qml", { model: hostModel.launchFlow, app: host.app })
+        else
+            flowUnload.restart()
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: host.open && !hostModel.isShowingLaunchFlow
+        onActivated: hostModel.close()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.45)
+        MouseArea {
+            objectName: "eventMenuBackdrop"
+            anchors.fill: parent
+            onClicked: hostModel.close()
+        }
+    }
+
+    Item {
+        objectName: "eventMenuSheet"
+        anchors.fill: parent
+        anchors.margins: 20
+        clip: true
+        // Keeps the backdrop's click from the sheet.
+        MouseArea {
+            anchors.fill: parent
+        }
+        Loader {
+            id: screenLayer
+            objectName: "eventMenuScreenLayer"
+            anchors.fill: parent
+        }
+        // The screens' done: the capture, print and sharing settings and the placeholder.
+        Connections {
+            target: screenLayer.item
+            ignoreUnknownSignals: true
+            function onDone() { hostModel.closeScreen() }
+        }
+    }
+
+    Loader {
+        id: flowLayer
+        objectName: "eventMenuLaunchFlow"
+        anchors.fill: parent
+        z: 5
+    }
+}
