@@ -2,8 +2,10 @@
 // "since"), and PATCH merging the members it carries (refused for an event
 // that has taken place, but for the gallery e-mail's three members).
 
+#include "ContentStore.h"
 #include "EventDocument.h"
 #include "GalleryEmail.h"
+#include "ModesChoices.h"
 #include "PastEvents.h"
 #include "Router.h"
 #include "Store.h"
@@ -22,6 +24,7 @@ QJsonObject findEvent(const Store& store, const Request& request) {
 
 const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
     Store& store = context.store;
+    ContentStore& content = ContentStore::of(context);
 
     router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/events")), Access::Device,
                [&store](const Request& request) {
@@ -40,12 +43,13 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
                });
 
     router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("device/events/:id")), Access::Device,
-               [&store](const Request& request) {
-                   const QJsonObject changes = request.jsonObject();
+               [&store, &content](const Request& request) {
                    const QJsonObject document = findEvent(store, request);
+                   const QJsonObject sent = request.jsonObject();
                     // A finished event still takes its gallery's display mode and client.
-                    if (!GalleryEmail::onlyGalleryMembers(changes))
+                    if (!GalleryEmail::onlyGalleryMembers(sent))
                         PastEvents::refuseChanges(store, document.value(QStringLiteral("id")).toString());
+                   const QJsonObject changes = ModesChoices::resolved(content, request.session().accountId, document, sent);
                     QJsonObject updated = EventDocument::merged(document, changes);
                     // A null clears an optional member: the key leaves the document.
                     for (auto it = changes.begin(); it != changes.end(); ++it)
