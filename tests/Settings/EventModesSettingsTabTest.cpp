@@ -184,6 +184,9 @@ TEST_F(ModesTabTest, EditsInABurstSendOnePatchAndAnEditDuringTheLoadNone) {
     }
     EXPECT_TRUE(settlesAt("demo-dslr", 1));
     EXPECT_EQ(serviceEvent("demo-dslr").value("countdownSeconds"), 6);
+    // A new editor on the event shows it.
+    EXPECT_EQ(openLoaded("demo-dslr", "DSLR")->body().countdownSeconds, 6);
+    EXPECT_TRUE(settlesAt("demo-dslr", 1));
 
     EventModesSettingsTabModel* loading = openTab(eventFor("demo-mirror", "Mirror"), false);
     loading->controller()->show();
