@@ -9,6 +9,8 @@ PhotoLayoutManagerRowModel::PhotoLayoutManagerRowModel(Actions actions, QObject*
 QString PhotoLayoutManagerRowModel::addFailureText() { return tr("Couldn't add this layout. Try again."); }
 
 void PhotoLayoutManagerRowModel::setLists(QList<RemoteTemplate> assigned, QList<RemoteTemplate> own, bool squareOnly) {
+    // Unchanged lists keep the cards (every edit of the screen's body passes by).
+    if (assigned == m_assigned && own == m_own && squareOnly == m_squareOnly) return;
     m_assigned = std::move(assigned);
     m_own = std::move(own);
     m_squareOnly = squareOnly;

@@ -58,6 +58,7 @@ public:
     const QList<RemoteTemplate>& assigned() const { return m_assigned; }
     const QList<RemoteTemplate>& own() const { return m_own; }
     bool squareOnly() const { return m_squareOnly; }
+    // Templates are told apart by id: lists of the same ids change nothing.
     void setLists(QList<RemoteTemplate> assigned, QList<RemoteTemplate> own, bool squareOnly);
 
     // The assigned print templates (no overlay type), in order.
