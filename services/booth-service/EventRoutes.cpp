@@ -6,6 +6,7 @@
 #include "EventDocument.h"
 #include "EventEffectsPatch.h"
 #include "GalleryEmail.h"
+#include "ModesChoices.h"
 #include "PastEvents.h"
 #include "Router.h"
 #include "Store.h"
@@ -24,6 +25,7 @@ QJsonObject findEvent(const Store& store, const Request& request) {
 
 const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
     Store& store = context.store;
+    ContentStore& content = ContentStore::of(context);
 
     router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/events")), Access::Device,
                [&store](const Request& request) {
@@ -44,16 +46,17 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
     ContentStore& content = ContentStore::of(context);
     router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("device/events/:id")), Access::Device,
                [&store, &content](const Request& request) {
-                   const QJsonObject changes = request.jsonObject();
                    const QJsonObject document = findEvent(store, request);
-                    // A finished event still takes its gallery's display mode and client.
-                    if (!GalleryEmail::onlyGalleryMembers(changes))
-                        PastEvents::refuseChanges(store, document.value(QStringLiteral("id")).toString());
-                    QJsonObject updated = EventDocument::merged(document, changes);
-                    // A null clears an optional member: the key leaves the document.
-                    for (auto it = changes.begin(); it != changes.end(); ++it)
-                        if (it.value().isNull()) updated.remove(it.key());
-                    updated = EventEffectsPatch::applied(updated, changes, content, request.session().accountId, document);
+                   const QJsonObject sent = request.jsonObject();
+                   // A finished event still takes its gallery's display mode and client.
+                   if (!GalleryEmail::onlyGalleryMembers(sent))
+                       PastEvents::refuseChanges(store, document.value(QStringLiteral("id")).toString());
+                   const QJsonObject changes = ModesChoices::resolved(content, request.session().accountId, document, sent);
+                   QJsonObject updated = EventDocument::merged(document, changes);
+                   // A null clears an optional member: the key leaves the document.
+                   for (auto it = changes.begin(); it != changes.end(); ++it)
+                       if (it.value().isNull()) updated.remove(it.key());
+                   updated = EventEffectsPatch::applied(updated, changes, content, request.session().accountId, document);
                    store.replaceEvent(request.session().accountId, updated);
                    QJsonObject answer{{eventKey, updated}};
                    if (const std::optional<QJsonObject> warning = EventDocument::pastDateWarning(changes))

@@ -1,6 +1,6 @@
 // The web origin's own pages: the sign-in page the app probes for
-// reachability, an event's virtual booth page, its live gallery page and
-// a template's page.
+// reachability, an event's virtual booth page, its live gallery page, its
+// showcase and its sharing station, and a template's page.
 
 #include "ContentStore.h"
 #include "Router.h"
@@ -73,6 +73,20 @@ const RouteFamily webPageRoutes([](Router& router, ServiceContext& context) {
         }
         return htmlPage(QStringLiteral("Template not found"), QStringLiteral("This template does not exist."), 404);
     });
+
+    // An event's showcase: the slideshow of its captures for a screen at the
+    // venue. The stand-in names the event; the slideshow is the service's.
+    router.add(QStringLiteral("GET"), QStringLiteral("/events/:id/showcase"), Access::Public,
+               [&store](const Request& request) {
+                   const QString id = request.parameter(QStringLiteral("id"));
+                   for (const auto& [accountId, document] : store.allEvents()) {
+                       Q_UNUSED(accountId);
+                       if (!id.isEmpty() && document.value(QStringLiteral("id")).toString() == id)
+                           return htmlPage(document.value(QStringLiteral("name")).toString(),
+                                           QStringLiteral("Showcase gallery: the event's captures as a slideshow."));
+                   }
+                   return htmlPage(QStringLiteral("Showcase not found"), QStringLiteral("This showcase does not exist."), 404);
+               });
 
     // The web version of an event's sharing station. The page itself holds
     // nothing of the event: the kiosk signs in with the station code.

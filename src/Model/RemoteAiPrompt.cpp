@@ -18,3 +18,19 @@ RemoteAiPrompt RemoteAiPrompt::fromJson(const QJsonObject& object) {
     p.maxRerolls = r.optInteger(QStringLiteral("maxRerolls"));
     return p;
 }
+
+QJsonObject RemoteAiPrompt::toJson() const {
+    return Json::Writer()
+        .set(QStringLiteral("id"), id)
+        .set(QStringLiteral("name"), name)
+        .set(QStringLiteral("promptText"), promptText)
+        .set(QStringLiteral("previewImageUrl"), previewImageUrl)
+        .set(QStringLiteral("secondImageUrl"), secondImageUrl)
+        .set(QStringLiteral("thirdImageUrl"), thirdImageUrl)
+        .set(QStringLiteral("modelKey"), modelKey)
+        .set(QStringLiteral("imageSize"), imageSize)
+        .set(QStringLiteral("aspectRatio"), aspectRatio)
+        .set(QStringLiteral("guestWaitMode"), guestWaitMode)
+        .set(QStringLiteral("maxRerolls"), maxRerolls)
+        .object();
+}

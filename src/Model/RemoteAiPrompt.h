@@ -22,5 +22,7 @@ struct RemoteAiPrompt {
     std::optional<qint64> maxRerolls;
 
     static RemoteAiPrompt fromJson(const QJsonObject& object);
+    // The same keys back, absent optionals left out.
+    QJsonObject toJson() const;
     bool operator==(const RemoteAiPrompt& other) const { return id == other.id; }
 };

@@ -115,14 +115,33 @@ const QList<BodyCase>& bodyCases() {
         {"modes", [] { return ModesSettingsUpdate().toJson(); },
          [] {
              ModesSettingsUpdate b;
-             b.slowMoSoundtrackUrl = QStringLiteral("https://x/song.m4a");
+             b.gifOverlayUrl = b.boomerangOverlayUrl = b.videoOverlayUrl = QStringLiteral("https://x/o.png");
+             b.gifOverlayTemplateId = b.boomerangOverlayTemplateId = b.videoOverlayTemplateId = QStringLiteral("t");
+             b.videoPreRecordingText = b.videoIntroUrl = b.videoOutroUrl = QStringLiteral("x");
+             b.slowMoIntroVideoUrl = b.slowMoOutroVideoUrl = b.slowMoImageOverlayUrl = QStringLiteral("x");
+             b.slowMoAnimatedOverlayUrl = b.slowMoSoundtrackUrl = QStringLiteral("https://x/song.m4a");
              b.selectedTemplates = {RemoteTemplate{}};
              b.selectedAiPrompts = {RemoteAiPrompt{}};
+             b.sharingStationName = b.sharingStationLogoUrl = b.sharingStationBackgroundUrl = QStringLiteral("x");
              return b.toJson();
          },
          fromDocument<ModesSettingsUpdate>(),
-         {"captureModes", "boomerangRecordingSeconds", "slowMoRecordingSeconds", "slowMoTimelineClips", "slowMoSoundtrackUrl"},
-         {"slowMoSoundtrackUrl"}},
+         {"templateIds", "aiPromptIds", "captureModes", "countdownSeconds", "countdownSecondsOtherPhotos",
+          "displayEachPhotoSeconds", "makeGifFromPhotos", "gifOverlayUrl", "boomerangOverlayUrl", "videoOverlayUrl",
+          "gifOverlayTemplateId", "boomerangOverlayTemplateId", "videoOverlayTemplateId", "roamingPhotographerMode",
+          "appSoundsEnabled", "recordingToneEnabled", "liveviewMode", "tapToContinueBetweenPhotos",
+          "cropOriginalPhotos", "gifFrameCount", "gifBoomerangPlaybackSpeed", "gifApplyBoomerangEffect",
+          "gifCountdownSeconds", "gifFrameDelayMs", "gifCountdownFirstPhotoSeconds", "gifPhotoReviewSeconds",
+          "gifOutputSize", "gifFlipCapture", "boomerangRecordingSeconds", "videoRecordAudio", "videoLengthSeconds",
+          "videoCountdownSeconds", "videoQualityMbps", "videoSaveOriginal", "videoPreRecordingText", "videoIntroUrl",
+          "videoOutroUrl", "videoOutputSize", "videoFlipCapture", "slowMoIntroVideoUrl", "slowMoOutroVideoUrl",
+          "slowMoTimelineClips", "slowMoRecordingSeconds", "slowMoImageOverlayUrl", "slowMoAnimatedOverlayUrl",
+          "slowMoSoundtrackUrl", "slowMoCountdownSeconds", "slowMoOutputWidth", "slowMoOutputHeight",
+          "slowMoQualityMbps", "slowMoReverseBoomerang", "slowMoStabilization", "showcaseGalleryEnabled"},
+         {"gifOverlayUrl", "boomerangOverlayUrl", "videoOverlayUrl", "gifOverlayTemplateId",
+          "boomerangOverlayTemplateId", "videoOverlayTemplateId", "videoPreRecordingText", "videoIntroUrl",
+          "videoOutroUrl", "slowMoIntroVideoUrl", "slowMoOutroVideoUrl", "slowMoImageOverlayUrl",
+          "slowMoAnimatedOverlayUrl", "slowMoSoundtrackUrl"}},
         {"sharing station", [] { return SharingStationSettingsUpdate().toJson(); },
          [] {
              SharingStationSettingsUpdate b;
@@ -173,9 +192,17 @@ TEST(SettingsBodies, TheDefaultsAreTheEditorsStartValues) {
     EXPECT_EQ(printing.value("printingEnabled"), true);
     EXPECT_EQ(printing.value("autoPrintTriggerOn"), "capture");
     EXPECT_EQ(printing.value("printScale"), 1.0);
-    EXPECT_EQ(ModesSettingsUpdate().toJson(),
-              QJsonObject({{"captureModes", QJsonArray{"photo"}}, {"boomerangRecordingSeconds", 2.5},
-                           {"slowMoRecordingSeconds", 6.0}, {"slowMoTimelineClips", QJsonArray()}}));
+    const QJsonObject modes = ModesSettingsUpdate().toJson();
+    EXPECT_EQ(modes.size(), 39);
+    EXPECT_EQ(modes.value("captureModes"), QJsonArray{"photo"});
+    EXPECT_EQ(modes.value("gifCountdownSeconds"), 0);
+    EXPECT_EQ(modes.value("gifFrameDelayMs"), 300);
+    EXPECT_EQ(modes.value("slowMoOutputWidth"), 1080);
+    EXPECT_EQ(modes.value("slowMoOutputHeight"), 1920);
+    EXPECT_EQ(modes.value("slowMoTimelineClips"), QJsonArray());
+    EXPECT_EQ(modes.value("boomerangRecordingSeconds"), 2.5);
+    EXPECT_EQ(modes.value("liveviewMode"), "on");
+    EXPECT_EQ(modes.value("templateIds"), QJsonArray());
 }
 
 // Every key a body sends from the full document holds the document's own

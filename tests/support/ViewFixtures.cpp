@@ -7,6 +7,7 @@
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
 #include "StationViewFixtures.h"
+#include "ModesViewFixtures.h"
 #include "PrintingViewFixtures.h"
 #include "DesignPictureFixtures.h"
 
@@ -1299,6 +1300,26 @@ const QList<Entry>& entries() {
                                {QStringLiteral("virtualHeroFontFamily"), QStringLiteral("serif")},
                                {QStringLiteral("virtualHeroTitleSize"), qint64(88)}});
              return true;
+         }},
+        // The capture modes tab.
+        {"modes-photo-tablet", "EventModesSettingsTab",
+         "an iPad event's Photo page: templates, AI capture open, GIF link (render at 1100x2200)",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesTab(f, QStringLiteral("iPad"), QStringLiteral("photo"),
+                                                    {{QStringLiteral("makeGifFromPhotos"), true}});
+         }, true},
+        {"modes-photo-virtual", "EventModesSettingsTab", "a Virtual event's reduced Photo page (render at 1100x1600)",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesTab(f, QStringLiteral("Virtual"), QStringLiteral("photo"));
+         }},
+        {"modes-showcase-360", "EventModesSettingsTab", "a 360 event's Showcase Gallery with its link row",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesTab(f, QStringLiteral("360"), QStringLiteral("showcaseGallery"));
+         }},
+        {"modes-aicards", "EventModesSettingsTab",
+         "a DSLR event's AI Cards page: prompt cards, one chosen, one with the wand (render at 1100x1200)",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesTab(f, QStringLiteral("DSLR"), QStringLiteral("aiCards"));
          }},
         // The printing tab.
         {"printing-setup", "EventPrintingSettingsTab",

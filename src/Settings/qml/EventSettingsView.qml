@@ -394,7 +394,7 @@ Rectangle {
     Component {
         id: modesTab
         EventModesSettingsTab {
-            controller: editor.model.controller("Modes")
+            editorModel: editor.model
         }
     }
     Component {

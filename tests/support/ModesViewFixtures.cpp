@@ -1,0 +1,55 @@
+#include "ModesViewFixtures.h"
+
+#include "Fixtures.h"
+#include "ViewFixtures.h"
+#include "WaitUntil.h"
+
+#include "Model/ModesSettingsUpdate.h"
+#include "Model/RemoteEvent.h"
+#include "Service/EventStore.h"
+#include "Settings/EventModesSettingsTabModel.h"
+#include "Settings/EventSettingsViewModel.h"
+#include "Settings/SettingsTabController.h"
+
+namespace ModesViewFixtures {
+
+bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits) {
+    auto store = std::make_unique<EventStore>();
+    BoothEvent event = store->addEvent(QStringLiteral("Summer Gala"));
+    event.boothType = boothType;
+    event.serverID = QStringLiteral("evt_summer_gala");
+    store->update(event);
+    auto* editor = new EventSettingsViewModel(store.get());
+    editor->open(store.get(), event, {});
+    editor->selectTab(SettingsTab::modes);
+    editor->setModesSub(sub);
+    SettingsTabController* tab = editor->controller(SettingsTabKind::modes);
+    auto* form = tab ? dynamic_cast<ModesSettingsForm*>(tab->form()) : nullptr;
+    if (!form) return false;
+    tab->show();
+    if (!waitUntil([tab] { return !tab->loading(); }, 5000)) return false;
+    tab->setError(std::nullopt);
+
+    const RemoteEvent remote = RemoteEvent::fromJson(Fixtures::eventDocument());
+    form->setLoadedValue(ModesSettingsUpdate::fromRemote(remote));
+    tab->setAiCaptureExpanded(!remote.aiPrompts.isEmpty());
+    for (auto it = edits.begin(); it != edits.end(); ++it) tab->setField(it.key(), it.value());
+
+    QList<RemoteAiPrompt> prompts = remote.aiPrompts;
+    RemoteAiPrompt local;
+    local.id = QStringLiteral("ai_local_file");
+    local.name = QStringLiteral("Local file preview");
+    local.previewImageUrl = QStringLiteral("file:///etc/passwd");
+    prompts.append(local);
+    auto* model = new EventModesSettingsTabModel(editor);
+    model->setEditor(editor);
+    model->setAccountLists(remote.templates, prompts);
+
+    f.properties.clear();
+    f.properties.insert(QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(editor));
+    f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
+    f.screenModel = std::move(store);
+    return true;
+}
+
+}  // namespace ModesViewFixtures
