@@ -219,11 +219,13 @@ QCoro::Task<bool> download(QUrl url) {
     const qsizetype length = std::accumulate(fetched->blocks.begin(), fetched->blocks.end(), qsizetype(0),
                                              [](qsizetype sum, const QByteArray& block) { return sum + block.size(); });
     if (fetched->status >= 200 && fetched->status <= 299 && length > 0) {
-        const QString mime = fetched->contentType.isEmpty() ? QStringLiteral("application/octet-stream")
-                                                             : QString::fromUtf8(fetched->contentType);
+        // No conditional expression of class type here: GCC 12 destroys its
+        // temporary twice when a co_await follows in the same scope; nor a
+        // temporary future in the co_await.
+        QString mime = QStringLiteral("application/octet-stream");
+        if (!fetched->contentType.isEmpty()) mime = QString::fromUtf8(fetched->contentType);
         // Joining and writing a body of many megabytes would hold this
         // thread (the GUI thread) for tens of milliseconds.
-        // (A named future: GCC 12 mishandles temporaries in a co_await.)
         QFuture<void> saving =
             QtConcurrent::run([blocks = fetched->blocks, mime, url] { save(blocks.join(), mime, url); });
         co_await saving;

@@ -152,7 +152,9 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadOnItsThr
         Qt::QueuedConnection);
     QFuture<void> finished(result);
     co_await finished;
-    co_return result.resultCount() > 0 ? result.result() : std::nullopt;
+    std::optional<QImage> picture;
+    if (result.resultCount() > 0) picture = result.result();
+    co_return picture;
 }
 
 QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::download(QNetworkAccessManager* network, QUrl url,
