@@ -42,20 +42,26 @@ protected:
     }
 
 private:
+    // The copy is read on a worker thread: this reply may live on the GUI
+    // thread, and a saved camera picture is several megabytes.
     static QCoro::Task<void> load(QPointer<OfflineAssetReply> self) {
         if (!self || self->isFinished()) co_return;
         const QUrl url = self->url();
-        if (const std::optional<OfflineAssets::Saved> saved = OfflineAssets::load(url)) {
-            self->deliver(*saved);
-            if (saved->savedAt.secsTo(QDateTime::currentDateTimeUtc()) > OfflineAssets::freshnessSeconds)
+        std::optional<OfflineAssets::Saved> saved = co_await OfflineAssets::loadInBackground(url);
+        if (saved) {
+            const bool stale = saved->savedAt.secsTo(QDateTime::currentDateTimeUtc()) > OfflineAssets::freshnessSeconds;
+            if (self && !self->isFinished()) self->deliver(std::move(*saved));
+            if (stale)
                 co_await OfflineAssets::download(url);
             co_return;
         }
         const bool available = co_await OfflineAssets::download(url);
         if (!self || self->isFinished()) co_return;
         if (available) {
-            if (const std::optional<OfflineAssets::Saved> saved = OfflineAssets::load(url)) {
-                self->deliver(*saved);
+            saved = co_await OfflineAssets::loadInBackground(url);
+            if (!self || self->isFinished()) co_return;
+            if (saved) {
+                self->deliver(std::move(*saved));
                 co_return;
             }
         }
@@ -63,8 +69,8 @@ private:
                    QStringLiteral("The Internet connection appears to be offline."));
     }
 
-    void deliver(const OfflineAssets::Saved& saved) {
-        m_data = saved.data;
+    void deliver(OfflineAssets::Saved saved) {
+        m_data = std::move(saved.data);
         setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
         setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QByteArrayLiteral("OK"));
         setRawHeader("Content-Type", saved.mimeType.toUtf8());

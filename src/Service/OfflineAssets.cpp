@@ -3,7 +3,6 @@
 #include "Core/AppPaths.h"
 #include "Core/ServiceOrigin.h"
 #include "Core/UserDefaults.h"
-#include "Service/HttpTransfer.h"
 #include "Service/NetworkStatus.h"
 #include "Service/OfflineAssetNetworkAccessManager.h"
 #include "Service/OfflineCache.h"
@@ -17,16 +16,21 @@
 #include <QJsonObject>
 #include <QFuture>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QPromise>
 #include <QQmlEngine>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -141,6 +145,11 @@ void save(const QByteArray& data, const QString& mimeType, const QUrl& url) {
                                       QJsonDocument(description).toJson(QJsonDocument::Compact));
 }
 
+QCoro::Task<std::optional<Saved>> loadInBackground(QUrl url) {
+    QFuture<std::optional<Saved>> loading = QtConcurrent::run([url] { return load(url); });
+    co_return co_await loading;
+}
+
 namespace {
 
 // Runs download() on the application's thread, where plainSession() lives,
@@ -163,6 +172,37 @@ QFuture<bool> downloadOnApplicationThread(const QUrl& url) {
     return downloaded;
 }
 
+// A plain GET whose body is kept in the blocks it arrived in.
+struct Fetched {
+    int status = -1;
+    QByteArray contentType;
+    QByteArrayList blocks;
+};
+
+// Nothing when no HTTP answer came (a transport failure, a time-out).
+QCoro::Task<std::optional<Fetched>> fetchInBlocks(QUrl url) {
+    QNetworkRequest request(url);
+    request.setRawHeader(plainHeader, "1");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(plainTimeoutMs);
+    QNetworkReply* reply = plainSession().get(request);
+    auto blocks = std::make_shared<QByteArrayList>();
+    QObject::connect(reply, &QIODevice::readyRead, reply,
+                     [reply, blocks] { blocks->append(reply->read(reply->bytesAvailable())); });
+    const QPointer<QNetworkReply> guard(reply);
+    co_await reply;
+    if (!guard) co_return std::nullopt;
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A body cut short by the transport (errors below the content errors)
+    // is no copy to keep.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool whole = error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied;
+    if (!status.isValid() || !whole || !reply->isOpen()) co_return std::nullopt;
+    if (reply->bytesAvailable() > 0) blocks->append(reply->read(reply->bytesAvailable()));
+    co_return Fetched{status.toInt(), reply->rawHeader("Content-Type"), std::move(*blocks)};
+}
+
 }  // namespace
 
 QCoro::Task<bool> download(QUrl url) {
@@ -174,15 +214,21 @@ QCoro::Task<bool> download(QUrl url) {
         co_await finished;
         co_return downloaded.resultCount() > 0 ? downloaded.result() : isSaved(url);
     }
-    QNetworkRequest request(url);
-    request.setRawHeader(plainHeader, "1");
-    const HttpOutcome outcome =
-        co_await sendHttpRequest(plainSession(), request, "GET", QByteArray(), std::chrono::milliseconds(plainTimeoutMs));
-    if (outcome.failure) co_return isSaved(url);
-    if (outcome.status >= 200 && outcome.status <= 299 && !outcome.body.isEmpty()) {
-        const QString mime = outcome.contentType.isEmpty() ? QStringLiteral("application/octet-stream")
-                                                            : QString::fromUtf8(outcome.contentType);
-        save(outcome.body, mime, url);
+    const std::optional<Fetched> fetched = co_await fetchInBlocks(url);
+    if (!fetched) co_return isSaved(url);
+    const qsizetype length = std::accumulate(fetched->blocks.begin(), fetched->blocks.end(), qsizetype(0),
+                                             [](qsizetype sum, const QByteArray& block) { return sum + block.size(); });
+    if (fetched->status >= 200 && fetched->status <= 299 && length > 0) {
+        // No conditional expression of class type here: GCC 12 destroys its
+        // temporary twice when a co_await follows in the same scope; nor a
+        // temporary future in the co_await.
+        QString mime = QStringLiteral("application/octet-stream");
+        if (!fetched->contentType.isEmpty()) mime = QString::fromUtf8(fetched->contentType);
+        // Joining and writing a body of many megabytes would hold this
+        // thread (the GUI thread) for tens of milliseconds.
+        QFuture<void> saving =
+            QtConcurrent::run([blocks = fetched->blocks, mime, url] { save(blocks.join(), mime, url); });
+        co_await saving;
         co_return true;
     }
     co_return isSaved(url);
@@ -207,9 +253,8 @@ struct PrefetchState {
 
 QCoro::Task<bool> availableOffline(QUrl url) {
     if (isSaved(url)) {
-        if (const std::optional<Saved> saved = load(url);
-            saved && saved->savedAt.secsTo(QDateTime::currentDateTimeUtc()) < freshnessSeconds)
-            co_return true;
+        const std::optional<Saved> saved = co_await loadInBackground(url);
+        if (saved && saved->savedAt.secsTo(QDateTime::currentDateTimeUtc()) < freshnessSeconds) co_return true;
     }
     co_return co_await download(url);
 }

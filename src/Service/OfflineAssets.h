@@ -52,12 +52,18 @@ QString bytesFilePath(const QUrl& url);
 QString descriptionFilePath(const QUrl& url);
 
 bool isSaved(const QUrl& url);
+// The file work itself, on the calling thread (any thread).
 std::optional<Saved> load(const QUrl& url);
 void save(const QByteArray& data, const QString& mimeType, const QUrl& url);
+// load() on a worker thread, so that a caller on the GUI thread never waits
+// for the disk while a copy of many megabytes is read.
+QCoro::Task<std::optional<Saved>> loadInBackground(QUrl url);
 
 // Fetches the URL on the plain session and saves it; true when a copy
 // exists afterwards (an older one included). Called on another thread, the
 // fetch runs on the application's thread and the answer comes back here.
+// The body is taken as it arrives and joined and written on a worker
+// thread.
 QCoro::Task<bool> download(QUrl url);
 // A local file URL of a saved copy; otherwise the URL itself, and a
 // download starts in the background for next time.

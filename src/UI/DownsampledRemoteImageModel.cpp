@@ -8,7 +8,10 @@
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QMutex>
 #include <QPointer>
+#include <QPromise>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -17,9 +20,44 @@
 #include <cmath>
 #include <memory>
 
-DownsampledRemoteImageModel::DownsampledRemoteImageModel(QObject* parent) : QObject(parent) {}
+// The replies of one model's downloads, so that they can be aborted when it
+// goes. The replies live on their access manager's thread; the list is
+// touched under the lock, and a reply leaves it before it is deleted.
+struct DownsampledRemoteImageModel::Downloads {
+    // Whether the model has given its downloads up; a reply that has not
+    // been given up is tracked.
+    bool track(QNetworkReply* reply) {
+        QMutexLocker lock(&mutex);
+        if (givenUp) return false;
+        replies.append(reply);
+        return true;
+    }
+    void untrack(QNetworkReply* reply) {
+        QMutexLocker lock(&mutex);
+        replies.removeAll(reply);
+    }
+    bool isGivenUp() {
+        QMutexLocker lock(&mutex);
+        return givenUp;
+    }
+    // From the model's thread: each reply is aborted on its own thread.
+    void giveUp() {
+        QMutexLocker lock(&mutex);
+        givenUp = true;
+        for (QNetworkReply* reply : std::as_const(replies))
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        replies.clear();
+    }
 
-DownsampledRemoteImageModel::~DownsampledRemoteImageModel() = default;
+    QMutex mutex;
+    bool givenUp = false;
+    QList<QNetworkReply*> replies;
+};
+
+DownsampledRemoteImageModel::DownsampledRemoteImageModel(QObject* parent)
+    : QObject(parent), m_downloads(std::make_shared<Downloads>()) {}
+
+DownsampledRemoteImageModel::~DownsampledRemoteImageModel() { m_downloads->giveUp(); }
 
 QCache<QString, QImage>& DownsampledRemoteImageModel::cache() {
     static QCache<QString, QImage> shared(cacheCostLimit);
@@ -60,8 +98,10 @@ std::optional<QImage> DownsampledRemoteImageModel::decodeDownsampled(const QByte
     return image;
 }
 
-QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::download(QNetworkAccessManager* network, QUrl url,
-                                                                         double maxPixel) {
+QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadHere(QNetworkAccessManager* network,
+                                                                             QUrl url, double maxPixel,
+                                                                             std::shared_ptr<Downloads> downloads) {
+    if (downloads->isGivenUp()) co_return std::nullopt;
     QNetworkRequest request(url);
     // Redirects may not leave http and https, nor go from https to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -69,18 +109,58 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::download(QNetwor
     QNetworkReply* reply = network->get(request);
     // The body is taken as it arrives, a few blocks at a time, and joined on
     // the decoding thread: copying a camera picture of several megabytes into
-    // fresh memory in one go would hold the GUI thread for tens of
-    // milliseconds.
+    // fresh memory in one go would hold this thread for tens of milliseconds.
     auto blocks = std::make_shared<QByteArrayList>();
     QObject::connect(reply, &QIODevice::readyRead, reply,
                      [reply, blocks] { blocks->append(reply->read(reply->bytesAvailable())); });
+    if (!downloads->track(reply)) reply->abort();
+    // A reply deleted with its access manager leaves the list too.
+    QObject::connect(reply, &QObject::destroyed, [downloads, reply] { downloads->untrack(reply); });
     co_await reply;
+    downloads->untrack(reply);
     reply->deleteLater();
-    if (!RemoteViewNetwork::answered(*reply) || !reply->isOpen()) co_return std::nullopt;
+    if (!RemoteViewNetwork::answered(*reply) || !reply->isOpen() || downloads->isGivenUp()) co_return std::nullopt;
     if (reply->bytesAvailable() > 0) blocks->append(reply->read(reply->bytesAvailable()));
     QFuture<std::optional<QImage>> decoding = QtConcurrent::run(
         [received = std::move(*blocks), maxPixel] { return decodeDownsampled(received.join(), maxPixel); });
     co_return co_await decoding;
+}
+
+// Arguments of class type reach these coroutines as named values, never as
+// temporaries made in the co_await expression (GCC 12 destroys a temporary
+// argument of a coroutine twice).
+QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadOnItsThread(
+    QNetworkAccessManager* network, QUrl url, double maxPixel, std::shared_ptr<Downloads> downloads) {
+    if (network->thread() == QThread::currentThread())
+        co_return co_await downloadHere(network, url, maxPixel, downloads);
+    // Hands the result back to this thread; nothing when the network's
+    // thread ends before the download ran.
+    using Promise = QPromise<std::optional<QImage>>;
+    auto promise = std::make_shared<Promise>();
+    promise->start();
+    const QFuture<std::optional<QImage>> result = promise->future();
+    QMetaObject::invokeMethod(
+        network,
+        [promise, network, url, maxPixel, downloads] {
+            [](std::shared_ptr<Promise> pending, QNetworkAccessManager* on, QUrl address, double size,
+               std::shared_ptr<Downloads> group) -> QCoro::Task<void> {
+                std::optional<QImage> picture = co_await downloadHere(on, address, size, group);
+                pending->addResult(std::move(picture));
+                pending->finish();
+            }(promise, network, url, maxPixel, downloads);
+        },
+        Qt::QueuedConnection);
+    QFuture<void> finished(result);
+    co_await finished;
+    std::optional<QImage> picture;
+    if (result.resultCount() > 0) picture = result.result();
+    co_return picture;
+}
+
+QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::download(QNetworkAccessManager* network, QUrl url,
+                                                                         double maxPixel) {
+    const std::shared_ptr<Downloads> downloads = std::make_shared<Downloads>();
+    co_return co_await downloadOnItsThread(network, url, maxPixel, downloads);
 }
 
 void DownsampledRemoteImageModel::setUrl(const QUrl& url) {
@@ -141,10 +221,11 @@ QCoro::Task<> DownsampledRemoteImageModel::load() {
     }
     m_loading = true;
     const QPointer<DownsampledRemoteImageModel> self(this);
-    QNetworkAccessManager* network = m_network ? m_network : RemoteViewNetwork::shared();
-    std::optional<QImage> picture = co_await download(network, *address, m_maxPixel);
-    // The picture is kept for its own key even when this view has gone or
-    // now shows another address.
+    QNetworkAccessManager* network = m_network ? m_network : RemoteViewNetwork::pictures();
+    const std::shared_ptr<Downloads> downloads = m_downloads;
+    std::optional<QImage> picture = co_await downloadOnItsThread(network, *address, m_maxPixel, downloads);
+    // The picture is kept for its own key when this view now shows another
+    // address (a view that has gone gave its download up).
     if (picture) cache().insert(key, new QImage(*picture), picture->sizeInBytes());
     if (!self || generation != m_generation) co_return;
     m_loading = false;

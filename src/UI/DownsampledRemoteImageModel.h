@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -29,8 +30,15 @@ class QNetworkAccessManager;
 //   placeholder (or keeps the previous picture).
 // - The previous picture stays until the new one is ready; a download for
 //   an address that has since been replaced is cached but never shown.
+// - When the model goes (a tile scrolled out of its grid), its downloads
+//   still on their way are given up: nothing more is fetched, decoded or
+//   cached for it.
 // - The cache is bounded by the bytes of its pictures (`cacheCostLimit`),
 //   least recently used first out.
+// - Downloads run on the access manager's own thread
+//   (RemoteViewNetwork::pictures() unless a test gives another), so the
+//   transfer, the URL cache and the offline copies never hold the GUI
+//   thread; only the small decoded picture comes back.
 //
 // The model, its state and the cache live on the GUI thread.
 class DownsampledRemoteImageModel : public QObject, public QQmlParserStatus {
@@ -87,7 +95,10 @@ public:
     // nothing for bytes that hold no picture or a size below 1. Any thread.
     static std::optional<QImage> decodeDownsampled(const QByteArray& bytes, double maxPixel);
     // Downloads and decodes off the GUI thread; nothing on any failure.
+    // Runs on `network`'s thread, whichever thread awaits it.
     static QCoro::Task<std::optional<QImage>> download(QNetworkAccessManager* network, QUrl url, double maxPixel);
+    // What a model shares with its downloads, so that it can give them up.
+    struct Downloads;
 
 Q_SIGNALS:
     void urlChanged();
@@ -99,6 +110,11 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> load();
+    static QCoro::Task<std::optional<QImage>> downloadHere(QNetworkAccessManager* network, QUrl url,
+                                                           double maxPixel, std::shared_ptr<Downloads> downloads);
+    static QCoro::Task<std::optional<QImage>> downloadOnItsThread(QNetworkAccessManager* network, QUrl url,
+                                                                  double maxPixel,
+                                                                  std::shared_ptr<Downloads> downloads);
 
     QUrl m_url;
     double m_maxPixel = 0;
@@ -109,4 +125,5 @@ private:
     bool m_complete = true;
     bool m_loading = false;
     quint64 m_generation = 0;
+    std::shared_ptr<Downloads> m_downloads;
 };

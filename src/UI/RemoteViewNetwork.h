@@ -12,6 +12,13 @@ namespace RemoteViewNetwork {
 
 QNetworkAccessManager* shared();
 
+// An access manager like shared(), living on a thread of its own, for views
+// that only take a decoded picture back: the transfer, the URL cache's disk
+// work and the offline copies' reads stay off the GUI thread. It has its own
+// URL cache folder. Called on the GUI thread; the thread and the manager end
+// with the application object.
+QNetworkAccessManager* pictures();
+
 // Whether a finished reply brought an answer whose body these views take:
 // any HTTP answer, whatever its status, and not one cut short by a
 // transport error, a time-out or a cancellation.

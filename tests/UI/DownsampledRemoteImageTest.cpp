@@ -253,3 +253,34 @@ TEST(DownsampledRemoteImage, AViewWithoutASizeYetLoadsOnceItGetsOne) {
     EXPECT_EQ(model.image().size(), QSize(100, 50));
     EXPECT_EQ(peer.requests().size(), 1);
 }
+
+// A view that goes while its picture is on its way gives the download up:
+// nothing is decoded or cached for it. A view that stays gets its picture
+// through the views' own access manager, whose thread is not the GUI
+// thread.
+TEST(DownsampledRemoteImage, AViewThatGoesGivesItsDownloadUp) {
+    Model::cache().clear();
+    const QByteArray wide = halvesJpeg({400, 200});
+    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request&) {
+        ScriptedHttpPeer::Answer answer = ScriptedHttpPeer::reply(200, wide, "image/jpeg");
+        answer.delayMs = 400;
+        return answer;
+    });
+    const QUrl gone(peer.origin() + QStringLiteral("/gone.jpg"));
+    {
+        Model model;
+        model.setMaxPixel(100);
+        model.setUrl(gone);
+        ASSERT_TRUE(waitUntil([&] { return peer.requests().size() == 1; }));
+    }
+    runEventLoopFor(900);
+    EXPECT_FALSE(Model::cache().contains(Model::cacheKey(gone, 100)));
+
+    const QUrl kept(peer.origin() + QStringLiteral("/kept.jpg"));
+    Model model;
+    model.setMaxPixel(100);
+    model.setUrl(kept);
+    ASSERT_TRUE(waitUntil([&] { return model.hasImage(); }, 15000));
+    EXPECT_EQ(model.image().size(), QSize(100, 50));
+    EXPECT_TRUE(Model::cache().contains(Model::cacheKey(kept, 100)));
+}
