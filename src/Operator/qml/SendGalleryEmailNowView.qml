@@ -25,6 +25,12 @@ Rectangle {
 
     color: "white"
 
+    // The page is white whatever the palette: the form's light/dark pairs
+    // take their light values while it shows.
+    LightPaletteHold {
+        active: true
+    }
+
     // One tile of the gallery e-mail screen's capture grid: a square on
     // AppTheme.muted with the still fitted whole or a video's first frame, the
     // selection mark (20) while selecting, and a 2-point ink border when
