@@ -57,6 +57,18 @@ Rectangle {
                     initialItem: shell.sectionRoot(shell.shellModel.sectionName)
                 }
 
+                // The native account area over the section while the shell
+                // has an account destination; its back button clears it.
+                Loader {
+                    objectName: "accountAreaLayer"
+                    anchors.fill: parent
+                    active: shell.shellModel.accountDestination >= 0
+                    sourceComponent: AccountAreaView {
+                        initialSection: Math.max(0, shell.shellModel.accountDestination)
+                        onBack: shell.shellModel.closeAccountArea()
+                    }
+                }
+
                 RoundedCornerMask {
                     cornerRadius: 24
                 }
