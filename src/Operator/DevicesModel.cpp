@@ -7,41 +7,13 @@
 #include <QCoro/QCoroTask>
 
 DevicesModel::DevicesModel(Options options, QObject* parent)
-    : QAbstractListModel(parent), m_options(std::move(options)) {}
+    : QObject(parent), m_options(std::move(options)) {}
 
 AccountStore& DevicesModel::store() const { return m_options.store ? *m_options.store : AccountStore::shared(); }
 
 AuthService& DevicesModel::auth() const { return m_options.auth ? *m_options.auth : AuthService::shared(); }
 
 QDateTime DevicesModel::now() const { return m_options.now ? m_options.now() : QDateTime::currentDateTimeUtc(); }
-
-int DevicesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_devices.size()); }
-
-QVariant DevicesModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    const DeviceRow& device = m_devices.at(index.row());
-    switch (role) {
-        case DeviceIdRole: return device.id;
-        case NameRole: return device.name;
-        case IsThisDeviceRole: return device.isThisDevice;
-        case OnlineRole: return device.isOnline(m_listedAt);
-        case StatusTextRole: return statusText(device, m_listedAt);
-        default: return {};
-    }
-}
-
-QHash<int, QByteArray> DevicesModel::roleNames() const {
-    return {{DeviceIdRole, "deviceId"},
-            {NameRole, "name"},
-            {IsThisDeviceRole, "isThisDevice"},
-            {OnlineRole, "online"},
-            {StatusTextRole, "statusText"}};
-}
-
-QString DevicesModel::statusText(const DeviceRow& device, const QDateTime& now) {
-    if (device.isOnline(now)) return tr("Active now");
-    return tr("Last Activity: ") + device.lastActivityText();
-}
 
 QString DevicesModel::revokeTitle(const QString& name) {
     return tr("Remove ") + QLatin1Char('"') + name + QLatin1Char('"') + QLatin1Char('?');
@@ -51,10 +23,7 @@ QString DevicesModel::revokeTitle() const { return m_revokeTarget ? revokeTitle(
 
 void DevicesModel::setDevices(QList<DeviceRow> devices) {
     const int before = count();
-    beginResetModel();
-    m_devices = std::move(devices);
-    m_listedAt = now();   // the online state as of this answer
-    endResetModel();
+    m_rows.setDevices(std::move(devices), now());   // the online state as of this answer
     if (count() != before) Q_EMIT countChanged();
 }
 
@@ -80,7 +49,7 @@ QCoro::Task<void> DevicesModel::loadTask() {
 
 void DevicesModel::askRevoke(int row) {
     if (row < 0 || row >= count()) return;
-    m_revokeTarget = m_devices.at(row);
+    m_revokeTarget = devices().at(row);
     m_confirmingRevoke = true;
     Q_EMIT stateChanged();
 }

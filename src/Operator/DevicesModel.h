@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Model/DeviceRow.h"
+#include "Operator/DeviceRowListModel.h"
 
-#include <QAbstractListModel>
+#include <QObject>
 #include <QDateTime>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -23,9 +24,8 @@ struct DevicesModelOptions {
     std::function<QDateTime()> now;  // empty: the current time
 };
 
-// The "Devices" screen: the account's devices as rows (name, this-device
-// badge, online dot and status line), the removal's confirmation and the
-// removal itself.
+// The "Devices" screen: the account's devices (`rows`), the removal's
+// confirmation and the removal itself.
 //
 // A load shows the spinner and keeps the earlier rows and `error` when it
 // fails. A removal clears `error`, asks the service, and on success loads
@@ -33,12 +33,13 @@ struct DevicesModelOptions {
 // instead ends the local session (AuthService::handleUnauthorized), since
 // every later call would be refused. The load dies with the model; a removal
 // runs to its end. GUI thread only.
-class DevicesModel : public QAbstractListModel {
+class DevicesModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(DeviceRowListModel* rows READ rows CONSTANT)
     // The confirmation is up for the pending device.
     Q_PROPERTY(bool confirmingRevoke READ confirmingRevoke NOTIFY stateChanged)
     // Remove "<name>"? for the pending device; "" for none.
@@ -46,26 +47,19 @@ class DevicesModel : public QAbstractListModel {
 
 public:
     using Options = DevicesModelOptions;
-    enum Role { DeviceIdRole = Qt::UserRole + 1, NameRole, IsThisDeviceRole, OnlineRole, StatusTextRole };
-
     explicit DevicesModel(QObject* parent = nullptr) : DevicesModel(Options(), parent) {}
     explicit DevicesModel(Options options, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
     bool loading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
     QString errorText() const { return m_error.value_or(QString()); }
-    int count() const { return int(m_devices.size()); }
-    const QList<DeviceRow>& devices() const { return m_devices; }
+    int count() const { return int(m_rows.devices().size()); }
+    const QList<DeviceRow>& devices() const { return m_rows.devices(); }
+    DeviceRowListModel* rows() { return &m_rows; }
     const std::optional<DeviceRow>& revokeTarget() const { return m_revokeTarget; }
     bool confirmingRevoke() const { return m_confirmingRevoke; }
     QString revokeTitle() const;
 
-    // "Active now", or "Last Activity: " and the device's last activity text.
-    static QString statusText(const DeviceRow& device, const QDateTime& now);
     // Remove, a straight double quote, the name, a straight double quote, "?".
     static QString revokeTitle(const QString& name);
 
@@ -90,8 +84,7 @@ private:
     void setDevices(QList<DeviceRow> devices);
 
     Options m_options;
-    QList<DeviceRow> m_devices;
-    QDateTime m_listedAt;
+    DeviceRowListModel m_rows;
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<DeviceRow> m_revokeTarget;

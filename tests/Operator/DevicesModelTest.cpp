@@ -38,9 +38,10 @@ protected:
             if (model.devices().at(row).isThisDevice == thisDevice) return row;
         return -1;
     }
-    static QString status(const DevicesModel& model, int row) {
-        return model.data(model.index(row), DevicesModel::StatusTextRole).toString();
+    static QVariant role(DevicesModel& model, int row, DeviceRowListModel::Role role) {
+        return model.rows()->data(model.rows()->index(row), role);
     }
+    static QString status(DevicesModel& model, int row) { return role(model, row, DeviceRowListModel::StatusTextRole).toString(); }
 
     QString tokenB;
     std::unique_ptr<AuthService> auth;
@@ -56,12 +57,13 @@ TEST_F(DevicesModelTest, TheHeartbeatKeepsThisDeviceActiveAndTheClockDecidesAtSi
     ASSERT_TRUE(waitUntil([&] { return requests("POST", "device/heartbeat") >= 2; }));
 
     DevicesModel model(options());
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(model.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     awaitTask(model.loadTask());
     ASSERT_EQ(model.count(), 2);
     const int mine = rowOf(model, true);
     ASSERT_GE(mine, 0);
-    EXPECT_TRUE(model.data(model.index(mine), DevicesModel::OnlineRole).toBool());
+    EXPECT_TRUE(role(model, mine, DeviceRowListModel::OnlineRole).toBool());
+    EXPECT_TRUE(role(model, mine, DeviceRowListModel::IsThisDeviceRole).toBool());
     EXPECT_EQ(status(model, mine), "Active now");
 
     // The beats stop; the last one seen decides.
@@ -75,7 +77,7 @@ TEST_F(DevicesModelTest, TheHeartbeatKeepsThisDeviceActiveAndTheClockDecidesAtSi
     clock = seen.addSecs(60);
     awaitTask(model.loadTask());
     const int row = rowOf(model, true);
-    EXPECT_FALSE(model.data(model.index(row), DevicesModel::OnlineRole).toBool());
+    EXPECT_FALSE(role(model, row, DeviceRowListModel::OnlineRole).toBool());
     EXPECT_EQ(status(model, row), "Last Activity: " + model.devices().at(row).lastActivityText());
     EXPECT_NE(model.devices().at(row).lastActivityText(), "Never connected");
 }

@@ -5,6 +5,7 @@
 #include "AwaitTask.h"
 #include "WaitUntil.h"
 #include "Operator/SecurityModel.h"
+#include "Service/AuthService.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -95,4 +96,18 @@ TEST_F(SecurityModelTest, TheResetLinkKeepsTheSuccessBannerAndCannotBeSentTwiceW
     ASSERT_EQ(other.successText(), "Password changed.");
     awaitTask(other.linkTask());
     EXPECT_EQ(other.successText(), "Password changed.");
+}
+
+TEST_F(SecurityModelTest, AfterAChangeTheDeviceSignsOutAndInAgainWithTheNewPassword) {
+    SecurityModel screen(options());
+    fill(screen, service->demoPassword(), "brand new pass", "brand new pass");
+    awaitTask(screen.changeTask());
+    ASSERT_EQ(screen.successText(), "Password changed.");
+    AuthService auth(nullptr, client.get());
+    auth.signInRetryDelay = 20ms;
+    awaitTask(auth.logout());
+    EXPECT_FALSE(auth.isSignedIn());
+    EXPECT_THROW(awaitTask(auth.login(BoothServiceProcess::demoEmail(), service->demoPassword())), APIError);
+    awaitTask(auth.login(BoothServiceProcess::demoEmail(), QStringLiteral("brand new pass")));
+    EXPECT_TRUE(auth.isSignedIn());
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
@@ -126,33 +128,23 @@ Rectangle {
                         x: 24
                         y: 24
                         width: parent.width - 48
-                        sourceComponent: area.screenFor(areaModel.section)
                     }
                 }
             }
         }
     }
 
-    function screenFor(section: int): Component {
-        return section === 1 ? devicesScreen : section === 2 ? securityScreen : profileScreen
+    // The section's screen, built afresh: only when the section changes.
+    readonly property var screenFiles: ["AccountProfileScreen.qml", "DevicesScreen.qml", "SecurityScreen.qml"]
+    function showSection() {
+        const file = Qt.resolvedUrl(area.screenFiles[areaModel.section])
+        if (String(screen.source) === String(file)) return
+        const models = [area.profileModel, area.devicesModel, area.securityModel]
+        screen.setSource(file, { model: models[areaModel.section] })
     }
-
-    Component {
-        id: profileScreen
-        AccountProfileScreen {
-            model: area.profileModel
-        }
-    }
-    Component {
-        id: devicesScreen
-        DevicesScreen {
-            model: area.devicesModel
-        }
-    }
-    Component {
-        id: securityScreen
-        SecurityScreen {
-            model: area.securityModel
-        }
+    Component.onCompleted: area.showSection()
+    Connections {
+        target: areaModel
+        function onSectionChanged() { area.showSection() }
     }
 }

@@ -63,7 +63,9 @@ Column {
         id: grid
         objectName: "devicesGrid"
         visible: !screen.screenModel.loading && screen.screenModel.count > 0
-        width: screen.width
+        // Each cell carries its 16 of spacing on the trailing side, so the
+        // grid reaches 16 past the column for two cells to fit.
+        width: screen.width + 16
         readonly property int rows: Math.ceil(screen.screenModel.count / 2)
         height: Math.min(screen.gridLimit, rows * cellHeight)
         cellWidth: (screen.width + 16) / 2
@@ -71,7 +73,7 @@ Column {
         interactive: grid.contentHeight > grid.height
         clip: true
         reuseItems: true
-        model: screen.screenModel
+        model: screen.screenModel.rows
         delegate: Item {
             id: cell
             required property int index
