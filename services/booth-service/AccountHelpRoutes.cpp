@@ -1,4 +1,5 @@
-// Help around the account: the password reset e-mail, and the privacy and
+// Help around the account: the password reset e-mails (asked for by address
+// or by the signed-in device), and the privacy and
 // terms pages the app shows in its web sheet. The stand-in sends no mail; it
 // writes each message it would send to a file under <data>/mail/, named by a
 // fresh identifier.
@@ -47,6 +48,15 @@ const RouteFamily accountHelpRoutes([](Router& router, ServiceContext& context) 
                    const QString email = Body::requiredString(request.jsonObject(), QStringLiteral("email"));
                    if (const std::optional<Store::Account> account = context.store.accountByEmail(email))
                        writeResetMail(context, *account);
+                   return Reply::ok();
+               });
+
+    // The signed-in operator's own reset link, to the account's address.
+    router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/account/security/send-reset-link")),
+               Access::Device, [&context](const Request& request) {
+                   const std::optional<Store::Account> account = context.store.account(request.session().accountId);
+                   if (!account) throw HttpError(401, QStringLiteral("Unauthorized"), QStringLiteral("unauthorized"));
+                   writeResetMail(context, *account);
                    return Reply::ok();
                });
 });

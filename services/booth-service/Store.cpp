@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -48,6 +49,22 @@ Store::Account accountFrom(const QSqlQuery& query) {
     account.password.hash = query.value(4).toByteArray();
     account.password.iterations = query.value(5).toInt();
     return account;
+}
+
+void addColumnIfMissing(const QSqlDatabase& database, const QString& table, const QString& column,
+                        const QString& declaration) {
+    QSqlQuery info(database);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table))) fail(info);
+    while (info.next())
+        if (info.value(1).toString() == column) return;
+    QSqlQuery alter(database);
+    if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration))) fail(alter);
+}
+
+// Nine digits in groups of three, from the system's random source.
+QString newAccountNumber() {
+    const QString digits = QString::number(100000000 + QRandomGenerator::system()->bounded(900000000));
+    return digits.left(3) + QLatin1Char('-') + digits.mid(3, 3) + QLatin1Char('-') + digits.mid(6);
 }
 
 }  // namespace
@@ -98,6 +115,11 @@ void Store::open(const QString& path) {
         QSqlQuery query(database);
         if (!query.exec(QString::fromLatin1(sql))) fail(query);
     }
+    // Columns later than the first tables, added to files made before them.
+    addColumnIfMissing(database, QStringLiteral("accounts"), QStringLiteral("account_number"), QStringLiteral("TEXT"));
+    addColumnIfMissing(database, QStringLiteral("accounts"), QStringLiteral("profile"),
+                       QStringLiteral("TEXT NOT NULL DEFAULT '{}'"));
+    addColumnIfMissing(database, QStringLiteral("devices"), QStringLiteral("created_at"), QStringLiteral("TEXT"));
 }
 
 QString Store::createAccount(const QString& email, const QString& displayName, const QString& password) {
@@ -161,6 +183,63 @@ QStringList Store::deleteAccount(const QString& accountId) {
     return files;
 }
 
+Store::AccountProfile Store::accountProfile(const QString& accountId) {
+    QSqlDatabase database = QSqlDatabase::database(m_connection);
+    QSqlQuery query = prepare(database, QStringLiteral("SELECT account_number, profile FROM accounts WHERE id = ?"));
+    query.addBindValue(accountId);
+    run(query);
+    if (!query.next()) return {};
+    AccountProfile profile{query.value(0).toString(), parseDocument(query.value(1).toByteArray())};
+    if (query.value(0).isNull()) {
+        profile.accountNumber = newAccountNumber();
+        QSqlQuery update = prepare(database, QStringLiteral("UPDATE accounts SET account_number = ? WHERE id = ?"));
+        update.addBindValue(profile.accountNumber);
+        update.addBindValue(accountId);
+        run(update);
+    }
+    return profile;
+}
+
+bool Store::updateAccountProfile(const QString& accountId, const QString& email, const QJsonObject& fields) {
+    QSqlDatabase database = QSqlDatabase::database(m_connection);
+    QSqlQuery taken = prepare(database, QStringLiteral("SELECT 1 FROM accounts WHERE email = ? AND id <> ?"));
+    taken.addBindValue(email);
+    taken.addBindValue(accountId);
+    run(taken);
+    if (taken.next()) return false;
+    QSqlQuery update = prepare(database, QStringLiteral("UPDATE accounts SET email = ?, profile = ? WHERE id = ?"));
+    update.addBindValue(email);
+    update.addBindValue(QString::fromUtf8(documentText(fields)));
+    update.addBindValue(accountId);
+    run(update);
+    return true;
+}
+
+QList<Store::Device> Store::devices(const QString& accountId) const {
+    QSqlQuery query = prepare(QSqlDatabase::database(m_connection),
+                              QStringLiteral("SELECT id, name, last_seen_at, created_at FROM devices"
+                                             " WHERE account_id = ? ORDER BY rowid"));
+    query.addBindValue(accountId);
+    run(query);
+    QList<Device> list;
+    while (query.next()) {
+        Device device{query.value(0).toString(), query.value(1).toString(), std::nullopt, query.value(3).toString()};
+        if (!query.value(2).isNull()) device.lastSeenAt = query.value(2).toString();
+        if (device.createdAt.isEmpty()) device.createdAt = device.lastSeenAt.value_or(nowText());
+        list.append(device);
+    }
+    return list;
+}
+
+bool Store::deleteDevice(const QString& accountId, const QString& deviceId) {
+    QSqlQuery query = prepare(QSqlDatabase::database(m_connection),
+                              QStringLiteral("DELETE FROM devices WHERE id = ? AND account_id = ?"));
+    query.addBindValue(deviceId);
+    query.addBindValue(accountId);
+    run(query);
+    return query.numRowsAffected() > 0;
+}
+
 QString Store::deviceFor(const QString& accountId, const QString& deviceUuid, const QString& name,
                          const QString& model) {
     QSqlDatabase database = QSqlDatabase::database(m_connection);
@@ -180,12 +259,13 @@ QString Store::deviceFor(const QString& accountId, const QString& deviceUuid, co
     }
     const QString id = newId();
     QSqlQuery insert = prepare(database, QStringLiteral("INSERT INTO devices (id, account_id, device_uuid, name, model,"
-                                                        " last_seen_at) VALUES (?, ?, ?, ?, ?, ?)"));
+                                                        " last_seen_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     insert.addBindValue(id);
     insert.addBindValue(accountId);
     insert.addBindValue(deviceUuid);
     insert.addBindValue(name);
     insert.addBindValue(model);
+    insert.addBindValue(nowText());
     insert.addBindValue(nowText());
     run(insert);
     return id;

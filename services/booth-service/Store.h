@@ -44,9 +44,31 @@ public:
     // files so the caller can delete them from disk.
     QStringList deleteAccount(const QString& accountId);
 
+    // The account's own page: its number (made once, on first reading) and
+    // the optional profile texts, kept as one JSON object of text members.
+    struct AccountProfile {
+        QString accountNumber;
+        QJsonObject fields;
+    };
+    AccountProfile accountProfile(const QString& accountId);
+    // Replaces the e-mail and the profile texts; false when another account
+    // already has that e-mail.
+    bool updateAccountProfile(const QString& accountId, const QString& email, const QJsonObject& fields);
+
     // Devices: one row per device identifier and account.
     QString deviceFor(const QString& accountId, const QString& deviceUuid, const QString& name,
                       const QString& model);
+    struct Device {
+        QString id;
+        QString name;
+        std::optional<QString> lastSeenAt;
+        QString createdAt;
+    };
+    // The account's devices, oldest first.
+    QList<Device> devices(const QString& accountId) const;
+    // Removes the account's device and with it that device's tokens; false
+    // when the account has no such device.
+    bool deleteDevice(const QString& accountId, const QString& deviceId);
     void recordHeartbeat(const QString& deviceId, const std::optional<QString>& liveEventId);
     std::optional<QString> liveEventId(const QString& deviceId) const;
 

@@ -106,6 +106,23 @@ void AppShellModel::setAccountDestination(std::optional<AccountDestination> dest
     handleAccountDestination();
 }
 
+void AppShellModel::openAccountArea(int destination) {
+    for (AccountDestination d : allCases<AccountDestination>()) {
+        if (int(d) != destination) continue;
+        setShowAccountMenu(false);
+        if (m_accountDestination == d) return;
+        m_accountDestination = d;
+        emit accountDestinationChanged();
+        return;
+    }
+}
+
+void AppShellModel::closeAccountArea() {
+    if (!m_accountDestination) return;
+    m_accountDestination.reset();
+    emit accountDestinationChanged();
+}
+
 void AppShellModel::handleAccountDestination() {
     if (!m_accountDestination) return;   // back to none: nothing to do
     const AccountDestination destination = *m_accountDestination;

@@ -35,7 +35,10 @@ struct AppShellTiming {
 // links and the "openTemplateEditor" notification. It also starts the
 // event store's background sync when shown and launches events.
 //
-// Invariant: once a handler has returned, `accountDestination` is none.
+// The account menu's rows consume `accountDestination` at once (they open
+// the dashboard's account pages); the window's Account menu sets it through
+// openAccountArea and it stays set, the shell showing the native account
+// area on that section, until closeAccountArea() or another section.
 // The unread count is polled at once when shown, then `pollInterval` after
 // each answer (never two polls at once, never without a token), until the
 // model is destroyed. GUI thread only.
@@ -135,6 +138,10 @@ public:
     Q_INVOKABLE void selectSectionNamed(const QString& raw);
     // The account button.
     Q_INVOKABLE void toggleAccountMenu() { setShowAccountMenu(!m_showAccountMenu); }
+    // The window's Account menu: the native account area on that section
+    // (an AccountDestination) until closeAccountArea(); others are ignored.
+    Q_INVOKABLE void openAccountArea(int destination);
+    Q_INVOKABLE void closeAccountArea();
     // The account menu's header and rows: the menu closes, then the page.
     void chooseAccountDestination(AccountDestination destination);
     // "profile", "devices" or "security"; anything else is ignored.

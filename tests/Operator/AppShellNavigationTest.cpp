@@ -5,6 +5,7 @@
 #include "Operator/AppSection.h"
 #include "Operator/AppShellModel.h"
 
+#include <QSignalSpy>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -211,4 +212,26 @@ TEST(AppShellModel, TheBadgeShowsNothingBelowOneAndCapsAtNine) {
         const char* badge;
     } cases[] = {{-5, ""}, {0, ""}, {1, "1"}, {9, "9"}, {10, "9+"}, {250, "9+"}, {std::numeric_limits<qint64>::max(), "9+"}};
     for (const auto& c : cases) EXPECT_EQ(AppShellModel::badgeText(c.count), QString::fromUtf8(c.badge)) << c.count;
+}
+
+// The window's Account menu opens the native area and it stays open (the
+// shell shows it while the destination is set) until back or another section.
+TEST(AppShellModel, TheAccountAreaStaysOnItsSectionUntilBackOrAnotherSection) {
+    AppShellModel shell;
+    QSignalSpy changes(&shell, &AppShellModel::accountDestinationChanged);
+    shell.setShowAccountMenu(true);
+    shell.openAccountArea(int(AccountDestination::devices));
+    EXPECT_FALSE(shell.showAccountMenu());
+    EXPECT_EQ(shell.accountDestination(), AccountDestination::devices);
+    EXPECT_EQ(shell.section(), AppSection::events) << "the section under the area stays";
+    shell.openAccountArea(int(AccountDestination::devices));
+    shell.openAccountArea(3);
+    EXPECT_EQ(changes.count(), 1);
+    shell.openAccountArea(int(AccountDestination::security));
+    EXPECT_EQ(shell.accountDestination(), AccountDestination::security);
+    shell.closeAccountArea();
+    EXPECT_FALSE(shell.accountDestination());
+    shell.openAccountArea(int(AccountDestination::profile));
+    shell.selectSectionNamed(QStringLiteral("Templates"));
+    EXPECT_FALSE(shell.accountDestination());
 }

@@ -13,6 +13,7 @@
 
 #include "BoothViewModelTestAccess.h"
 #include "LoginViewFixtures.h"
+#include "AccountViewFixtures.h"
 #include "ShellViewFixtures.h"
 #include "OverviewViewFixtures.h"
 #include "TemplateDesignCreateSheetFixtures.h"
@@ -618,6 +619,25 @@ const QList<Entry>& entries() {
          }},
         {"account-menu-dark", "AccountMenuView", "the account menu in the dark palette", [](ViewFixture& f) {
              return LoginViewFixtures::make(f, LoginViewFixtures::State::accountMenuDark);
+         }},
+        // The account area, one fixture per section state.
+        {"account-profile", "AccountAreaView", "the account area on a loaded profile with a photo", [](ViewFixture& f) {
+             return AccountViewFixtures::make(f, AccountViewFixtures::State::profile);
+         }, true},
+        {"account-profile-error", "AccountAreaView", "the profile after a refused first load", [](ViewFixture& f) {
+             return AccountViewFixtures::make(f, AccountViewFixtures::State::profileError);
+         }},
+        {"account-loading", "AccountAreaView", "the profile's spinner while the service is silent", [](ViewFixture& f) {
+             return AccountViewFixtures::make(f, AccountViewFixtures::State::loading);
+         }},
+        {"account-devices-empty", "AccountAreaView", "the devices section of an account with no devices", [](ViewFixture& f) {
+             return AccountViewFixtures::make(f, AccountViewFixtures::State::devicesEmpty);
+         }},
+        {"account-devices-3", "AccountAreaView", "three devices: this one active, one seen days ago, one never", [](ViewFixture& f) {
+             return AccountViewFixtures::make(f, AccountViewFixtures::State::devices3);
+         }},
+        {"account-security", "AccountAreaView", "the security section with typed passwords, one shown", [](ViewFixture& f) {
+             return AccountViewFixtures::make(f, AccountViewFixtures::State::security);
          }},
         // The operator shell.
         {"app-shell-events", "AppShell", "the shell on Events: header, badge, upcoming and past cards", [](ViewFixture& f) {

@@ -26,6 +26,24 @@ ApplicationWindow {
                 enabled: window.app.rootScreen === VorquillaneApp.Shell
                 onTriggered: accountMenu.open = true
             }
+            MenuItem {
+                objectName: "myAccountMenuItem"
+                text: qsTr("My Account…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: window.openAccountArea(0)
+            }
+            MenuItem {
+                objectName: "accountDevicesMenuItem"
+                text: qsTr("Devices…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: window.openAccountArea(1)
+            }
+            MenuItem {
+                objectName: "accountSecurityMenuItem"
+                text: qsTr("Security…")
+                enabled: window.app.rootScreen === VorquillaneApp.Shell
+                onTriggered: window.openAccountArea(2)
+            }
         }
         Menu {
             title: qsTr("View")
@@ -89,6 +107,14 @@ ApplicationWindow {
                 onTriggered: window.showsContentHub = true
             }
         }
+    }
+
+    // The Account menu's native pages, in the signed-in shell (an
+    // AccountDestination: 0 profile, 1 devices, 2 security).
+    readonly property var rootScreenItem: root.item
+    function openAccountArea(destination: int) {
+        if (window.rootScreenItem && window.rootScreenItem.shellModel)
+            window.rootScreenItem.shellModel.openAccountArea(destination)
     }
 
     // The templates manager over the shell, until it is closed or the shell goes.

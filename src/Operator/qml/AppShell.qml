@@ -57,6 +57,33 @@ Rectangle {
                     initialItem: shell.sectionRoot(shell.shellModel.sectionName)
                 }
 
+                // The native account area over the section while the shell
+                // has an account destination; its back button clears it.
+                Loader {
+                    id: accountAreaLayer
+                    objectName: "accountAreaLayer"
+                    anchors.fill: parent
+                    readonly property bool shown: shell.shellModel.accountDestination >= 0
+                    onShownChanged: {
+                        if (accountAreaLayer.shown)
+                            accountAreaLayer.setSource("AccountAreaView.qml",
+                                                       { initialSection: shell.shellModel.accountDestination })
+                        else
+                            accountAreaLayer.source = ""
+                    }
+                    Binding {
+                        target: accountAreaLayer.item
+                        property: "initialSection"
+                        value: shell.shellModel.accountDestination
+                        when: accountAreaLayer.shown && accountAreaLayer.status === Loader.Ready
+                    }
+                    Connections {
+                        target: accountAreaLayer.item
+                        ignoreUnknownSignals: true
+                        function onBack() { shell.shellModel.closeAccountArea() }
+                    }
+                }
+
                 RoundedCornerMask {
                     cornerRadius: 24
                 }

@@ -1,0 +1,92 @@
+// The account area: its sections by label, which screen shows, and that a
+// screen is built (and so loads) again only when another section is chosen.
+
+#include "AccountServiceFixture.h"
+#include "InlineQmlView.h"
+#include "ItemTree.h"
+#include "WaitUntil.h"
+#include "Operator/AccountAreaModel.h"
+#include "Operator/AccountDestination.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(AccountDestination, IsMadeFromExactlyTheThreeLabels) {
+    const struct {
+        const char* raw;
+        std::optional<AccountDestination> destination;
+    } cases[] = {
+        {"My Account", AccountDestination::profile}, {"Devices", AccountDestination::devices},
+        {"Security", AccountDestination::security},  {"my account", std::nullopt},
+        {"Devices ", std::nullopt},                  {"profile", std::nullopt},
+        {"", std::nullopt},                          {"Account", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fromRaw<AccountDestination>(QString::fromUtf8(c.raw)), c.destination) << c.raw;
+    EXPECT_EQ(AccountAreaModel::labels(), (QStringList{"My Account", "Devices", "Security"}));
+    EXPECT_EQ(AccountAreaModel::symbols(), (QStringList{"person.crop.circle", "ipad", "lock.shield"}));
+}
+
+TEST(AccountAreaModel, ChoosingTheShownSectionChangesNothing) {
+    AccountAreaModel area;
+    area.setInitialSection(int(AccountDestination::devices));
+    EXPECT_EQ(area.section(), AccountDestination::devices);
+    QSignalSpy changes(&area, &AccountAreaModel::sectionChanged);
+    area.choose(int(AccountDestination::devices));
+    area.choose(7);
+    area.choose(-1);
+    EXPECT_EQ(changes.count(), 0);
+    area.choose(int(AccountDestination::security));
+    EXPECT_EQ(area.section(), AccountDestination::security);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+namespace {
+
+class AccountAreaViewTest : public AccountServiceFixture {
+protected:
+    QQuickItem* shownScreen() const {
+        auto* loader = view.child<QQuickItem>("accountSectionLoader");
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
+    AccountAreaModel* area() const { return view.object->findChild<AccountAreaModel*>(); }
+
+    InlineQmlView view;
+};
+
+}  // namespace
+
+TEST_F(AccountAreaViewTest, ASectionLoadsOnceEachTimeItIsChosenAndNotWhenItIsAlreadyShown) {
+    ASSERT_TRUE(view.create("import Vorquillane\nAccountAreaView { initialSection: 1 }", 1100, 800));
+    ASSERT_TRUE(waitUntil([&] { return itemNamed(view.window->contentItem(), "deviceCard") != nullptr; }));
+    EXPECT_EQ(requests("GET", "device/devices"), 1);
+    EXPECT_EQ(requests("GET", "device/account"), 0) << "no visit to the other sections";
+    EXPECT_TRUE(itemNamed(view.window->contentItem(), "thisDeviceBadge")->isVisible());
+
+    QQuickItem* devices = shownScreen();
+    area()->choose(1);
+    runEventLoopFor(300);
+    EXPECT_EQ(shownScreen(), devices) << "the screen shown is not rebuilt";
+    EXPECT_EQ(requests("GET", "device/devices"), 1);
+
+    area()->choose(0);
+    ASSERT_TRUE(waitUntil([&] { return requests("GET", "device/account") == 1; }));
+    area()->choose(1);
+    ASSERT_TRUE(waitUntil([&] { return requests("GET", "device/devices") == 2; }));
+    runEventLoopFor(300);
+    EXPECT_EQ(requests("GET", "device/devices"), 2);
+    EXPECT_EQ(requests("GET", "device/account"), 1);
+}
+
+TEST_F(AccountAreaViewTest, TheSecurityScreenStartsEmptyAgainAfterAnotherSection) {
+    ASSERT_TRUE(view.create("import Vorquillane\nAccountAreaView { initialSection: 2 }", 1100, 800));
+    QQuickItem* field = itemNamed(view.window->contentItem(), "newPasswordField");
+    ASSERT_NE(field, nullptr);
+    field->setProperty("text", QStringLiteral("typed secret"));
+    area()->choose(1);
+    area()->choose(2);
+    field = itemNamed(view.window->contentItem(), "newPasswordField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), QString());
+    EXPECT_EQ(requests("", "device/account/security"), 0) << "the security screen loads nothing";
+}
