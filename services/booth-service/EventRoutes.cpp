@@ -43,7 +43,6 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
                    return Reply::json(QJsonObject{{eventKey, document}});
                });
 
-    ContentStore& content = ContentStore::of(context);
     router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("device/events/:id")), Access::Device,
                [&store, &content](const Request& request) {
                    const QJsonObject document = findEvent(store, request);

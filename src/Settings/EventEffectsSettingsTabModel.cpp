@@ -3,6 +3,7 @@
 #include "Core/PathSegment.h"
 #include "Core/ServiceOrigin.h"
 #include "Service/ContentStore.h"
+#include "Service/EventStore.h"
 
 #include <QDesktopServices>
 #include <QVariantMap>

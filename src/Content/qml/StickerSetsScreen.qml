@@ -111,7 +111,7 @@ GridView {
             title: qsTr("Create New")
             onClicked: screen.screenModel.openCreate()
         }
-        StickerSetCard {
+        StickerSetsScreenCard {
             visible: !cell.isAddTile
             x: cell.cardX
             width: cell.cardWidth
