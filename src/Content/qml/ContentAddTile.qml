@@ -47,6 +47,7 @@ AbstractButton {
                 color: AppTheme.textSecondary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: tile.title
                 font: Fonts.brand(12, Font.DemiBold)

@@ -29,6 +29,7 @@ AbstractButton {
             color: "white"
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: button.title
             font: Fonts.brand(13, Font.DemiBold)

@@ -18,6 +18,7 @@ Column {
         width: header.width
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: header.title
             elide: Text.ElideRight
@@ -31,6 +32,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         width: header.width
         text: header.explanation
         wrapMode: Text.WordWrap

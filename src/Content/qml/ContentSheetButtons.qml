@@ -33,6 +33,7 @@ Row {
             color: "black"
         }
         contentItem: Text {
+            textFormat: Text.PlainText
             text: row.primaryTitle
             verticalAlignment: Text.AlignVCenter
             font: Fonts.brand(13, Font.DemiBold)
@@ -45,6 +46,7 @@ Row {
         implicitHeight: 40
         hoverEnabled: false
         contentItem: Text {
+            textFormat: Text.PlainText
             text: row.closeTitle
             verticalAlignment: Text.AlignVCenter
             font: Fonts.brand(13, Font.DemiBold)

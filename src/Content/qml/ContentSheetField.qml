@@ -17,6 +17,7 @@ Column {
     spacing: 6
 
     Text {
+        textFormat: Text.PlainText
         text: field.label
         font: Fonts.brand(12, Font.DemiBold)
         color: AppTheme.textSecondary
@@ -29,8 +30,6 @@ Column {
         leftPadding: 14
         rightPadding: 14
         text: field.text
-        placeholderText: field.placeholder
-        placeholderTextColor: AppTheme.textSecondary
         font: Fonts.brand(14, Font.Normal)
         color: AppTheme.textPrimary
         selectByMouse: true
@@ -41,5 +40,20 @@ Column {
             border.color: AppTheme.border
         }
         onTextEdited: field.edited(text)
+
+        // The placeholder is drawn here as plain text (the control's own
+        // would lay a caller's text out as markup).
+        Text {
+            x: input.leftPadding
+            width: input.width - input.leftPadding - input.rightPadding
+            height: input.height
+            visible: input.text === "" && field.placeholder !== ""
+            text: field.placeholder
+            textFormat: Text.PlainText
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            font: input.font
+            color: AppTheme.textSecondary
+        }
     }
 }

@@ -86,6 +86,7 @@ Rectangle {
                     onVisibleChanged: if (visible) forceActiveFocus()
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.kindText
                     elide: Text.ElideRight

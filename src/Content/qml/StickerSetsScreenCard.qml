@@ -105,6 +105,7 @@ Rectangle {
                     color: AppTheme.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.countText
                     elide: Text.ElideRight

@@ -37,6 +37,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         x: 14
         width: field.width - 28 - 36
         anchors.verticalCenter: parent.verticalCenter
