@@ -14,6 +14,9 @@ QVariant EventCardListModel::data(const QModelIndex& index, int role) const {
         case NameRole: return row.name;
         case CoverImageUrlRole: return row.coverImageUrl;
         case EventDateRole: return row.eventDate;
+        case BoothTypeRole: return row.boothType;
+        case NeedsBoothTypeRole: return row.needsBoothType;
+        case MediaCountRole: return row.mediaCount;
         default: return {};
     }
 }
@@ -22,7 +25,10 @@ QHash<int, QByteArray> EventCardListModel::roleNames() const {
     return {{EventIDRole, QByteArrayLiteral("eventID")},
             {NameRole, QByteArrayLiteral("name")},
             {CoverImageUrlRole, QByteArrayLiteral("coverImageUrl")},
-            {EventDateRole, QByteArrayLiteral("eventDate")}};
+            {EventDateRole, QByteArrayLiteral("eventDate")},
+            {BoothTypeRole, QByteArrayLiteral("boothType")},
+            {NeedsBoothTypeRole, QByteArrayLiteral("needsBoothType")},
+            {MediaCountRole, QByteArrayLiteral("mediaCount")}};
 }
 
 void EventCardListModel::setEvents(const QList<BoothEvent>& events) {
@@ -30,7 +36,8 @@ void EventCardListModel::setEvents(const QList<BoothEvent>& events) {
     target.reserve(events.size());
     for (const BoothEvent& event : events) {
         target.append({event.id, event.name, event.coverImageUrl.value_or(QString()),
-                       event.eventDate.value_or(QDateTime())});
+                       event.eventDate.value_or(QDateTime()), event.boothType, event.needsBoothType.value_or(false),
+                       event.mediaCount});
     }
 
     // The list model's own change signals, for the row sync.

@@ -10,7 +10,8 @@
 
 // One section of the events list as a list model: a row per event in the
 // section's order, with what a card shows as roles (eventID, name,
-// coverImageUrl, eventDate — invalid when the event has none).
+// coverImageUrl, eventDate — invalid when the event has none —, boothType,
+// needsBoothType — false when absent — and mediaCount).
 //
 // A new list arrives row by row: rows whose event went are removed, new
 // events inserted, moved ones moved, a row whose shown fields changed
@@ -21,7 +22,15 @@ class EventCardListModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("The events list owns its sections.")
 public:
-    enum Role { EventIDRole = Qt::UserRole + 1, NameRole, CoverImageUrlRole, EventDateRole };
+    enum Role {
+        EventIDRole = Qt::UserRole + 1,
+        NameRole,
+        CoverImageUrlRole,
+        EventDateRole,
+        BoothTypeRole,
+        NeedsBoothTypeRole,
+        MediaCountRole
+    };
 
     explicit EventCardListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
@@ -37,6 +46,9 @@ private:
         QString name;
         QString coverImageUrl;
         QDateTime eventDate;
+        QString boothType;
+        bool needsBoothType = false;
+        qint64 mediaCount = 0;
         bool operator==(const Row&) const = default;
     };
 

@@ -161,7 +161,9 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
         // start screen.
         ASSERT_TRUE(waitUntil([&] { return eventCardOf(hand, QString::fromUtf8(walk.eventName)) != nullptr; }, 15000));
         (void)window->grabWindow();
-        hand.tap(WindowHand::windowRect(eventCardOf(hand, QString::fromUtf8(walk.eventName))).center().toPoint());
+        // The middle of the card's part inside the window: a tall card may reach below it.
+        const QRectF cardRect = WindowHand::windowRect(eventCardOf(hand, QString::fromUtf8(walk.eventName)));
+        hand.tap(cardRect.intersected(QRectF(0, 0, window->width(), window->height())).center().toPoint());
         ASSERT_TRUE(waitUntil([&] { return dashboardEventName(hand) == QString::fromUtf8(walk.eventName); }));
         ASSERT_TRUE(hand.press(QStringLiteral("startControl")));
 

@@ -158,6 +158,21 @@ TEST(EventsListModel, TheListsChangeRowByRowAndTheSameEventsEmitNothing) {
     EXPECT_EQ(removes.count(), 0);
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(list.upcoming()->data(list.upcoming()->index(1), EventCardListModel::NameRole).toString(), QStringLiteral("B2"));
+
+    // The booth type, its prompt and the capture count reach the card too.
+    BoothEvent booked = a;
+    booked.boothType = QStringLiteral("360");
+    booked.needsBoothType = true;
+    booked.mediaCount = 12;
+    changes.clear();
+    store.setEvents({booked, renamed, old, c});
+    EXPECT_EQ(changes.count(), 1);
+    const QModelIndex first = list.upcoming()->index(0);
+    EXPECT_EQ(list.upcoming()->data(first, EventCardListModel::BoothTypeRole).toString(), QStringLiteral("360"));
+    EXPECT_TRUE(list.upcoming()->data(first, EventCardListModel::NeedsBoothTypeRole).toBool());
+    EXPECT_EQ(list.upcoming()->data(first, EventCardListModel::MediaCountRole).toLongLong(), 12);
+    // An absent prompt reads as false.
+    EXPECT_FALSE(list.upcoming()->data(list.upcoming()->index(1), EventCardListModel::NeedsBoothTypeRole).toBool());
 }
 
 TEST(EventsListModel, AnOpenedEventShowsTheBoothTypeChoiceUntilTheStoreSaysOtherwise) {

@@ -3,6 +3,7 @@
 #include "DeviceViewFixtures.h"
 #include "EffectsViewFixtures.h"
 #include "DeviceScreensViewFixtures.h"
+#include "EventCardViewFixtures.h"
 #include "EventSheetViewFixtures.h"
 #include "InEventViewFixtures.h"
 #include "SharingTabsViewFixtures.h"
@@ -662,6 +663,27 @@ const QList<Entry>& entries() {
          }},
         {"events-list-sync-error", "EventsListView", "the events list after a failed sync", [](ViewFixture& f) {
              ShellViewFixtures::makeShell(f, {.syncError = true}, false);
+             return true;
+         }},
+        // An event as a pad card and as a row, and the new-event sheet.
+        {"event-card-pad-cover", "EventCardPadView", "a card over its cover photo, darkened",
+         [](ViewFixture& f) { return EventCardViewFixtures::padCard(f, EventCardViewFixtures::Card::cover); }, true},
+        {"event-card-pad-none", "EventCardPadView", "a card without cover or date, a name too long for one line",
+         [](ViewFixture& f) { return EventCardViewFixtures::padCard(f, EventCardViewFixtures::Card::none); }},
+        {"event-card-pad-choose", "EventCardPadView", "a booking that still needs its booth type, a file: cover",
+         [](ViewFixture& f) { return EventCardViewFixtures::padCard(f, EventCardViewFixtures::Card::choose); }},
+        {"event-card-pad-dimmed", "EventCardPadView", "a past event's card, dimmed",
+         [](ViewFixture& f) { return EventCardViewFixtures::padCard(f, EventCardViewFixtures::Card::dimmed); }},
+        {"event-row-ipad", "EventRowView", "an iPad event's row, no cover",
+         [](ViewFixture& f) { return EventCardViewFixtures::row(f, "iPad"); }, true},
+        {"event-row-dslr", "EventRowView", "a DSLR event's row", [](ViewFixture& f) { return EventCardViewFixtures::row(f, "DSLR"); }},
+        {"event-row-360", "EventRowView", "a 360 event's row", [](ViewFixture& f) { return EventCardViewFixtures::row(f, "360"); }},
+        {"event-row-mirror", "EventRowView", "a Mirror event's row",
+         [](ViewFixture& f) { return EventCardViewFixtures::row(f, "Mirror"); }},
+        {"event-row-virtual", "EventRowView", "a Virtual event's row",
+         [](ViewFixture& f) { return EventCardViewFixtures::row(f, "Virtual"); }},
+        {"new-event-sheet", "NewEventSheet", "the new-event sheet, empty", [](ViewFixture& f) {
+             f.screenModel = std::make_unique<QObject>();
              return true;
          }},
         // The event sheets.

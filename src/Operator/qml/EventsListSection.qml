@@ -1,10 +1,12 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Vorquillane
 
 // One section of the events list: its title (26 above, 10 below), then its
-// events as cards in columns of 230–300 points, 20 apart both ways.
+// events as cards in columns of 230–300 points, 20 apart both ways. A card's
+// "Delete event" asks here first: the deletion can't be undone.
 Column {
     id: section
     property string title
@@ -16,6 +18,12 @@ Column {
 
     topPadding: 26
     spacing: 10
+
+    function confirmDelete(eventId: string, name: string) {
+        deleteConfirm.eventId = eventId
+        deleteConfirm.message = listModel ? listModel.deleteConfirmMessage(name) : ""
+        deleteConfirm.open()
+    }
 
     Text {
         text: section.title
@@ -32,19 +40,58 @@ Column {
             EventCardPadView {
                 required property string eventID
                 required property string name
-                required property string coverImageUrl
-                required property date eventDate
+                required coverImageUrl
+                required eventDate
+                required boothType
+                required needsBoothType
+                required mediaCount
                 width: section.cardWidth
-                eventId: eventID
                 eventName: name
-                coverUrl: coverImageUrl
-                dateText: section.listModel ? section.listModel.dateText(eventDate) : ""
-                deleteMessage: section.listModel ? section.listModel.deleteConfirmMessage(name) : ""
                 dim: section.dim
+                offersEditInfo: true
                 onOpen: if (section.listModel) section.listModel.open(eventID)
                 onDuplicate: if (section.listModel) section.listModel.duplicate(eventID)
                 onEditInfo: if (section.listModel) section.listModel.editInfo(eventID)
-                onRemove: if (section.listModel) section.listModel.deleteEvent(eventID)
+                onRemove: section.confirmDelete(eventID, name)
+            }
+        }
+    }
+
+    Dialog {
+        id: deleteConfirm
+        objectName: "deleteEventConfirm"
+        property string eventId
+        property string message
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: 360
+        title: qsTr("Delete event?")
+        Label {
+            objectName: "deleteEventMessage"
+            width: 320
+            text: deleteConfirm.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 6
+            elide: Text.ElideRight
+        }
+        footer: Row {
+            padding: 12
+            spacing: 12
+            layoutDirection: Qt.RightToLeft
+            Button {
+                objectName: "deleteEventConfirmButton"
+                text: qsTr("Delete")
+                palette.buttonText: Vorquil.red
+                onClicked: {
+                    deleteConfirm.close()
+                    if (section.listModel) section.listModel.deleteEvent(deleteConfirm.eventId)
+                }
+            }
+            Button {
+                text: qsTr("Cancel")
+                onClicked: deleteConfirm.close()
             }
         }
     }
