@@ -27,6 +27,7 @@ Rectangle {
             weight: 1.8
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "eventCaptureCount"
             anchors.verticalCenter: parent.verticalCenter
             text: badge.countText
