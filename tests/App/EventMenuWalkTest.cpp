@@ -68,19 +68,18 @@ TEST(EventMenuWalk, FromADashboardThroughTheMenuAndTheLaunchFlowToTheBooth) {
     ASSERT_TRUE(menuItem);
     EXPECT_FALSE(menuItem->property("enabled").toBool()) << "no dashboard shows yet";
 
-    // An event's dashboard.
-    ASSERT_TRUE(waitUntil([&] { return !app.eventStore()->events().isEmpty(); }, 15000));
+    // An event's dashboard: a booth this computer runs (the virtual booth is
+    // a web page). The list may fill in more than one step.
+    const auto runsHere = [](const BoothEvent& e) {
+        return e.boothType == QLatin1String("Mirror") || e.boothType == QLatin1String("DSLR");
+    };
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(app.eventStore()->events(), runsHere); }, 15000));
     QQuickItem* list = menuWalkVisible(root, QStringLiteral("eventsListView"));
     ASSERT_TRUE(list);
     auto* listModel = qobject_cast<EventsListModel*>(list->property("model").value<QObject*>());
     ASSERT_TRUE(listModel);
-    // A booth this computer runs (the virtual booth is a web page).
     const QList<BoothEvent> events = app.eventStore()->events();
-    const auto runsHere = std::find_if(events.cbegin(), events.cend(), [](const BoothEvent& e) {
-        return e.boothType == QLatin1String("Mirror") || e.boothType == QLatin1String("DSLR");
-    });
-    ASSERT_NE(runsHere, events.cend());
-    const BoothEvent event = *runsHere;
+    const BoothEvent event = *std::ranges::find_if(events, runsHere);
     listModel->open(event.id.toString(QUuid::WithoutBraces));
     ASSERT_TRUE(waitUntil([&] { return menuItem->property("enabled").toBool(); }));
 
