@@ -47,6 +47,7 @@ Popup {
         spacing: 16
 
         Text {
+            textFormat: Text.PlainText
             text: qsTr("New Attract Screen")
             font: Fonts.brand(16, Font.DemiBold)
             color: AppTheme.textPrimary
@@ -63,6 +64,7 @@ Popup {
             width: parent.width
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 text: qsTr("Orientation")
                 font: Fonts.brand(12, Font.DemiBold)
                 color: AppTheme.textSecondary
@@ -94,6 +96,7 @@ Popup {
                                 color: segment.chosen ? "white" : AppTheme.card
                             }
                             contentItem: Text {
+                                textFormat: Text.PlainText
                                 text: segment.modelData.label
                                 horizontalAlignment: Text.AlignHCenter
                                 font: Fonts.brand(12, Font.Medium)
@@ -109,11 +112,13 @@ Popup {
             width: parent.width
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 text: qsTr("Background video")
                 font: Fonts.brand(12, Font.DemiBold)
                 color: AppTheme.textSecondary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "attractVideoAttached"
                 visible: sheet.sheetModel !== null && sheet.sheetModel.hasVideo
                 text: qsTr("Video attached ✓")
@@ -136,6 +141,7 @@ Popup {
                         color: AppTheme.textPrimary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: sheet.sheetModel ? sheet.sheetModel.pickerTitle : ""
                         font: Fonts.brand(13, Font.DemiBold)
@@ -144,6 +150,7 @@ Popup {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "attractVideoNote"
                 visible: sheet.sheetModel !== null && !sheet.sheetModel.isCreated
                 width: parent.width

@@ -49,11 +49,13 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         text: qsTr("Content")
                         font: Fonts.brand(20, Font.DemiBold)
                         color: AppTheme.textPrimary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: qsTr("AI prompts, attract screens, sticker sets, and color filters available to your events.")
                         elide: Text.ElideRight
@@ -62,6 +64,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "closeContentHub"
                     Layout.alignment: Qt.AlignTop
                     text: qsTr("Done")
@@ -128,6 +131,7 @@ Rectangle {
                                     }
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.title
                                     font: Fonts.brand(14, Font.Medium)

@@ -53,6 +53,7 @@ Rectangle {
                         lineWidth: 1.5
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: qsTr("Account")
                         font: Fonts.materialM(20, Font.DemiBold)
                         color: "black"
@@ -100,6 +101,7 @@ Rectangle {
                                     color: sideRow.selected ? "black" : Qt.rgba(0, 0, 0, 0.6)
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: sideRow.modelData
                                     font: Fonts.materialM(14, Font.Medium)

@@ -28,6 +28,7 @@ Menu {
                 color: entryItem.tint
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: entryItem.text
                 font: Fonts.brand(13, Font.Medium)

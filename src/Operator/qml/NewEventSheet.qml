@@ -54,6 +54,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Create New Event")
             font: Fonts.brandTitle
             color: Brand.white
@@ -63,6 +64,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 text: qsTr("What would you like to call it?")
                 font: Fonts.brandBody
                 color: Brand.textSecondary
@@ -103,6 +105,7 @@ Rectangle {
                 bottomPadding: 8
                 focusPolicy: Qt.NoFocus
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: qsTr("Customize Settings")
                     horizontalAlignment: Text.AlignHCenter
                     font: Fonts.vorquil(15, Font.DemiBold)
@@ -117,6 +120,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("or")
                 font: Fonts.brandCaption
@@ -132,6 +136,7 @@ Rectangle {
                 focusPolicy: Qt.NoFocus
                 // The symbol sits in the text's left padding, so the pair is centred.
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     leftPadding: 20
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Launch Event")
