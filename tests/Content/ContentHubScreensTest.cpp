@@ -421,7 +421,7 @@ TEST_F(ContentHubScreensTest, PromptsAreTheAccountsOwnAndCreatedTrimmed) {
     screen.requestDelete(made->id);
     EXPECT_EQ(screen.deleteTitle(), "Delete \"Watercolour\"?");
     mark = logSize();
-    awaitTask(screen.deletePrompt(screen.deleteTarget()));
+    awaitTask(screen.deleteItem(screen.deleteTargetId()));
     EXPECT_EQ(sent(mark, "DELETE", "device/ai-prompts/" + made->id).size(), 1);
     EXPECT_EQ(screen.prompts()->count(), before);
 }
@@ -664,7 +664,7 @@ TEST_F(ContentHubPeerTest, AFailedDeletionShowsTheBannerAndKeepsTheItem) {
     AttractScreensScreenModel screen(content.get());
     awaitTask(screen.load());
     screen.requestDelete("a1");
-    awaitTask(screen.deleteScreen(screen.deleteTarget()));
+    awaitTask(screen.deleteItem(screen.deleteTargetId()));
     EXPECT_EQ(screen.error(), "Could not delete.");
     EXPECT_TRUE(screen.screens()->find("a1"));
     awaitTask(screen.load());
