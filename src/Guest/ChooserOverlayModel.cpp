@@ -15,6 +15,8 @@ ChooserOverlayModel::ChooserOverlayModel(QObject* parent)
 
 ChooserOverlayModel::~ChooserOverlayModel() { disappear(); }
 
+void ChooserOverlayModel::setImageCache(RemoteImageCache* cache) { m_imageCache = cache; }
+
 void ChooserOverlayModel::setWindowSize(QSizeF size) {
     if (size == m_windowSize) return;
     m_windowSize = size;

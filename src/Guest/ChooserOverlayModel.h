@@ -48,7 +48,7 @@ public:
     explicit ChooserOverlayModel(QObject* parent = nullptr);
     ~ChooserOverlayModel() override;
 
-    void setImageCache(RemoteImageCache* cache) { m_imageCache = cache; }
+    void setImageCache(RemoteImageCache* cache);
 
     virtual QString title() const = 0;
     virtual double titleSize() const = 0;

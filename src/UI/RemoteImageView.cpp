@@ -11,6 +11,8 @@ RemoteImageView::RemoteImageView(QQuickItem* parent) : QQuickPaintedItem(parent)
 
 RemoteImageView::~RemoteImageView() { ++m_generation; }
 
+void RemoteImageView::setCache(RemoteImageCache* cache) { m_cache = cache; }
+
 void RemoteImageView::setUrlString(const QString& url) {
     if (url == m_urlString) return;
     m_urlString = url;

@@ -31,7 +31,7 @@ public:
     ~RemoteImageView() override;
 
     // Tests load through a cache of their own; null: the shared one.
-    void setCache(RemoteImageCache* cache) { m_cache = cache; }
+    void setCache(RemoteImageCache* cache);
 
     QString urlString() const { return m_urlString; }
     void setUrlString(const QString& url);
