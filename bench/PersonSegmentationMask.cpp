@@ -46,9 +46,9 @@ void MaskOf1080pPhoto(benchmark::State& state) {
         return;
     }
     EffectBench::timed(state, QStringLiteral("mask1080"), [] {
-        const std::optional<QImage> mask = PersonSegmentation::personMask(hdPhoto());
-        benchmark::DoNotOptimize(mask->constBits());
-    });
+                           const std::optional<QImage> mask = PersonSegmentation::personMask(hdPhoto());
+                           benchmark::DoNotOptimize(mask->constBits());
+                       });
 }
 
 void MaskOfDslrStill(benchmark::State& state) {
@@ -64,9 +64,9 @@ void MaskOfDslrStill(benchmark::State& state) {
     }
     networkPeakMegabytes = BenchMovies::peakResidentMegabytes() - before;
     EffectBench::timed(state, QStringLiteral("maskDslr"), [&] {
-        const std::optional<QImage> mask = PersonSegmentation::personMask(photo);
-        benchmark::DoNotOptimize(mask->constBits());
-    });
+                           const std::optional<QImage> mask = PersonSegmentation::personMask(photo);
+                           benchmark::DoNotOptimize(mask->constBits());
+                       });
     state.counters["network_peak_mb"] = networkPeakMegabytes;
 }
 
@@ -83,8 +83,9 @@ void GrabCutOf1080pPhoto(benchmark::State& state) {
     const double width = face.width() * photo.width();
     const double top = (1.0 - face.y() - face.height()) * photo.height();
     const double centre = face.center().x() * photo.width();
-    const cv::Rect subject = cv::Rect(int(centre - 1.5 * width), int(top - 0.3 * width), int(3 * width), photo.height()) &
-                             cv::Rect(0, 0, photo.width(), photo.height());
+    const cv::Rect subject =
+        cv::Rect(int(centre - 1.5 * width), int(top - 0.3 * width), int(3 * width), photo.height()) &
+        cv::Rect(0, 0, photo.width(), photo.height());
     const cv::Mat bgra(photo.height(), photo.width(), CV_8UC4, const_cast<uchar*>(photo.constBits()),
                        size_t(photo.bytesPerLine()));
     cv::Mat bgr;
@@ -92,10 +93,10 @@ void GrabCutOf1080pPhoto(benchmark::State& state) {
     cv::Mat backgroundModel;
     cv::Mat foregroundModel;
     EffectBench::timed(state, QStringLiteral("grabcut1080"), [&] {
-        cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
-        cv::grabCut(bgr, mask, subject, backgroundModel, foregroundModel, 5, cv::GC_INIT_WITH_RECT);
-        benchmark::DoNotOptimize(mask.data);
-    });
+                           cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+                           cv::grabCut(bgr, mask, subject, backgroundModel, foregroundModel, 5, cv::GC_INIT_WITH_RECT);
+                           benchmark::DoNotOptimize(mask.data);
+                       });
 }
 
 }  // namespace
@@ -113,13 +114,16 @@ int main(int argc, char** argv) {
         const double peerMs = EffectBench::medianMs(QStringLiteral("grabcut1080"));
         std::printf("person mask vs GrabCut, 1920x1080: %.1f ms vs %.1f ms, ratio %.3f\n", ms, peerMs,
                     peerMs > 0 ? ms / peerMs : 0.0);
-        BenchTable::printRow("person mask vs GrabCut, 1920x1080", EffectBench::medianFigure(QStringLiteral("mask1080")),
-                             EffectBench::medianFigure(QStringLiteral("grabcut1080")),
-                             "cv::grabCut seeded by the face box, 5 iterations", "ms", BenchTable::reportedOnly());
+        BenchTable::printRow(
+            "person mask vs GrabCut, 1920x1080",
+            EffectBench::medianFigure(QStringLiteral("mask1080")),
+                                      EffectBench::medianFigure(QStringLiteral("grabcut1080")),
+                                                                "cv::grabCut seeded by the face box, 5 iterations",
+                                                                "ms", BenchTable::reportedOnly());
         std::printf("person network peak memory: %.1f MB (target <= 300 MB) %s\n", networkPeakMegabytes,
                     networkPeakMegabytes <= 300 ? "ok" : "MISSED");
-        BenchTable::printRow("person network peak memory", networkPeakMegabytes > 0 ? std::optional(networkPeakMegabytes)
-                                                                                      : std::nullopt,
+        BenchTable::printRow("person network peak memory",
+                             networkPeakMegabytes > 0 ? std::optional(networkPeakMegabytes) : std::nullopt,
                              std::nullopt, "", "MB", BenchTable::atMost(300));
     });
 }

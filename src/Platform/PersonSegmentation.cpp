@@ -20,11 +20,11 @@
 namespace {
 
 struct SegmentationState {
-    std::mutex lock;   // guards the fields below and the loading
+    std::mutex lock;  // guards the fields below and the loading
     std::unique_ptr<cv::dnn::Net> network;
-    bool unavailable = false;   // missing, broken or failed to run: final
+    bool unavailable = false;  // missing, broken or failed to run: final
     bool warmedUp = false;
-    std::optional<QStringList> folders;   // set by tests
+    std::optional<QStringList> folders;  // set by tests
     int loads = 0;
     int warmUps = 0;
 
@@ -38,9 +38,7 @@ SegmentationState& segmentationState() {
     return *state;
 }
 
-QString oneLineOf(const char* text) {
-    return QString::fromUtf8(text).simplified();
-}
+QString oneLineOf(const char* text) { return QString::fromUtf8(text).simplified(); }
 
 cv::dnn::Net* segmentationNetwork() {
     SegmentationState& state = segmentationState();
@@ -56,16 +54,17 @@ cv::dnn::Net* segmentationNetwork() {
             break;
         }
     }
-    state.unavailable = true;   // until the network has loaded
+    state.unavailable = true;  // until the network has loaded
     if (path.isEmpty()) {
         DebugLog::log(QStringLiteral("DEBUG: person segmentation model not found in ") +
-                      folders.join(QStringLiteral(", ")));
+                                     folders.join(QStringLiteral(", ")));
         return nullptr;
     }
     ++state.loads;
     try {
         cv::dnn::Net net = cv::dnn::readNetFromONNX(QFile::encodeName(path).toStdString());
-        if (net.empty()) throw cv::Exception(cv::Error::StsError, "the network is empty", "readNetFromONNX", __FILE__, __LINE__);
+        if (net.empty())
+            throw cv::Exception(cv::Error::StsError, "the network is empty", "readNetFromONNX", __FILE__, __LINE__);
         state.network = std::make_unique<cv::dnn::Net>(std::move(net));
     } catch (const std::exception& error) {
         DebugLog::log(QStringLiteral("DEBUG: person segmentation model failed to load: ") + oneLineOf(error.what()));
@@ -120,35 +119,36 @@ cv::Mat squareOf(const QImage& photo) {
                        size_t(image.bytesPerLine()));
     };
     switch (photo.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:   // B, G, R, A in memory
-        return resized(matOf(photo, CV_8UC4), cv::COLOR_BGRA2RGB);
-    case QImage::Format_RGBX8888:
-    case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied:
-        return resized(matOf(photo, CV_8UC4), cv::COLOR_RGBA2RGB);
-    case QImage::Format_RGB888:
-        return resized(matOf(photo, CV_8UC3), -1);   // R, G, B already
-    case QImage::Format_Grayscale8:
-        return resized(matOf(photo, CV_8UC1), cv::COLOR_GRAY2RGB);
-    default: {
-        // Any other format: converted at a bounded size first.
-        const QImage small = photo.scaled(std::min(photo.width(), 4 * square.width),
-                                          std::min(photo.height(), 4 * square.height), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation)
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (small.isNull()) return {};
-        return resized(matOf(small, CV_8UC4), cv::COLOR_BGRA2RGB);
-    }
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:  // B, G, R, A in memory
+            return resized(matOf(photo, CV_8UC4), cv::COLOR_BGRA2RGB);
+        case QImage::Format_RGBX8888:
+        case QImage::Format_RGBA8888:
+        case QImage::Format_RGBA8888_Premultiplied:
+            return resized(matOf(photo, CV_8UC4), cv::COLOR_RGBA2RGB);
+        case QImage::Format_RGB888:
+            return resized(matOf(photo, CV_8UC3), -1);  // R, G, B already
+        case QImage::Format_Grayscale8:
+            return resized(matOf(photo, CV_8UC1), cv::COLOR_GRAY2RGB);
+        default: {
+            // Any other format: converted at a bounded size first.
+            const QImage small =
+                photo
+                    .scaled(std::min(photo.width(), 4 * square.width), std::min(photo.height(), 4 * square.height),
+                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            if (small.isNull()) return {};
+            return resized(matOf(small, CV_8UC4), cv::COLOR_BGRA2RGB);
+        }
     }
 }
 
 }  // namespace
 
 QStringList PersonSegmentation::modelFolders() {
-    return {AppPaths::vorquillaneSupport() + QStringLiteral("/models"),
-            QStringLiteral(VQ_INSTALL_PREFIX "/share/vorquillane/models")};
+    return {AppPaths::vorquillaneSupport() +
+            QStringLiteral("/models"), QStringLiteral(VQ_INSTALL_PREFIX "/share/vorquillane/models")};
 }
 
 bool PersonSegmentation::preload() {

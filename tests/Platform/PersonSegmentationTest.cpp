@@ -52,8 +52,8 @@ QRect segmentationFaceBox(const QImage& photo) {
     const QList<QRectF> faces = FaceDetector::detectRectangles(photo);
     if (faces.isEmpty()) return {};
     const QRectF box = faces.first();
-    return QRectF(box.x() * photo.width(), (1.0 - box.y() - box.height()) * photo.height(),
-                  box.width() * photo.width(), box.height() * photo.height())
+    return QRectF(box.x() * photo.width(), (1.0 - box.y() - box.height()) * photo.height(), box.width() * photo.width(),
+                  box.height() * photo.height())
         .toAlignedRect()
         .intersected(photo.rect());
 }
@@ -84,11 +84,18 @@ QImage segmentationDemoBars(const QString& folder) {
     const QString path = folder + QStringLiteral("/bars.png");
     QProcess gst;
     gst.start(QStringLiteral("gst-launch-1.0"),
-              {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("pattern=smpte"),
-               QStringLiteral("num-buffers=1"), QStringLiteral("!"),
-               QStringLiteral("video/x-raw,width=1280,height=720"), QStringLiteral("!"),
-               QStringLiteral("videoconvert"), QStringLiteral("!"), QStringLiteral("pngenc"),
-               QStringLiteral("!"), QStringLiteral("filesink"), QStringLiteral("location=") + path});
+        {QStringLiteral("-q"),
+            QStringLiteral("videotestsrc"),
+                QStringLiteral("pattern=smpte"),
+                    QStringLiteral("num-buffers=1"),
+                        QStringLiteral("!"), QStringLiteral("video/x-raw,width=1280,height=720"),
+                                                 QStringLiteral("!"), QStringLiteral("videoconvert"),
+                                                                          QStringLiteral("!"),
+                                                                              QStringLiteral("pngenc"),
+                                                                                  QStringLiteral("!"),
+                                                                                      QStringLiteral("filesink"),
+                                                                                          QStringLiteral("location=") +
+                                                                                                         path});
     gst.waitForFinished(30000);
     return QImage(path);
 }
@@ -111,13 +118,14 @@ TEST_F(PersonSegmentationTest, PhotosOfPeopleKeepTheFaceAndLoseTheBackground) {
     struct Case {
         const char* fixture;
         QImage::Format format;
-        bool frontalFace;   // the cameraman is seen from the side: dlib finds no face
+        bool frontalFace;  // the cameraman is seen from the side: dlib finds no face
     };
-    for (const Case& c : {Case{"astronaut.jpg", QImage::Format_RGB32, true},
-                          Case{"astronaut.jpg", QImage::Format_RGBA8888, true},
-                          Case{"cameraman.png", QImage::Format_Grayscale8, false}}) {
+    for (const Case& c :
+         {Case{"astronaut.jpg", QImage::Format_RGB32, true}, Case{"astronaut.jpg", QImage::Format_RGBA8888, true},
+          Case{"cameraman.png", QImage::Format_Grayscale8, false}}) {
         SCOPED_TRACE(c.fixture);
-        const QImage photo = QImage(TestEnvironment::fixturePath(QString::fromLatin1(c.fixture))).convertToFormat(c.format);
+        const QImage photo =
+            QImage(TestEnvironment::fixturePath(QString::fromLatin1(c.fixture))).convertToFormat(c.format);
         ASSERT_FALSE(photo.isNull());
         const std::optional<QImage> mask = PersonSegmentation::personMask(photo);
         ASSERT_TRUE(mask);
@@ -159,15 +167,15 @@ TEST_F(PersonSegmentationTest, OddPhotosGiveAMaskOfTheirSize) {
     ASSERT_TRUE(QImage(TestEnvironment::fixturePath(QStringLiteral("cameraman.png"))).save(greyPath, "JPEG", 90));
     QImage strip(20000, 200, QImage::Format_RGB32);
     strip.fill(QColor(90, 120, 200));
-    QImage large(8660, 5774, QImage::Format_RGB32);   // 50 megapixels
+    QImage large(8660, 5774, QImage::Format_RGB32);  // 50 megapixels
     {
         large.fill(QColor(230, 230, 220));
         QPainter painter(&large);
         painter.drawImage(QRect(2000, 1000, 4774, 4774),
                           QImage(TestEnvironment::fixturePath(QStringLiteral("astronaut.jpg"))));
     }
-    QImage indexed = QImage(TestEnvironment::fixturePath(QStringLiteral("astronaut.jpg")))
-                         .convertToFormat(QImage::Format_Indexed8);
+    QImage indexed =
+        QImage(TestEnvironment::fixturePath(QStringLiteral("astronaut.jpg"))).convertToFormat(QImage::Format_Indexed8);
     QImage one(1, 1, QImage::Format_RGB32);
     one.fill(Qt::white);
 
