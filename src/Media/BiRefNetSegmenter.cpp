@@ -4,6 +4,7 @@
 #include "Core/DebugLog.h"
 #include "EffectPixels.h"
 #include "ImageBufferPool.h"
+#include "Platform/PersonSegmentation.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +106,9 @@ QStringList BiRefNetSegmenter::modelFolders() {
 }
 
 bool BiRefNetSegmenter::preload() {
+    // The platform's segmentation answers whenever this model gives no mask:
+    // it is warmed up with it, once.
+    PersonSegmentation::preload();
     cv::dnn::Net* net = segmenterModel();
     if (!net) return false;
     SegmenterState& state = segmenterState();

@@ -33,7 +33,8 @@ public:
 
     // Loads the model if needed and, the first time, runs one warm-up
     // prediction on a zero input (its outcome is ignored). True when a model
-    // is available.
+    // is available. Warms up the platform's person segmentation too (the
+    // fallback when this model gives no mask).
     static bool preload();
 
     // The photo's subject mask scaled to `extent` (usually the photo's pixel

@@ -5,6 +5,8 @@
 #include "Platform/GstSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -54,6 +56,31 @@ CameraDevice CameraDeviceMonitor::demoVideoDevice(QSize size, int framesPerSecon
                                    .arg(qMax(1, framesPerSecond))
                                    .arg(horizontalSpeed);
     device.isDemo = true;
+    return device;
+}
+
+std::optional<CameraDevice> CameraDeviceMonitor::demoPictureDevice(const QString& file) {
+    const QFileInfo info(file);
+    const QString path = info.absoluteFilePath();
+    // The path goes into a pipeline description between double quotes: one
+    // that could end the quoting is refused.
+    if (!info.isFile() || !info.isReadable() || path.contains(QLatin1Char('"')) || path.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    // A decoder named up front: decodebin's late pads do not link inside the
+    // session's source bin.
+    const QByteArray format = QImageReader::imageFormat(path);
+    const QString decoder = format == "jpeg" ? QStringLiteral("jpegdec")
+                            : format == "png" ? QStringLiteral("pngdec")
+                                              : QString();
+    if (decoder.isEmpty()) return std::nullopt;
+    CameraDevice device = demoVideoDevice(QSize(1280, 720), 30, QStringLiteral("smpte"));
+    device.uniqueID = QStringLiteral("demo-camera-picture");
+    device.sourceDescription = QStringLiteral(
+                                   "filesrc location=\"%1\" ! %2 ! videoconvert ! imagefreeze is-live=true ! "
+                                   "videoscale add-borders=true ! videoconvert ! capsfilter "
+                                   "caps=\"video/x-raw,format=BGRx,width=1280,height=720,framerate=30/1,"
+                                   "pixel-aspect-ratio=1/1\"")
+                                   .arg(path, decoder);
     return device;
 }
 
@@ -112,8 +139,9 @@ namespace {
 
 // The user default that picks the demo camera's picture: "wave" gives a
 // ball swinging left and right about one and a half times a second on black
-// (the hands-free start can be tried without a webcam); anything else, or
-// nothing, the sliding colour bars.
+// (the hands-free start can be tried without a webcam); the path of a picture
+// file shows that picture still (a guest for trying background removal);
+// anything else, or nothing, the sliding colour bars.
 const QString demoCameraPictureKey = QStringLiteral("demoCameraPicture");
 
 // The waving picture at 1280 x 720 and 30 frames a second: the test ball
@@ -137,6 +165,12 @@ class SystemCameraDeviceMonitor : public CameraDeviceMonitor {
 public:
     SystemCameraDeviceMonitor()
         : m_demoWaves(UserDefaults::standard().string(demoCameraPictureKey) == QStringLiteral("wave")) {
+        const QString picture = UserDefaults::standard().string(demoCameraPictureKey).value_or(QString());
+        if (!m_demoWaves && !picture.isEmpty()) {
+            m_demoPicture = demoPictureDevice(picture);
+            if (!m_demoPicture)
+                DebugLog::log(QStringLiteral("DEBUG: demo camera picture not usable, showing the bars: ") + picture);
+        }
         GstSupport::ensureInitialized();
         m_monitor = gst_device_monitor_new();
         gst_device_monitor_add_filter(m_monitor, "Video/Source", nullptr);
@@ -160,6 +194,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (!m_webcams.isEmpty() || m_sawWebcam) return m_webcams;
         if (m_demoWaves) return {wavingDemoVideoDevice()};
+        if (m_demoPicture) return {*m_demoPicture};
         return {demoVideoDevice(QSize(1280, 720), 30, QStringLiteral("smpte"), 2)};
     }
 
@@ -253,6 +288,7 @@ private:
     }
 
     const bool m_demoWaves;
+    std::optional<CameraDevice> m_demoPicture;   // set once, before any thread reads it
     GstDeviceMonitor* m_monitor = nullptr;
     mutable std::mutex m_mutex;
     QList<CameraDevice> m_webcams;

@@ -33,6 +33,9 @@ public:
     // given size and rate, sliding sideways by `horizontalSpeed` pixels a frame.
     static CameraDevice demoVideoDevice(QSize size = QSize(1280, 720), int framesPerSecond = 30,
                                         const QString& pattern = QStringLiteral("smpte"), int horizontalSpeed = 0);
+    // The demo camera showing the picture in `file` (JPEG or PNG) still, fitted into 1280 × 720 at 30 frames a second; nothing
+    // when the file is not there or its path cannot be put in a pipeline.
+    static std::optional<CameraDevice> demoPictureDevice(const QString& file);
     // The demo camera's microphone: silence at 48 kHz.
     static CameraDevice demoAudioDevice();
 

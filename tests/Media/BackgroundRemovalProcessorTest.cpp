@@ -1,7 +1,9 @@
 #include "EffectTests.h"
 #include "Media/BackgroundRemovalProcessor.h"
 #include "Media/BiRefNetSegmenter.h"
+#include "Platform/PersonSegmentation.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,7 +24,10 @@ QImage backgroundOfColumns(QSize size) {
 
 class BackgroundRemovalTest : public ::testing::Test {
 protected:
-    void TearDown() override { BiRefNetSegmenter::resetForTesting(BiRefNetSegmenter::modelFolders()); }
+    void TearDown() override {
+        BiRefNetSegmenter::resetForTesting(BiRefNetSegmenter::modelFolders());
+        PersonSegmentation::resetForTesting({});
+    }
 };
 
 }  // namespace
@@ -103,16 +108,43 @@ TEST_F(BackgroundRemovalTest, TheCompositeHasThePhotosSizeAndPointSize) {
               QSize(1, 1));
 }
 
-TEST_F(BackgroundRemovalTest, SegmentationWithoutAModelLeavesThePhotoAndSaysSo) {
+TEST_F(BackgroundRemovalTest, SegmentationWithoutAModelUsesThePlatformsPersonSegmentation) {
     QTemporaryDir empty;
     BiRefNetSegmenter::resetForTesting({empty.path()});
     const QImage photo = EffectTests::astronaut();
     const qint64 logStart = EffectTests::logEnd();
-    EXPECT_EQ(BackgroundRemovalProcessor::apply(photo, QStringLiteral("ai"), backgroundOfColumns(QSize(50, 50)), 11, 10)
-                  .cacheKey(),
-              photo.cacheKey());
-    EXPECT_TRUE(EffectTests::logSince(logStart).contains(
-        "DEBUG: background \xe2\x80\x94 NO MASK produced (mode=ai), photo left unchanged"));
+    const QImage result =
+        BackgroundRemovalProcessor::apply(photo, QStringLiteral("ai"), EffectTests::filled(QSize(50, 50), Qt::blue), 11, 10);
+    EXPECT_TRUE(EffectTests::logSince(logStart).contains("DEBUG: background \xe2\x80\x94 mask produced (mode=ai)"));
+    ASSERT_EQ(result.size(), photo.size());
+    // The sky above her is the backdrop; her face (about 190..300, 60..190) is hers.
+    for (const QPoint corner : {QPoint(10, 10), QPoint(500, 10), QPoint(10, 150), QPoint(500, 150)}) {
+        const QColor seen = result.pixelColor(corner);
+        EXPECT_TRUE(seen.blue() >= 240 && seen.red() <= 24 && seen.green() <= 24) << corner.x() << "," << corner.y();
+    }
+    EXPECT_LE(EffectTests::largestChannelDifference(result.copy(200, 90, 50, 60), photo.copy(200, 90, 50, 60)), 3);
+}
+
+TEST_F(BackgroundRemovalTest, SegmentationWithNeitherNetworkLeavesThePhotoAndSaysSo) {
+    QTemporaryDir empty;
+    QTemporaryDir damaged;
+    QFile broken(damaged.path() + QStringLiteral("/") + PersonSegmentation::modelFileName);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(1000, '\x07'));
+    broken.close();
+    for (const QString& platformFolder : {empty.path(), damaged.path()}) {
+        BiRefNetSegmenter::resetForTesting({empty.path()});
+        PersonSegmentation::resetForTesting({platformFolder});
+        const QImage photo = EffectTests::astronaut();
+        const qint64 logStart = EffectTests::logEnd();
+        for (int shot = 0; shot < 2; ++shot)
+            EXPECT_EQ(BackgroundRemovalProcessor::apply(photo, QStringLiteral("ai"), backgroundOfColumns(QSize(50, 50)), 11, 10)
+                          .cacheKey(),
+                      photo.cacheKey());
+        const QByteArray log = EffectTests::logSince(logStart);
+        EXPECT_EQ(log.count("DEBUG: background \xe2\x80\x94 NO MASK produced (mode=ai), photo left unchanged"), 2);
+        EXPECT_EQ(log.count("DEBUG: person segmentation model"), 1) << log.toStdString();
+    }
 }
 
 TEST_F(BackgroundRemovalTest, SegmentationWithTheModelKeepsTheSubject) {

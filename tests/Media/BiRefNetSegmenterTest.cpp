@@ -1,6 +1,7 @@
 #include "Core/AppPaths.h"
 #include "EffectTests.h"
 #include "Media/BiRefNetSegmenter.h"
+#include "Platform/PersonSegmentation.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,4 +118,15 @@ TEST_F(BiRefNetSegmenterTest, TheUsersModelFolderIsSearchedFirst) {
     BiRefNetSegmenter::resetForTesting(folders);
     EXPECT_TRUE(BiRefNetSegmenter::preload());
     QFile::remove(placed);
+}
+
+TEST_F(BiRefNetSegmenterTest, PreloadWarmsThePlatformsSegmentationOnce) {
+    QTemporaryDir empty;
+    BiRefNetSegmenter::resetForTesting({empty.path()});
+    PersonSegmentation::resetForTesting({});
+    EXPECT_FALSE(BiRefNetSegmenter::preload());
+    EXPECT_FALSE(BiRefNetSegmenter::preload());
+    EXPECT_EQ(PersonSegmentation::loadCount(), 1);
+    EXPECT_EQ(PersonSegmentation::warmUpCount(), 1);
+    PersonSegmentation::resetForTesting({});
 }

@@ -1,7 +1,11 @@
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/CameraSession.h"
 
+#include "TestEnvironment.h"
 #include "WaitUntil.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QSemaphore>
 #include <gtest/gtest.h>
@@ -144,4 +148,37 @@ TEST(CameraSession, PhotosFailInsteadOfWaitingWhenNothingRuns) {
     EXPECT_TRUE(photoOf(broken, &error).isNull());
     runEventLoopFor(50);
     EXPECT_EQ(errors, 1);
+}
+
+TEST(CameraSession, TheDemoCameraShowsAPictureFileStill) {
+    const QString portrait = TestEnvironment::fixturePath(QStringLiteral("astronaut.jpg"));
+    const std::optional<CameraDevice> device = CameraDeviceMonitor::demoPictureDevice(portrait);
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->isDemo);
+    CameraSession session;
+    FrameCounter data;
+    configure(session, *device, &data);
+    session.startRunning();
+    ASSERT_TRUE(waitUntil([&] { return data.count() >= 3; }));
+    const QImage photo = photoOf(session);
+    session.stopRunning();
+    ASSERT_EQ(photo.size(), QSize(1280, 720));
+    // The square portrait fills the height, centred, between black borders.
+    const QImage source = QImage(portrait).scaled(720, 720, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const QPoint at : {QPoint(360, 360), QPoint(200, 150), QPoint(600, 650)}) {
+        const QColor seen = photo.pixelColor(at + QPoint(280, 0));
+        const QColor expected = source.pixelColor(at);
+        EXPECT_LE(std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
+                      std::abs(seen.blue() - expected.blue()),
+                  45)
+            << at.x() << "," << at.y();
+    }
+    EXPECT_LE(photo.pixelColor(100, 360).value(), 20);
+
+    QTemporaryDir folder;
+    const QString quoted = folder.path() + QStringLiteral("/a\"b.jpg");
+    ASSERT_TRUE(QFile::copy(portrait, quoted));
+    EXPECT_FALSE(CameraDeviceMonitor::demoPictureDevice(quoted));
+    EXPECT_FALSE(CameraDeviceMonitor::demoPictureDevice(folder.path() + QStringLiteral("/missing.jpg")));
+    EXPECT_FALSE(CameraDeviceMonitor::demoPictureDevice(folder.path()));
 }

@@ -2,6 +2,7 @@
 // booth service, and prints every change of its stage and of whether the
 // booth is open as one JSON line:
 //   session-run --origin URL --event ID [--email E] [--ca FILE] [--watch S] [--start MODE]
+//               [--camera-picture FILE]
 //
 // The live refresh runs as in the booth (a full fetch, then every 5 s), so a
 // change made on the service (say a PATCH of "standbyScreenEnabled") shows up
@@ -147,7 +148,10 @@ int main(int argc, char* argv[]) {
                                    QStringLiteral("seconds"), QStringLiteral("30"));
     const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("Start a session in this capture mode."),
                                    QStringLiteral("mode"));
-    parser.addOptions({origin, event, email, ca, watch, start});
+    const QCommandLineOption picture(QStringLiteral("camera-picture"),
+                                     QStringLiteral("Show this JPEG or PNG on the demo camera instead of the bars."),
+                                     QStringLiteral("file"));
+    parser.addOptions({origin, event, email, ca, watch, start, picture});
     parser.process(app);
     if (!parser.isSet(origin) || !parser.isSet(event)) parser.showHelp(2);
 
@@ -193,8 +197,13 @@ int main(int argc, char* argv[]) {
     BoothSettings settings(BoothEvent::fromRemote(*remote));
     settings.apply(*remote);
 
-    CameraController camera(std::make_shared<FixedCameraDeviceMonitor>(
-        QList<CameraDevice>{CameraDeviceMonitor::demoVideoDevice()}, CameraDeviceMonitor::demoAudioDevice()));
+    std::optional<CameraDevice> demoCamera = CameraDeviceMonitor::demoVideoDevice();
+    if (parser.isSet(picture)) {
+        demoCamera = CameraDeviceMonitor::demoPictureDevice(parser.value(picture));
+        if (!demoCamera) fail(QStringLiteral("the camera picture cannot be shown: ") + parser.value(picture));
+    }
+    CameraController camera(std::make_shared<FixedCameraDeviceMonitor>(QList<CameraDevice>{*demoCamera},
+                                                                       CameraDeviceMonitor::demoAudioDevice()));
     BoothViewModel model(&settings, &camera);
     model.setMotionAutoStartAllowed(true);
 
