@@ -210,7 +210,10 @@ AssetUploadActions* EventModesSettingsTabModel::makeClipActions(UrlField field, 
     AssetUploadActions::Upload onUpload = [this, field](UploadBody data, QString mimeType,
                                                         std::optional<QString> fileName) -> QCoro::Task<void> {
         // The form and its controller belong to the editor, so an upload
-        // that ends after this page (or this model) went still lands, once.
+        // that ends after this page (or this model, and with it this
+        // closure) went still lands, once: nothing captured is read after
+        // the upload.
+        const UrlField target = field;
         QPointer<SettingsTabController> tab = controller();
         if (!tab || !tab->event().serverID || !tab->store()) co_return;
         QPointer<EventStore> store = tab->store();
@@ -221,7 +224,7 @@ AssetUploadActions* EventModesSettingsTabModel::makeClipActions(UrlField field, 
         auto* modes = dynamic_cast<ModesSettingsForm*>(tab->form());
         if (!modes) co_return;
         ModesSettingsUpdate next = modes->value();
-        next.*field = url;
+        next.*target = url;
         modes->setValue(next);
         co_await tab->saveAndWait();
     };
