@@ -59,6 +59,21 @@ bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, 
     return true;
 }
 
+bool makeModesSection(ViewFixture& f, const QString& boothType, const QString& sub) {
+    // Clips on hosts that do not exist here would make their tiles warn.
+    QVariantMap noClips;
+    for (const char* key : {"slowMoIntroVideoUrl", "slowMoOutroVideoUrl", "slowMoSoundtrackUrl", "videoIntroUrl",
+                            "videoOutroUrl"})
+        noClips.insert(QString::fromLatin1(key), QVariant());
+    if (!makeModesTab(f, boothType, sub, noClips)) return false;
+    auto* model = qobject_cast<EventModesSettingsTabModel*>(f.properties.value(QStringLiteral("model")).value<QObject*>());
+    if (!model || !model->controller()) return false;
+    f.properties.clear();
+    f.properties.insert(QStringLiteral("tabModel"), QVariant::fromValue<QObject*>(model));
+    f.properties.insert(QStringLiteral("values"), model->controller()->form()->values());
+    return true;
+}
+
 bool makeTimelineTab(ViewFixture& f, int preset) {
     return makeModesTab(
         f, QStringLiteral("360"), QStringLiteral("video360"),

@@ -21,6 +21,10 @@ namespace ModesViewFixtures {
 bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits = {},
                   const std::function<void(EventModesSettingsTabModel&)>& then = {});
 
+// One page's section view on its own, on the modes tab of makeModesTab: its
+// `tabModel` and the body's `values`.
+bool makeModesSection(ViewFixture& f, const QString& boothType, const QString& sub);
+
 // The 360 Video page of a "360" event recording 8 s with reverse on, after
 // the timeline preset at `preset` (0-based) was applied.
 bool makeTimelineTab(ViewFixture& f, int preset);

@@ -1401,6 +1401,22 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) {
              return ModesViewFixtures::makeTimelineTab(f, 3);
          }},
+        {"modes-gif-section", "ModesGifSection", "the GIF page's section on its own", [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesSection(f, QStringLiteral("iPad"),
+                                                        QStringLiteral("gif"));
+         }, true},
+        {"modes-boomerang-section", "ModesBoomerangSection", "the Boomerang page's section on its own",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesSection(f, QStringLiteral("iPad"), QStringLiteral("boomerang"));
+         }, true},
+        {"modes-video-section", "ModesVideoSection", "the Video page's section on its own", [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesSection(f, QStringLiteral("iPad"),
+                                                        QStringLiteral("video"));
+         }, true},
+        {"modes-slowmo-section", "ModesSlowMoSection", "the Slo-Mo page's section on its own", [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesSection(f, QStringLiteral("DSLR"),
+                                                        QStringLiteral("slowMo"));
+         }, true},
         // The printing tab.
         {"printing-setup", "EventPrintingSettingsTab",
          "a Mirror event's Printing Setup with the main printer \"Studio\": role tabs, the printer card, the "

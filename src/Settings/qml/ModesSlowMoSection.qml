@@ -1,3 +1,6 @@
+// The inline components and delegates below reach the section's id; Qt 6.4
+// runs them as unbound components, so the lint of those accesses is off.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
