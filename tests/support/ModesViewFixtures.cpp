@@ -77,7 +77,10 @@ bool makeModesSection(ViewFixture& f, const QString& boothType, const QString& s
 bool makeTimelineTab(ViewFixture& f, int preset) {
     return makeModesTab(
         f, QStringLiteral("360"), QStringLiteral("video360"),
-        {{QStringLiteral("slowMoRecordingSeconds"), 8.0}, {QStringLiteral("slowMoReverseBoomerang"), true}},
+        {{QStringLiteral("slowMoRecordingSeconds"), 8.0},
+         {QStringLiteral("slowMoReverseBoomerang"), true},
+         {QStringLiteral("slowMoIntroVideoUrl"), QVariant()},
+         {QStringLiteral("slowMoOutroVideoUrl"), QVariant()}},
         [preset](EventModesSettingsTabModel& tab) { tab.applyPresetAt(preset); });
 }
 

@@ -1393,6 +1393,7 @@ const QList<Entry>& entries() {
                  f, QStringLiteral("Mirror"), QStringLiteral("slowMo"),
                  {{QStringLiteral("slowMoImageOverlayUrl"), QStringLiteral("https://cdn.example.com/overlay.png")},
                   {QStringLiteral("slowMoAnimatedOverlayUrl"), QVariant()},
+                  {QStringLiteral("slowMoIntroVideoUrl"), QVariant()},
                   {QStringLiteral("slowMoOutputWidth"), qint64(1000)},
                   {QStringLiteral("slowMoOutputHeight"), qint64(1000)}});
          }},
