@@ -1383,7 +1383,9 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) {
              return ModesViewFixtures::makeModesTab(f, QStringLiteral("iPad"), QStringLiteral("video"),
                                                     {{QStringLiteral("videoOutputSize"), QStringLiteral("rect1080x720")},
-                                                     {QStringLiteral("videoRecordAudio"), false}});
+                                                     {QStringLiteral("videoRecordAudio"), false},
+                                                     {QStringLiteral("videoIntroUrl"), QVariant()},
+                                                     {QStringLiteral("videoOutroUrl"), QVariant()}});
          }},
         {"modes-slowmo-mirror", "EventModesSettingsTab",
          "a Mirror event's Slo-Mo page: the camera note, an image overlay blocking the animated one, 1000x1000 (render "
@@ -1394,6 +1396,7 @@ const QList<Entry>& entries() {
                  {{QStringLiteral("slowMoImageOverlayUrl"), QStringLiteral("https://cdn.example.com/overlay.png")},
                   {QStringLiteral("slowMoAnimatedOverlayUrl"), QVariant()},
                   {QStringLiteral("slowMoIntroVideoUrl"), QVariant()},
+                  {QStringLiteral("slowMoOutroVideoUrl"), QVariant()},
                   {QStringLiteral("slowMoOutputWidth"), qint64(1000)},
                   {QStringLiteral("slowMoOutputHeight"), qint64(1000)}});
          }},
