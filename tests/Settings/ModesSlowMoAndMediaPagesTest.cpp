@@ -656,3 +656,17 @@ TEST_F(ModesPagesTest, AnOutroUploadSetsTheOutroOnlyAndSavesBeforeItEnds) {
     EXPECT_EQ(serviceEvent("demo-ipad").value("videoOutroUrl").toString(), *tab->body().videoOutroUrl);
     EXPECT_GE(patchCount("device/events/demo-ipad"), 1);
 }
+
+TEST_F(ModesPagesTest, AnAddressFirstSentInThisVisitIsStillClearedWithNull) {
+    // The event the tab loads holds no soundtrack.
+    ASSERT_EQ(service->send("PATCH", "device/events/demo-ipad", R"({"slowMoSoundtrackUrl":null})", token).status, 200);
+    ASSERT_FALSE(serviceEvent("demo-ipad").contains("slowMoSoundtrackUrl"));
+    EventModesSettingsTabModel* tab = loadedTab("demo-ipad", "iPad");
+    ASSERT_FALSE(tab->body().slowMoSoundtrackUrl.has_value());
+    put(tab, [](ModesSettingsUpdate& b) { b.slowMoSoundtrackUrl = QStringLiteral("https://x.example/song.mp3"); });
+    ASSERT_TRUE(settlesAt("demo-ipad", 2));
+    ASSERT_TRUE(serviceEvent("demo-ipad").contains("slowMoSoundtrackUrl"));
+    awaitTask(tab->slowMoSoundtrackActions()->remove()());
+    EXPECT_TRUE(patches("device/events/demo-ipad").at(2).keys.contains("slowMoSoundtrackUrl"));
+    EXPECT_FALSE(serviceEvent("demo-ipad").contains("slowMoSoundtrackUrl"));
+}
