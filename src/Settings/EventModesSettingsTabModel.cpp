@@ -35,6 +35,7 @@ EventModesSettingsTabModel::EventModesSettingsTabModel(QObject* parent) : QObjec
     actions.onEdit = [this](const RemoteTemplate& templ) { macEditHandler(templ); };
     actions.onCreateNew = [this] { macCreateHandler(); };
     m_layoutRow = new PhotoLayoutManagerRowModel(std::move(actions), this);
+    makeMediaRows();
 }
 
 EventModesSettingsTabModel::~EventModesSettingsTabModel() = default;
@@ -87,6 +88,7 @@ void EventModesSettingsTabModel::setEditor(EventSettingsViewModel* editor) {
     auto reopened = [this] {
         followController();
         rebuildNavItems();
+        m_seenRecordingSeconds = body().slowMoRecordingSeconds;
         refreshRows();
         Q_EMIT editorChanged();
         Q_EMIT activeSubChanged();
@@ -105,6 +107,9 @@ void EventModesSettingsTabModel::followController() {
     // The editor makes its bodies anew when it opens an event.
     SettingsTabController* tab = controller();
     if (!tab) return;
+    // The clamp first: its write is announced as a change of its own.
+    connect(tab->form(), &SettingsBodyForm::changed, this, &EventModesSettingsTabModel::followRecordingSeconds,
+            Qt::UniqueConnection);
     connect(tab->form(), &SettingsBodyForm::changed, this, &EventModesSettingsTabModel::formChanged, Qt::UniqueConnection);
     connect(tab->form(), &SettingsBodyForm::changed, this, &EventModesSettingsTabModel::refreshRows, Qt::UniqueConnection);
     connect(tab->form(), &SettingsBodyForm::changed, this, &EventModesSettingsTabModel::aiPromptsChanged,

@@ -9,6 +9,8 @@
 #include "Settings/EventSettingsViewModel.h"
 #include "Settings/SettingsBodyForm.h"
 #include "Settings/SettingsTabController.h"
+#include "Settings/SlowMoSegmentListModel.h"
+#include "UI/AssetUploadActions.h"
 #include "UI/MacNavItem.h"
 
 #include <QCoro/QCoroTask>
@@ -54,6 +56,17 @@ class ContentStore;
 //
 // Addresses from the service (the showcase link, previews) are used only
 // over http(s); ids go into paths as one encoded segment each.
+//
+// GIF, boomerang and video pages: texts of their rows, whole-number sliders
+// cut toward zero, boomerang seconds kept in tenths, the video clips
+// uploaded and then saved (awaited) with the new address.
+//
+// Slow motion: the timeline (presets, segments, figures) and the page's
+// uploads, overlays, size, countdown and reset. While the view shows the
+// Recording block (`slowMoRecordingShown`), every change of the recording
+// seconds, by any writer, clamps the segments to the new budget. Removals,
+// cleared overlays and the reset leave the addresses absent; the tab sends
+// a key the service holds and the body no longer does as null.
 //
 // Main thread only.
 class EventModesSettingsTabModel : public QObject {
@@ -101,6 +114,58 @@ class EventModesSettingsTabModel : public QObject {
     // Each card: {id, name, selected, previewUrl ("" when the wand shows)}.
     Q_PROPERTY(QVariantList aiPromptCards READ aiPromptCards NOTIFY aiPromptsChanged)
     Q_PROPERTY(QString noAiPromptsText READ noAiPromptsText CONSTANT)
+
+    // GIF.
+    Q_PROPERTY(QString gifFrameCountText READ gifFrameCountText NOTIFY formChanged)
+    Q_PROPERTY(QString gifFrameDelayText READ gifFrameDelayText NOTIFY formChanged)
+    Q_PROPERTY(QString gifCountdownFirstPhotoText READ gifCountdownFirstPhotoText NOTIFY formChanged)
+    Q_PROPERTY(QString gifCountdownText READ gifCountdownText NOTIFY formChanged)
+    Q_PROPERTY(QString gifPhotoReviewText READ gifPhotoReviewText NOTIFY formChanged)
+    Q_PROPERTY(QVariantList gifOutputOptions READ gifOutputOptions CONSTANT)
+    Q_PROPERTY(QVariantList playbackSpeedOptions READ playbackSpeedOptions CONSTANT)
+    // Boomerang.
+    Q_PROPERTY(QString boomerangSecondsText READ boomerangSecondsText NOTIFY formChanged)
+    // Video.
+    Q_PROPERTY(QVariantList videoOutputOptions READ videoOutputOptions CONSTANT)
+    Q_PROPERTY(QVariantList recordAudioOptions READ recordAudioOptions CONSTANT)
+    Q_PROPERTY(QString videoRecordAudio READ videoRecordAudio WRITE setVideoRecordAudio NOTIFY formChanged)
+    Q_PROPERTY(QString videoCountdownText READ videoCountdownText NOTIFY formChanged)
+    Q_PROPERTY(QString videoQualityText READ videoQualityText NOTIFY formChanged)
+    Q_PROPERTY(QString videoLengthText READ videoLengthText NOTIFY formChanged)
+    Q_PROPERTY(AssetUploadActions* videoIntroActions READ videoIntroActions CONSTANT)
+    Q_PROPERTY(AssetUploadActions* videoOutroActions READ videoOutroActions CONSTANT)
+
+    // Slow-motion timeline.
+    Q_PROPERTY(bool slowMoRecordingShown READ slowMoRecordingShown WRITE setSlowMoRecordingShown NOTIFY slowMoRecordingShownChanged)
+    Q_PROPERTY(QString recordingSecondsText READ recordingSecondsText NOTIFY formChanged)
+    Q_PROPERTY(QString forwardsText READ forwardsText NOTIFY formChanged)
+    Q_PROPERTY(QString backwardsText READ backwardsText NOTIFY formChanged)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY formChanged)
+    Q_PROPERTY(double finalDurationSeconds READ finalDurationSeconds NOTIFY formChanged)
+    Q_PROPERTY(QString finalDurationText READ finalDurationText NOTIFY formChanged)
+    Q_PROPERTY(QString fileSizeText READ fileSizeText NOTIFY formChanged)
+    // Per preset, in order: one bool per segment, true for a slow one.
+    Q_PROPERTY(QVariantList presetGlyphs READ presetGlyphs CONSTANT)
+    // The preset whose speeds the timeline has exactly; -1 for none.
+    Q_PROPERTY(int activePreset READ activePreset NOTIFY formChanged)
+    Q_PROPERTY(bool canAddSegment READ canAddSegment NOTIFY formChanged)
+    Q_PROPERTY(SlowMoSegmentListModel* segments READ segments CONSTANT)
+
+    // Slow-motion page.
+    Q_PROPERTY(bool showsCameraNote READ showsCameraNote NOTIFY editorChanged)
+    Q_PROPERTY(QString cameraNoteText READ cameraNoteText CONSTANT)
+    Q_PROPERTY(AssetUploadActions* slowMoIntroActions READ slowMoIntroActions CONSTANT)
+    Q_PROPERTY(AssetUploadActions* slowMoOutroActions READ slowMoOutroActions CONSTANT)
+    Q_PROPERTY(AssetUploadActions* slowMoSoundtrackActions READ slowMoSoundtrackActions CONSTANT)
+    Q_PROPERTY(OverlayManagerRowModel* slowMoImageOverlayManager READ slowMoImageOverlayManager NOTIFY slowMoOverlayRowsChanged)
+    Q_PROPERTY(OverlayManagerRowModel* slowMoAnimatedOverlayManager READ slowMoAnimatedOverlayManager NOTIFY slowMoOverlayRowsChanged)
+    Q_PROPERTY(QVariantList slowMoOutputSizeOptions READ slowMoOutputSizeOptions CONSTANT)
+    Q_PROPERTY(QVariantList slowMoCountdownOptions READ slowMoCountdownOptions CONSTANT)
+    Q_PROPERTY(QVariantList stabilizationOptions READ stabilizationOptions CONSTANT)
+    Q_PROPERTY(QString slowMoOutputSize READ slowMoOutputSize WRITE setSlowMoOutputSize NOTIFY formChanged)
+    Q_PROPERTY(QString slowMoCountdown READ slowMoCountdown WRITE setSlowMoCountdown NOTIFY formChanged)
+    Q_PROPERTY(QString slowMoQualityText READ slowMoQualityText NOTIFY formChanged)
+    Q_PROPERTY(bool showResetSlowMoConfirmation READ showResetSlowMoConfirmation WRITE setShowResetSlowMoConfirmation NOTIFY showResetSlowMoConfirmationChanged)
 
 public:
     explicit EventModesSettingsTabModel(QObject* parent = nullptr);
@@ -211,6 +276,83 @@ public:
     // The body as it stands (defaults without an editor).
     ModesSettingsUpdate body() const;
 
+    // ---- GIF, boomerang, video ----
+    // `printf` of one number into a text (ties to even, as C has them).
+    static QString printfText(const char* format, double value);
+    static QString printfText(const char* format, qint64 value);
+    QString gifFrameCountText() const;
+    QString gifFrameDelayText() const;
+    QString gifCountdownFirstPhotoText() const { return secondsText(body().gifCountdownFirstPhotoSeconds); }
+    QString gifCountdownText() const;
+    QString gifPhotoReviewText() const { return offOrSecondsText(body().gifPhotoReviewSeconds); }
+    static QVariantList gifOutputOptions();
+    static QVariantList playbackSpeedOptions();
+    QString boomerangSecondsText() const;
+    // The slider's value in whole tenths of a second.
+    Q_INVOKABLE void setBoomerangSeconds(double seconds);
+    static QVariantList videoOutputOptions();
+    static QVariantList recordAudioOptions();
+    QString videoRecordAudio() const;
+    void setVideoRecordAudio(const QString& value);
+    QString videoCountdownText() const { return secondsText(body().videoCountdownSeconds); }
+    QString videoQualityText() const;
+    QString videoLengthText() const { return secondsText(body().videoLengthSeconds); }
+    AssetUploadActions* videoIntroActions() const { return m_videoIntro; }
+    AssetUploadActions* videoOutroActions() const { return m_videoOutro; }
+
+    // ---- slow-motion timeline ----
+    static const QList<QList<double>>& timelinePresets();
+    bool slowMoRecordingShown() const { return m_slowMoRecordingShown; }
+    void setSlowMoRecordingShown(bool shown);
+    double usedRecordingSeconds() const;
+    double maxDuration(const SlowMoTimelineClipEdit& segment) const;
+    double finalDurationSeconds() const;
+    double fileSizeMegabytes() const;
+    QString recordingSecondsText() const;
+    QString forwardsText() const;
+    QString backwardsText() const;
+    QString totalText() const;
+    QString finalDurationText() const;
+    QString fileSizeText() const;
+    static QVariantList presetGlyphs();
+    int activePreset() const;
+    bool canAddSegment() const;
+    SlowMoSegmentListModel* segments() const { return m_segments; }
+    // "%.2gx", "%.1f sec", "Segment %lld".
+    static QString speedText(double speed);
+    static QString segmentDurationText(double seconds);
+    static QString segmentTitle(qint64 position);
+    void applyPreset(const QList<double>& speeds);
+    Q_INVOKABLE void applyPresetAt(int index);
+    Q_INVOKABLE void addSegment();
+    Q_INVOKABLE void deleteSegment(const QString& id);
+    Q_INVOKABLE void setSegmentDuration(const QString& id, double seconds);
+    Q_INVOKABLE void setSegmentSpeed(const QString& id, double speed);
+    Q_INVOKABLE void setSlowMoRecordingSeconds(double seconds);
+    void clampSegmentsToRecordingBudget(double budget);
+
+    // ---- slow-motion page ----
+    bool showsCameraNote() const;
+    static QString cameraNoteText();
+    AssetUploadActions* slowMoIntroActions() const { return m_slowMoIntro; }
+    AssetUploadActions* slowMoOutroActions() const { return m_slowMoOutro; }
+    AssetUploadActions* slowMoSoundtrackActions() const { return m_slowMoSoundtrack; }
+    OverlayManagerRowModel* slowMoImageOverlayManager();
+    OverlayManagerRowModel* slowMoAnimatedOverlayManager();
+    static QString imageOverlayBlockedNote();
+    static QString animatedOverlayBlockedNote();
+    static QVariantList slowMoOutputSizeOptions();
+    static QVariantList slowMoCountdownOptions();
+    static QVariantList stabilizationOptions();
+    QString slowMoOutputSize() const;
+    void setSlowMoOutputSize(const QString& text);
+    QString slowMoCountdown() const;
+    void setSlowMoCountdown(const QString& text);
+    QString slowMoQualityText() const;
+    bool showResetSlowMoConfirmation() const { return m_showResetSlowMoConfirmation; }
+    void setShowResetSlowMoConfirmation(bool shown);
+    Q_INVOKABLE void resetSlowMoSettings();
+
 Q_SIGNALS:
     void editorChanged();
     void activeSubChanged();
@@ -218,6 +360,9 @@ Q_SIGNALS:
     void templatesChanged();
     void aiPromptsChanged();
     void aiCaptureExpandedChanged();
+    void slowMoRecordingShownChanged();
+    void slowMoOverlayRowsChanged();
+    void showResetSlowMoConfirmationChanged();
 
 private:
     using Edit = std::function<void(ModesSettingsUpdate&)>;
@@ -230,6 +375,16 @@ private:
     ContentStore& contentStore() const;
     QCoro::Task<void> addFromLibrary(QString variantId);
     QCoro::Task<QString> uploadOverlay(UploadBody data, QString mimeType, std::optional<QString> fileName);
+    using UrlField = std::optional<QString> ModesSettingsUpdate::*;
+    // Upload → address into `field` → awaited save; with `removable` the
+    // removal leaves the field absent and saves (awaited). Without a service
+    // id both do nothing.
+    AssetUploadActions* makeClipActions(UrlField field, bool removable);
+    QCoro::Task<void> saveAndWait();
+    void makeMediaRows();
+    OverlayManagerRowModel* makeSlowMoOverlayRow(UrlField field, UrlField other, bool animated, bool blocked);
+    void refreshSlowMoRows();
+    void followRecordingSeconds();
 
     QPointer<EventSettingsViewModel> m_editor;
     ContentStore* m_contentStore = nullptr;
@@ -242,4 +397,17 @@ private:
     bool m_loadingAiPrompts = false;
     PhotoLayoutManagerRowModel* m_layoutRow = nullptr;
     QHash<QString, OverlayManagerRowModel*> m_overlayRows;
+    AssetUploadActions* m_videoIntro = nullptr;
+    AssetUploadActions* m_videoOutro = nullptr;
+    AssetUploadActions* m_slowMoIntro = nullptr;
+    AssetUploadActions* m_slowMoOutro = nullptr;
+    AssetUploadActions* m_slowMoSoundtrack = nullptr;
+    SlowMoSegmentListModel* m_segments = nullptr;
+    bool m_slowMoRecordingShown = false;
+    std::optional<double> m_seenRecordingSeconds;
+    bool m_showResetSlowMoConfirmation = false;
+    // Each slow-motion overlay row in its free and its blocked form (the
+    // row's note is fixed when it is made); the other row's address picks.
+    OverlayManagerRowModel* m_slowMoImageRows[2] = {nullptr, nullptr};
+    OverlayManagerRowModel* m_slowMoAnimatedRows[2] = {nullptr, nullptr};
 };

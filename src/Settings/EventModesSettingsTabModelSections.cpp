@@ -238,6 +238,7 @@ void EventModesSettingsTabModel::refreshRows() {
         const std::optional<OverlayFields> f = overlayFields(it.key());
         it.value()->update(now.*f->frame, now.*f->url, overlayHint(now.*f->sizePreset));
     }
+    refreshSlowMoRows();
 }
 
 // ---- AI capture and AI cards ----

@@ -293,6 +293,11 @@ QCoro::Task<void> SettingsTabController::runSave(Origin origin, quint64 ticket) 
         setSaving(false);
         co_return;
     }
+    // A key the service now holds is one a later clear must send as null,
+    // even when the loaded document did not have it.
+    if (m_rules.clearsWithNull && !m_baseline)
+        for (auto it = body.begin(); it != body.end(); ++it)
+            if (!it.value().isNull()) m_loadedBody.insert(it.key(), it.value());
     if (m_rules.logsSaves) logSave(QStringLiteral("succeeded"));
     setSaved(true);
     if (autosave) {

@@ -53,8 +53,9 @@ class EventStore;
 // while another request of the tab is on its way waits for it, then sends
 // the body as it stands.
 //
-// The sharing and live gallery tabs send a key that the loaded event held
-// and the body has cleared since as null, so the service drops it.
+// The sharing, live gallery and modes tabs send a key that the loaded event
+// held, or that a save of this visit sent, and the body has cleared since as
+// null, so the service drops it.
 //
 // After a failed load the body holds what the editor had, not the event's
 // settings: the tab stays editable, but its saves send only the keys that

@@ -7,7 +7,7 @@ const SettingsTabRules& SettingsTabRules::of(SettingsTabKind kind) {
     static const SettingsTabRules camera{QStringLiteral("Couldn't load camera settings."), false, false, false,
                                          QStringLiteral("EventCameraSettingsTab")};
     static const SettingsTabRules modes{QStringLiteral("Couldn't load mode settings."), true, false, true,
-                                        QStringLiteral("EventModesSettingsTab")};
+                                        QStringLiteral("EventModesSettingsTab"), true};
     static const SettingsTabRules effects{QStringLiteral("Couldn't load effects settings."), false, false, false,
                                           QStringLiteral("EventEffectsSettingsTab")};
     static const SettingsTabRules branding{QStringLiteral("Couldn't load branding settings."), false, false, false,

@@ -13,7 +13,8 @@
 
 namespace ModesViewFixtures {
 
-bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits) {
+bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits,
+                  const std::function<void(EventModesSettingsTabModel&)>& then) {
     auto store = std::make_unique<EventStore>();
     BoothEvent event = store->addEvent(QStringLiteral("Summer Gala"));
     event.boothType = boothType;
@@ -44,12 +45,43 @@ bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, 
     auto* model = new EventModesSettingsTabModel(editor);
     model->setEditor(editor);
     model->setAccountLists(remote.templates, prompts);
+    if (then) {
+        then(*model);
+        // An action that saves at once fails here (no token): its banner goes.
+        if (!waitUntil([tab] { return !tab->saving(); }, 5000)) return false;
+        tab->setError(std::nullopt);
+    }
 
     f.properties.clear();
     f.properties.insert(QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(editor));
     f.properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject*>(model));
     f.screenModel = std::move(store);
     return true;
+}
+
+bool makeModesSection(ViewFixture& f, const QString& boothType, const QString& sub) {
+    // Clips on hosts that do not exist here would make their tiles warn.
+    QVariantMap noClips;
+    for (const char* key : {"slowMoIntroVideoUrl", "slowMoOutroVideoUrl", "slowMoSoundtrackUrl", "videoIntroUrl",
+                            "videoOutroUrl"})
+        noClips.insert(QString::fromLatin1(key), QVariant());
+    if (!makeModesTab(f, boothType, sub, noClips)) return false;
+    auto* model = qobject_cast<EventModesSettingsTabModel*>(f.properties.value(QStringLiteral("model")).value<QObject*>());
+    if (!model || !model->controller()) return false;
+    f.properties.clear();
+    f.properties.insert(QStringLiteral("tabModel"), QVariant::fromValue<QObject*>(model));
+    f.properties.insert(QStringLiteral("values"), model->controller()->form()->values());
+    return true;
+}
+
+bool makeTimelineTab(ViewFixture& f, int preset) {
+    return makeModesTab(
+        f, QStringLiteral("360"), QStringLiteral("video360"),
+        {{QStringLiteral("slowMoRecordingSeconds"), 8.0},
+         {QStringLiteral("slowMoReverseBoomerang"), true},
+         {QStringLiteral("slowMoIntroVideoUrl"), QVariant()},
+         {QStringLiteral("slowMoOutroVideoUrl"), QVariant()}},
+        [preset](EventModesSettingsTabModel& tab) { tab.applyPresetAt(preset); });
 }
 
 }  // namespace ModesViewFixtures

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
+class EventModesSettingsTabModel;
+
 struct ViewFixture;
 
 // The capture modes tab for render-view and the QML load test.
@@ -13,6 +17,16 @@ namespace ModesViewFixtures {
 // then edited by `edits`; the account's templates and AI prompts are the
 // document's, plus one prompt whose preview is a file (the wand shows). No
 // device token, so nothing is sent; the failed load's banner is cleared.
-bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits = {});
+// `then` runs on the tab's model once the body is in place (a preset applied).
+bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits = {},
+                  const std::function<void(EventModesSettingsTabModel&)>& then = {});
+
+// One page's section view on its own, on the modes tab of makeModesTab: its
+// `tabModel` and the body's `values`.
+bool makeModesSection(ViewFixture& f, const QString& boothType, const QString& sub);
+
+// The 360 Video page of a "360" event recording 8 s with reverse on, after
+// the timeline preset at `preset` (0-based) was applied.
+bool makeTimelineTab(ViewFixture& f, int preset);
 
 }  // namespace ModesViewFixtures

@@ -1363,6 +1363,64 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) {
              return ModesViewFixtures::makeModesTab(f, QStringLiteral("DSLR"), QStringLiteral("aiCards"));
          }},
+        {"modes-gif", "EventModesSettingsTab",
+         "an iPad event's GIF page: square 1080 output in the overlay hint, \"None\" and \"Off\" (render at 1100x1700)",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesTab(f, QStringLiteral("iPad"), QStringLiteral("gif"),
+                                                    {{QStringLiteral("gifOutputSize"), QStringLiteral("square1080p")},
+                                                     {QStringLiteral("gifCountdownSeconds"), qint64(0)},
+                                                     {QStringLiteral("gifPhotoReviewSeconds"), qint64(0)},
+                                                     {QStringLiteral("gifFrameCount"), qint64(12)}});
+         }},
+        {"modes-boomerang", "EventModesSettingsTab", "an iPad event's Boomerang page at 3.9 sec, speed Fast",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesTab(f, QStringLiteral("iPad"), QStringLiteral("boomerang"),
+                                                    {{QStringLiteral("gifBoomerangPlaybackSpeed"), QStringLiteral("fast")},
+                                                     {QStringLiteral("boomerangRecordingSeconds"), 3.9}});
+         }},
+        {"modes-video", "EventModesSettingsTab",
+         "an iPad event's Video page: a stored rect1080x720 shown as stored, audio Off (render at 1100x1900)",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesTab(f, QStringLiteral("iPad"), QStringLiteral("video"),
+                                                    {{QStringLiteral("videoOutputSize"), QStringLiteral("rect1080x720")},
+                                                     {QStringLiteral("videoRecordAudio"), false},
+                                                     {QStringLiteral("videoIntroUrl"), QVariant()},
+                                                     {QStringLiteral("videoOutroUrl"), QVariant()}});
+         }},
+        {"modes-slowmo-mirror", "EventModesSettingsTab",
+         "a Mirror event's Slo-Mo page: the camera note, an image overlay blocking the animated one, 1000x1000 (render "
+         "at 1100x2600)",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesTab(
+                 f, QStringLiteral("Mirror"), QStringLiteral("slowMo"),
+                 {{QStringLiteral("slowMoImageOverlayUrl"), QStringLiteral("https://cdn.example.com/overlay.png")},
+                  {QStringLiteral("slowMoAnimatedOverlayUrl"), QVariant()},
+                  {QStringLiteral("slowMoIntroVideoUrl"), QVariant()},
+                  {QStringLiteral("slowMoOutroVideoUrl"), QVariant()},
+                  {QStringLiteral("slowMoOutputWidth"), qint64(1000)},
+                  {QStringLiteral("slowMoOutputHeight"), qint64(1000)}});
+         }},
+        {"modes-360-timeline", "EventModesSettingsTab",
+         "a 360 event's 360 Video page with preset 4 applied: four segments, reverse on (render at 1100x3000)",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeTimelineTab(f, 3);
+         }},
+        {"modes-gif-section", "ModesGifSection", "the GIF page's section on its own", [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesSection(f, QStringLiteral("iPad"),
+                                                        QStringLiteral("gif"));
+         }, true},
+        {"modes-boomerang-section", "ModesBoomerangSection", "the Boomerang page's section on its own",
+         [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesSection(f, QStringLiteral("iPad"), QStringLiteral("boomerang"));
+         }, true},
+        {"modes-video-section", "ModesVideoSection", "the Video page's section on its own", [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesSection(f, QStringLiteral("iPad"),
+                                                        QStringLiteral("video"));
+         }, true},
+        {"modes-slowmo-section", "ModesSlowMoSection", "the Slo-Mo page's section on its own", [](ViewFixture& f) {
+             return ModesViewFixtures::makeModesSection(f, QStringLiteral("DSLR"),
+                                                        QStringLiteral("slowMo"));
+         }, true},
         // The printing tab.
         {"printing-setup", "EventPrintingSettingsTab",
          "a Mirror event's Printing Setup with the main printer \"Studio\": role tabs, the printer card, the "

@@ -55,8 +55,11 @@ SettingsTabBody {
                 case "photo": return photoSection
                 case "aiCards": return aiCardsSection
                 case "showcaseGallery": return showcaseSection
-                // The GIF, boomerang, video and slow-motion pages have
-                // sections of their own to come.
+                case "gif": return gifSection
+                case "boomerang": return boomerangSection
+                case "video": return videoSection
+                case "slowMo":
+                case "video360": return slowMoSection
                 default: return null
                 }
             }
@@ -458,6 +461,40 @@ SettingsTabBody {
                 options: tab.tabModel.liveviewOptions
                 onEdited: value => tab.edit("liveviewMode", value)
             }
+        }
+    }
+
+    // ---- GIF, Boomerang, Video, Slo-Mo / 360 Video ----
+
+    Component {
+        id: gifSection
+        ModesGifSection {
+            tabModel: tab.tabModel
+            values: tab.values
+        }
+    }
+
+    Component {
+        id: boomerangSection
+        ModesBoomerangSection {
+            tabModel: tab.tabModel
+            values: tab.values
+        }
+    }
+
+    Component {
+        id: videoSection
+        ModesVideoSection {
+            tabModel: tab.tabModel
+            values: tab.values
+        }
+    }
+
+    Component {
+        id: slowMoSection
+        ModesSlowMoSection {
+            tabModel: tab.tabModel
+            values: tab.values
         }
     }
 

@@ -1,0 +1,117 @@
+// The slow-motion reset walked through the application's own window, signed
+// in to the stand-in's demo account: "Demo: 360 booth" → Settings → Modes →
+// the 360 Video page → "Reset to defaults" → "Reset to Defaults"; the
+// service's event then holds the defaults and no clip, overlay or
+// soundtrack address.
+
+#include "App/VorquillaneApp.h"
+#include "AwaitTask.h"
+#include "BoothServiceProcess.h"
+#include "Core/UserDefaults.h"
+#include "Operator/EventDashboardViewModel.h"
+#include "Operator/EventsListModel.h"
+#include "Platform/KeychainStore.h"
+#include "Service/AuthService.h"
+#include "Service/EventStore.h"
+#include "Settings/EventSettingsViewModel.h"
+#include "TestEnvironment.h"
+#include "WaitUntil.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+QQuickItem* resetWalkVisible(QQuickItem* under, const QString& name) {
+    for (QQuickItem* child : under->childItems()) {
+        if (!child->isVisible() || child->opacity() <= 0) continue;
+        if (child->objectName() == name) return child;
+        if (QQuickItem* found = resetWalkVisible(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ModesResetWalk, ResetOnThe360BoothLeavesTheDefaultsAndNoAddressesAtTheService) {
+    BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = false});
+    ASSERT_TRUE(service.isRunning());
+    if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
+
+    AuthService auth;
+    VorquillaneApp app(&auth);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = app.createWindow(engine);
+    ASSERT_NE(window, nullptr);
+    app.onFinished();
+    awaitTask(auth.login(BoothServiceProcess::demoEmail(), service.demoPassword()));
+    app.onSignedIn();
+    ASSERT_EQ(app.rootScreen(), VorquillaneApp::RootScreen::Shell);
+    const QString token = KeychainStore::get(QStringLiteral("deviceToken")).value_or(QString());
+    QQuickItem* root = window->contentItem();
+
+    // Give the event every address the reset clears.
+    const QByteArray addresses = R"({"slowMoIntroVideoUrl":"https://x.example/i.mp4",
+        "slowMoOutroVideoUrl":"https://x.example/o.mp4","slowMoImageOverlayUrl":"https://x.example/o.png",
+        "slowMoSoundtrackUrl":"https://x.example/s.mp3","slowMoRecordingSeconds":9,"slowMoOutputWidth":1000,
+        "slowMoTimelineClips":[{"durationSeconds":3,"speed":0.5}]})";
+    ASSERT_EQ(service.send("PATCH", QStringLiteral("device/events/demo-360"), addresses, token).status, 200);
+
+    const auto is360 = [](const BoothEvent& e) { return e.name == QLatin1String("Demo: 360 booth"); };
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(app.eventStore()->events(), is360); }, 15000));
+    QQuickItem* list = resetWalkVisible(root, QStringLiteral("eventsListView"));
+    ASSERT_TRUE(list);
+    auto* listModel = qobject_cast<EventsListModel*>(list->property("model").value<QObject*>());
+    ASSERT_TRUE(listModel);
+    const QList<BoothEvent> events = app.eventStore()->events();
+    listModel->open(std::ranges::find_if(events, is360)->id.toString(QUuid::WithoutBraces));
+
+    // Settings → Modes: the 360 Video page opens first.
+    ASSERT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("eventDashboardView")) != nullptr; }));
+    auto* dashboard = qobject_cast<EventDashboardViewModel*>(
+        resetWalkVisible(root, QStringLiteral("eventDashboardView"))->property("model").value<QObject*>());
+    ASSERT_TRUE(dashboard);
+    dashboard->selectTab(QStringLiteral("Settings"));
+    ASSERT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("eventSettingsView")) != nullptr; }));
+    auto* editor = qobject_cast<EventSettingsViewModel*>(
+        resetWalkVisible(root, QStringLiteral("eventSettingsView"))->property("model").value<QObject*>());
+    ASSERT_TRUE(editor);
+    editor->selectTab(QStringLiteral("Modes"));
+    ASSERT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("slowMoResetButton")) != nullptr; }, 15000));
+    QQuickItem* recording = resetWalkVisible(root, QStringLiteral("slowMoRecordingRow"));
+    ASSERT_TRUE(recording);
+    ASSERT_TRUE(waitUntil([&] { return recording->property("formatted").toString() == QLatin1String("9.0s"); }));
+
+    QMetaObject::invokeMethod(resetWalkVisible(root, QStringLiteral("slowMoResetButton")), "clicked");
+    ASSERT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("slowMoResetConfirm")) != nullptr; }));
+    QMetaObject::invokeMethod(resetWalkVisible(root, QStringLiteral("slowMoResetConfirm")), "clicked");
+
+    QJsonObject event;
+    const auto fetched = [&] {
+        event = service.send("GET", QStringLiteral("device/events/demo-360"), {}, token)
+                    .json()
+                    .value(QStringLiteral("event"))
+                    .toObject();
+        return event.value(QStringLiteral("slowMoRecordingSeconds")).toDouble() == 6.0;
+    };
+    ASSERT_TRUE(waitUntil(fetched, 10000));
+    for (const char* key : {"slowMoIntroVideoUrl", "slowMoOutroVideoUrl", "slowMoImageOverlayUrl",
+                            "slowMoAnimatedOverlayUrl", "slowMoSoundtrackUrl"})
+        EXPECT_FALSE(event.contains(QLatin1String(key))) << key;
+    EXPECT_TRUE(event.value(QStringLiteral("slowMoTimelineClips")).toArray().isEmpty());
+    EXPECT_EQ(event.value(QStringLiteral("slowMoOutputWidth")).toInteger(), 1080);
+    EXPECT_EQ(event.value(QStringLiteral("slowMoOutputHeight")).toInteger(), 1920);
+    EXPECT_EQ(event.value(QStringLiteral("slowMoCountdownSeconds")).toInteger(), 5);
+    EXPECT_EQ(event.value(QStringLiteral("slowMoQualityMbps")).toInteger(), 4);
+    EXPECT_FALSE(event.value(QStringLiteral("slowMoReverseBoomerang")).toBool());
+    EXPECT_EQ(event.value(QStringLiteral("slowMoStabilization")).toString(), QStringLiteral("medium"));
+    EXPECT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("slowMoSegmentCard")) == nullptr; }));
+}
