@@ -4,59 +4,35 @@
 // service's event then holds the defaults and no clip, overlay or
 // soundtrack address.
 
-#include "App/VorquillaneApp.h"
-#include "AwaitTask.h"
 #include "BoothServiceProcess.h"
-#include "Core/UserDefaults.h"
+#include "DemoAppWindow.h"
 #include "Operator/EventDashboardViewModel.h"
 #include "Operator/EventsListModel.h"
 #include "Platform/KeychainStore.h"
-#include "Service/AuthService.h"
 #include "Service/EventStore.h"
 #include "Settings/EventSettingsViewModel.h"
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
+#include "WindowHand.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-namespace {
-
-QQuickItem* resetWalkVisible(QQuickItem* under, const QString& name) {
-    for (QQuickItem* child : under->childItems()) {
-        if (!child->isVisible() || child->opacity() <= 0) continue;
-        if (child->objectName() == name) return child;
-        if (QQuickItem* found = resetWalkVisible(child, name)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 TEST(ModesResetWalk, ResetOnThe360BoothLeavesTheDefaultsAndNoAddressesAtTheService) {
     BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = false});
     ASSERT_TRUE(service.isRunning());
     if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
-    KeychainStore::remove(QStringLiteral("deviceToken"));
-    UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
 
-    AuthService auth;
-    VorquillaneApp app(&auth);
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = app.createWindow(engine);
-    ASSERT_NE(window, nullptr);
-    app.onFinished();
-    awaitTask(auth.login(BoothServiceProcess::demoEmail(), service.demoPassword()));
-    app.onSignedIn();
-    ASSERT_EQ(app.rootScreen(), VorquillaneApp::RootScreen::Shell);
+    DemoAppWindow walk(service);
+    ASSERT_NE(walk.window, nullptr);
+    walk.signIn(service);
+    ASSERT_EQ(walk.app.rootScreen(), VorquillaneApp::RootScreen::Shell);
+    WindowHand hand(walk.window);
     const QString token = KeychainStore::get(QStringLiteral("deviceToken")).value_or(QString());
-    QQuickItem* root = window->contentItem();
 
     // Give the event every address the reset clears.
     const QByteArray addresses = R"({"slowMoIntroVideoUrl":"https://x.example/i.mp4",
@@ -66,33 +42,33 @@ TEST(ModesResetWalk, ResetOnThe360BoothLeavesTheDefaultsAndNoAddressesAtTheServi
     ASSERT_EQ(service.send("PATCH", QStringLiteral("device/events/demo-360"), addresses, token).status, 200);
 
     const auto is360 = [](const BoothEvent& e) { return e.name == QLatin1String("Demo: 360 booth"); };
-    ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(app.eventStore()->events(), is360); }, 15000));
-    QQuickItem* list = resetWalkVisible(root, QStringLiteral("eventsListView"));
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(walk.app.eventStore()->events(), is360); }, 15000));
+    QQuickItem* list = hand.visible(QStringLiteral("eventsListView"));
     ASSERT_TRUE(list);
     auto* listModel = qobject_cast<EventsListModel*>(list->property("model").value<QObject*>());
     ASSERT_TRUE(listModel);
-    const QList<BoothEvent> events = app.eventStore()->events();
+    const QList<BoothEvent> events = walk.app.eventStore()->events();
     listModel->open(std::ranges::find_if(events, is360)->id.toString(QUuid::WithoutBraces));
 
     // Settings → Modes: the 360 Video page opens first.
-    ASSERT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("eventDashboardView")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return hand.visible(QStringLiteral("eventDashboardView")) != nullptr; }));
     auto* dashboard = qobject_cast<EventDashboardViewModel*>(
-        resetWalkVisible(root, QStringLiteral("eventDashboardView"))->property("model").value<QObject*>());
+        hand.visible(QStringLiteral("eventDashboardView"))->property("model").value<QObject*>());
     ASSERT_TRUE(dashboard);
     dashboard->selectTab(QStringLiteral("Settings"));
-    ASSERT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("eventSettingsView")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return hand.visible(QStringLiteral("eventSettingsView")) != nullptr; }));
     auto* editor = qobject_cast<EventSettingsViewModel*>(
-        resetWalkVisible(root, QStringLiteral("eventSettingsView"))->property("model").value<QObject*>());
+        hand.visible(QStringLiteral("eventSettingsView"))->property("model").value<QObject*>());
     ASSERT_TRUE(editor);
     editor->selectTab(QStringLiteral("Modes"));
-    ASSERT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("slowMoResetButton")) != nullptr; }, 15000));
-    QQuickItem* recording = resetWalkVisible(root, QStringLiteral("slowMoRecordingRow"));
+    ASSERT_TRUE(waitUntil([&] { return hand.visible(QStringLiteral("slowMoResetButton")) != nullptr; }, 15000));
+    QQuickItem* recording = hand.visible(QStringLiteral("slowMoRecordingRow"));
     ASSERT_TRUE(recording);
     ASSERT_TRUE(waitUntil([&] { return recording->property("formatted").toString() == QLatin1String("9.0s"); }));
 
-    QMetaObject::invokeMethod(resetWalkVisible(root, QStringLiteral("slowMoResetButton")), "clicked");
-    ASSERT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("slowMoResetConfirm")) != nullptr; }));
-    QMetaObject::invokeMethod(resetWalkVisible(root, QStringLiteral("slowMoResetConfirm")), "clicked");
+    ASSERT_TRUE(hand.activate(QStringLiteral("slowMoResetButton")));
+    ASSERT_TRUE(waitUntil([&] { return hand.visible(QStringLiteral("slowMoResetConfirm")) != nullptr; }));
+    ASSERT_TRUE(hand.activate(QStringLiteral("slowMoResetConfirm")));
 
     QJsonObject event;
     const auto fetched = [&] {
@@ -113,5 +89,5 @@ TEST(ModesResetWalk, ResetOnThe360BoothLeavesTheDefaultsAndNoAddressesAtTheServi
     EXPECT_EQ(event.value(QStringLiteral("slowMoQualityMbps")).toInteger(), 4);
     EXPECT_FALSE(event.value(QStringLiteral("slowMoReverseBoomerang")).toBool());
     EXPECT_EQ(event.value(QStringLiteral("slowMoStabilization")).toString(), QStringLiteral("medium"));
-    EXPECT_TRUE(waitUntil([&] { return resetWalkVisible(root, QStringLiteral("slowMoSegmentCard")) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return hand.visible(QStringLiteral("slowMoSegmentCard")) == nullptr; }));
 }

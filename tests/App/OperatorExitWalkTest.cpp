@@ -7,22 +7,20 @@
 // again on that event's dashboard.
 
 #include "App/VorquillaneApp.h"
-#include "AwaitTask.h"
 #include "Booth/BoothViewModel.h"
 #include "BoothServiceProcess.h"
 #include "Core/UserDefaults.h"
+#include "DemoAppWindow.h"
 #include "Model/BoothSettings.h"
 #include "Operator/SystemCheckModel.h"
 #include "Platform/VendorSdkGPhoto.h"
 #include "PtpCameraSimProcess.h"
 #include "Platform/KeychainStore.h"
-#include "Service/AuthService.h"
 #include "Service/EventStore.h"
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
+#include "WindowHand.h"
 
-#include <QPointingDevice>
-#include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -32,85 +30,6 @@
 namespace {
 
 using Screen = VorquillaneApp::RootScreen;
-
-// Drives the main window as an operator would: finds what can be seen by its
-// object name and presses it with the mouse or a finger.
-class WindowHand {
-public:
-    WindowHand(QQuickWindow* window, bool touch) : m_window(window), m_touch(touch) {
-        if (touch) m_device = QTest::createTouchDevice();
-    }
-
-    // The visible item of that name (the fading-out copy of a screen is not
-    // one), searched through the items drawn (a list's rows have no object
-    // parent).
-    QQuickItem* visible(const QString& name) const { return visibleIn(m_window->contentItem(), name); }
-    static QQuickItem* visibleIn(QQuickItem* under, const QString& name) {
-        for (QQuickItem* child : under->childItems()) {
-            if (!child->isVisible() || child->opacity() <= 0) continue;
-            if (child->objectName() == name) return child;
-            if (QQuickItem* found = visibleIn(child, name)) return found;
-        }
-        return nullptr;
-    }
-    bool waitFor(const QString& name, int timeoutMs = 5000) const {
-        return waitUntil([&] { return visible(name) != nullptr; }, timeoutMs);
-    }
-    bool waitGone(const QString& name, int timeoutMs = 5000) const {
-        return waitUntil([&] { return visible(name) == nullptr; }, timeoutMs);
-    }
-
-    // Where `item` lies in the window.
-    static QRectF windowRect(const QQuickItem* item) {
-        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    }
-
-    void tap(QPoint at) {
-        if (m_touch) {
-            QTest::touchEvent(m_window, m_device).press(0, at, m_window);
-            QTest::touchEvent(m_window, m_device).release(0, at, m_window);
-        } else {
-            QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
-        }
-    }
-    void doubleTap(QPoint at) {
-        if (m_touch) {
-            tap(at);
-            tap(at);
-        } else {
-            QTest::mouseDClick(m_window, Qt::LeftButton, {}, at);
-        }
-    }
-    // Presses the visible item of that name in its middle.
-    bool press(const QString& name) {
-        QQuickItem* item = visible(name);
-        if (!item) return false;
-        (void)m_window->grabWindow();  // lays out what was just shown
-        tap(windowRect(item).center().toPoint());
-        return true;
-    }
-
-private:
-    QQuickWindow* m_window;
-    bool m_touch;
-    QPointingDevice* m_device = nullptr;
-};
-
-// The card of the events list named `eventName` (its whole face opens it).
-QQuickItem* eventCardOf(const WindowHand& hand, const QString& eventName) {
-    QQuickItem* list = hand.visible(QStringLiteral("eventsListView"));
-    if (!list) return nullptr;
-    QList<QQuickItem*> items = list->childItems();
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeFirst();
-        items.append(item->childItems());
-        if (item->objectName() != QStringLiteral("eventCard") || !item->isVisible() ||
-            item->property("eventName").toString() != eventName)
-            continue;
-        return WindowHand::visibleIn(item, QStringLiteral("eventCardOpen"));
-    }
-    return nullptr;
-}
 
 // The name the shown event dashboard gives, empty when none shows.
 QString dashboardEventName(const WindowHand& hand) {
@@ -125,8 +44,6 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
     BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = false});
     ASSERT_TRUE(service.isRunning());
     if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
-    KeychainStore::remove(QStringLiteral("deviceToken"));
-    UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service.origin());
     // The system check before each launch passes: the DSLR booth's camera is
     // the simulator, and the demo events print nothing.
     PtpCameraSimProcess camera;
@@ -137,16 +54,12 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
         ASSERT_EQ(service.send("PATCH", QStringLiteral("device/events/") + QLatin1String(id),
                                R"({"printingEnabled":false})", deviceToken).status, 200);
     }
-    TestEnvironment::takeWarnings();
 
-    AuthService auth;
-    VorquillaneApp app(&auth);
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = app.createWindow(engine);
-    ASSERT_NE(window, nullptr);
-    app.onFinished();
-    awaitTask(auth.login(BoothServiceProcess::demoEmail(), service.demoPassword()));
-    app.onSignedIn();
+    DemoAppWindow demo(service);
+    ASSERT_NE(demo.window, nullptr);
+    demo.signIn(service);
+    VorquillaneApp& app = demo.app;
+    QQuickWindow* window = demo.window;
     ASSERT_EQ(app.rootScreen(), Screen::Shell);
 
     const struct {
@@ -159,10 +72,10 @@ TEST(OperatorExitWalk, EachDemoBoothIsLeftFromItsStartScreenThroughTheCornerAndB
 
         // The events list, the event's card, its dashboard, then the booth's
         // start screen.
-        ASSERT_TRUE(waitUntil([&] { return eventCardOf(hand, QString::fromUtf8(walk.eventName)) != nullptr; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return hand.eventCard(QString::fromUtf8(walk.eventName)) != nullptr; }, 15000));
         (void)window->grabWindow();
         // The middle of the card's part inside the window: a tall card may reach below it.
-        const QRectF cardRect = WindowHand::windowRect(eventCardOf(hand, QString::fromUtf8(walk.eventName)));
+        const QRectF cardRect = WindowHand::windowRect(hand.eventCard(QString::fromUtf8(walk.eventName)));
         hand.tap(cardRect.intersected(QRectF(0, 0, window->width(), window->height())).center().toPoint());
         ASSERT_TRUE(waitUntil([&] { return dashboardEventName(hand) == QString::fromUtf8(walk.eventName); }));
         ASSERT_TRUE(hand.press(QStringLiteral("startControl")));
