@@ -1,4 +1,5 @@
 #include "App/VorquillaneApp.h"
+#include "App/WindowLayers.h"
 #include "AwaitTask.h"
 #include "Booth/EDSDKCameraController.h"
 #include "BoothServiceProcess.h"
@@ -162,12 +163,14 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
     auth.setIsSignedIn(true);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
     // The layers over the shell and the booth open over them and go with them.
-    window->setProperty("showsTemplatesManager", true);
+    auto* layers = window->findChild<WindowLayers*>(QStringLiteral("windowLayers"));
+    ASSERT_NE(layers, nullptr);
+    layers->openTemplatesManager();
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("templatesManager")) != nullptr);
     app.onLaunch(BoothEvent::make(QStringLiteral("Gala")));
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("rootView")) != nullptr);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("templatesManager")) == nullptr);
-    window->setProperty("showsBoothSettings", true);
+    layers->openBoothSettings();
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("inEventSettingsOverlay")) != nullptr);
     EXPECT_EQ(window->findChild<QQuickItem*>(QStringLiteral("inEventSettingsOverlay"))->property("settings").value<QObject*>(),
               app.boothSettings());

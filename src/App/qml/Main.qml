@@ -17,32 +17,40 @@ ApplicationWindow {
     title: ""
     color: Brand.black
 
+    // Which layer shows over the root screen; every layer closes when the
+    // root screen changes.
+    WindowLayers {
+        id: layers
+        objectName: "windowLayers"
+        rootScreen: window.app.rootScreen
+    }
+
     menuBar: MenuBar {
         Menu {
             title: qsTr("Account")
             MenuItem {
                 objectName: "accountMenuMenuItem"
                 text: qsTr("Account Menu…")
-                enabled: window.app.rootScreen === VorquillaneApp.Shell
-                onTriggered: accountMenu.open = true
+                enabled: layers.overShell
+                onTriggered: layers.openAccountMenu()
             }
             MenuItem {
                 objectName: "myAccountMenuItem"
                 text: qsTr("My Account…")
-                enabled: window.app.rootScreen === VorquillaneApp.Shell
-                onTriggered: window.openAccountArea(0)
+                enabled: window.shell !== null
+                onTriggered: window.shell.shellModel.openAccountArea(0)
             }
             MenuItem {
                 objectName: "accountDevicesMenuItem"
                 text: qsTr("Devices…")
-                enabled: window.app.rootScreen === VorquillaneApp.Shell
-                onTriggered: window.openAccountArea(1)
+                enabled: window.shell !== null
+                onTriggered: window.shell.shellModel.openAccountArea(1)
             }
             MenuItem {
                 objectName: "accountSecurityMenuItem"
                 text: qsTr("Security…")
-                enabled: window.app.rootScreen === VorquillaneApp.Shell
-                onTriggered: window.openAccountArea(2)
+                enabled: window.shell !== null
+                onTriggered: window.shell.shellModel.openAccountArea(2)
             }
         }
         Menu {
@@ -66,8 +74,8 @@ ApplicationWindow {
             MenuItem {
                 objectName: "eventMenuMenuItem"
                 text: qsTr("Event Menu…")
-                enabled: eventMenu.shell !== null && eventMenu.shell.shellModel.dashboardEventId !== ""
-                onTriggered: eventMenu.open = true
+                enabled: window.shell !== null && window.shell.shellModel.dashboardEventId !== ""
+                onTriggered: layers.openEventMenu()
             }
         }
         // The device's own screens, as sheets over the shell.
@@ -76,20 +84,20 @@ ApplicationWindow {
             MenuItem {
                 objectName: "deviceAudioMenuItem"
                 text: qsTr("Audio…")
-                enabled: window.app.rootScreen === VorquillaneApp.Shell
-                onTriggered: deviceSheets.sheet = "audio"
+                enabled: layers.overShell
+                onTriggered: layers.openDeviceSheet("audio")
             }
             MenuItem {
                 objectName: "deviceLanguageMenuItem"
                 text: qsTr("Language…")
-                enabled: window.app.rootScreen === VorquillaneApp.Shell
-                onTriggered: deviceSheets.sheet = "language"
+                enabled: layers.overShell
+                onTriggered: layers.openDeviceSheet("language")
             }
             MenuItem {
                 objectName: "deviceCameraTestMenuItem"
                 text: qsTr("Camera Test…")
-                enabled: window.app.rootScreen === VorquillaneApp.Shell
-                onTriggered: deviceSheets.sheet = "cameraTest"
+                enabled: layers.overShell
+                onTriggered: layers.openDeviceSheet("cameraTest")
             }
         }
         Menu {
@@ -97,90 +105,65 @@ ApplicationWindow {
             MenuItem {
                 objectName: "templatesManagerMenuItem"
                 text: qsTr("Templates Manager…")
-                enabled: window.app.rootScreen === VorquillaneApp.Shell
-                onTriggered: window.showsTemplatesManager = true
+                enabled: layers.overShell
+                onTriggered: layers.openTemplatesManager()
             }
             MenuItem {
                 objectName: "contentHubMenuItem"
                 text: qsTr("Content Hub…")
-                enabled: window.app.rootScreen === VorquillaneApp.Shell
-                onTriggered: window.showsContentHub = true
+                enabled: layers.overShell
+                onTriggered: layers.openContentHub()
             }
         }
     }
 
-    // The Account menu's native pages, in the signed-in shell (an
-    // AccountDestination: 0 profile, 1 devices, 2 security).
-    readonly property var rootScreenItem: root.item
-    function openAccountArea(destination: int) {
-        if (window.rootScreenItem && window.rootScreenItem.shellModel)
-            window.rootScreenItem.shellModel.openAccountArea(destination)
-    }
+    // The signed-in shell while it shows, else null.
+    readonly property AppShell shell: root.item as AppShell
 
-    // The templates manager over the shell, until it is closed or the shell goes.
-    property bool showsTemplatesManager: false
-    Connections {
-        target: window.app
-        function onRootScreenChanged() { window.showsTemplatesManager = false }
-    }
     // The layer's view is compiled when it first opens, not with the window.
     Loader {
         id: templatesManagerLayer
         objectName: "templatesManagerLayer"
         anchors.fill: parent
         z: 1
-        readonly property bool shown: window.showsTemplatesManager && window.app.rootScreen === VorquillaneApp.Shell
+        readonly property bool shown: layers.templatesManager
         onShownChanged: {
-            if (templatesManagerLayer.shown)
-                templatesManagerLayer.setSource("qrc:/Vorquillane/TemplatesManagerView.qml", { store: window.app.eventStore })
-            else
-                templatesManagerLayer.source = ""
+            if (templatesManagerLayer.shown) templatesManagerLayer.setSource("qrc:/Vorquillane/TemplatesManagerView.qml", { store: window.app.eventStore })
+            else templatesManagerLayer.source = ""
         }
         Connections {
             target: templatesManagerLayer.item
             ignoreUnknownSignals: true
-            function onCloseRequested() { window.showsTemplatesManager = false }
+            function onCloseRequested() { layers.close() }
         }
     }
 
     // The content hub over the shell, until it is closed or the shell goes.
-    property bool showsContentHub: false
-    Connections {
-        target: window.app
-        function onRootScreenChanged() { window.showsContentHub = false }
-    }
     Loader {
         id: contentHubLayer
         objectName: "contentHubLayer"
         anchors.fill: parent
         z: 1
-        readonly property bool shown: window.showsContentHub && window.app.rootScreen === VorquillaneApp.Shell
+        readonly property bool shown: layers.contentHub
         onShownChanged: {
-            if (contentHubLayer.shown)
-                contentHubLayer.setSource("qrc:/Vorquillane/ContentAreaView.qml", { store: window.app.contentStore })
-            else
-                contentHubLayer.source = ""
+            if (contentHubLayer.shown) contentHubLayer.setSource("qrc:/Vorquillane/ContentAreaView.qml", { store: window.app.contentStore })
+            else contentHubLayer.source = ""
         }
         Connections {
             target: contentHubLayer.item
             ignoreUnknownSignals: true
-            function onCloseRequested() { window.showsContentHub = false }
+            function onCloseRequested() { layers.close() }
         }
     }
 
     // The in-event settings overlay over the running booth, asked for the
     // passcode each time it opens; it goes when the booth goes.
-    property bool showsBoothSettings: false
     Action {
         id: boothSettingsAction
         text: qsTr("Booth Settings…")
         shortcut: "Ctrl+,"
-        enabled: window.app.rootScreen === VorquillaneApp.Booth
-        onTriggered: window.showsBoothSettings = true
-    }
-    Connections {
-        target: window.app
-        function onRootScreenChanged() { window.showsBoothSettings = false }
+        enabled: layers.overBooth
+        onTriggered: layers.openBoothSettings()
     }
 
     Shortcut {
@@ -212,7 +195,7 @@ ApplicationWindow {
         id: boothSettingsLayer
         objectName: "boothSettingsLayer"
         anchors.fill: parent
-        readonly property bool shown: window.showsBoothSettings && window.app.rootScreen === VorquillaneApp.Booth
+        readonly property bool shown: layers.boothSettings
         onShownChanged: {
             if (boothSettingsLayer.shown)
                 boothSettingsLayer.setSource("qrc:/Vorquillane/BoothSettingsLayer.qml",
@@ -223,46 +206,33 @@ ApplicationWindow {
         Connections {
             target: boothSettingsLayer.item
             ignoreUnknownSignals: true
-            function onDismiss() { window.showsBoothSettings = false }
+            function onDismiss() { layers.close() }
         }
     }
 
     // The sheets of the Device menu; they close when the shell goes.
     DeviceSheetHost {
-        id: deviceSheets
         anchors.fill: parent
-        onClosed: deviceSheets.sheet = ""
-    }
-    Connections {
-        target: window.app
-        function onRootScreenChanged() { deviceSheets.sheet = "" }
+        sheet: layers.deviceSheet
+        onClosed: layers.close()
     }
 
     // The account menu over the shell; it closes when the shell goes.
     AccountMenuHost {
-        id: accountMenu
         anchors.fill: parent
-        onClosed: accountMenu.open = false
-    }
-    Connections {
-        target: window.app
-        function onRootScreenChanged() { accountMenu.open = false }
+        open: layers.accountMenu
+        onClosed: layers.close()
     }
 
     // The event menu of the dashboard's event, over the shell; it closes when the shell goes.
     EventMenuHost {
-        id: eventMenu
-        readonly property AppShell shell: root.item as AppShell
         anchors.fill: parent
         app: window.app
         store: window.app.eventStore
-        shellModel: eventMenu.shell ? eventMenu.shell.shellModel : null
-        eventId: eventMenu.shell ? eventMenu.shell.shellModel.dashboardEventId : ""
-        onClosed: eventMenu.open = false
-    }
-    Connections {
-        target: window.app
-        function onRootScreenChanged() { eventMenu.open = false }
+        shellModel: window.shell ? window.shell.shellModel : null
+        eventId: window.shell ? window.shell.shellModel.dashboardEventId : ""
+        open: layers.eventMenu
+        onClosed: layers.close()
     }
 
     // A print with no printer of its own asks the operator here, over any screen.
