@@ -5,14 +5,35 @@ import Vorquillane
 
 // PackVideoPlayer(url:): one video of a template pack on black. Its first
 // frame shows until the first play; the player itself is made on that play
-// and only while the card is on screen (`onScreen`), so a tab of many
+// and only while the card is on screen (`shown`), so a tab of many
 // videos holds no players until one is started. Play/pause, a position
 // slider and the time. No autoplay, no loop.
 Rectangle {
     id: player
     property url url
-    property bool onScreen: true
+    // The card is within the visible part of its scroller.
+    property bool shown: true
     property bool started: false
+    readonly property Playback playback: loader.item as Playback
+    readonly property MediaPlayer media: playback !== null ? playback.media : null
+
+    // The player and its picture, made on the first play.
+    component Playback: Item {
+        id: playbackRoot
+        property url source
+        readonly property alias media: media
+        MediaPlayer {
+            id: media
+            source: playbackRoot.source
+            videoOutput: output
+            audioOutput: AudioOutput {}
+            Component.onCompleted: media.play()
+        }
+        VideoOutput {
+            id: output
+            anchors.fill: parent
+        }
+    }
 
     color: "black"
     radius: 10
@@ -21,29 +42,22 @@ Rectangle {
     RemoteVideoThumbnail {
         objectName: "packVideoPoster"
         anchors.fill: parent
-        visible: !playback.active
+        visible: !loader.active
         url: player.url
         fit: true
     }
 
     Loader {
-        id: playback
+        id: loader
         anchors.fill: parent
-        active: player.started && player.onScreen
-        sourceComponent: Item {
-            readonly property alias media: media
-            MediaPlayer {
-                id: media
-                source: player.url
-                videoOutput: output
-                audioOutput: AudioOutput {}
-                Component.onCompleted: media.play()
-            }
-            VideoOutput {
-                id: output
-                anchors.fill: parent
-            }
-        }
+        active: player.started && player.shown
+        sourceComponent: Playback {}
+    }
+    Binding {
+        target: player.playback
+        property: "source"
+        value: player.url
+        when: player.playback !== null
     }
 
     // The controls along the bottom.
@@ -57,7 +71,7 @@ Rectangle {
         AbstractButton {
             id: playButton
             objectName: "packVideoPlay"
-            readonly property bool playing: playback.item !== null && playback.item.media.playbackState === MediaPlayer.PlayingState
+            readonly property bool playing: player.media !== null && player.media.playbackState === MediaPlayer.PlayingState
             anchors.left: parent.left
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -71,9 +85,9 @@ Rectangle {
             }
             onClicked: {
                 if (!player.started) player.started = true
-                else if (playback.item === null) return
-                else if (playing) playback.item.media.pause()
-                else playback.item.media.play()
+                else if (player.media === null) return
+                else if (playing) player.media.pause()
+                else player.media.play()
             }
         }
         Slider {
@@ -84,19 +98,19 @@ Rectangle {
             anchors.leftMargin: 6
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
-            enabled: playback.item !== null && playback.item.media.seekable
+            enabled: player.media !== null && player.media.seekable
             from: 0
-            to: playback.item !== null ? Math.max(1, playback.item.media.duration) : 1
-            value: playback.item !== null ? playback.item.media.position : 0
-            onMoved: if (playback.item !== null) playback.item.media.position = value
+            to: player.media !== null ? Math.max(1, player.media.duration) : 1
+            value: player.media !== null ? player.media.position : 0
+            onMoved: if (player.media !== null) player.media.position = value
         }
         Text {
             id: timeLabel
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: playback.item !== null ? PackVideoPlayerModel.timeText(playback.item.media.position, playback.item.media.duration)
-                                         : PackVideoPlayerModel.timeText(0, 0)
+            text: player.media !== null ? PackVideoPlayerModel.timeText(player.media.position, player.media.duration)
+                                        : PackVideoPlayerModel.timeText(0, 0)
             font: Fonts.brand(11, Font.Medium)
             color: "white"
         }

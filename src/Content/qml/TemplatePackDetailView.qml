@@ -52,7 +52,7 @@ Rectangle {
                 border.color: AppTheme.border
                 // Players only for cards inside the visible part of the scroller.
                 readonly property real topInContent: assetCard.mapToItem(scroller.contentItem, 0, 0).y
-                readonly property bool onScreen: scroller.contentY + scroller.height > topInContent
+                readonly property bool inView: scroller.contentY + scroller.height > topInContent
                                                  && topInContent + height > scroller.contentY
                 Column {
                     id: assetColumn
@@ -65,7 +65,7 @@ Rectangle {
                         width: parent.width
                         height: visible ? Math.min(320, width / assetCard.aspectRatio) : 0
                         url: visible ? assetCard.mediaUrl : ""
-                        onScreen: assetCard.onScreen
+                        shown: assetCard.inView
                     }
                     Rectangle {
                         visible: !grid.videos && assetCard.hasMedia
