@@ -42,7 +42,6 @@ Rectangle {
         id: packModel
         objectName: "packModel"
         store: manager.store
-        packID: libraryModel.openPackID
         onUsed: templateId => {
             libraryModel.closePack()
             manager.model.libraryUsed(templateId)
@@ -181,6 +180,9 @@ Rectangle {
             exporter.selectedFile = manager.model.proposedDownloadFile(exporter.currentFolder)
             exporter.open()
         }
+        function onShowLibraryChanged() {
+            if (manager.model.showLibrary) libraryModel.reload()
+        }
         function onIsUploadingDesignChanged() {
             if (manager.model.isUploadingDesign && !designPicker.visible) designPicker.open()
         }
@@ -195,6 +197,7 @@ Rectangle {
         target: libraryModel
         function onOpenPackIDChanged() {
             if (libraryModel.openPackID.length > 0) {
+                packModel.packID = libraryModel.openPackID
                 packModel.reload()
                 stack.push(packPage)
             } else if (stack.depth > 1 && stack.currentItem.objectName === "packPage") {
@@ -213,15 +216,12 @@ Rectangle {
     Component {
         id: listPage
         Item {
-        Loader {
-            objectName: "libraryLoader"
+        // In place of the content while shown; it loads each time it shows.
+        TemplateLibraryBrowserView {
             anchors.fill: parent
-            active: manager.model.showLibrary
-            sourceComponent: TemplateLibraryBrowserView {
-                model: libraryModel
-                onBack: manager.model.closeLibrary()
-            }
-            onLoaded: libraryModel.reload()
+            visible: manager.model.showLibrary
+            model: libraryModel
+            onBack: manager.model.closeLibrary()
         }
         ColumnLayout {
             anchors.fill: parent
