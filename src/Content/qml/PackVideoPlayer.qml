@@ -10,11 +10,12 @@ import Vorquillane
 // slider and the time. No autoplay, no loop.
 Rectangle {
     id: player
+    objectName: "packVideoPlayer"
     property url url
     // The card is within the visible part of its scroller.
     property bool shown: true
     property bool started: false
-    readonly property Playback playback: loader.item as Playback
+    readonly property Playback playback: loader.item
     readonly property MediaPlayer media: playback !== null ? playback.media : null
 
     // The player and its picture, made on the first play.
