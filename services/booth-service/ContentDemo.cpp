@@ -48,7 +48,55 @@ QJsonObject templ(const QString& id, const QString& name, const QString& categor
             {QStringLiteral("backgroundColor"), background}, {QStringLiteral("elements"), elements}};
 }
 
-void seedLibrary(ContentStore& content, const QString& imageUrl) {
+// Categories of the generated library designs: enough of the fixed list that
+// the library fills more than two pages.
+const char* const libraryCategories[] = {
+    "4th of July", "African",    "Art Deco",     "Autumn & Fall", "Baby Shower", "Bar Mitzvah", "Birthday",
+    "Canada Day",  "Casino",     "Christmas",    "Corporate",     "Diwali",      "Easter",      "Graduation",
+    "Halloween",   "Minimalist", "Nightlife",    "Oktoberfest",   "Retro",       "Sports",      "Tropical",
+    "Valentines Day", "Wedding", "Winter",       "New Year's Eve", "Quinceañera", "Sweet 16th", "Mardi Gras"};
+
+// One generated library design: a one-, two- or three-photo layout on a
+// portrait, landscape or square canvas.
+QJsonObject generatedDesign(int index, const QString& category) {
+    const QString id = QStringLiteral("lib_gen_%1").arg(index, 2, 10, QLatin1Char('0'));
+    const QString colours[] = {QStringLiteral("#FFF4E6"), QStringLiteral("#0B132B"), QStringLiteral("#F1FAEE"),
+                               QStringLiteral("#2B2D42"), QStringLiteral("#FDE2E4")};
+    const QString background = colours[index % 5];
+    const QString ink = index % 5 == 1 || index % 5 == 3 ? QStringLiteral("#FFFFFF") : QStringLiteral("#1D1D1F");
+    QJsonArray elements;
+    int width = 1200;
+    int height = 1800;
+    switch (index % 3) {
+    case 0:   // portrait, three photos
+        for (int slot = 0; slot < 3; ++slot)
+            elements.append(photoSlot(id + QStringLiteral("-%1").arg(slot), 80, 80 + slot * 500, 1040, 460, slot));
+        break;
+    case 1:   // landscape, two photos
+        width = 1800;
+        height = 1200;
+        for (int slot = 0; slot < 2; ++slot)
+            elements.append(photoSlot(id + QStringLiteral("-%1").arg(slot), 60 + slot * 870, 60, 810, 900, slot));
+        break;
+    default:   // square, one photo
+        width = 1500;
+        height = 1500;
+        elements.append(photoSlot(id + QStringLiteral("-0"), 100, 100, 1300, 1100, 0));
+        break;
+    }
+    elements.append(text(id + QStringLiteral("-t"), 60, height - 180, width - 120, 120, QStringLiteral("{eventName}"),
+                         QStringLiteral("Lato"), 56, ink));
+    return templ(id, category + QStringLiteral(" ") + (index % 3 == 0 ? QStringLiteral("Strip") : index % 3 == 1 ? QStringLiteral("Postcard") : QStringLiteral("Square")),
+                 category, width, height, background, elements);
+}
+
+QJsonObject asset(const QString& id, std::initializer_list<std::pair<const char*, QJsonValue>> members) {
+    QJsonObject object{{QStringLiteral("id"), id}};
+    for (const auto& [key, value] : members) object.insert(QString::fromLatin1(key), value);
+    return object;
+}
+
+void seedLibrary(ContentStore& content, const QString& imageUrl, const QHash<QString, QString>& media) {
     const QJsonObject library[] = {
         templ(QStringLiteral("lib_classic_strip"), QStringLiteral("Classic Strip"), QStringLiteral("Wedding"), 600, 1800,
               QStringLiteral("#FDF8F2"),
@@ -69,21 +117,44 @@ void seedLibrary(ContentStore& content, const QString& imageUrl) {
                text(QStringLiteral("po-2"), 100, 1400, 1000, 200, QStringLiteral("Say cheese!"), QStringLiteral("Comfortaa"), 90, QStringLiteral("#212529"))}),
     };
     for (const QJsonObject& t : library) content.put(QStringLiteral("library-template"), {}, t);
+    int generated = 0;
+    for (const char* category : libraryCategories)
+        content.put(QStringLiteral("library-template"), {}, generatedDesign(generated++, QString::fromUtf8(category)));
 
     QJsonObject garden{{QStringLiteral("id"), QStringLiteral("pack_garden_party")},
                        {QStringLiteral("name"), QStringLiteral("Garden Party")},
                        {QStringLiteral("category"), QStringLiteral("Wedding")},
                        {QStringLiteral("coverImageUrl"), imageUrl},
-                       {QStringLiteral("attractScreenVideos"), QJsonArray()},
+                       // Landscape first: the pack opens on its landscape videos.
+                       {QStringLiteral("attractScreenVideos"),
+                        QJsonArray{asset(QStringLiteral("gp-attract-1"),
+                                         {{"label", QStringLiteral("Glow welcome")}, {"orientation", QStringLiteral("landscape")},
+                                          {"hasText", true}, {"url", media.value(QStringLiteral("attract-glow-landscape"))},
+                                          {"overlayText", QStringLiteral("Welcome")}}),
+                                   asset(QStringLiteral("gp-attract-2"),
+                                         {{"label", QStringLiteral("Confetti")}, {"orientation", QStringLiteral("landscape")},
+                                          {"hasText", false}, {"url", media.value(QStringLiteral("attract-confetti-landscape"))}}),
+                                   asset(QStringLiteral("gp-attract-3"),
+                                         {{"label", QStringLiteral("Glow tall")}, {"orientation", QStringLiteral("portrait")},
+                                          {"hasText", true}, {"url", media.value(QStringLiteral("attract-glow-portrait"))},
+                                          {"overlayText", QStringLiteral("Strike a pose")}, {"overlayAnimation", QStringLiteral("fade")}}),
+                                   asset(QStringLiteral("gp-attract-4"),
+                                         {{"label", QStringLiteral("Confetti tall")}, {"orientation", QStringLiteral("portrait")},
+                                          {"hasText", false}, {"url", media.value(QStringLiteral("attract-confetti-portrait"))}})}},
                        {QStringLiteral("startScreenImages"),
-                        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("gp-start")},
-                                               {QStringLiteral("orientation"), QStringLiteral("portrait")},
-                                               {QStringLiteral("url"), imageUrl}}}},
+                        QJsonArray{asset(QStringLiteral("gp-start"), {{"orientation", QStringLiteral("portrait")}, {"url", imageUrl}}),
+                                   asset(QStringLiteral("gp-start-wide"),
+                                         {{"orientation", QStringLiteral("landscape")}, {"url", media.value(QStringLiteral("jpg"))}}),
+                                   asset(QStringLiteral("gp-start-square"), {{"orientation", QStringLiteral("square")}, {"url", imageUrl}})}},
                        {QStringLiteral("captureButtons"),
-                        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("gp-photo")},
-                                               {QStringLiteral("captureType"), QStringLiteral("photo")},
-                                               {QStringLiteral("url"), imageUrl}}}},
-                       {QStringLiteral("overlayVideos"), QJsonArray()},
+                        QJsonArray{asset(QStringLiteral("gp-photo"), {{"captureType", QStringLiteral("photo")}, {"url", imageUrl}}),
+                                   asset(QStringLiteral("gp-gif"), {{"captureType", QStringLiteral("gif")}, {"url", imageUrl}}),
+                                   asset(QStringLiteral("gp-boomerang"), {{"captureType", QStringLiteral("boomerang")}, {"url", imageUrl}})}},
+                       {QStringLiteral("overlayVideos"),
+                        QJsonArray{asset(QStringLiteral("gp-overlay-1"),
+                                         {{"orientation", QStringLiteral("portrait")}, {"url", media.value(QStringLiteral("attract-glow-portrait"))}}),
+                                   asset(QStringLiteral("gp-overlay-2"),
+                                         {{"orientation", QStringLiteral("landscape")}, {"url", media.value(QStringLiteral("mp4"))}})}},
                        {QStringLiteral("templates"), QJsonArray{library[0], library[3]}}};
     QJsonObject office{{QStringLiteral("id"), QStringLiteral("pack_office_launch")},
                        {QStringLiteral("name"), QStringLiteral("Office Launch")},
@@ -94,8 +165,21 @@ void seedLibrary(ContentStore& content, const QString& imageUrl) {
                        {QStringLiteral("captureButtons"), QJsonArray()},
                        {QStringLiteral("overlayVideos"), QJsonArray()},
                        {QStringLiteral("templates"), QJsonArray{library[2]}}};
+    // Material only: a pack with no photo templates.
+    QJsonObject sampler{{QStringLiteral("id"), QStringLiteral("pack_neon_sampler")},
+                        {QStringLiteral("name"), QStringLiteral("Neon Sampler")},
+                        {QStringLiteral("category"), QStringLiteral("Nightlife")},
+                        {QStringLiteral("attractScreenVideos"),
+                         QJsonArray{asset(QStringLiteral("ns-attract-1"),
+                                          {{"label", QStringLiteral("Neon glow")}, {"orientation", QStringLiteral("portrait")},
+                                           {"hasText", false}, {"url", media.value(QStringLiteral("attract-glow-portrait"))}})}},
+                        {QStringLiteral("startScreenImages"), QJsonArray()},
+                        {QStringLiteral("captureButtons"), QJsonArray()},
+                        {QStringLiteral("overlayVideos"), QJsonArray()},
+                        {QStringLiteral("templates"), QJsonArray()}};
     content.put(QStringLiteral("template-pack"), {}, garden);
     content.put(QStringLiteral("template-pack"), {}, office);
+    content.put(QStringLiteral("template-pack"), {}, sampler);
 }
 
 void seedAccount(ServiceContext& context, ContentStore& content, const QString& accountId, const QString& imageUrl) {
@@ -289,7 +373,8 @@ const RouteFamily contentDemo([](Router&, ServiceContext& context) {
     const QString logo = Branding::current(context.store).value(QStringLiteral("imageUrl")).toString();
     const QString photo = context.mediaUrl(MediaFiles::add(context, readFile(QStringLiteral(":/demo/demo-cover.png")),
                                                            QStringLiteral("png"), QStringLiteral("image/png"), demo->id));
-    if (content.count(QStringLiteral("library-template"), {}) == 0) seedLibrary(content, logo.isEmpty() ? photo : logo);
+    if (content.count(QStringLiteral("library-template"), {}) == 0)
+        seedLibrary(content, logo.isEmpty() ? photo : logo, DemoMedia::addresses(context, demo->id));
     seedAccount(context, content, demo->id, photo);
     seedMirrorCaptures(context, content, demo->id);
     context.store.setSetting(seededKey, QStringLiteral("yes"));

@@ -7,6 +7,7 @@
 #include "MediaFiles.h"
 #include "Router.h"
 #include "ServiceHelpers.h"
+#include "SlotDetection.h"
 #include "Store.h"
 
 #include <QJsonArray>
@@ -344,8 +345,8 @@ const RouteFamily templateRoutes([](Router& router, ServiceContext& context) {
                    return Reply::json(QJsonObject{{QStringLiteral("events"), events}});
                });
 
-    // A design image or video for a template. Slots are not detected here:
-    // the list of detected slots is always empty.
+    // A design image or video for a template. With "detectSlots=1" a PNG's
+    // see-through holes come back as its photo slots; other designs have none.
     router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/templates/:id/upload")), Access::Device,
                [&content, &context](const Request& request) {
                    const QString accountId = request.session().accountId;
@@ -358,9 +359,11 @@ const RouteFamily templateRoutes([](Router& router, ServiceContext& context) {
                        throw HttpError(415, video ? QStringLiteral("The design must be an MP4, QuickTime or WebM video.")
                                                   : QStringLiteral("The design must be a PNG, JPEG, GIF or WebP image."),
                                        QStringLiteral("unsupported_media_type"));
+                   const bool detect = !video && request.query().queryItemValue(QStringLiteral("detectSlots")) == QLatin1String("1");
                    const QString id = MediaFiles::add(context, bytes, kind->extension, QString::fromLatin1(kind->contentType), accountId);
                    return Reply::json(QJsonObject{{QStringLiteral("url"), context.mediaUrl(id)},
-                                                  {QStringLiteral("detectedSlots"), QJsonArray()}});
+                                                  {QStringLiteral("detectedSlots"),
+                                                   detect ? SlotDetection::detectedSlots(bytes) : QJsonArray()}});
                },
                designLimit);
 

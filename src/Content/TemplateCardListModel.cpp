@@ -42,6 +42,8 @@ QVariant TemplateCardListModel::data(const QModelIndex& index, int role) const {
     case TemplateValueRole: return QVariant::fromValue(templ);
     case HasElementsRole: return !templ.elements.isEmpty();
     case ThumbnailSizeRole: return thumbnailSize(templ.width, templ.height);
+    case AspectRatioRole: return double(templ.width) / double(std::max<qint64>(templ.height, 1));
+    case CategoryTextRole: return templ.category.value_or(QStringLiteral("Uncategorized"));
     default: return QVariant();
     }
 }
@@ -49,7 +51,8 @@ QVariant TemplateCardListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> TemplateCardListModel::roleNames() const {
     return {{TemplateIdRole, "templateId"},       {NameRole, "name"},
             {SizeTextRole, "sizeText"},           {TemplateValueRole, "templateValue"},
-            {HasElementsRole, "hasElements"},     {ThumbnailSizeRole, "thumbnailSize"}};
+            {HasElementsRole, "hasElements"},     {ThumbnailSizeRole, "thumbnailSize"},
+            {CategoryTextRole, "categoryText"}, {AspectRatioRole, "aspectRatio"}};
 }
 
 QString TemplateCardListModel::sizeText(qint64 width, qint64 height) {

@@ -30,6 +30,10 @@ public:
         // The drawn thumbnail's size: the template's aspect fitted inside
         // the card's 240 × 208 thumbnail area.
         ThumbnailSizeRole,
+        // The template's category, or "Uncategorized" (the library's cards).
+        CategoryTextRole,
+        // width ÷ max(height, 1), for thumbnails fitted by the view's box.
+        AspectRatioRole,
     };
 
     explicit TemplateCardListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}

@@ -1,10 +1,17 @@
 #include "TemplatesManagerViewModel.h"
 
 #include "Core/AppPaths.h"
-#include "Service/APIError.h"
+#include "Content/TemplateFailureText.h"
 #include "Service/EventStore.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoro/QCoroFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,17 +22,6 @@
 namespace {
 
 constexpr qsizetype exportNameBytes = 200;
-
-// The sentence of a failed service call.
-QString describe(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const APIError& error) {
-        return error.errorDescription();
-    } catch (...) {
-        return QStringLiteral("Something went wrong. Try again.");
-    }
-}
 
 bool allFinite(const QJsonValue& value) {
     if (value.isDouble()) return std::isfinite(value.toDouble());
@@ -140,7 +136,7 @@ QCoro::Task<> TemplatesManagerViewModel::load() {
     try {
         templates = co_await store->fetchTemplates();
     } catch (...) {
-        error = describe(std::current_exception());
+        error = templateFailureText(std::current_exception());
     }
     if (superseded()) co_return;
     if (!error.isEmpty()) {
@@ -172,7 +168,7 @@ QCoro::Task<> TemplatesManagerViewModel::duplicate(RemoteTemplate templ) {
     try {
         copy = co_await store->duplicateTemplate(templ);
     } catch (...) {
-        error = describe(std::current_exception());
+        error = templateFailureText(std::current_exception());
     }
     if (!self) co_return;
     if (!copy) {
@@ -189,7 +185,7 @@ QCoro::Task<> TemplatesManagerViewModel::duplicate(RemoteTemplate templ) {
         try {
             co_await store->updateTemplate(whole);
         } catch (...) {
-            followUpError = describe(std::current_exception());
+            followUpError = templateFailureText(std::current_exception());
         }
     }
     if (!self) co_return;
@@ -206,7 +202,7 @@ QCoro::Task<> TemplatesManagerViewModel::deleteTemplate(RemoteTemplate templ) {
     try {
         co_await store->deleteTemplate(templ.id);
     } catch (...) {
-        error = describe(std::current_exception());
+        error = templateFailureText(std::current_exception());
     }
     if (!self) co_return;
     if (!error.isEmpty()) {
@@ -223,6 +219,116 @@ void TemplatesManagerViewModel::download(const RemoteTemplate& templ) {
     setDownloadFilename(exportFilename(templ.name));
     m_downloadDocument = JSONFileDocument{*data};
     setIsExportingDownload(true);
+}
+
+QString TemplatesManagerViewModel::designName(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+QString TemplatesManagerViewModel::designMimeType(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString extension = dot > 0 ? fileName.mid(dot + 1).toLower() : QString();
+    return extension == QLatin1String("png") ? QStringLiteral("image/png") : QStringLiteral("image/jpeg");
+}
+
+std::optional<TemplatesManagerViewModel::DesignFile> TemplatesManagerViewModel::readDesign(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() <= 0) return std::nullopt;
+    uchar* mapped = file.map(0, file.size());
+    if (!mapped) return std::nullopt;
+    const QByteArray view = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size()));
+    QBuffer buffer;
+    buffer.setData(view);
+    if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return std::nullopt;
+    // Refused before decoding when the decoded picture would pass the limit.
+    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes) return std::nullopt;
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull()) return std::nullopt;
+    DesignFile design;
+    design.data = QByteArray(view.constData(), view.size());   // owned: the mapping ends here
+    design.width = size.width();
+    design.height = size.height();
+    const QString fileName = QFileInfo(path).fileName();
+    design.name = designName(fileName);
+    design.mimeType = designMimeType(fileName);
+    return design;
+}
+
+QList<RemoteTemplateElement> TemplatesManagerViewModel::designSlots(const QList<TemplateUploadSlot>& detected) {
+    QList<RemoteTemplateElement> elements;
+    elements.reserve(detected.size());
+    for (qsizetype i = 0; i < detected.size(); ++i) {
+        const TemplateUploadSlot& slot = detected.at(i);
+        RemoteTemplateElement element = RemoteTemplateElement::newPhotoSlot(slot.x, slot.y, slot.w, slot.h, i);
+        element.radius = slot.radius;
+        elements.append(element);
+    }
+    return elements;
+}
+
+QCoro::Task<> TemplatesManagerViewModel::uploadDesign(QUrl file) {
+    // The steps run to their end when the screen goes; only what it shows
+    // needs the model.
+    QPointer<TemplatesManagerViewModel> self(this);
+    QPointer<EventStore> store = m_store;
+    if (!store || !file.isLocalFile()) co_return;
+    const QString path = file.toLocalFile();
+    // A named future: GCC 12 mishandles a temporary one in a co_await.
+    QFuture<std::optional<DesignFile>> reading = QtConcurrent::run([path] { return readDesign(path); });
+    std::optional<DesignFile> design = co_await reading;
+    if (!design || !store) co_return;
+
+    RemoteTemplate created;
+    try {
+        created = co_await store->createTemplate(design->name, design->width, design->height, std::nullopt,
+                                                 std::nullopt, std::nullopt, std::nullopt);
+    } catch (...) {
+        if (self) self->setLoadError(templateFailureText(std::current_exception()));
+        co_return;
+    }
+    if (!store) co_return;
+    TemplateUploadResult uploaded;
+    try {
+        QCoro::Task<TemplateUploadResult> upload =
+            store->uploadTemplateDesign(created.id, std::move(design->data), design->mimeType, true, false);
+        uploaded = co_await std::move(upload);
+    } catch (...) {
+        if (self) self->setLoadError(templateFailureText(std::current_exception()));
+        co_return;
+    }
+    created.backgroundImageUrl = uploaded.url;
+    created.elements = designSlots(uploaded.detectedSlots);
+    QString updateError;
+    if (store) {
+        try {
+            co_await store->updateTemplate(created);
+        } catch (...) {
+            updateError = templateFailureText(std::current_exception());
+        }
+    }
+    if (!self) co_return;
+    co_await self->load();
+    if (!self) co_return;
+    // Shown, not dropped: otherwise the editor would open on a blank template
+    // with no word of why.
+    if (!updateError.isEmpty()) self->setLoadError(updateError);
+    self->openTemplate(created.id);
+}
+
+void TemplatesManagerViewModel::libraryUsed(const QString& id) {
+    setShowLibrary(false);
+    openTemplate(id);
+    load();
+}
+
+void TemplatesManagerViewModel::designChosen(const QUrl& file) {
+    setIsUploadingDesign(false);
+    if (!file.isEmpty()) uploadDesign(file);
 }
 
 void TemplatesManagerViewModel::openTemplate(const QString& id) {

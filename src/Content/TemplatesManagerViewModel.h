@@ -3,6 +3,7 @@
 #include "Content/JSONFileDocument.h"
 #include "Content/TemplateCardListModel.h"
 #include "Core/Published.h"
+#include "Model/EventStoreContentRecords.h"
 #include "Model/RemoteTemplate.h"
 
 #include <QCoro/QCoroTask>
@@ -33,6 +34,13 @@ class EventStore;
 // template's cards without a reload. download() prepares the export file
 // (sorted, indented JSON) and its proposed name; saveDownload() writes it.
 //
+// uploadDesign() turns a PNG or JPEG file into a template: the file is read
+// through a memory map and decoded once off the GUI thread (within Qt's
+// allocation limit, so a huge declared size is refused before decoding);
+// then create (name and pixel size), upload (the service detects the photo
+// slots), one photo slot per detected slot, update, reload, and the editor
+// opens on it. A failed update is shown after the reload.
+//
 // Tasks hold the model weakly and the store weakly: one that ends after
 // either is gone changes nothing. GUI thread only; the store is not owned.
 class TemplatesManagerViewModel : public QObject {
@@ -57,6 +65,10 @@ public:
     // "" when there is no error line.
     VQ_PUBLISHED(QString, loadError, setLoadError)
     VQ_PUBLISHED(bool, showCreate, setShowCreate, false)
+    // The library browser replaces the screen's content.
+    VQ_PUBLISHED(bool, showLibrary, setShowLibrary, false)
+    // The design file picker is presented.
+    VQ_PUBLISHED(bool, isUploadingDesign, setIsUploadingDesign, false)
     // "" when the editor is not pushed.
     VQ_PUBLISHED(QString, openTemplateID, setOpenTemplateID)
     VQ_PUBLISHED(QString, downloadFilename, setDownloadFilename, QStringLiteral("template.json"))
@@ -88,11 +100,31 @@ public:
     // number JSON cannot write (infinite or not a number).
     static std::optional<QByteArray> exportData(const RemoteTemplate& templ);
 
+    // A design file as uploadDesign() sends it.
+    struct DesignFile {
+        QByteArray data;
+        qint64 width = 0;    // pixels
+        qint64 height = 0;
+        QString name;
+        QString mimeType;
+    };
+    // Reads and checks the file at `path` (any thread): none when it cannot
+    // be read, is empty, or does not decode as an image.
+    static std::optional<DesignFile> readDesign(const QString& path);
+    // The file name without its last extension ("Summer Party.final.png"
+    // gives "Summer Party.final"; ".png" stays ".png").
+    static QString designName(const QString& fileName);
+    // "image/png" when the lower-cased extension is "png", else "image/jpeg".
+    static QString designMimeType(const QString& fileName);
+    // One photo slot per detected slot, in order, with its index and radius.
+    static QList<RemoteTemplateElement> designSlots(const QList<TemplateUploadSlot>& detected);
+
     // --- Operations.
     QCoro::Task<> load();
     QCoro::Task<> duplicate(RemoteTemplate templ);
     QCoro::Task<> deleteTemplate(RemoteTemplate templ);
     void download(const RemoteTemplate& templ);
+    QCoro::Task<> uploadDesign(QUrl file);
 
     // --- The view's actions, by template id (either grid).
     Q_INVOKABLE void reload() { load(); }
@@ -108,6 +140,14 @@ public:
     Q_INVOKABLE void createTemplate() { setShowCreate(true); }
     Q_INVOKABLE void closeCreate() { setShowCreate(false); }
     Q_INVOKABLE void templateCreated(const QString& id);
+    // The library browser.
+    Q_INVOKABLE void browseLibrary() { setShowLibrary(true); }
+    Q_INVOKABLE void closeLibrary() { setShowLibrary(false); }
+    // A library, pack or use-pack copy made the template `id`.
+    Q_INVOKABLE void libraryUsed(const QString& id);
+    // "Upload Design", then the picker's outcome (an empty URL: cancelled).
+    Q_INVOKABLE void chooseDesign() { setIsUploadingDesign(true); }
+    Q_INVOKABLE void designChosen(const QUrl& file);
     // The save panel closed: with the chosen file (written, a failure shown
     // in the error line), or cancelled (an empty URL: nothing happens).
     Q_INVOKABLE void saveDownload(const QUrl& file);

@@ -144,13 +144,23 @@ TEST_F(EventContentRoutesTest, UploadsAreCheckedAndStoredUnderTheServicesOwnName
 
 TEST_F(EventContentRoutesTest, LibraryPagesAndPacksCopyIntoTheAccount) {
     const QJsonObject first = send("GET", QStringLiteral("device/templates/library")).json();
-    EXPECT_EQ(first.value(QStringLiteral("templates")).toArray().size(), 4);
-    EXPECT_TRUE(first.value(QStringLiteral("nextCursor")).isNull());
+    EXPECT_EQ(first.value(QStringLiteral("templates")).toArray().size(), 12);
+    // The cursor walks the whole library, page by page, to a null cursor.
+    int total = 0;
+    QJsonValue cursor = first.value(QStringLiteral("nextCursor"));
+    EXPECT_TRUE(cursor.isString());
+    for (QJsonObject page = first; total < 1000;) {
+        total += int(page.value(QStringLiteral("templates")).toArray().size());
+        cursor = page.value(QStringLiteral("nextCursor"));
+        if (cursor.isNull()) break;
+        page = send("GET", QStringLiteral("device/templates/library?cursor=") + cursor.toString()).json();
+    }
+    EXPECT_GE(total, 30);
     EXPECT_EQ(send("GET", QStringLiteral("device/templates/library?cursor=abc")).status, 400);
-    EXPECT_EQ(send("GET", QStringLiteral("device/templates/library?search=POST")).json().value(QStringLiteral("templates")).toArray().size(), 1);
+    EXPECT_EQ(send("GET", QStringLiteral("device/templates/library?search=POLAROID")).json().value(QStringLiteral("templates")).toArray().size(), 1);
 
     const QJsonArray packs = send("GET", QStringLiteral("device/template-packs")).json().value(QStringLiteral("packs")).toArray();
-    ASSERT_EQ(packs.size(), 2);
+    ASSERT_EQ(packs.size(), 3);
     const QString pack = packs.first().toObject().value(QStringLiteral("id")).toString();
     const QJsonObject detail = send("GET", QStringLiteral("device/template-packs/") + pack).json().value(QStringLiteral("pack")).toObject();
     const QString templateId = detail.value(QStringLiteral("templates")).toArray().first().toObject().value(QStringLiteral("id")).toString();

@@ -241,18 +241,22 @@ TEST_F(EventStoreContentTest, TemplateOperations) {
 
 TEST_F(EventStoreContentTest, LibraryAndPacks) {
     const TemplateLibraryPage all = finish(store->fetchTemplateLibrary(QString(), QString(), std::nullopt));
-    EXPECT_EQ(all.templates.size(), 4);
-    EXPECT_FALSE(all.nextCursor.has_value());
-    EXPECT_EQ(finish(store->fetchTemplateLibrary(QStringLiteral("strip"), QString(), std::nullopt)).templates.size(), 1);
+    // The demo library fills more than two pages of 12.
+    EXPECT_EQ(all.templates.size(), 12);
+    ASSERT_TRUE(all.nextCursor.has_value());
+    const TemplateLibraryPage second = finish(store->fetchTemplateLibrary(QString(), QString(), all.nextCursor));
+    EXPECT_EQ(second.templates.size(), 12);
+    EXPECT_NE(second.templates.first().id, all.templates.first().id);
+    EXPECT_EQ(finish(store->fetchTemplateLibrary(QStringLiteral("polaroid"), QString(), std::nullopt)).templates.size(), 1);
     EXPECT_EQ(finish(store->fetchTemplateLibrary(QString(), QStringLiteral("Party"), QStringLiteral(""))).templates.size(), 2);
-    EXPECT_EQ(finish(store->fetchTemplateLibrary(QString(), QString(), QStringLiteral("3"))).templates.size(), 1);
+    EXPECT_EQ(finish(store->fetchTemplateLibrary(QString(), QString(), QStringLiteral("30"))).templates.size(), 2);
 
     const RemoteTemplate own = finish(store->useLibraryTemplate(all.templates.first().id));
     EXPECT_NE(own.id, all.templates.first().id);
     EXPECT_EQ(finish(store->fetchTemplate(own.id)).name, all.templates.first().name);
 
     const QList<RemoteTemplatePack> packs = finish(store->fetchTemplatePacks());
-    ASSERT_EQ(packs.size(), 2);
+    ASSERT_EQ(packs.size(), 3);
     const RemoteTemplatePackDetail pack = finish(store->fetchTemplatePack(packs.first().id));
     EXPECT_EQ(pack.templates.size(), packs.first().templateCount);
     ASSERT_FALSE(pack.templates.isEmpty());

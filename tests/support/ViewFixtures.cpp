@@ -20,6 +20,7 @@
 #include "TemplateDesignCreateSheetFixtures.h"
 #include "TemplateEditorViewFixtures.h"
 #include "TemplatesManagerFixtures.h"
+#include "TemplateLibraryFixtures.h"
 #include "ContentHubViewFixtures.h"
 #include "TestClips.h"
 
@@ -1901,6 +1902,27 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::deleting); }},
         {"templates-manager-error", "TemplatesManagerView", "a failed first load over the empty state",
          [](ViewFixture& f) { return TemplatesManagerFixtures::make(f, TemplatesManagerFixtures::State::error); }},
+#define VQ_LIBRARY(name, view, call, description, isDefault) \
+    {name, view, description, [](ViewFixture& f) { return TemplateLibraryFixtures::call; }, isDefault}
+        VQ_LIBRARY("template-library-menu", "TemplateLibraryBrowserView", library(f, TemplateLibraryFixtures::Library::menu),
+                   "packs and templates, two categories ticked, the menu open", true),
+        VQ_LIBRARY("template-library-preview", "TemplateLibraryBrowserView", library(f, TemplateLibraryFixtures::Library::preview),
+                   "a library template previewed over the error banner", false),
+        VQ_LIBRARY("template-pack-photos", "TemplatePackDetailView", pack(f, TemplateLibraryFixtures::Pack::photos),
+                   "a pack's photo templates, one being copied", true),
+        VQ_LIBRARY("template-pack-attract", "TemplatePackDetailView", pack(f, TemplateLibraryFixtures::Pack::attract),
+                   "the attract videos, landscape first and active", false),
+        VQ_LIBRARY("template-pack-start", "TemplatePackDetailView", pack(f, TemplateLibraryFixtures::Pack::start),
+                   "start images (portrait, landscape, square) and capture buttons", false),
+        VQ_LIBRARY("template-pack-overlays", "TemplatePackDetailView", pack(f, TemplateLibraryFixtures::Pack::overlays),
+                   "the overlays tab of a pack without overlay videos", false),
+        VQ_LIBRARY("use-pack-sheet", "UsePackSheet", sheet(f, TemplateLibraryFixtures::Sheet::events),
+                   "an event chosen, the template picker", true),
+        VQ_LIBRARY("use-pack-sheet-no-events", "UsePackSheet", sheet(f, TemplateLibraryFixtures::Sheet::noEvents),
+                   "no event with a service id", false),
+        VQ_LIBRARY("use-pack-sheet-error", "UsePackSheet", sheet(f, TemplateLibraryFixtures::Sheet::error),
+                   "a failed apply", false),
+#undef VQ_LIBRARY
         // The content hub.
 #define VQ_CONTENT_HUB(name, state, description, isDefault)                                                   \
     {name, "ContentAreaView", description,                                                                     \

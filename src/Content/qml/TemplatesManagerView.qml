@@ -29,6 +29,24 @@ Rectangle {
         id: ownModel
         store: manager.store
     }
+    // The library browser's and the pack screen's state live as long as the
+    // manager, so a copy that ends after its screen has gone still opens
+    // the editor here.
+    TemplateLibraryBrowserViewModel {
+        id: libraryModel
+        objectName: "libraryModel"
+        store: manager.store
+        onUsed: templateId => manager.model.libraryUsed(templateId)
+    }
+    TemplatePackDetailViewModel {
+        id: packModel
+        objectName: "packModel"
+        store: manager.store
+        onUsed: templateId => {
+            libraryModel.closePack()
+            manager.model.libraryUsed(templateId)
+        }
+    }
     Component.onCompleted: {
         manager.model.reload()
         // A target set before the screen showed: the alert opens once the
@@ -131,6 +149,14 @@ Rectangle {
     }
 
     FileDialog {
+        id: designPicker
+        fileMode: FileDialog.OpenFile
+        nameFilters: [qsTr("Images (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)")]
+        onAccepted: manager.model.designChosen(designPicker.selectedFile)
+        onRejected: manager.model.designChosen("")
+    }
+
+    FileDialog {
         id: exporter
         fileMode: FileDialog.SaveFile
         nameFilters: [qsTr("JSON (*.json)")]
@@ -154,10 +180,29 @@ Rectangle {
             exporter.selectedFile = manager.model.proposedDownloadFile(exporter.currentFolder)
             exporter.open()
         }
+        function onShowLibraryChanged() {
+            if (manager.model.showLibrary) libraryModel.reload()
+        }
+        function onIsUploadingDesignChanged() {
+            if (manager.model.isUploadingDesign && !designPicker.visible) designPicker.open()
+        }
         function onOpenTemplateIDChanged() {
             stack.pop(null)
             if (manager.model.openTemplateID.length > 0)
                 stack.push(editorPage, { templateID: manager.model.openTemplateID })
+        }
+    }
+
+    Connections {
+        target: libraryModel
+        function onOpenPackIDChanged() {
+            if (libraryModel.openPackID.length > 0) {
+                packModel.packID = libraryModel.openPackID
+                packModel.reload()
+                stack.push(packPage)
+            } else if (stack.depth > 1 && stack.currentItem.objectName === "packPage") {
+                stack.pop()
+            }
         }
     }
 
@@ -170,7 +215,17 @@ Rectangle {
 
     Component {
         id: listPage
+        Item {
+        // In place of the content while shown; it loads each time it shows.
+        TemplateLibraryBrowserView {
+            anchors.fill: parent
+            visible: manager.model.showLibrary
+            model: libraryModel
+            onBack: manager.model.closeLibrary()
+        }
         ColumnLayout {
+            anchors.fill: parent
+            visible: !manager.model.showLibrary
             spacing: 0
 
             // The header: title and count, the buttons, a line under it.
@@ -206,6 +261,18 @@ Rectangle {
                     Row {
                         Layout.alignment: Qt.AlignTop
                         spacing: 10
+                        HeaderButton {
+                            objectName: "browsePremadeButton"
+                            title: qsTr("Browse pre-made")
+                            iconName: "square.grid.2x2"
+                            onClicked: manager.model.browseLibrary()
+                        }
+                        HeaderButton {
+                            objectName: "uploadDesignButton"
+                            title: qsTr("Upload Design")
+                            iconName: "square.and.arrow.up"
+                            onClicked: manager.model.chooseDesign()
+                        }
                         HeaderButton {
                             objectName: "createTemplateButton"
                             title: qsTr("Create Template")
@@ -350,6 +417,16 @@ Rectangle {
                     }
                 }
             }
+        }
+        }
+    }
+
+    Component {
+        id: packPage
+        TemplatePackDetailView {
+            objectName: "packPage"
+            model: packModel
+            onBack: libraryModel.closePack()
         }
     }
 
