@@ -259,6 +259,8 @@ void iOSEventDashboardModel::setShellModel(AppShellModel* shell) {
 }
 
 void iOSEventDashboardModel::setOpenEvent(const QString& eventId) {
+    // Only a stored event has an action sheet.
+    if (!eventId.isEmpty() && (!m_store || !m_store->event(QUuid::fromString(eventId)))) return;
     if (m_openEvent == eventId) return;
     m_openEvent = eventId;
     if (m_actionSheet) m_actionSheet->deleteLater();

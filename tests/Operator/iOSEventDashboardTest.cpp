@@ -301,6 +301,8 @@ TEST(iOSEventDashboard, SheetsOpenOneAtATimeAndTheActionSheetIsMadeForTheOpenEve
     iOSEventDashboardModel model({.uploadQueue = &queue, .auth = &auth});
     model.setStore(&store);
     EXPECT_EQ(model.actionSheet(), nullptr);
+    model.setOpenEvent(uuidText(QUuid::createUuid()));  // not stored: no sheet
+    EXPECT_EQ(model.actionSheet(), nullptr);
     model.setOpenEvent(uuidText(event.id));
     ASSERT_NE(model.actionSheet(), nullptr);
     // The sheet's Close clears the open event.

@@ -46,7 +46,7 @@ Item {
     // handler of the screen itself.
     Timer {
         interval: 0
-        running: !host.open && screenLayer.source.toString() !== ""
+        running: !host.open && screenLayer.status !== Loader.Null
         onTriggered: screenLayer.source = ""
     }
     Timer {

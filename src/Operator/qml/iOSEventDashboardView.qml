@@ -85,7 +85,7 @@ Rectangle {
                     id: newEventButton
                     objectName: "newEventButton"
                     Layout.rightMargin: 16
-                    implicitWidth: newEventLabel.implicitWidth + 28
+                    implicitWidth: implicitContentWidth + 28
                     implicitHeight: 32
                     enabled: !page.model.isCreatingEvent
                     opacity: enabled ? 1 : 0.5
@@ -94,15 +94,13 @@ Rectangle {
                         radius: 16
                         color: page.model.strongColor
                     }
-                    contentItem: Item {
-                        Text {
-                            id: newEventLabel
-                            anchors.centerIn: parent
-                            text: page.model.newEventTitle
-                            textFormat: Text.PlainText
-                            font: Fonts.vorquil(13, Font.DemiBold)
-                            color: page.model.pageColor
-                        }
+                    contentItem: Text {
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: page.model.newEventTitle
+                        textFormat: Text.PlainText
+                        font: Fonts.vorquil(13, Font.DemiBold)
+                        color: page.model.pageColor
                     }
                 }
                 Text {
