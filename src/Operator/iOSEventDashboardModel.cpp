@@ -246,8 +246,10 @@ QColor iOSEventDashboardModel::color(ColorRole role, bool light) {
 
 void iOSEventDashboardModel::setFlag(bool& flag, bool value) {
     if (flag == value) return;
+    const QUrl shown = sheetSource();
     flag = value;
     Q_EMIT changed();
+    if (sheetSource() != shown) Q_EMIT sheetChanged();
 }
 
 AppShellModel* iOSEventDashboardModel::shellModel() const { return m_shellModel; }
@@ -278,7 +280,33 @@ void iOSEventDashboardModel::setOpenEvent(const QString& eventId) {
         });
     }
     Q_EMIT changed();
+    Q_EMIT sheetChanged();
 }
+void iOSEventDashboardModel::setApp(QObject* app) {
+    if (m_app == app) return;
+    m_app = app;
+    Q_EMIT storeChanged();
+}
+
+// One sheet at a time, the action sheet first.
+QUrl iOSEventDashboardModel::sheetSource() const {
+    const auto file = [](const char* name) {
+        return QUrl(QStringLiteral("qrc:/Vorquillane/%1.qml").arg(QLatin1String(name)));
+    };
+    if (m_actionSheet) return file("EventActionSheetView");
+    if (m_showingCameraSettings) return file("CameraTestView");
+    if (m_showingAudioSettings) return file("AudioSettingsView");
+    if (m_showingLanguageSettings) return file("LanguageSettingsView");
+    if (m_showingNewEvent) return file("NewEventSheet");
+    return {};
+}
+
+QVariantMap iOSEventDashboardModel::sheetProperties() const {
+    if (!m_actionSheet) return {};
+    return {{QStringLiteral("model"), QVariant::fromValue(m_actionSheet)},
+            {QStringLiteral("app"), QVariant::fromValue(m_app.data())}};
+}
+
 void iOSEventDashboardModel::closeSheets() {
     setOpenEvent(QString());
     setShowingCameraSettings(false);

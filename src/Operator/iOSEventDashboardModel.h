@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -104,6 +106,11 @@ class iOSEventDashboardModel : public QObject {
     Q_PROPERTY(bool showingLanguageSettings READ showingLanguageSettings WRITE setShowingLanguageSettings NOTIFY changed)
     Q_PROPERTY(bool showingAccountMenu READ showingAccountMenu WRITE setShowingAccountMenu NOTIFY changed)
     Q_PROPERTY(bool showingNewEvent READ showingNewEvent WRITE setShowingNewEvent NOTIFY changed)
+    // The open sheet's file ("" for none) and what it is made with; `app`
+    // goes to the action sheet for its launch flow's system check.
+    Q_PROPERTY(QUrl sheetSource READ sheetSource NOTIFY sheetChanged)
+    Q_PROPERTY(QVariantMap sheetProperties READ sheetProperties NOTIFY sheetChanged)
+    Q_PROPERTY(QObject* app READ app WRITE setApp NOTIFY storeChanged)
 
 public:
     enum class ColorRole { page, strong, heading, muted, account, panel, onStrong, rowInk };
@@ -169,6 +176,10 @@ public:
     void setShowingAccountMenu(bool shown);
     bool showingNewEvent() const { return m_showingNewEvent; }
     void setShowingNewEvent(bool shown);
+    QUrl sheetSource() const;
+    QVariantMap sheetProperties() const;
+    QObject* app() const { return m_app; }
+    void setApp(QObject* app);
 
     // The pure rules, for any name, sync state or queue.
     static QString initials(const std::optional<QString>& displayName);
@@ -200,6 +211,8 @@ Q_SIGNALS:
     void storeChanged();
     void changed();
     void dashboardRequested(const QString& eventId, bool start);
+    // The sheet to show changed (sheetSource or the action sheet's model).
+    void sheetChanged();
 
 private:
     void redraw();
@@ -215,6 +228,7 @@ private:
     CompactHomeEventListModel* m_events;
     QList<QMetaObject::Connection> m_storeConnections;
     QPointer<AppShellModel> m_shellModel;
+    QPointer<QObject> m_app;
     QString m_openEvent;
     EventActionSheetViewModel* m_actionSheet = nullptr;
     bool m_showingCameraSettings = false;

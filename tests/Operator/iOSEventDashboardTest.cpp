@@ -310,6 +310,21 @@ TEST(iOSEventDashboard, SheetsOpenOneAtATimeAndTheActionSheetIsMadeForTheOpenEve
     EXPECT_EQ(model.openEvent(), QString());
     EXPECT_EQ(model.actionSheet(), nullptr);
 
+    // One sheet at a time, told once per change of sheet.
+    QSignalSpy sheetChanged(&model, &iOSEventDashboardModel::sheetChanged);
+    model.setShowingCameraSettings(true);
+    EXPECT_EQ(model.sheetSource(), QUrl(QStringLiteral("qrc:/Vorquillane/CameraTestView.qml")));
+    model.setShowingLanguageSettings(true);   // under the camera sheet: nothing changes
+    EXPECT_EQ(sheetChanged.count(), 1);
+    model.setShowingCameraSettings(false);
+    EXPECT_EQ(model.sheetSource(), QUrl(QStringLiteral("qrc:/Vorquillane/LanguageSettingsView.qml")));
+    model.setOpenEvent(uuidText(event.id));
+    EXPECT_EQ(model.sheetSource(), QUrl(QStringLiteral("qrc:/Vorquillane/EventActionSheetView.qml")));
+    EXPECT_EQ(model.sheetProperties().value(QStringLiteral("model")).value<QObject*>(), model.actionSheet());
+    EXPECT_EQ(sheetChanged.count(), 3);
+    model.closeSheets();
+    EXPECT_EQ(model.sheetSource(), QUrl());
+
     model.setShowingAccountMenu(true);
     model.accountSignedOut();
     EXPECT_FALSE(model.showingAccountMenu());

@@ -25,6 +25,7 @@ Rectangle {
         id: ownModel
         store: page.app ? page.app.eventStore : null
         shellModel: page.shellModel
+        app: page.app
     }
     Connections {
         target: page.model
@@ -350,11 +351,22 @@ Rectangle {
     }
 
     // --- sheets ------------------------------------------------------------------
-    // One sheet at a time over a dimmed page; a click on the backdrop closes it.
+    // One sheet at a time over a dimmed page; a click on the backdrop closes
+    // it. A change of sheet comes from a press on the sheet shown, which
+    // therefore goes once that press has been handled.
+    Connections {
+        target: page.model
+        function onSheetChanged() { sheetLoad.restart() }
+    }
+    Timer {
+        id: sheetLoad
+        interval: 0
+        onTriggered: sheetLoader.setSource(page.model.sheetSource, page.model.sheetProperties)
+    }
     Rectangle {
         objectName: "compactHomeSheetLayer"
         anchors.fill: parent
-        visible: sheetLoader.active
+        visible: sheetLoader.status === Loader.Ready
         color: Qt.rgba(0, 0, 0, 0.45)
         MouseArea {
             anchors.fill: parent
@@ -366,52 +378,20 @@ Rectangle {
             anchors.centerIn: parent
             width: page.model.showingNewEvent ? 380 : Math.min(parent.width - 40, 720)
             height: page.model.showingNewEvent ? implicitHeight : parent.height - 40
-            active: page.model.actionSheet !== null || page.model.showingCameraSettings
-                    || page.model.showingAudioSettings || page.model.showingLanguageSettings
-                    || page.model.showingNewEvent
-            sourceComponent: page.model.actionSheet !== null ? actionSheetComponent
-                           : page.model.showingCameraSettings ? cameraComponent
-                           : page.model.showingAudioSettings ? audioComponent
-                           : page.model.showingLanguageSettings ? languageComponent
-                           : newEventComponent
             // Keeps the backdrop's click from the sheet.
             MouseArea {
                 anchors.fill: parent
                 z: -1
             }
         }
-    }
-    Component {
-        id: actionSheetComponent
-        EventActionSheetView {
-            model: page.model.actionSheet
-            app: page.app
-        }
-    }
-    Component {
-        id: cameraComponent
-        CameraTestView {
-            onClose: page.model.showingCameraSettings = false
-        }
-    }
-    Component {
-        id: audioComponent
-        AudioSettingsView {
-            onDone: page.model.showingAudioSettings = false
-        }
-    }
-    Component {
-        id: languageComponent
-        LanguageSettingsView {
-            onDone: page.model.showingLanguageSettings = false
-        }
-    }
-    Component {
-        id: newEventComponent
-        NewEventSheet {
-            onCustomize: (name) => page.model.customizeNewEvent(name)
-            onLaunch: (name) => page.model.launchNewEvent(name)
-            onDismiss: page.model.showingNewEvent = false
+        Connections {
+            target: sheetLoader.item
+            ignoreUnknownSignals: true
+            function onClose() { page.model.closeSheets() }
+            function onDone() { page.model.closeSheets() }
+            function onDismiss() { page.model.closeSheets() }
+            function onCustomize(name: string) { page.model.customizeNewEvent(name) }
+            function onLaunch(name: string) { page.model.launchNewEvent(name) }
         }
     }
 
@@ -427,16 +407,18 @@ Rectangle {
         Loader {
             id: accountLoader
             objectName: "compactHomeAccountMenu"
-            active: page.model.showingAccountMenu
+            source: page.model.showingAccountMenu ? "qrc:/Vorquillane/AccountMenuView.qml" : ""
             readonly property point anchorPoint: avatar.mapToItem(page, avatar.width / 2, avatar.height)
             x: Math.max(8, Math.min(page.width - width - 8, anchorPoint.x - width / 2))
             y: anchorPoint.y + 8
             width: 340
             height: Math.min(page.height - y - 8, 600)
-            sourceComponent: AccountMenuView {
-                onSignedOut: page.model.accountSignedOut()
-                onDismiss: page.model.showingAccountMenu = false
-            }
+        }
+        Connections {
+            target: accountLoader.item
+            ignoreUnknownSignals: true
+            function onSignedOut() { page.model.accountSignedOut() }
+            function onDismiss() { page.model.showingAccountMenu = false }
         }
     }
 
