@@ -22,6 +22,9 @@ namespace {
 
 const QString separator = QStringLiteral(" \u2022 ");
 
+// A booth this computer runs, so that Launch can start the new event here.
+const QString newEventBoothType = QStringLiteral("DSLR");
+
 QString tr10n(const char* text) { return L10n::t(QString::fromUtf8(text)); }
 
 }  // namespace
@@ -336,7 +339,7 @@ QCoro::Task<QString> iOSEventDashboardModel::createNewEvent(QString name, bool s
     QString serverID;
     QString failure;
     try {
-        serverID = (co_await store->createRemoteEvent(name, std::nullopt, QStringLiteral("iPad"), std::nullopt)).id;
+        serverID = (co_await store->createRemoteEvent(name, std::nullopt, newEventBoothType, std::nullopt)).id;
     } catch (const std::exception& error) {
         failure = EventSheetForm::failureText(error);
     }

@@ -199,7 +199,8 @@ public:
     Q_INVOKABLE void accountSignedOut() { setShowingAccountMenu(false); }
 
     // The new-event sheet's choices: the event is made on the service
-    // (`createRemoteEvent`, which syncs), then dashboardRequested names the
+    // (`createRemoteEvent`, which syncs) as a DSLR booth, one this computer
+    // runs, then dashboardRequested names the
     // stored event, asking for its start at once after Launch. A failure is
     // said in newEventError and opens nothing.
     Q_INVOKABLE void customizeNewEvent(const QString& name);

@@ -399,6 +399,10 @@ TEST_F(iOSEventDashboardServiceTest, TheNewEventSheetsChoicesMakeTheEventAndAskF
     EXPECT_EQ(requested.at(0).at(0).toString(), madeId);
     EXPECT_TRUE(requested.at(0).at(1).toBool());
     EXPECT_TRUE(model.newEventError().isEmpty());
+    const std::optional<BoothEvent> made = store->event(QUuid::fromString(madeId));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->name, QStringLiteral("Compact gala 85"));
+    EXPECT_EQ(made->boothType, QStringLiteral("DSLR"));  // a booth this computer starts
 
     const auto answer = service->send("GET", QStringLiteral("device/events"), {}, token);
     ASSERT_EQ(answer.status, 200);

@@ -408,7 +408,9 @@ Rectangle {
             id: accountLoader
             objectName: "compactHomeAccountMenu"
             source: page.model.showingAccountMenu ? "qrc:/Vorquillane/AccountMenuView.qml" : ""
-            readonly property point anchorPoint: avatar.mapToItem(page, avatar.width / 2, avatar.height)
+            // Taken again at each opening, resize and scroll: positions have no change signal.
+            readonly property point anchorPoint: page.model.showingAccountMenu, page.width, scroller.contentY,
+                avatar.mapToItem(page, avatar.width / 2, avatar.height)
             x: Math.max(8, Math.min(page.width - width - 8, anchorPoint.x - width / 2))
             y: anchorPoint.y + 8
             width: 340
