@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,10 +16,6 @@ namespace ImageRotation {
 namespace {
 
 constexpr QImage::Format canvasFormat = QImage::Format_ARGB32_Premultiplied;
-
-// Square blocks of pixels moved together, so the column-wise side of a
-// quarter turn stays in cache.
-constexpr int tile = 16;
 
 // Pixels the copies read: 32-bit premultiplied ARGB words. RGB32 words are
 // that too once their unused top byte is forced opaque.
@@ -51,38 +48,73 @@ Planes planesOf(const Source& source, QImage& canvas) {
             source.image.width(), source.image.height(), source.opaque};
 }
 
+// A quarter turn moves 4 × 4 pixel squares: four source rows are loaded,
+// transposed in registers and stored as four output rows, so both sides are
+// read and written four pixels at a time. The squares are visited in
+// bigger tiles so that the written rows stay in cache. Edges that do not
+// fill a square are copied pixel by pixel.
+constexpr int tile = 32;
+
 // Counterclockwise: the source's right column becomes the top row, so the
-// source pixel (x, y) lands at (y, w − 1 − x). Each block is read row by row
-// and written column by column.
-void turn90(const Planes& p) {
-    for (int ty = 0; ty < p.h; ty += tile) {
-        const int yEnd = std::min(ty + tile, p.h);
-        for (int tx = 0; tx < p.w; tx += tile) {
-            const int xEnd = std::min(tx + tile, p.w);
-            for (int y = ty; y < yEnd; ++y) {
-                const std::uint32_t* in = p.in + y * p.inStride;
-                std::uint32_t* out = p.out + y;
-                for (int x = tx; x < xEnd; ++x) out[(p.w - 1 - x) * p.outStride] = in[x] | p.opaque;
+// source pixel (x, y) lands at (y, w − 1 − x).
+// Clockwise: the source's right column becomes the bottom row, so the
+// source pixel (x, y) lands at (h − 1 − y, x).
+inline std::uint32_t* target(const Planes& p, bool clockwise, int x, int y) {
+    return clockwise ? p.out + qsizetype(x) * p.outStride + (p.h - 1 - y)
+                     : p.out + qsizetype(p.w - 1 - x) * p.outStride + y;
+}
+
+void turnQuarter(const Planes& p, bool clockwise) {
+    const int w4 = p.w & ~3;
+    const int h4 = p.h & ~3;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(int(p.opaque));
+    for (int ty = 0; ty < h4; ty += tile) {
+        const int yEnd = std::min(ty + tile, h4);
+        for (int tx = 0; tx < w4; tx += tile) {
+            const int xEnd = std::min(tx + tile, w4);
+            for (int y = ty; y < yEnd; y += 4) {
+                const std::uint32_t* row = p.in + qsizetype(y) * p.inStride;
+                for (int x = tx; x < xEnd; x += 4) {
+                    __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                    __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + p.inStride + x));
+                    __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * p.inStride + x));
+                    __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 3 * p.inStride + x));
+                    // Clockwise the output rows run from the lowest source row up.
+                    if (clockwise) {
+                        std::swap(r0, r3);
+                        std::swap(r1, r2);
+                    }
+                    const __m128i a = _mm_unpacklo_epi32(r0, r1);  // r0[0] r1[0] r0[1] r1[1]
+                    const __m128i b = _mm_unpacklo_epi32(r2, r3);
+                    const __m128i c = _mm_unpackhi_epi32(r0, r1);  // r0[2] r1[2] r0[3] r1[3]
+                    const __m128i d = _mm_unpackhi_epi32(r2, r3);
+                    const __m128i columns[4] = {_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b),
+                                                _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)};
+                    // Column i of the square is the output row of source column x + i.
+                    const int firstY = clockwise ? y + 3 : y;
+                    for (int i = 0; i < 4; ++i)
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(target(p, clockwise, x + i, firstY)),
+                                         _mm_or_si128(columns[i], opaque));
+                }
             }
         }
+    }
+#else
+    for (int y = 0; y < h4; ++y) {
+        const std::uint32_t* in = p.in + qsizetype(y) * p.inStride;
+        for (int x = 0; x < w4; ++x) *target(p, clockwise, x, y) = in[x] | p.opaque;
+    }
+#endif
+    // The right columns and the bottom rows left over.
+    for (int y = 0; y < p.h; ++y) {
+        const std::uint32_t* in = p.in + qsizetype(y) * p.inStride;
+        for (int x = y < h4 ? w4 : 0; x < p.w; ++x) *target(p, clockwise, x, y) = in[x] | p.opaque;
     }
 }
 
-// Clockwise: the source's right column becomes the bottom row, so the
-// source pixel (x, y) lands at (h − 1 − y, x).
-void turn270(const Planes& p) {
-    for (int ty = 0; ty < p.h; ty += tile) {
-        const int yEnd = std::min(ty + tile, p.h);
-        for (int tx = 0; tx < p.w; tx += tile) {
-            const int xEnd = std::min(tx + tile, p.w);
-            for (int y = ty; y < yEnd; ++y) {
-                const std::uint32_t* in = p.in + y * p.inStride;
-                std::uint32_t* out = p.out + (p.h - 1 - y);
-                for (int x = tx; x < xEnd; ++x) out[x * p.outStride] = in[x] | p.opaque;
-            }
-        }
-    }
-}
+void turn90(const Planes& p) { turnQuarter(p, false); }
+void turn270(const Planes& p) { turnQuarter(p, true); }
 
 // Each row reversed into the mirrored row, four pixels at a time where the
 // processor has vector registers (the compiler does not vectorise a

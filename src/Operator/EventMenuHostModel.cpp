@@ -47,6 +47,26 @@ QString EventMenuHostModel::screenFor(int section) {
     }
 }
 
+QUrl EventMenuHostModel::screenSource() const {
+    const auto file = [](const char* name) {
+        return QUrl(QStringLiteral("qrc:/Vorquillane/%1.qml").arg(QLatin1String(name)));
+    };
+    if (m_screen == QLatin1String("menu")) return file("EventMenuView");
+    if (m_screen == QLatin1String("welcomeScreen")) return file("WelcomeScreenEditorView");
+    if (m_screen == QLatin1String("captureMode")) return file("CaptureSettingsView");
+    if (m_screen == QLatin1String("printSetup")) return file("PrintSettingsView");
+    if (m_screen == QLatin1String("sharingSettings")) return file("SharingSettingsView");
+    return file("PlaceholderSettingsView");
+}
+
+QVariantMap EventMenuHostModel::screenProperties() const {
+    if (m_screen == QLatin1String("menu")) return {{QStringLiteral("model"), QVariant::fromValue(m_menu)}};
+    if (m_screen == QLatin1String("welcomeScreen"))
+        return {{QStringLiteral("model"), QVariant::fromValue(m_welcomeEditor)}};
+    if (m_screen == QLatin1String("placeholder")) return {{QStringLiteral("section"), m_section}};
+    return {{QStringLiteral("store"), QVariant::fromValue(m_store.data())}, {QStringLiteral("eventID"), m_eventID}};
+}
+
 void EventMenuHostModel::setScreen(const QString& screen, int section) {
     WelcomeScreenEditorModel* previous = m_welcomeEditor;
     m_welcomeEditor = nullptr;

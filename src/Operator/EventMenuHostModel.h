@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class AppShellModel;
@@ -43,6 +45,9 @@ class EventMenuHostModel : public QObject {
     Q_PROPERTY(WelcomeScreenEditorModel* welcomeEditor READ welcomeEditor NOTIFY screenChanged)
     // The menu's model while the menu shows, made afresh each time.
     Q_PROPERTY(EventMenuViewModel* menu READ menu NOTIFY screenChanged)
+    // The file of the screen that shows and the properties it is made with.
+    Q_PROPERTY(QUrl screenSource READ screenSource NOTIFY screenChanged)
+    Q_PROPERTY(QVariantMap screenProperties READ screenProperties NOTIFY screenChanged)
     Q_PROPERTY(bool isShowingLaunchFlow READ isShowingLaunchFlow NOTIFY isShowingLaunchFlowChanged)
     Q_PROPERTY(LaunchEventFlowViewModel* launchFlow READ launchFlow NOTIFY isShowingLaunchFlowChanged)
 public:
@@ -63,6 +68,13 @@ public:
     LaunchEventFlowViewModel* launchFlow() const { return m_launchFlow; }
     // Builds the menu again from the record as stored now (when the host opens).
     Q_INVOKABLE void showMenu() { setScreen(QStringLiteral("menu"), -1); }
+    // The host opening (the menu, built afresh) or closing (the launch flow goes).
+    Q_INVOKABLE void setHostOpen(bool open) {
+        if (open) showMenu();
+        else closeLaunchFlow();
+    }
+    QUrl screenSource() const;
+    QVariantMap screenProperties() const;
     // The screen a category's choice shows.
     static QString screenFor(int section);
 

@@ -1,5 +1,6 @@
 #include "EventsListModel.h"
 
+#include "Core/UserDefaults.h"
 #include "Core/UuidText.h"
 #include "Operator/EventCardListModel.h"
 #include "Service/EventStore.h"
@@ -11,9 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 EventsListModel::EventsListModel(QObject* parent)
-    : QObject(parent), m_upcoming(new EventCardListModel(this)), m_past(new EventCardListModel(this)) {}
+    : QObject(parent),
+      m_upcoming(new EventCardListModel(this)),
+      m_past(new EventCardListModel(this)),
+      m_compactHome(UserDefaults::standard().boolean(QStringLiteral("compactHome"))) {}
 
 EventsListModel::~EventsListModel() = default;
 
@@ -188,6 +193,13 @@ void EventsListModel::open(const QString& eventId) {
     m_openPage = openPage();
     emit openEventChanged();
 }
+
+void EventsListModel::openDashboard(const QString& eventId, bool start) {
+    m_startOnOpen = start && eventById(eventId).has_value();
+    open(eventId);
+}
+
+bool EventsListModel::takeStartOnOpen() { return std::exchange(m_startOnOpen, false); }
 
 void EventsListModel::closeEvent() {
     if (!m_openEvent) return;

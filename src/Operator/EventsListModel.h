@@ -54,6 +54,8 @@ class EventsListModel : public QObject {
     Q_PROPERTY(QString openEventName READ openEventName NOTIFY openEventChanged)
     // The page of the opened event for views: "", "dashboard" or "chooseBoothType".
     Q_PROPERTY(QString openPageName READ openPageName NOTIFY openEventChanged)
+    // The user default "compactHome": the compact home stands in for the list.
+    Q_PROPERTY(bool compactHome READ compactHome CONSTANT)
 
 public:
     enum class OpenPage { none, dashboard, chooseBoothType };
@@ -126,6 +128,11 @@ public:
     Q_INVOKABLE void recompute();
 
     Q_INVOKABLE void open(const QString& eventId);
+    // Opens the event, and with `start` asks its dashboard to start at once.
+    Q_INVOKABLE void openDashboard(const QString& eventId, bool start);
+    // Whether the dashboard just opened should start; asked once.
+    Q_INVOKABLE bool takeStartOnOpen();
+    bool compactHome() const { return m_compactHome; }
     Q_INVOKABLE void closeEvent();
     Q_INVOKABLE void duplicate(const QString& eventId);
     Q_INVOKABLE void deleteEvent(const QString& eventId);
@@ -169,4 +176,6 @@ private:
     bool m_showCreate = false;
     QString m_editInfoEventId;
     int m_refreshing = 0;
+    bool m_compactHome = false;
+    bool m_startOnOpen = false;
 };

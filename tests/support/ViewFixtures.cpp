@@ -1,8 +1,10 @@
 #include "ViewFixtures.h"
+#include "Model/EventSettingsSection.h"
 #include "CaptureViewFixtures.h"
 #include "DeviceViewFixtures.h"
 #include "EffectsViewFixtures.h"
 #include "DeviceScreensViewFixtures.h"
+#include "CompactHomeViewFixtures.h"
 #include "EventCardViewFixtures.h"
 #include "EventSheetViewFixtures.h"
 #include "InEventViewFixtures.h"
@@ -687,6 +689,21 @@ const QList<Entry>& entries() {
              f.screenModel = std::make_unique<QObject>();
              return true;
          }},
+        {"placeholder-settings-stickers", "PlaceholderSettingsView", "the placeholder screen of the Stickers section",
+         [](ViewFixture& f) {
+             f.screenModel = std::make_unique<QObject>();
+             f.properties.insert(QStringLiteral("section"), int(EventSettingsSection::stickers));
+             return true;
+         }},
+        // The compact home.
+        {"compact-home-en", "iOSEventDashboardView", "the compact home in English, dark, an empty upload queue",
+         [](ViewFixture& f) { return CompactHomeViewFixtures::compactHome(f, {}); }, true},
+        {"compact-home-en-light", "iOSEventDashboardView", "the compact home in English, light, a mixed upload queue",
+         [](ViewFixture& f) { return CompactHomeViewFixtures::compactHome(f, {.light = true, .mixedQueue = true}); }},
+        {"compact-home-fr", "iOSEventDashboardView", "the compact home in French, dark, a mixed upload queue",
+         [](ViewFixture& f) { return CompactHomeViewFixtures::compactHome(f, {.french = true, .mixedQueue = true}); }},
+        {"compact-home-fr-light-empty", "iOSEventDashboardView", "the compact home in French, light, no events",
+         [](ViewFixture& f) { return CompactHomeViewFixtures::compactHome(f, {.french = true, .light = true, .events = false}); }},
         // The event sheets.
         {"create-event-modal", "CreateEventSheet", "the new-event card over the events list", [](ViewFixture& f) {
              EventSheetViewFixtures::make(f, EventSheetViewFixtures::Sheet::createModal);

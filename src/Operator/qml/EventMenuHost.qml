@@ -28,62 +28,32 @@ Item {
         shellModel: host.shellModel
         onDismissRequested: host.closed()
         onLaunchRequested: host.closed()
-        onScreenChanged: host.showScreen()
-        onIsShowingLaunchFlowChanged: host.showLaunchFlow()
+        // Each change of screen comes from a press on the screen shown, which
+        // therefore goes once that press has been handled.
+        onScreenChanged: if (host.open) screenLoad.restart()
+        onIsShowingLaunchFlowChanged: hostModel.isShowingLaunchFlow
+            ? flowLayer.setSource("qrc:/Vorquillane/LaunchEventFlowView.qml", { model: hostModel.launchFlow, app: host.app })
+            : flowUnload.restart()
     }
-    onOpenChanged: {
-        if (host.open) {
-            hostModel.showMenu()
-        } else {
-            hostModel.closeLaunchFlow()
-            // Later: the close may come from a handler of the screen itself.
-            screenUnload.restart()
-        }
-    }
+    onOpenChanged: hostModel.setHostOpen(host.open)
 
-    // Each change of screen comes from a press on the screen shown, which
-    // therefore goes once that press has been handled.
-    function showScreen() {
-        if (host.open) screenLoad.restart()
-    }
     Timer {
         id: screenLoad
         interval: 0
-        onTriggered: host.loadScreen()
+        onTriggered: if (host.open) screenLayer.setSource(hostModel.screenSource, hostModel.screenProperties)
     }
+    // Closed: the screen goes a turn later, since the close may come from a
+    // handler of the screen itself.
     Timer {
-        id: screenUnload
         interval: 0
-        onTriggered: if (!host.open) screenLayer.source = ""
+        running: !host.open && screenLayer.status !== Loader.Null
+        onTriggered: screenLayer.source = ""
     }
     Timer {
         id: flowUnload
         interval: 0
         onTriggered: if (!hostModel.isShowingLaunchFlow) flowLayer.source = ""
     }
-    function loadScreen() {
-        if (!host.open) return
-        const screen = hostModel.screen
-        if (screen === "menu")
-            screenLayer.setSource("qrc:/Vorquillane/EventMenuView.qml", { model: hostModel.menu })
-        else if (screen === "welcomeScreen")
-            screenLayer.setSource("qrc:/Vorquillane/WelcomeScreenEditorView.qml", { model: hostModel.welcomeEditor })
-        else if (screen === "captureMode")
-            screenLayer.setSource("qrc:/Vorquillane/CaptureSettingsView.qml", { store: host.store, eventID: host.eventId })
-        else if (screen === "printSetup")
-            screenLayer.setSource("qrc:/Vorquillane/PrintSettingsView.qml", { store: host.store, eventID: host.eventId })
-        else if (screen === "sharingSettings")
-            screenLayer.setSource("qrc:/Vorquillane/SharingSettingsView.qml", { store: host.store, eventID: host.eventId })
-        else
-            screenLayer.setSource("qrc:/Vorquillane/PlaceholderSettingsView.qml", { section: hostModel.section })
-    }
-    function showLaunchFlow() {
-        if (hostModel.isShowingLaunchFlow)
-            flowLayer.setSource("qrc:/Vorquillane/LaunchEventFlowView.qml", { model: hostModel.launchFlow, app: host.app })
-        else
-            flowUnload.restart()
-    }
-
     Shortcut {
         sequence: "Escape"
         enabled: host.open && !hostModel.isShowingLaunchFlow

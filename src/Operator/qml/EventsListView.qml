@@ -58,7 +58,10 @@ Rectangle {
             shellModel: list.shellModel
             onDismiss: listModel.closeEvent()
             // The window's View menu offers the event menu while this shows.
-            Component.onCompleted: if (list.shellModel) list.shellModel.dashboardEventId = dashboard.eventId
+            Component.onCompleted: {
+                if (list.shellModel) list.shellModel.dashboardEventId = dashboard.eventId
+                if (listModel.takeStartOnOpen()) dashboard.model.startPressed()
+            }
             Component.onDestruction: {
                 if (list.shellModel && list.shellModel.dashboardEventId === dashboard.eventId)
                     list.shellModel.dashboardEventId = ""
@@ -81,9 +84,26 @@ Rectangle {
 
     // --- the list -------------------------------------------------------------
 
+    // The compact home in place of the list, when the user default asks for it.
+    Loader {
+        id: compactHome
+        objectName: "compactHomeLoader"
+        anchors.fill: parent
+        z: 1
+        Component.onCompleted: if (listModel.compactHome)
+            compactHome.setSource("qrc:/Vorquillane/iOSEventDashboardView.qml",
+                                  { app: list.app, shellModel: list.shellModel })
+        Connections {
+            target: compactHome.item
+            ignoreUnknownSignals: true
+            function onDashboardRequested(eventId: string, start: bool) { listModel.openDashboard(eventId, start) }
+        }
+    }
+
     Flickable {
         id: scroller
         objectName: "eventsScroll"
+        visible: !listModel.compactHome
         anchors.fill: parent
         contentWidth: width
         contentHeight: content.height + 32
