@@ -9,6 +9,7 @@
 #include "UI/Vorquil.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
 namespace {
