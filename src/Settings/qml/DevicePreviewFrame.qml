@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vorquillane
 
@@ -12,6 +11,8 @@ Item {
     id: frame
     required property DevicePreviewPanelModel model
     property bool macCard: false
+    // The colour around the device.
+    property color pageColor: "white"
 
     readonly property real overscan: 0.007 * frame.width
 
@@ -48,13 +49,23 @@ Item {
         anchors.fill: parent
         active: !frame.macCard && !frame.model.isMirror
         sourceComponent: Item {
-            DevicePreviewScreen {
-                objectName: "deviceScreen"
+            Item {
+                objectName: "deviceScreenArea"
                 x: frame.width * frame.model.screenFraction.x - frame.overscan
                 y: frame.height * frame.model.screenFraction.y - frame.overscan
                 width: frame.width * frame.model.screenFraction.width + 2 * frame.overscan
                 height: frame.height * frame.model.screenFraction.height + 2 * frame.overscan
-                model: frame.model
+                DevicePreviewScreen {
+                    objectName: "deviceScreen"
+                    anchors.fill: parent
+                    model: frame.model
+                }
+                // The bezel covers the mask's inner part; its outer part
+                // matches the page around the device.
+                RoundedCornerMask {
+                    cornerRadius: frame.width * frame.model.screenCornerFraction + frame.overscan
+                    maskColor: frame.pageColor
+                }
             }
             DeviceFrameView {
                 objectName: "deviceFrame"
