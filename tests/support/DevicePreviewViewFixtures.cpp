@@ -146,6 +146,10 @@ const QList<Entry>& entries() {
                                   .connected = true,
                                   .frame = true});
          }},
+        {"preview-virtual", "DevicePreviewPanel", "a Virtual event's interface tab before its page link is known",
+         [](ViewFixture& f) {
+             return makePanel(f, {.boothType = QStringLiteral("Virtual"), .tab = SettingsTab::interface});
+         }},
         // The panel's parts alone, for the load test.
         {"preview-screen", "DevicePreviewScreen", "the device's screen alone: the info tab",
          [](ViewFixture& f) { return makePanel(f, {}, "DevicePreviewScreen"); }, true},

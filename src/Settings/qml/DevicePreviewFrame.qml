@@ -1,3 +1,6 @@
+// Loaded components here reach their outer ids: Qt 6.4 refuses to run this
+// file's Loaders as bound components, so the lint of those accesses is off.
+// qmllint disable unqualified
 import QtQuick
 import Vorquillane
 

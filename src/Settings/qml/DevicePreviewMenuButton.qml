@@ -62,7 +62,8 @@ Item {
             color: "white"
             border.color: "#CFCFCF"
         }
-        contentItem: Column {
+        Column {
+            width: list.availableWidth
             Repeater {
                 model: menu.model.showsMirrorMenu ? menu.model.mirrorMenuItems : menu.model.deviceMenu
                 delegate: Item {

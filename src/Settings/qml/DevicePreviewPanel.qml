@@ -1,3 +1,6 @@
+// Loaded components here reach their outer ids: Qt 6.4 refuses to run this
+// file's Loaders as bound components, so the lint of those accesses is off.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Vorquillane
@@ -15,10 +18,9 @@ Item {
     property bool macCard: true
     // Tests and fixtures hand a model of their own.
     property DevicePreviewPanelModel givenModel: null
-    readonly property DevicePreviewPanelModel model: holder.item ? holder.item.panelModel : null
 
     implicitWidth: panel.macCard ? 400 : 580
-    implicitHeight: holder.item ? holder.item.implicitHeight : 0
+    implicitHeight: holder.implicitHeight
     height: implicitHeight
 
     Loader {

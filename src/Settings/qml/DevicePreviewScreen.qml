@@ -1,3 +1,6 @@
+// Loaded components here reach their outer ids: Qt 6.4 refuses to run this
+// file's Loaders as bound components, so the lint of those accesses is off.
+// qmllint disable unqualified
 import QtQuick
 import Vorquillane
 
@@ -167,12 +170,28 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 color: "white"
-                LiveWebPreview {
+                // LiveWebPreview by address, so the web engine is loaded only
+                // when a virtual booth's page is shown.
+                Loader {
+                    id: page
                     objectName: "virtualBoothPage"
                     anchors.fill: parent
-                    url: screen.model.virtualPageUrl
-                    reloadKey: screen.model.previewReloadKey
-                    emptyLabel: qsTr("Loading the virtual booth…")
+                    source: "qrc:/Vorquillane/LiveWebPreview.qml"
+                }
+                Binding {
+                    target: page.item
+                    property: "url"
+                    value: screen.model.virtualPageUrl
+                }
+                Binding {
+                    target: page.item
+                    property: "reloadKey"
+                    value: screen.model.previewReloadKey
+                }
+                Binding {
+                    target: page.item
+                    property: "emptyLabel"
+                    value: qsTr("Loading the virtual booth…")
                 }
             }
         }

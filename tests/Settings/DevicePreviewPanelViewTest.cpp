@@ -1,0 +1,96 @@
+// The device preview's view: the screen runs under the bezel by 0.7 % of the
+// picture's width, the frame keeps its proportions and widest size, and the
+// menus and test photo controls appear where the model says.
+
+#include "QmlViewLoader.h"
+#include "TestEnvironment.h"
+#include "ViewFixtures.h"
+
+#include "Settings/DevicePreviewPanelModel.h"
+
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LoadedPreview {
+    std::unique_ptr<ViewFixture> fixture;
+    QmlViewLoader loader;
+    bool load(const char* name, int width = 620, int height = 900) {
+        fixture = ViewFixtures::make(QString::fromLatin1(name));
+        EXPECT_TRUE(fixture) << name;
+        if (!fixture) return false;
+        QString error;
+        const bool loaded = loader.load(fixture->view, fixture->properties, width, height, &error);
+        EXPECT_TRUE(loaded) << error.toStdString();
+        return loaded;
+    }
+    QQuickItem* item(const char* name) const { return loader.item(QString::fromLatin1(name)); }
+    DevicePreviewPanelModel* model() const {
+        return qobject_cast<DevicePreviewPanelModel*>(
+            fixture->properties.value(QStringLiteral("givenModel")).value<QObject*>());
+    }
+};
+
+QRectF sceneRect(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+}  // namespace
+
+TEST(DevicePreviewPanelView, TheScreenRunsUnderTheBezelOnEverySide) {
+    for (const char* name : {"preview-start-screen", "preview-disclaimer", "preview-hands-free"}) {
+        LoadedPreview preview;
+        ASSERT_TRUE(preview.load(name));
+        QQuickItem* frame = preview.item("framedPreview");
+        QQuickItem* device = preview.item("deviceFrame");
+        QQuickItem* screen = preview.item("deviceScreenArea");
+        ASSERT_TRUE(frame && device && screen) << name;
+        const double w = frame->width();
+        EXPECT_LE(w, preview.model()->mockupMaxWidth() + 1e-9) << name;
+        EXPECT_NEAR(w / frame->height(), preview.model()->previewAspectRatio(), 1e-6) << name;
+        const QRectF hole = device->property("screenRect").toRectF().translated(sceneRect(device).topLeft());
+        const QRectF shown = sceneRect(screen);
+        const double overscan = 0.007 * w;
+        EXPECT_NEAR(shown.left(), hole.left() - overscan, 0.01) << name;
+        EXPECT_NEAR(shown.top(), hole.top() - overscan, 0.01) << name;
+        EXPECT_NEAR(shown.right(), hole.right() + overscan, 0.01) << name;
+        EXPECT_NEAR(shown.bottom(), hole.bottom() + overscan, 0.01) << name;
+        EXPECT_FALSE(device->isEnabled()) << "the picture takes no clicks";
+    }
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+TEST(DevicePreviewPanelView, MenusAndTestPhotoControlsFollowThePlace) {
+    struct Case {
+        const char* fixture;
+        const char* menu;            // null: no menu
+        const char* testPhotoButton;  // null: none
+        bool enabled;
+    };
+    const QList<Case> cases = {
+        {"preview-info", "previewDeviceMenu", nullptr, false},
+        {"preview-mirror", "mirrorMenu", nullptr, false},
+        {"preview-ipad-camera", "previewDeviceMenu", "testPhotoButton", false},
+        {"preview-dslr-waiting", nullptr, "macTestPhotoButton", false},
+        {"preview-dslr-live", nullptr, "macTestPhotoButton", true},
+    };
+    for (const Case& c : cases) {
+        LoadedPreview preview;
+        ASSERT_TRUE(preview.load(c.fixture));
+        for (const char* menu : {"previewDeviceMenu", "mirrorMenu"}) {
+            QQuickItem* item = preview.item(menu);
+            const bool expected = c.menu && QByteArray(c.menu) == menu;
+            EXPECT_EQ(item && item->isVisible(), expected) << c.fixture << " " << menu;
+        }
+        for (const char* button : {"testPhotoButton", "macTestPhotoButton"}) {
+            QQuickItem* item = preview.item(button);
+            ASSERT_TRUE(item) << button;
+            const bool expected = c.testPhotoButton && QByteArray(c.testPhotoButton) == button;
+            EXPECT_EQ(item->isVisible(), expected) << c.fixture << " " << button;
+            if (expected) EXPECT_DOUBLE_EQ(item->opacity(), c.enabled ? 1.0 : 0.5) << c.fixture;
+        }
+        QQuickItem* header = preview.item("liveViewHeader");
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->isVisible(), c.menu == nullptr) << "the side card's header";
+    }
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
