@@ -1,13 +1,16 @@
 #include "DevicePreviewViewFixtures.h"
 
 #include "ScriptedDSLRCamera.h"
+#include "TestClips.h"
 #include "ViewFixtures.h"
 
 #include "Booth/BoothViewModel.h"
+#include "Core/UserDefaults.h"
 #include "Booth/CameraController.h"
 #include "Model/BoothSettings.h"
 #include "Settings/DevicePreviewPanelModel.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -26,6 +29,22 @@ public:
 struct Holder : QObject {
     DevicePreviewPanelModel* panel = nullptr;
     FixtureDSLRCamera* camera = nullptr;
+};
+
+// Points the service origin at the fixture's clip server while it lives.
+class OriginGuard : public QObject {
+public:
+    OriginGuard(const QString& origin, QObject* parent)
+        : QObject(parent), m_previous(UserDefaults::standard().string(QStringLiteral("serviceOrigin"))) {
+        UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), origin);
+    }
+    ~OriginGuard() override {
+        if (m_previous) UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), *m_previous);
+        else UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
+    }
+
+private:
+    std::optional<QString> m_previous;
 };
 
 // A live-view frame: a studio backdrop with a figure, 960 × 640.
@@ -52,11 +71,24 @@ struct Setup {
     bool macCard = false;
     bool connected = false;
     bool frame = false;
+    // The service's demo photo comes from a local clip server.
+    bool demoPhoto = false;
     std::function<void(InterfaceSettingsUpdate&)> edit = {};
 };
 
 bool makePanel(ViewFixture& f, const Setup& s, const char* view = "DevicePreviewPanel") {
     auto holder = std::make_unique<Holder>();
+    if (s.demoPhoto) {
+        f.clips = std::make_unique<ClipServer>();
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        liveFrame().save(&buffer, "JPEG");
+        f.clips->add(QStringLiteral("demo-photos/1.jpg"), jpeg, "image/jpeg");
+        QString origin = f.clips->url(QStringLiteral("demo-photos/1.jpg"));
+        origin.chop(int(QStringLiteral("/demo-photos/1.jpg").size()));
+        new OriginGuard(origin, holder.get());
+    }
     auto* camera = new FixtureDSLRCamera;
     holder->panel = new DevicePreviewPanelModel(camera, holder.get());
     camera->setParent(holder.get());
@@ -104,7 +136,7 @@ const QList<Entry>& entries() {
          [](ViewFixture& f) { return makePanel(f, {}); }, true},
         {"preview-slowmo", "DevicePreviewPanel", "the preview sheet on the Slo-Mo page of the modes tab",
          [](ViewFixture& f) {
-             return makePanel(f, {.tab = SettingsTab::modes, .modesSub = QStringLiteral("slowMo")});
+             return makePanel(f, {.tab = SettingsTab::modes, .modesSub = QStringLiteral("slowMo"), .demoPhoto = true});
          }},
         {"preview-start-screen", "DevicePreviewPanel", "the start screen of an iPad event, edited title and colour",
          [](ViewFixture& f) {
