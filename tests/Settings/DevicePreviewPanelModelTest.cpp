@@ -14,7 +14,9 @@
 #include "Settings/DevicePreviewPanelModel.h"
 #include "Settings/DevicePreviewScreenModel.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -684,4 +686,37 @@ TEST(DevicePreviewPanelModel, ATestPhotoThatArrivesAfterThePanelWentIsDropped) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_TRUE(camera.photosToDeliver.isEmpty());
+}
+
+namespace {
+
+int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+}  // namespace
+
+// Going back and forth between the start screen and the standby screen makes
+// and drops a session each time and leaves no thread behind.
+TEST(DevicePreviewPanelModel, SwitchingSectionsFiftyTimesLeavesNoThreadBehind) {
+    DevicePreviewInputs in = inputsFor(QStringLiteral("iPad"), SettingsTab::interface);
+    in.interfaceForm.standbyScreenEnabled = true;
+    PanelUnderTest t(in);
+    auto showOnce = [&](InterfaceSubSection sub) {
+        in.interfaceSub = sub;
+        t.panel.setInputs(in);
+        DevicePreviewScreenModel screen;
+        screen.setPanel(&t.panel);
+        screen.setSession(sub == InterfaceSubSection::startScreen);
+        screen.make();
+        QCoreApplication::processEvents();
+    };
+    showOnce(InterfaceSubSection::startScreen);
+    showOnce(InterfaceSubSection::standbyScreen);
+    QThreadPool::globalInstance()->waitForDone();
+    const int baseline = threadCount();
+    for (int i = 0; i < 50; ++i) {
+        showOnce(InterfaceSubSection::startScreen);
+        showOnce(InterfaceSubSection::standbyScreen);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(waitUntil([&] { return threadCount() <= baseline; }, 5000)) << threadCount() << " > " << baseline;
 }
