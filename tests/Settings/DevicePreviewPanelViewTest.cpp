@@ -94,3 +94,24 @@ TEST(DevicePreviewPanelView, MenusAndTestPhotoControlsFollowThePlace) {
     }
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }
+
+// A guest screen is laid out at the booth's own size and scaled down by one
+// transform from its top-left corner, and takes no input.
+TEST(DevicePreviewPanelView, AGuestScreenIsLaidOutAtBoothSizeAndScaledIn) {
+    for (const char* name : {"preview-disclaimer", "preview-hands-free", "preview-start-screen"}) {
+        LoadedPreview preview;
+        ASSERT_TRUE(preview.load(name));
+        QQuickItem* canvas = preview.item("previewCanvas");
+        QQuickItem* screen = preview.item("deviceScreen");
+        ASSERT_TRUE(canvas && screen) << name;
+        EXPECT_DOUBLE_EQ(canvas->width(), preview.model()->canvasWidth()) << name;
+        EXPECT_DOUBLE_EQ(canvas->height(), preview.model()->canvasHeight()) << name;
+        EXPECT_NEAR(canvas->scale(), screen->width() / canvas->width(), 1e-9) << name;
+        EXPECT_EQ(canvas->transformOrigin(), QQuickItem::TopLeft);
+        EXPECT_FALSE(canvas->isEnabled()) << "the preview takes no clicks";
+        const QPointF origin = canvas->mapToItem(screen, QPointF(0, 0));
+        EXPECT_NEAR(origin.x(), 0, 1e-6);
+        EXPECT_NEAR(origin.y(), 0, 1e-6);
+    }
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
