@@ -83,10 +83,11 @@ void SideCardLiveView(benchmark::State& state) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     SymbolImageProvider::installOn(engine);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vorquillane\n"
-                      "Window { required property QtObject given; width: 420; height: 560; visible: true\n"
-                      "  DevicePreviewPanel { width: 400; macCard: true; givenModel: given } }",
-                      QUrl());
+    component.setData(
+        "import QtQuick\nimport Vorquillane\n"
+        "Window { required property QtObject given; width: 420; height: 560; visible: true\n"
+        "  DevicePreviewPanel { width: 400; macCard: true; givenModel: given } }",
+        QUrl());
     if (component.isError()) {
         state.SkipWithError(component.errorString().toUtf8().constData());
         return;
@@ -107,10 +108,11 @@ void BareLiveFrameView(benchmark::State& state) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     SymbolImageProvider::installOn(engine);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vorquillane\n"
-                      "Window { required property QtObject given; width: 420; height: 560; visible: true\n"
-                      "  LiveFrameView { x: 22; y: 62; width: 356; height: 292; store: given } }",
-                      QUrl());
+    component.setData(
+        "import QtQuick\nimport Vorquillane\n"
+        "Window { required property QtObject given; width: 420; height: 560; visible: true\n"
+        "  LiveFrameView { x: 22; y: 62; width: 356; height: 292; store: given } }",
+        QUrl());
     if (component.isError()) {
         state.SkipWithError(component.errorString().toUtf8().constData());
         return;
@@ -138,15 +140,15 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     frames();
     using namespace BenchTable;
-    const int result = run(argc, argv,
-                           {
-                               {"DSLR live view in the side card, GUI time per frame against a bare LiveFrameView",
-                                Figure("SideCardLiveView", "gui_ms_per_frame"),
-                                Figure("BareLiveFrameView", "gui_ms_per_frame"), "a bare LiveFrameView, same frames",
-                                "ms", ratioAtMost(1.2)},
-                               {"DSLR live view in the side card, texture uploads per frame",
-                                Figure("SideCardLiveView", "uploads_per_frame"), std::nullopt, "", "", atMost(1)},
-                           });
+    const int result =
+        run(argc, argv,
+            {
+                {"DSLR live view in the side card, GUI time per frame against a bare LiveFrameView",
+                 Figure("SideCardLiveView", "gui_ms_per_frame"), Figure("BareLiveFrameView", "gui_ms_per_frame"),
+                 "a bare LiveFrameView, same frames", "ms", ratioAtMost(1.2)},
+                {"DSLR live view in the side card, texture uploads per frame",
+                 Figure("SideCardLiveView", "uploads_per_frame"), std::nullopt, "", "", atMost(1)},
+            });
     TestEnvironment::tearDown();
     return result;
 }

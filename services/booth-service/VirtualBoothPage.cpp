@@ -31,9 +31,10 @@ QString address(const QJsonObject& document, const char* key) {
 QByteArray page(const QString& title, const QString& style, const QString& body) {
     return (QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\">"
                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>") +
-            title.toHtmlEscaped() + QStringLiteral("</title><style>") + style + QStringLiteral("</style></head><body>") +
-            body + QStringLiteral("</body></html>\n"))
-        .toUtf8();
+                           title.toHtmlEscaped() +
+                           QStringLiteral("</title><style>") + style +
+                                          QStringLiteral("</style></head><body>") + body +
+                                                         QStringLiteral("</body></html>\n")).toUtf8();
 }
 
 }  // namespace
@@ -47,12 +48,11 @@ QByteArray html(const QJsonObject& document) {
     const QString heroSubtitle = colour(document, "virtualHeroSubtitleColorHex", QStringLiteral("#D9D9D9"));
     const QString logo = address(document, "virtualHeaderLogoUrl");
     const QString buttonImage = address(document, "virtualStartButtonImageUrl");
-    const QString fullScreen =
-        document.value(QStringLiteral("virtualFullScreenEnabled")).toBool() ? address(document, "virtualFullScreenUrl")
-                                                                            : QString();
+    const QString fullScreen = document.value(QStringLiteral("virtualFullScreenEnabled")).toBool()
+                                              ? address(document, "virtualFullScreenUrl")
+                                              : QString();
 
-    const QString style =
-        QStringLiteral("html,body{margin:0;height:100%;font-family:sans-serif}"
+    const QString style = QStringLiteral("html,body{margin:0;height:100%;font-family:sans-serif}"
                        "header{display:flex;align-items:center;gap:16px;padding:16px 32px;background:%1;color:%2}"
                        "header img{height:48px}"
                        "main{min-height:calc(100% - 80px);display:flex;flex-direction:column;align-items:center;"
@@ -66,21 +66,22 @@ QByteArray html(const QJsonObject& document) {
     QString body = QStringLiteral("<header id=\"header\">");
     if (!logo.isEmpty()) body += QStringLiteral("<img id=\"logo\" alt=\"\" src=\"%1\">").arg(logo);
     body += QStringLiteral("<span id=\"eventName\">%1</span></header>").arg(name.toHtmlEscaped());
-    body += QStringLiteral("<main id=\"hero\"><h1 id=\"startTitle\">%1</h1><p id=\"startSubtitle\">%2</p>")
-                .arg(text(document, "startTitle").toHtmlEscaped(), text(document, "startSubtitle").toHtmlEscaped());
+    body += QStringLiteral("<main id=\"hero\"><h1 id=\"startTitle\">%1</h1><p id=\"startSubtitle\">%2</p>") .arg(
+        text(document, "startTitle").toHtmlEscaped(), text(document, "startSubtitle").toHtmlEscaped());
     if (!buttonImage.isEmpty())
-        body += QStringLiteral("<button class=\"start\" id=\"startButton\"><img alt=\"Start\" src=\"%1\"></button>")
-                    .arg(buttonImage);
+        body += QStringLiteral("<button class=\"start\" id=\"startButton\"><img alt=\"Start\" src=\"%1\"></button>") .arg(buttonImage);
     else
         body += QStringLiteral("<button class=\"start\" id=\"startButton\">Start</button>");
     body += QStringLiteral("</main>");
-    if (!fullScreen.isEmpty()) body += QStringLiteral("<img class=\"full\" id=\"fullScreen\" alt=\"\" src=\"%1\">").arg(fullScreen);
+    if (!fullScreen.isEmpty())
+        body += QStringLiteral("<img class=\"full\" id=\"fullScreen\" alt=\"\" src=\"%1\">").arg(fullScreen);
     return page(name, style, body);
 }
 
 QByteArray notFound() {
-    return page(QStringLiteral("Event not found"), QStringLiteral("body{font-family:sans-serif;padding:32px}"),
-                QStringLiteral("<h1>Event not found</h1><p>This virtual booth does not exist.</p>"));
+    return page(QStringLiteral("Event not found"),
+        QStringLiteral("body{font-family:sans-serif;padding:32px}"),
+                       QStringLiteral("<h1>Event not found</h1><p>This virtual booth does not exist.</p>"));
 }
 
 }  // namespace VirtualBoothPage

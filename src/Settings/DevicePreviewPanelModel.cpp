@@ -24,10 +24,8 @@ constexpr double mirrorMaxWidth = 300;
 constexpr double desktopMaxWidth = 640;
 
 QVariantMap row(const QString& kind, const QString& title, const QString& id, bool checked) {
-    return {{QStringLiteral("kind"), kind},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("id"), id},
-            {QStringLiteral("checked"), checked}};
+    return {{QStringLiteral("kind"), kind}, {QStringLiteral("title"), title}, {QStringLiteral("id"), id},
+                                                                               {QStringLiteral("checked"), checked}};
 }
 
 }  // namespace
@@ -94,12 +92,32 @@ void DevicePreviewPanelModel::followEditor() {
     setInputs(in);
 }
 
+namespace {
+
+// Whether the values the panel itself shows differ; the rest of the bodies
+// reach the shown screen through its settings alone.
+bool framingDiffers(const DevicePreviewInputs& a, const DevicePreviewInputs& b) {
+    const InterfaceSettingsUpdate& f = a.interfaceForm;
+    const InterfaceSettingsUpdate& g = b.interfaceForm;
+    return a.event.boothType != b.event.boothType || a.coverImageUrl != b.coverImageUrl || a.tab != b.tab ||
+           a.interfaceSub != b.interfaceSub || a.modesSub != b.modesSub || a.virtualBoothLink != b.virtualBoothLink ||
+           a.previewReloadKey != b.previewReloadKey || a.selectedAttractScreen != b.selectedAttractScreen ||
+           f.screenOrientation != g.screenOrientation || f.startScreenBackgroundMode != g.startScreenBackgroundMode ||
+           f.startScreenImageUrl != g.startScreenImageUrl || f.startScreenImageFit != g.startScreenImageFit ||
+           f.backgroundStartColorHex != g.backgroundStartColorHex || f.standbyScreenEnabled != g.standbyScreenEnabled ||
+           f.eventAutoStartEnabled != g.eventAutoStartEnabled || f.disclaimerEnabled != g.disclaimerEnabled ||
+           f.handsFreeModeEnabled != g.handsFreeModeEnabled;
+}
+
+}  // namespace
+
 void DevicePreviewPanelModel::setInputs(const DevicePreviewInputs& inputs) {
     const bool wantedLive = wantsLiveCamera();
     const QString orientation = m_inputs.interfaceForm.screenOrientation;
+    const bool redraw = framingDiffers(inputs, m_inputs);
     m_inputs = inputs;
     if (m_inputs.interfaceForm.screenOrientation != orientation) m_mirrorLandscapeOverride.reset();
-    Q_EMIT changed();
+    if (redraw) Q_EMIT changed();
     Q_EMIT bodiesChanged();
     if (m_isShown && wantsLiveCamera() != wantedLive) applyLiveViewRule();
 }
@@ -118,8 +136,7 @@ QString DevicePreviewPanelModel::defaultDeviceId(const QString& boothType) {
     return QStringLiteral("ipad-air-11-m4");
 }
 
-DeviceMockup DevicePreviewPanelModel::selectedMockup(const QString& boothType,
-                                                     const std::optional<QString>& chosenId) {
+DeviceMockup DevicePreviewPanelModel::selectedMockup(const QString& boothType, const std::optional<QString>& chosenId) {
     const QString fallbackId = defaultDeviceId(boothType);
     const DeviceMockup candidate = DeviceMockup::named(chosenId.value_or(fallbackId));
     const DeviceMockup fallback = DeviceMockup::named(fallbackId);
@@ -134,15 +151,18 @@ QString DevicePreviewPanelModel::classSymbol(const DeviceMockup& device) {
     return device.isPhone ? QStringLiteral("iphone") : QStringLiteral("ipad");
 }
 
-DevicePreviewPanelModel::Framing DevicePreviewPanelModel::framing(const DeviceMockup& device,
-                                                                  const QString& boothType, bool macCard,
-                                                                  bool interfaceLandscape, bool mirrorLandscape) {
+DevicePreviewPanelModel::Framing DevicePreviewPanelModel::framing(const DeviceMockup& device, const QString& boothType,
+                                                                  bool macCard, bool interfaceLandscape,
+                                                                  bool mirrorLandscape) {
     Framing out;
     const bool mirror = boothType == mirrorType;
     const DeviceMockup::Frame frame = device.frame(interfaceLandscape);
-    if (macCard) out.aspect = sideCardAspect;
-    else if (mirror) out.aspect = mirrorAspect;
-    else out.aspect = frame.aspect;
+    if (macCard)
+        out.aspect = sideCardAspect;
+    else if (mirror)
+        out.aspect = mirrorAspect;
+    else
+        out.aspect = frame.aspect;
 
     if (macCard) {
         out.maxWidth = std::numeric_limits<double>::infinity();
@@ -251,8 +271,8 @@ QVariantList DevicePreviewPanelModel::mirrorMenuItems() const {
     const bool landscape = mirrorLandscape();
     return {
         row(QStringLiteral("orientation"), tr("Portrait"), QStringLiteral("portrait"), !landscape),
-        row(QStringLiteral("orientation"), tr("Landscape"), QStringLiteral("landscape"), landscape),
-    };
+            row(QStringLiteral("orientation"), tr("Landscape"), QStringLiteral("landscape"), landscape),
+        };
 }
 
 QString DevicePreviewPanelModel::menuSymbol() const {
@@ -271,8 +291,10 @@ void DevicePreviewPanelModel::selectDevice(const QString& id) {
 }
 
 void DevicePreviewPanelModel::chooseMenuItem(const QString& id) {
-    if (showsMirrorMenu()) selectMirrorLandscape(id == QLatin1String("landscape"));
-    else selectDevice(id);
+    if (showsMirrorMenu())
+        selectMirrorLandscape(id == QLatin1String("landscape"));
+    else
+        selectDevice(id);
 }
 
 void DevicePreviewPanelModel::selectMirrorLandscape(bool landscape) {
@@ -284,20 +306,23 @@ void DevicePreviewPanelModel::selectMirrorLandscape(bool landscape) {
 
 QString DevicePreviewPanelModel::content() const {
     switch (m_inputs.tab) {
-    case SettingsTab::info: return QStringLiteral("default");
-    case SettingsTab::interface:
-        if (boothType() == virtualType) return QStringLiteral("virtualPage");
-        return interfaceContent();
-    case SettingsTab::camera: return QStringLiteral("camera");
-    case SettingsTab::modes:
-        if (m_inputs.modesSub == QLatin1String("slowMo")) return QStringLiteral("slowMo");
-        return QStringLiteral("default");
-    case SettingsTab::effects:
-    case SettingsTab::branding:
-    case SettingsTab::liveGallery:
-    case SettingsTab::sharing:
-    case SettingsTab::sharingStation:
-    case SettingsTab::printing: break;
+        case SettingsTab::info:
+            return QStringLiteral("default");
+        case SettingsTab::interface:
+            if (boothType() == virtualType) return QStringLiteral("virtualPage");
+            return interfaceContent();
+        case SettingsTab::camera:
+            return QStringLiteral("camera");
+        case SettingsTab::modes:
+            if (m_inputs.modesSub == QLatin1String("slowMo")) return QStringLiteral("slowMo");
+            return QStringLiteral("default");
+        case SettingsTab::effects:
+        case SettingsTab::branding:
+        case SettingsTab::liveGallery:
+        case SettingsTab::sharing:
+        case SettingsTab::sharingStation:
+        case SettingsTab::printing:
+            break;
     }
     return QStringLiteral("default");
 }

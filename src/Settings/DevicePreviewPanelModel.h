@@ -9,6 +9,7 @@
 #include "Settings/SettingsTab.h"
 #include "UI/DeviceMockup.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QDateTime>
 #include <QImage>
 #include <QList>
@@ -19,7 +20,6 @@
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -174,8 +174,8 @@ public:
         double canvasWidth = 0;
         double canvasHeight = 0;
     };
-    static Framing framing(const DeviceMockup& device, const QString& boothType, bool macCard,
-                           bool interfaceLandscape, bool mirrorLandscape);
+    static Framing framing(const DeviceMockup& device, const QString& boothType, bool macCard, bool interfaceLandscape,
+                           bool mirrorLandscape);
 
     QString boothType() const { return m_inputs.event.boothType; }
     bool isMirror() const;

@@ -50,9 +50,7 @@ bool DevicePreviewPanelModel::wantsLiveCamera() const {
            m_inputs.interfaceForm.startScreenBackgroundMode == QLatin1String("camera");
 }
 
-bool DevicePreviewPanelModel::wantsDSLRPreview() const {
-    return wantsLiveCamera() && isDSLRBoothType(boothType());
-}
+bool DevicePreviewPanelModel::wantsDSLRPreview() const { return wantsLiveCamera() && isDSLRBoothType(boothType()); }
 
 bool DevicePreviewPanelModel::canCaptureTestPhoto() const {
     return wantsDSLRPreview() && m_dslr && m_dslr->isReadyForCapture();
@@ -69,13 +67,17 @@ int DevicePreviewPanelModel::cameraRow() const {
 QString DevicePreviewPanelModel::cameraText() const {
     const std::optional<QString> error = m_dslr ? m_dslr->lastError() : std::nullopt;
     switch (cameraRow()) {
-    case 1: return {};
-    case 2: return error.value_or(tr("Waiting for the camera's live view feed…"));
-    default: break;
+        case 1:
+            return {};
+        case 2:
+            return error.value_or(tr("Waiting for the camera's live view feed…"));
+        default:
+            break;
     }
     if (isDSLRBoothType(boothType())) return error.value_or(tr("Waiting for the DSLR to connect…"));
-    return tr("This event's camera runs on the iPad — settings here preview and save, but the live camera itself "
-              "is only shown on the iPad.");
+    return tr(
+        "This event's camera runs on the iPad — settings here preview and save, but the live camera itself "
+        "is only shown on the iPad.");
 }
 
 bool DevicePreviewPanelModel::showsBadge() const { return isDSLRBoothType(boothType()); }
@@ -110,8 +112,10 @@ double DevicePreviewPanelModel::testPhotoAspect() const {
 
 void DevicePreviewPanelModel::applyLiveViewRule() {
     if (!m_dslr) return;
-    if (wantsDSLRPreview()) m_dslr->startLiveView();
-    else m_dslr->stopLiveView(true);
+    if (wantsDSLRPreview())
+        m_dslr->startLiveView();
+    else
+        m_dslr->stopLiveView(true);
 }
 
 void DevicePreviewPanelModel::shown() {

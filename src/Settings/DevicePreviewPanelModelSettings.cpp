@@ -15,6 +15,13 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text) {
     return text;
 }
 
+// Writes a field only when it changes: every write of the live settings
+// notifies, and the shown screen need not redo what an edit left alone.
+template <typename Value, typename Getter, typename Setter>
+void put(BoothSettings& s, Getter get, Setter set, const Value& value) {
+    if (!((s.*get)() == value)) (s.*set)(value);
+}
+
 }  // namespace
 
 std::unique_ptr<BoothSettings> DevicePreviewPanelModel::previewBoothSettings() {
@@ -29,42 +36,57 @@ void DevicePreviewPanelModel::fillPreviewSettings(BoothSettings& s) {
         m_wroteEventDate = true;
         m_eventDateBefore = TemplateCompositor::eventDate();
     }
-    s.setBoothType(m_inputs.event.boothType);
+    put(s, &BoothSettings::boothType, &BoothSettings::setBoothType, m_inputs.event.boothType);
     s.setEventDate(BoothEvent::parseISODate(form.eventDate));
-    s.setDisclaimerTitle(form.disclaimerTitle);
-    s.setDisclaimerBody(form.disclaimerBody);
-    s.setStandbyScreenMessage(form.standbyScreenMessage);
-    s.setStandbyScreenMessageHidden(form.standbyScreenMessageHidden);
-    s.setStandbyScreenMediaUrl(nonEmpty(form.standbyScreenMediaUrl));
-    s.setEventAutoStartEnabled(form.eventAutoStartEnabled);
-    s.setEventAutoStartDurationMinutes(form.eventAutoStartDurationMinutes);
-    s.setEventAutoStartBackgroundUrl(nonEmpty(form.eventAutoStartBackgroundUrl));
-    s.setHandsFreeModeEnabled(form.handsFreeModeEnabled);
-    s.setEventTitle(form.startTitle);
-    s.setEventSubtitle(form.startSubtitle);
+    put(s, &BoothSettings::disclaimerTitle, &BoothSettings::setDisclaimerTitle, form.disclaimerTitle);
+    put(s, &BoothSettings::disclaimerBody, &BoothSettings::setDisclaimerBody, form.disclaimerBody);
+    put(s, &BoothSettings::standbyScreenMessage, &BoothSettings::setStandbyScreenMessage, form.standbyScreenMessage);
+    put(s, &BoothSettings::standbyScreenMessageHidden, &BoothSettings::setStandbyScreenMessageHidden,
+        form.standbyScreenMessageHidden);
+    put(s, &BoothSettings::standbyScreenMediaUrl, &BoothSettings::setStandbyScreenMediaUrl,
+        nonEmpty(form.standbyScreenMediaUrl));
+    put(s, &BoothSettings::eventAutoStartEnabled, &BoothSettings::setEventAutoStartEnabled, form.eventAutoStartEnabled);
+    put(s, &BoothSettings::eventAutoStartDurationMinutes, &BoothSettings::setEventAutoStartDurationMinutes,
+        form.eventAutoStartDurationMinutes);
+    put(s, &BoothSettings::eventAutoStartBackgroundUrl, &BoothSettings::setEventAutoStartBackgroundUrl,
+        nonEmpty(form.eventAutoStartBackgroundUrl));
+    put(s, &BoothSettings::handsFreeModeEnabled, &BoothSettings::setHandsFreeModeEnabled, form.handsFreeModeEnabled);
+    put(s, &BoothSettings::eventTitle, &BoothSettings::setEventTitle, form.startTitle);
+    put(s, &BoothSettings::eventSubtitle, &BoothSettings::setEventSubtitle, form.startSubtitle);
     QSet<CaptureMode> modes;
     for (const QString& raw : m_inputs.modesForm.captureModes)
         if (const std::optional<CaptureMode> mode = fromRaw<CaptureMode>(raw)) modes.insert(*mode);
-    s.setCaptureModes(modes);
-    s.setBackgroundStartColorHex(form.backgroundStartColorHex);
-    s.setPrimaryColorHex(form.primaryColorHex);
-    s.setTitleColorHex(form.titleColorHex);
-    s.setSubtitleColorHex(form.subtitleColorHex);
-    s.setGalleryButtonMode(form.galleryButtonMode);
-    s.setStartScreenButtonsPosition(form.startScreenButtonsPosition);
-    s.setStartScreenButtonsGlass(form.startScreenButtonsGlass);
-    s.setStartScreenButtonIconScale(form.startScreenButtonIconScale);
-    s.setStartScreenButtonsCustomLayout(form.startScreenButtonsCustomLayout);
-    s.setStartScreenButtonPositions(form.startScreenButtonPositions);
-    s.setStartScreenBackgroundMode(form.startScreenBackgroundMode);
-    s.setStartScreenImageUrl(form.startScreenImageUrl);
-    s.setStartScreenImageFit(form.startScreenImageFit);
-    s.setStartTitleFontFamily(form.startTitleFontFamily);
-    s.setStartTitleFontSize(form.startTitleFontSize);
-    s.setStartMessageHidden(form.startMessageHidden);
-    s.setButtonIconColorHex(form.buttonIconColorHex);
-    s.setCaptureButtonLabelColorHex(form.captureButtonLabelColorHex);
-    s.setCaptureButtonFontFamily(form.captureButtonFontFamily);
-    s.setCaptureButtonCustomizations(form.captureButtonCustomizations);
-    s.setCustomizeButtonsEnabled(form.customizeButtonsEnabled);
+    put(s, &BoothSettings::captureModes, &BoothSettings::setCaptureModes, modes);
+    put(s, &BoothSettings::backgroundStartColorHex, &BoothSettings::setBackgroundStartColorHex,
+        form.backgroundStartColorHex);
+    put(s, &BoothSettings::primaryColorHex, &BoothSettings::setPrimaryColorHex, form.primaryColorHex);
+    put(s, &BoothSettings::titleColorHex, &BoothSettings::setTitleColorHex, form.titleColorHex);
+    put(s, &BoothSettings::subtitleColorHex, &BoothSettings::setSubtitleColorHex, form.subtitleColorHex);
+    put(s, &BoothSettings::galleryButtonMode, &BoothSettings::setGalleryButtonMode, form.galleryButtonMode);
+    put(s, &BoothSettings::startScreenButtonsPosition, &BoothSettings::setStartScreenButtonsPosition,
+        form.startScreenButtonsPosition);
+    put(s, &BoothSettings::startScreenButtonsGlass, &BoothSettings::setStartScreenButtonsGlass,
+        form.startScreenButtonsGlass);
+    put(s, &BoothSettings::startScreenButtonIconScale, &BoothSettings::setStartScreenButtonIconScale,
+        form.startScreenButtonIconScale);
+    put(s, &BoothSettings::startScreenButtonsCustomLayout, &BoothSettings::setStartScreenButtonsCustomLayout,
+        form.startScreenButtonsCustomLayout);
+    put(s, &BoothSettings::startScreenButtonPositions, &BoothSettings::setStartScreenButtonPositions,
+        form.startScreenButtonPositions);
+    put(s, &BoothSettings::startScreenBackgroundMode, &BoothSettings::setStartScreenBackgroundMode,
+        form.startScreenBackgroundMode);
+    put(s, &BoothSettings::startScreenImageUrl, &BoothSettings::setStartScreenImageUrl, form.startScreenImageUrl);
+    put(s, &BoothSettings::startScreenImageFit, &BoothSettings::setStartScreenImageFit, form.startScreenImageFit);
+    put(s, &BoothSettings::startTitleFontFamily, &BoothSettings::setStartTitleFontFamily, form.startTitleFontFamily);
+    put(s, &BoothSettings::startTitleFontSize, &BoothSettings::setStartTitleFontSize, form.startTitleFontSize);
+    put(s, &BoothSettings::startMessageHidden, &BoothSettings::setStartMessageHidden, form.startMessageHidden);
+    put(s, &BoothSettings::buttonIconColorHex, &BoothSettings::setButtonIconColorHex, form.buttonIconColorHex);
+    put(s, &BoothSettings::captureButtonLabelColorHex, &BoothSettings::setCaptureButtonLabelColorHex,
+        form.captureButtonLabelColorHex);
+    put(s, &BoothSettings::captureButtonFontFamily, &BoothSettings::setCaptureButtonFontFamily,
+        form.captureButtonFontFamily);
+    put(s, &BoothSettings::captureButtonCustomizations, &BoothSettings::setCaptureButtonCustomizations,
+        form.captureButtonCustomizations);
+    put(s, &BoothSettings::customizeButtonsEnabled, &BoothSettings::setCustomizeButtonsEnabled,
+        form.customizeButtonsEnabled);
 }

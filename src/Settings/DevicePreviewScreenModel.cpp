@@ -24,7 +24,8 @@ void DevicePreviewScreenModel::make() {
         m_viewModel = std::make_unique<BoothViewModel>(m_settings.get(), m_camera.get(),
                                                        BoothViewModelOptions{.dslr = m_panel->dslr()});
     }
-    m_bodiesConnection = connect(m_panel, &DevicePreviewPanelModel::bodiesChanged, this, &DevicePreviewScreenModel::refill);
+    m_bodiesConnection =
+        connect(m_panel, &DevicePreviewPanelModel::bodiesChanged, this, &DevicePreviewScreenModel::refill);
     Q_EMIT madeChanged();
 }
 

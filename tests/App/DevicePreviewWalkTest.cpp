@@ -14,11 +14,11 @@
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 
+#include <gtest/gtest.h>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 

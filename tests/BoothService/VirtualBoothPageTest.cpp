@@ -13,17 +13,19 @@ protected:
     }
     BoothServiceProcess::Response page() const {
         const QString link = service->send("GET", QStringLiteral("device/events/demo-virtual/virtual-link"), {}, token)
-                                 .json().value(QStringLiteral("url")).toString();
+                                                      .json()
+                                                      .value(QStringLiteral("url")).toString();
         return service->send("GET", QUrl(link).path());
     }
 };
 
 TEST_F(VirtualBoothPageTest, ThePageShowsTheStoredValuesEscapedAndLeavesOutWhatIsNoWebAddress) {
-    ASSERT_EQ(patch(R"j({"startTitle":"<script>alert(1)</script>","startSubtitle":"Fish & \"Chips\"",)j"
-                    R"j("virtualHeroBackgroundHex":"#12AB34","virtualHeaderBackgroundColorHex":"red;}body{x:",)j"
-                    R"j("virtualHeaderLogoUrl":"file:///etc/passwd","virtualStartButtonImageUrl":"javascript:alert(1)",)j"
-                    R"j("virtualFullScreenEnabled":true,"virtualFullScreenUrl":"https://cdn.example/full.jpg?a=1&b=2"})j"),
-              200);
+    ASSERT_EQ(
+        patch(R"j({"startTitle":"<script>alert(1)</script>","startSubtitle":"Fish & \"Chips\"",)j"
+              R"j("virtualHeroBackgroundHex":"#12AB34","virtualHeaderBackgroundColorHex":"red;}body{x:",)j"
+              R"j("virtualHeaderLogoUrl":"file:///etc/passwd","virtualStartButtonImageUrl":"javascript:alert(1)",)j"
+              R"j("virtualFullScreenEnabled":true,"virtualFullScreenUrl":"https://cdn.example/full.jpg?a=1&b=2"})j"),
+        200);
     const BoothServiceProcess::Response shown = page();
     EXPECT_EQ(shown.status, 200);
     EXPECT_TRUE(shown.header("Content-Type").startsWith("text/html"));
@@ -44,10 +46,11 @@ TEST_F(VirtualBoothPageTest, ThePageShowsTheStoredValuesEscapedAndLeavesOutWhatI
 }
 
 TEST_F(VirtualBoothPageTest, AnEditShowsOnTheNextLoadAndAnUnknownIdGetsTheMissingPage) {
-    ASSERT_EQ(patch(R"j({"virtualHeroBackgroundHex":"#0000FF","virtualHeaderLogoUrl":"https://cdn.example/logo.png",)j"
-                    R"j("virtualStartButtonImageUrl":"https://cdn.example/start.png","virtualFullScreenEnabled":false,)j"
-                    R"j("virtualFullScreenUrl":"https://cdn.example/full.jpg"})j"),
-              200);
+    ASSERT_EQ(
+        patch(R"j({"virtualHeroBackgroundHex":"#0000FF","virtualHeaderLogoUrl":"https://cdn.example/logo.png",)j"
+              R"j("virtualStartButtonImageUrl":"https://cdn.example/start.png","virtualFullScreenEnabled":false,)j"
+              R"j("virtualFullScreenUrl":"https://cdn.example/full.jpg"})j"),
+        200);
     BoothServiceProcess::Response shown = page();
     EXPECT_TRUE(shown.body.contains("background:#0000FF"));
     EXPECT_TRUE(shown.body.contains("<img id=\"logo\" alt=\"\" src=\"https://cdn.example/logo.png\">"));

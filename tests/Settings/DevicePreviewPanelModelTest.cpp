@@ -14,10 +14,10 @@
 #include "Settings/DevicePreviewPanelModel.h"
 #include "Settings/DevicePreviewScreenModel.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QSignalSpy>
 #include <QThreadPool>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -80,12 +80,14 @@ TEST(DevicePreviewPanelModel, EachBoothTypeGetsItsDefaultDeviceAndMenuSections) 
         int devices;
     };
     const QList<Case> cases = {
-        {"360", "iphone-17-pro", {QStringLiteral("iPhone"), QStringLiteral("iPad")}, 16},
-        {"Virtual", "desktop-imac-24", {QStringLiteral("Computer")}, 4},
-        {"iPad", "ipad-air-11-m4", {QStringLiteral("iPad")}, 6},
-        {"DSLR", "ipad-air-11-m4", {QStringLiteral("iPad")}, 6},
-        {"dslr", "ipad-air-11-m4", {QStringLiteral("iPad")}, 6},
-    };
+        {"360",
+         "iphone-17-pro",
+         {QStringLiteral("iPhone"), QStringLiteral("iPad")}, 16},
+         {"Virtual", "desktop-imac-24", {QStringLiteral("Computer")}, 4},
+          {"iPad", "ipad-air-11-m4", {QStringLiteral("iPad")}, 6},
+           {"DSLR", "ipad-air-11-m4", {QStringLiteral("iPad")}, 6},
+            {"dslr", "ipad-air-11-m4", {QStringLiteral("iPad")}, 6},
+           };
     for (const Case& c : cases) {
         PanelUnderTest t(inputsFor(QString::fromLatin1(c.boothType)));
         EXPECT_EQ(t.panel.deviceId(), QString::fromLatin1(c.deviceId)) << c.boothType;
@@ -105,13 +107,13 @@ TEST(DevicePreviewPanelModel, AChosenDeviceStandsOnlyWhereItsClassBelongs) {
         const char* shown;
     };
     const QList<Case> cases = {
-        {"DSLR", "iphone-17", "ipad-air-11-m4"},          // a phone kept from a 360 event
+        {"DSLR", "iphone-17", "ipad-air-11-m4"},  // a phone kept from a 360 event
         {"360", "iphone-17", "iphone-17"},
         {"360", "ipad-mini-a17-pro", "ipad-mini-a17-pro"},
         {"iPad", "desktop-studio-display", "ipad-air-11-m4"},
         {"Virtual", "ipad-a16", "desktop-imac-24"},
         {"Virtual", "desktop-macbook-air-13", "desktop-macbook-air-13"},
-        {"360", "no-such-device", "iphone-16"},            // what named() gives for an unknown id
+        {"360", "no-such-device", "iphone-16"},  // what named() gives for an unknown id
         {"DSLR", "no-such-device", "ipad-air-11-m4"},
     };
     for (const Case& c : cases) {
@@ -139,8 +141,9 @@ TEST(DevicePreviewPanelModel, EveryDeviceInBothOrientationsHasItsWidestSizeAndCa
     for (const DeviceMockup& device : DeviceMockup::all()) {
         for (bool landscape : {false, true}) {
             const QString boothType = device.isDesktop ? QStringLiteral("Virtual")
-                                      : device.isPhone ? QStringLiteral("360")
-                                                       : QStringLiteral("iPad");
+                                                       : device.isPhone
+                ? QStringLiteral("360")
+                : QStringLiteral("iPad");
             DevicePreviewInputs in = inputsFor(boothType);
             in.interfaceForm.screenOrientation = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
             PanelUnderTest t(in);
@@ -179,8 +182,8 @@ TEST(DevicePreviewPanelModel, SizesGivenAsFiguresHoldForThePadTheDesktopAndTheSi
 
     // A portrait screen of ratio 0.75 on a pad gives 895.5 × 1194.
     const DeviceMockup::Frame frame = DeviceMockup::named(u"ipad-air-11-m4").frame(false);
-    const Panel::Framing made = Panel::framing(DeviceMockup::named(u"ipad-air-11-m4"), QStringLiteral("iPad"), false,
-                                               false, false);
+    const Panel::Framing made =
+        Panel::framing(DeviceMockup::named(u"ipad-air-11-m4"), QStringLiteral("iPad"), false, false, false);
     const double ratio = frame.screenWidth * frame.aspect / frame.screenHeight;
     EXPECT_DOUBLE_EQ(made.canvasWidth, 1194 * ratio);
     EXPECT_DOUBLE_EQ(made.canvasHeight, 1194);
@@ -275,7 +278,8 @@ TEST(DevicePreviewPanelModel, SwitchedOffFeaturesNameThemselvesAndSayHowToSeeThe
         const char* hint;
     };
     const QList<Case> cases = {
-        {InterfaceSubSection::attractScreen, "Attract screen is not active", "Choose an attract screen to see it here."},
+        {InterfaceSubSection::attractScreen, "Attract screen is not active",
+         "Choose an attract screen to see it here."},
         {InterfaceSubSection::standbyScreen, "Standby screen is not active", "Turn it on to see how it looks."},
         {InterfaceSubSection::eventAutoStart, "Event Auto Start is not active", "Turn it on to see how it looks."},
         {InterfaceSubSection::disclaimer, "Disclaimer is not active", "Turn it on to see how it looks."},
@@ -298,9 +302,12 @@ TEST(DevicePreviewPanelModel, OnlyWebAddressesAreLoaded) {
         bool usable;
     };
     const QList<Case> cases = {
-        {"https://cdn.example/cover.jpg", true}, {"http://127.0.0.1:8080/a.png", true},
-        {"file:///etc/passwd", false},          {"javascript:alert(1)", false},
-        {"not a url", false},                    {"", false},
+        {"https://cdn.example/cover.jpg", true},
+        {"http://127.0.0.1:8080/a.png", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"not a url", false},
+        {"", false},
     };
     for (const Case& c : cases) {
         DevicePreviewInputs in = inputsFor(QStringLiteral("iPad"), SettingsTab::interface);
@@ -690,7 +697,9 @@ TEST(DevicePreviewPanelModel, ATestPhotoThatArrivesAfterThePanelWentIsDropped) {
 
 namespace {
 
-int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+int threadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 }  // namespace
 

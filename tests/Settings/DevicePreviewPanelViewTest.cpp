@@ -8,8 +8,8 @@
 
 #include "Settings/DevicePreviewPanelModel.h"
 
-#include <QQuickItem>
 #include <gtest/gtest.h>
+#include <QQuickItem>
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(DevicePreviewPanelView, TheScreenRunsUnderTheBezelOnEverySide) {
 TEST(DevicePreviewPanelView, MenusAndTestPhotoControlsFollowThePlace) {
     struct Case {
         const char* fixture;
-        const char* menu;            // null: no menu
+        const char* menu;  // null: no menu
         const char* testPhotoButton;  // null: none
         bool enabled;
     };

@@ -12,8 +12,8 @@
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 TEST(DevicePreviewSimulator, ALateCameraStreamsIntoTheCardAndItsTestPhotoOpensTheSheet) {
     QTemporaryDir folder;

@@ -5,8 +5,8 @@
 #include "ViewFixtures.h"
 
 #include "Booth/BoothViewModel.h"
-#include "Core/UserDefaults.h"
 #include "Booth/CameraController.h"
+#include "Core/UserDefaults.h"
 #include "Model/BoothSettings.h"
 #include "Settings/DevicePreviewPanelModel.h"
 
@@ -39,8 +39,10 @@ public:
         UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), origin);
     }
     ~OriginGuard() override {
-        if (m_previous) UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), *m_previous);
-        else UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
+        if (m_previous)
+            UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), *m_previous);
+        else
+            UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
     }
 
 private:
@@ -139,28 +141,21 @@ const QList<Entry>& entries() {
              return makePanel(f, {.tab = SettingsTab::modes, .modesSub = QStringLiteral("slowMo"), .demoPhoto = true});
          }},
         {"preview-start-screen", "DevicePreviewPanel", "the start screen of an iPad event, edited title and colour",
-         [](ViewFixture& f) {
-             return makePanel(f, {.tab = SettingsTab::interface, .sub = S::startScreen});
-         }},
+         [](ViewFixture& f) { return makePanel(f, {.tab = SettingsTab::interface, .sub = S::startScreen}); }},
         {"preview-standby-off", "DevicePreviewPanel", "the standby section with the standby screen switched off",
-         [](ViewFixture& f) {
-             return makePanel(f, {.tab = SettingsTab::interface, .sub = S::standbyScreen});
-         }},
+         [](ViewFixture& f) { return makePanel(f, {.tab = SettingsTab::interface, .sub = S::standbyScreen}); }},
         {"preview-disclaimer", "DevicePreviewPanel", "the disclaimer card on the pad backdrop, in landscape",
          [](ViewFixture& f) {
-             return makePanel(f, {.tab = SettingsTab::interface,
-                                  .sub = S::disclaimer,
-                                  .edit = [](InterfaceSettingsUpdate& form) {
-                                      form.disclaimerEnabled = true;
-                                      form.screenOrientation = QStringLiteral("landscape");
-                                  }});
+             return makePanel(
+                 f, {.tab = SettingsTab::interface, .sub = S::disclaimer, .edit = [](InterfaceSettingsUpdate& form) {
+                         form.disclaimerEnabled = true;
+                         form.screenOrientation = QStringLiteral("landscape");
+                     }});
          }},
         {"preview-hands-free", "DevicePreviewPanel", "the hands-free gate of a 360 event on a phone",
          [](ViewFixture& f) {
-             return makePanel(f, {.boothType = QStringLiteral("360"),
-                                  .tab = SettingsTab::interface,
-                                  .sub = S::handsFree,
-                                  .edit = [](InterfaceSettingsUpdate& form) { form.handsFreeModeEnabled = true; }});
+             return makePanel(f, {.boothType = QStringLiteral("360"), .tab = SettingsTab::interface, .sub = S::handsFree,
+                                      .edit = [](InterfaceSettingsUpdate& form) { form.handsFreeModeEnabled = true; }});
          }},
         {"preview-mirror", "DevicePreviewPanel", "a Mirror event's cabinet and orientation menu on the info tab",
          [](ViewFixture& f) { return makePanel(f, {.boothType = QStringLiteral("Mirror")}); }},
@@ -172,11 +167,8 @@ const QList<Entry>& entries() {
          }},
         {"preview-dslr-live", "DevicePreviewPanel", "the side card of a DSLR event showing the camera's live view",
          [](ViewFixture& f) {
-             return makePanel(f, {.boothType = QStringLiteral("DSLR"),
-                                  .tab = SettingsTab::camera,
-                                  .macCard = true,
-                                  .connected = true,
-                                  .frame = true});
+             return makePanel(f, {.boothType = QStringLiteral("DSLR"), .tab = SettingsTab::camera, .macCard = true,
+                                                              .connected = true, .frame = true});
          }},
         {"preview-virtual", "DevicePreviewPanel", "a Virtual event's interface tab before its page link is known",
          [](ViewFixture& f) {
@@ -188,8 +180,9 @@ const QList<Entry>& entries() {
         {"preview-camera-area", "DevicePreviewCameraArea", "the camera area alone: a Mirror event waiting",
          [](ViewFixture& f) {
              return makePanel(f, {.boothType = QStringLiteral("Mirror"), .tab = SettingsTab::camera},
-                              "DevicePreviewCameraArea");
-         }, true},
+                                  "DevicePreviewCameraArea");
+         },
+         true},
         {"preview-frame", "DevicePreviewFrame", "the framed preview alone: an iPad's info tab",
          [](ViewFixture& f) { return makePanel(f, {}, "DevicePreviewFrame"); }, true},
         {"preview-menu", "DevicePreviewMenuButton", "the device menu's label alone",
