@@ -67,3 +67,25 @@ TEST_F(VirtualBoothPageTest, AnEditShowsOnTheNextLoadAndAnUnknownIdGetsTheMissin
 }
 
 }  // namespace
+
+// The same page over the stand-in's HTTPS origin, as the preview's web view
+// loads it.
+TEST(VirtualBoothPageTls, ThePageIsServedOverHttpsWithItsStoredColour) {
+    BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = true});
+    ASSERT_TRUE(service.isRunning());
+    ASSERT_TRUE(service.origin().startsWith(QStringLiteral("https://")));
+    const QString token = service.signInDemoDevice();
+    ASSERT_EQ(service.send("PATCH", QStringLiteral("device/events/demo-virtual"),
+                           R"j({"virtualHeroBackgroundHex":"#22CC88"})j", token)
+                  .status,
+              200);
+    const QString link = service.send("GET", QStringLiteral("device/events/demo-virtual/virtual-link"), {}, token)
+                             .json()
+                             .value(QStringLiteral("url"))
+                             .toString();
+    ASSERT_TRUE(link.startsWith(service.origin() + QStringLiteral("/virtual/"))) << link.toStdString();
+    const BoothServiceProcess::Response shown = service.send("GET", QUrl(link).path());
+    EXPECT_EQ(shown.status, 200);
+    EXPECT_EQ(shown.header("Cache-Control"), "no-store");
+    EXPECT_TRUE(shown.body.contains("background:#22CC88"));
+}
