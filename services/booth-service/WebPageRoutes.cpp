@@ -5,6 +5,7 @@
 #include "ContentStore.h"
 #include "Router.h"
 #include "Store.h"
+#include "VirtualBoothPage.h"
 
 #include <QJsonArray>
 
@@ -30,18 +31,25 @@ const RouteFamily webPageRoutes([](Router& router, ServiceContext& context) {
         return reply;
     });
 
-    // The page a virtual booth's guests open (the virtual link): the
-    // event's name, as text.
+    // The page a virtual booth's guests open (the virtual link), drawn from
+    // the stored document; never cached, so an edit shows on the next load.
     Store& store = context.store;
     router.add(QStringLiteral("GET"), QStringLiteral("/virtual/:id"), Access::Public, [&store](const Request& request) {
         const QString id = request.parameter(QStringLiteral("id"));
+        Reply reply;
+        reply.contentType = "text/html; charset=utf-8";
+        reply.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
+        reply.status = 404;
+        reply.body = VirtualBoothPage::notFound();
         for (const auto& [accountId, document] : store.allEvents()) {
             Q_UNUSED(accountId);
-            if (document.value(QStringLiteral("id")).toString() == id)
-                return htmlPage(document.value(QStringLiteral("name")).toString(),
-                                QStringLiteral("Welcome to the virtual photo booth."));
+            if (!id.isEmpty() && document.value(QStringLiteral("id")).toString() == id) {
+                reply.status = 200;
+                reply.body = VirtualBoothPage::html(document);
+                break;
+            }
         }
-        return htmlPage(QStringLiteral("Event not found"), QStringLiteral("This virtual booth does not exist."), 404);
+        return reply;
     });
 
     // The live gallery the gallery link names: by the event's gallery slug,

@@ -11,6 +11,7 @@
 #include "SharingTabsViewFixtures.h"
 #include "StationViewFixtures.h"
 #include "ModesViewFixtures.h"
+#include "DevicePreviewViewFixtures.h"
 #include "PrintingViewFixtures.h"
 #include "DesignPictureFixtures.h"
 
@@ -2035,6 +2036,8 @@ const QList<Entry>& entries() {
     static const QList<Entry> all = [] {
         QList<Entry> list = table;
         for (const EffectsViewFixtures::Entry& e : EffectsViewFixtures::entries())
+            list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
+        for (const DevicePreviewViewFixtures::Entry& e : DevicePreviewViewFixtures::entries())
             list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
         return list;
     }();

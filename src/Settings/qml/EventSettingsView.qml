@@ -290,7 +290,7 @@ Rectangle {
                     width: 400
                     height: contentArea.height
                     macCard: true
-                    inputs: editor.model.previewInputs
+                    editor: editor.model
                 }
             }
         }
@@ -347,7 +347,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 580
                         macCard: false
-                        inputs: editor.model.previewInputs
+                        editor: editor.model
                     }
                 }
             }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+
+#include <functional>
+
+struct ViewFixture;
+
+// The settings editor's device preview for render-view and the QML load
+// test: the panel on a model of its own (`givenModel`, kept as the
+// fixture's screen model) with the inputs set directly and a scripted DSLR,
+// so nothing reaches a camera or the service.
+namespace DevicePreviewViewFixtures {
+
+struct Entry {
+    const char* name;
+    const char* view;
+    const char* description;
+    std::function<bool(ViewFixture&)> build;
+    bool loadTestDefault = false;
+};
+
+const QList<Entry>& entries();
+
+}  // namespace DevicePreviewViewFixtures
