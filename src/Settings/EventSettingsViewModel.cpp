@@ -23,10 +23,6 @@ const QString virtualType = QStringLiteral("Virtual");
 // Longer texts are no address the service would hand out.
 constexpr qsizetype maximumLinkLength = 8192;
 
-QVariantMap input(const QString& label, const QString& value) {
-    return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
-}
-
 }  // namespace
 
 EventSettingsViewModel::EventSettingsViewModel(QObject* parent) : EventSettingsViewModel(EventSettingsTiming{}, parent) {}
@@ -37,11 +33,6 @@ EventSettingsViewModel::EventSettingsViewModel(EventSettingsTiming timing, QObje
     m_interfaceReload.setInterval(m_timing.interfaceReloadDelay);
     connect(&m_interfaceReload, &QTimer::timeout, this, &EventSettingsViewModel::bumpPreviewReloadKey);
     connect(&DeviceIdiom::shared(), &DeviceIdiom::macLightPaletteChanged, this, &EventSettingsViewModel::paletteChanged);
-    for (auto signal : {&EventSettingsViewModel::tabChanged, &EventSettingsViewModel::subChanged,
-                        &EventSettingsViewModel::previewReloadKeyChanged, &EventSettingsViewModel::coverImageUrlChanged,
-                        &EventSettingsViewModel::linksChanged, &EventSettingsViewModel::eventChanged,
-                        &EventSettingsViewModel::interfaceFormChanged})
-        connect(this, signal, this, &EventSettingsViewModel::previewInputsChanged);
     connect(this, &EventSettingsViewModel::tabChanged, this, &EventSettingsViewModel::previewAvailableChanged);
     connect(this, &EventSettingsViewModel::subChanged, this, &EventSettingsViewModel::previewAvailableChanged);
     for (auto signal : {&EventSettingsViewModel::tabChanged, &EventSettingsViewModel::subChanged,
@@ -399,21 +390,6 @@ void EventSettingsViewModel::onButtonPositionsChange(const QMap<QString, RemoteB
     InterfaceSettingsUpdate form = interfaceForm();
     form.startScreenButtonPositions = finite;
     editInterfaceForm(form);
-}
-
-QVariantList EventSettingsViewModel::previewInputs() const {
-    return {
-        input(tr("Event"), m_event.name),
-        input(tr("Booth type"), m_event.boothType),
-        input(tr("Tab"), rawValue(m_tab)),
-        input(tr("Interface section"), m_interfaceSub),
-        input(tr("Modes section"), m_modesSub),
-        input(tr("Orientation"), interfaceForm().screenOrientation),
-        input(tr("Cover image"), m_coverImageUrl.value_or(QString())),
-        input(tr("Gallery link"), m_galleryLink.value_or(QString())),
-        input(tr("Virtual booth link"), m_virtualBoothLink.value_or(QString())),
-        input(tr("Reloads"), QString::number(m_previewReloadKey)),
-    };
 }
 
 void EventSettingsViewModel::startPressed() {

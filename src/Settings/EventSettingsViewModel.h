@@ -108,8 +108,6 @@ class EventSettingsViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double contentWidth READ contentWidth WRITE setContentWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool sidePreview READ sidePreview NOTIFY layoutChanged)
     Q_PROPERTY(bool previewOffered READ previewOffered NOTIFY layoutChanged)
-    // What the device preview is given, as label and value pairs.
-    Q_PROPERTY(QVariantList previewInputs READ previewInputs NOTIFY previewInputsChanged)
 public:
     using Launch = std::function<void(const BoothEvent&)>;
 
@@ -235,7 +233,6 @@ public:
     bool isShowingSystemCheck() const { return m_isShowingSystemCheck; }
     bool isShowingPreviewSheet() const { return m_isShowingPreviewSheet; }
     EventInfoSettingsTabModel* infoTab() const { return m_infoTab; }
-    QVariantList previewInputs() const;
 
     // The start control: "Virtual" opens the virtual booth page; the others
     // (it is disabled for "360" and "iPad") cover the window with the system
@@ -270,7 +267,6 @@ Q_SIGNALS:
     void linksChanged();
     void isShowingSystemCheckChanged();
     void isShowingPreviewSheetChanged();
-    void previewInputsChanged();
     void layoutChanged();
     void interfaceFormChanged();
     // The tasks started by one shown() have ended (tests).
