@@ -2,6 +2,7 @@
 #include "CaptureViewFixtures.h"
 #include "DeviceViewFixtures.h"
 #include "EffectsViewFixtures.h"
+#include "InterfaceAttractViewFixtures.h"
 #include "DeviceScreensViewFixtures.h"
 #include "EventCardViewFixtures.h"
 #include "EventSheetViewFixtures.h"
@@ -1938,6 +1939,8 @@ const QList<Entry>& entries() {
     static const QList<Entry> all = [] {
         QList<Entry> list = table;
         for (const EffectsViewFixtures::Entry& e : EffectsViewFixtures::entries())
+            list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
+        for (const InterfaceAttractViewFixtures::Entry& e : InterfaceAttractViewFixtures::entries())
             list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
         return list;
     }();
