@@ -152,6 +152,8 @@ class EventInterfaceSettingsTabModel : public QObject {
     Q_PROPERTY(QString selectedAttractBackground READ selectedAttractBackground NOTIFY attractChanged)
     Q_PROPERTY(QUrl selectedAttractVideoUrl READ selectedAttractVideoUrl NOTIFY attractChanged)
     Q_PROPERTY(QUrl selectedAttractImageUrl READ selectedAttractImageUrl NOTIFY attractChanged)
+    Q_PROPERTY(bool selectedAttractShowsVideo READ selectedAttractShowsVideo NOTIFY attractChanged)
+    Q_PROPERTY(bool selectedAttractShowsImage READ selectedAttractShowsImage NOTIFY attractChanged)
     // The chooser: the own entries of the orientation, then the library's
     // (each a map of id, title, subtitle, mine, variantId, label), the
     // library's categories and its failure text.
@@ -371,6 +373,8 @@ public:
     QString selectedAttractBackground() const;
     QUrl selectedAttractVideoUrl() const;
     QUrl selectedAttractImageUrl() const;
+    bool selectedAttractShowsVideo() const { return !selectedAttractVideoUrl().isEmpty(); }
+    bool selectedAttractShowsImage() const { return !selectedAttractImageUrl().isEmpty(); }
     QVariantList attractChooserEntries() const;
     QStringList attractLibraryCategories() const { return m_libraryCategories; }
     QString attractLibraryError() const { return m_libraryError; }

@@ -55,13 +55,15 @@ EventInterfaceSettingsTabModel* makeTab(ViewFixture& f, const QString& boothType
     return model;
 }
 
-// The digital host on, with two processing clips (the first with a video).
-EventInterfaceSettingsTabModel* makeHost(ViewFixture& f) {
+// The digital host on, with two processing clips (the first with a video
+// address that goes nowhere when `withVideo`).
+EventInterfaceSettingsTabModel* makeHost(ViewFixture& f, bool withVideo = true) {
     EventInterfaceSettingsTabModel* model = makeTab(f, QStringLiteral("DSLR"), QStringLiteral("Digital Host"));
     model->setDigitalHostEnabled(true);
     const QString first = model->addVaClip(QStringLiteral("processing"));
     model->addVaClip(QStringLiteral("processing"));
     model->setVaRandomize(QStringLiteral("processing"), true);
+    if (!withVideo) return model;
     auto* form = dynamic_cast<InterfaceSettingsForm*>(model->controller()->form());
     InterfaceSettingsUpdate body = form->value();
     for (RemoteVaClip& clip : body.vaProcessingClips)
@@ -147,12 +149,12 @@ const QList<Entry>& entries() {
          }, true},
         {"interface-host-section", "InterfaceDigitalHostSection", "the digital host section alone, two clips",
          [](ViewFixture& f) {
-             asSection(f, makeHost(f));
+             asSection(f, makeHost(f, false));
              return true;
          }, true},
         {"interface-host-slot", "VaClipSlotSection", "one clip slot alone, two clips",
          [](ViewFixture& f) {
-             asSection(f, makeHost(f), {{QStringLiteral("slotName"), QStringLiteral("processing")}});
+             asSection(f, makeHost(f, false), {{QStringLiteral("slotName"), QStringLiteral("processing")}});
              return true;
          }, true},
     };

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vorquillane
 
 // The "Add attract screen" menu of the attract screen section: its title

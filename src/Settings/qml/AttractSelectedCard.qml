@@ -34,12 +34,12 @@ Column {
 
             VideoFrameThumbnail {
                 anchors.fill: parent
-                visible: card.tabModel.selectedAttractVideoUrl.toString() !== ""
+                visible: card.tabModel.selectedAttractShowsVideo
                 url: card.tabModel.selectedAttractVideoUrl
             }
             SymbolImage {
                 anchors.centerIn: parent
-                visible: card.tabModel.selectedAttractVideoUrl.toString() !== ""
+                visible: card.tabModel.selectedAttractShowsVideo
                 name: "play.circle.fill"
                 size: 26
                 color: "white"
@@ -47,7 +47,7 @@ Column {
             }
             Image {
                 anchors.fill: parent
-                visible: card.tabModel.selectedAttractImageUrl.toString() !== ""
+                visible: card.tabModel.selectedAttractShowsImage
                 source: card.tabModel.selectedAttractImageUrl
                 asynchronous: true
                 fillMode: Image.PreserveAspectCrop

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vorquillane
 
 // The interface tab's "Digital Host" section: the hint, the switch and,
