@@ -30,6 +30,7 @@ EventInterfaceSettingsTabModel::EventInterfaceSettingsTabModel(QObject* parent) 
     m_virtualStartButton = makeActions(&B::virtualStartButtonImageUrl, QStringLiteral("virtualStartButtonImageUrl"), false, false);
     m_vaStartScreen = makeActions(&B::vaStartScreenUrl, QStringLiteral("vaStartScreenUrl"), false, false);
     m_attractMenuOpen = menuStartsOpen(QCoreApplication::arguments());
+    for (const QString& slot : vaSlots()) m_vaClipLists.insert(slot, new VaClipIdListModel(this));
 }
 
 EventInterfaceSettingsTabModel::~EventInterfaceSettingsTabModel() = default;

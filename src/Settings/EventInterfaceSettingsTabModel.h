@@ -9,6 +9,7 @@
 #include "Settings/EventSettingsViewModel.h"
 #include "Settings/InterfaceSubSection.h"
 #include "Settings/SettingsTabController.h"
+#include "Settings/VaClipIdListModel.h"
 #include "UI/AssetUploadActions.h"
 #include "UI/MacNavItem.h"
 
@@ -403,6 +404,9 @@ public:
     Q_INVOKABLE void pickOwnAttract(const QString& screenId);
     QCoro::Task<void> adoptAttractVariant(QString variantId);
     Q_INVOKABLE void pickAttractVariant(const QString& variantId);
+    // A chooser row's pick, once its click has ended (the pick rebuilds the
+    // rows): an own screen when `mine`, else a library variant.
+    Q_INVOKABLE void pickAttractEntrySoon(bool mine, const QString& id);
     // Creates a screen from a picture or video file and assigns it.
     QCoro::Task<void> uploadAttractDesign(QUrl file);
     Q_INVOKABLE void startUploadingAttractDesign(const QUrl& file);
@@ -416,6 +420,8 @@ public:
     Q_INVOKABLE static QString vaSlotHint(const QString& slot);
     QList<RemoteVaClip> vaClips(const QString& slot) const;
     Q_INVOKABLE QStringList vaClipIds(const QString& slot) const;
+    // The slot's clips as a list model for its cards; null for an unknown slot.
+    Q_INVOKABLE QObject* vaClipList(const QString& slot) const { return m_vaClipLists.value(slot); }
     QVariantMap vaClipIdLists() const { return m_vaClipIdLists; }
     // "Clip n" by the clip's place; "" when it is gone.
     Q_INVOKABLE QString vaClipTitle(const QString& slot, const QString& clipId) const;
@@ -427,6 +433,9 @@ public:
     // Appends a clip with a new id; gives the id.
     Q_INVOKABLE QString addVaClip(const QString& slot);
     Q_INVOKABLE void removeVaClip(const QString& slot, const QString& clipId);
+    // The same once the click that asked for it has ended: the removal takes
+    // the clicked card away.
+    Q_INVOKABLE void removeVaClipSoon(const QString& slot, const QString& clipId);
     Q_INVOKABLE AssetUploadActions* vaClipVideoActions(const QString& slot, const QString& clipId);
     Q_INVOKABLE AssetUploadActions* vaClipAudioActions(const QString& slot, const QString& clipId);
     AssetUploadActions* vaStartScreenActions() const { return m_vaStartScreen; }
@@ -501,4 +510,5 @@ private:
     AssetUploadActions* m_vaStartScreen = nullptr;
     QHash<QString, AssetUploadActions*> m_clipActions;
     QVariantMap m_vaClipIdLists;
+    QHash<QString, VaClipIdListModel*> m_vaClipLists;
 };

@@ -352,6 +352,11 @@ void EventInterfaceSettingsTabModel::pickAttractVariant(const QString& variantId
     adoptAttractVariant(variantId);
 }
 
+void EventInterfaceSettingsTabModel::pickAttractEntrySoon(bool mine, const QString& id) {
+    QMetaObject::invokeMethod(
+        this, [this, mine, id] { mine ? pickOwnAttract(id) : pickAttractVariant(id); }, Qt::QueuedConnection);
+}
+
 // The design upload.
 
 QCoro::Task<void> EventInterfaceSettingsTabModel::uploadAttractDesign(QUrl file) {

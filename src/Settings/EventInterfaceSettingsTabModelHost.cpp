@@ -84,7 +84,11 @@ QStringList EventInterfaceSettingsTabModel::vaClipIds(const QString& slot) const
 
 void EventInterfaceSettingsTabModel::updateVaClipIds() {
     QVariantMap lists;
-    for (const QString& slot : vaSlots()) lists.insert(slot, vaClipIds(slot));
+    for (const QString& slot : vaSlots()) {
+        const QStringList ids = vaClipIds(slot);
+        m_vaClipLists.value(slot)->setIds(ids);
+        lists.insert(slot, ids);
+    }
     if (lists == m_vaClipIdLists) return;
     m_vaClipIdLists = std::move(lists);
     Q_EMIT vaClipIdsChanged();
@@ -136,6 +140,10 @@ void EventInterfaceSettingsTabModel::removeVaClip(const QString& slot, const QSt
         const qsizetype index = indexOfClip(*clips, clipId);
         if (index >= 0) clips->removeAt(index);
     });
+}
+
+void EventInterfaceSettingsTabModel::removeVaClipSoon(const QString& slot, const QString& clipId) {
+    QMetaObject::invokeMethod(this, [this, slot, clipId] { removeVaClip(slot, clipId); }, Qt::QueuedConnection);
 }
 
 AssetUploadActions* EventInterfaceSettingsTabModel::vaClipVideoActions(const QString& slot, const QString& clipId) {

@@ -4,6 +4,8 @@
 // library adoption, design uploads streamed from real files, and the clip
 // slots with their uploads.
 
+#include "ItemTree.h"
+#include "QmlViewLoader.h"
 #include "SettingsTabFixture.h"
 #include "TestMovies.h"
 
@@ -11,8 +13,14 @@
 #include "Settings/EventInterfaceSettingsTabModel.h"
 #include "Settings/EventSettingsViewModel.h"
 #include "Service/ContentStore.h"
+#include "Settings/VaClipIdListModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QSignalSpy>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQuickItem>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -202,6 +210,38 @@ TEST(AttractSectionRules, DesignTypesByExtensionAndNames) {
     EXPECT_EQ(Tab::designName(QStringLiteral("/tmp/dir.d/Poster.png")), QStringLiteral("Poster"));
     EXPECT_EQ(Tab::designName(QStringLiteral("README")), QStringLiteral("README"));
     EXPECT_EQ(Tab::designName(QStringLiteral(".hidden")), QStringLiteral(".hidden"));
+}
+
+TEST(VaClipIdList, DropsAndAppendsRowByRowAndResetsOtherwise) {
+    VaClipIdListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    const struct {
+        QStringList ids;
+        int inserts, removes, resets;
+    } steps[] = {
+        {{"a"}, 1, 0, 0},
+        {{"a", "b", "c"}, 1, 0, 0},
+        {{"a", "c"}, 0, 1, 0},
+        {{"c"}, 0, 1, 0},
+        {{"c", "d"}, 1, 0, 0},
+        {{"c", "d"}, 0, 0, 0},
+        {{"d", "c"}, 0, 0, 1},
+        {{"x", "d"}, 0, 0, 1},
+        {{}, 0, 2, 0},
+    };
+    for (const auto& step : steps) {
+        inserted.clear();
+        removed.clear();
+        reset.clear();
+        model.setIds(step.ids);
+        EXPECT_EQ(model.ids(), step.ids);
+        EXPECT_EQ(inserted.size(), step.inserts) << step.ids.join(',').toStdString();
+        EXPECT_EQ(removed.size(), step.removes) << step.ids.join(',').toStdString();
+        EXPECT_EQ(reset.size(), step.resets) << step.ids.join(',').toStdString();
+    }
 }
 
 TEST_F(AttractSectionTest, SlidersTruncateAndTheShowOnValuesGoAsTheyAre) {
@@ -547,6 +587,65 @@ TEST_F(AttractSectionTest, AClipUploadLandsInItsOwnClipAndIsDroppedWhenTheClipIs
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].toObject().value(QStringLiteral("id")).toString(), third);
     EXPECT_TRUE(stored[0].toObject().contains(QStringLiteral("videoUrl")));
+}
+
+TEST_F(AttractSectionTest, TheViewsPickFromTheChooserAndKeepClipCardsWhileOthersChange) {
+    Tab* tab = openLoaded(QStringLiteral("demo-ipad"));
+    tab->setOrientation(QStringLiteral("portrait"));
+    tab->select(QStringLiteral("Attract Screen"));
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("EventInterfaceSettingsTab"),
+                            {{QStringLiteral("editorModel"), QVariant::fromValue<QObject*>(tab->editor())},
+                             {QStringLiteral("model"), QVariant::fromValue<QObject*>(tab)}},
+                            1100, 1300, &error))
+        << error.toStdString();
+    auto* root = qobject_cast<QQuickItem*>(loader.object());
+    ASSERT_TRUE(root);
+    // The section loads the account's screens as it shows.
+    ASSERT_TRUE(waitUntil([tab] { return !tab->attractScreens().isEmpty(); }));
+    EXPECT_TRUE(loader.item(QStringLiteral("attractEmptyPlaceholder"))->isVisible());
+    QMetaObject::invokeMethod(loader.item(QStringLiteral("attractMenuButton")), "clicked");
+    ASSERT_TRUE(loader.item(QStringLiteral("attractMenuEntries"))->isVisible());
+    QMetaObject::invokeMethod(loader.item(QStringLiteral("attractMenuChoose")), "clicked");
+    EXPECT_TRUE(loader.item(QStringLiteral("attractChooser"))->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !itemsNamed(root, QStringLiteral("attractChooserEntry")).isEmpty(); }));
+    // The own screens come first: the first row assigns the first of them.
+    QMetaObject::invokeMethod(itemsNamed(root, QStringLiteral("attractChooserEntry")).first(), "clicked");
+    ASSERT_TRUE(waitUntil([tab] { return tab->hasSelectedAttract(); }));
+    EXPECT_FALSE(loader.item(QStringLiteral("attractChooser"))->isVisible());
+    EXPECT_FALSE(loader.item(QStringLiteral("attractEmptyPlaceholder"))->isVisible());
+    EXPECT_EQ(loader.item(QStringLiteral("attractCardName"))->property("text").toString(), tab->selectedAttractName());
+    EXPECT_EQ(loader.item(QStringLiteral("attractCardFrame"))->width(), 190);
+
+    tab->select(QStringLiteral("Digital Host"));
+    QCoreApplication::processEvents();
+    // The host is off: the slots are hidden until it is on.
+    EXPECT_EQ(loader.item(QStringLiteral("vaSlot_processing")), nullptr);
+    tab->setDigitalHostEnabled(true);
+    QCoreApplication::processEvents();
+    QQuickItem* slot = loader.item(QStringLiteral("vaSlot_processing"));
+    ASSERT_TRUE(slot);
+    QMetaObject::invokeMethod(itemNamed(slot, "vaAddClip"), "clicked");
+    QMetaObject::invokeMethod(itemNamed(slot, "vaAddClip"), "clicked");
+    QCoreApplication::processEvents();
+    QList<QQuickItem*> cards = itemsNamed(slot, QStringLiteral("vaClipCard"));
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_TRUE(itemNamed(slot, "vaRandomSwitch")->isVisible());
+    QPointer<QQuickItem> second(cards[1]);
+    // Another field's edit keeps the cards.
+    tab->setVaRandomize(QStringLiteral("processing"), true);
+    tab->setAttractDelay(45);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(itemsNamed(slot, QStringLiteral("vaClipCard")).value(1), second.data());
+    QMetaObject::invokeMethod(itemNamed(cards[0], "vaClipRemove"), "clicked");
+    ASSERT_TRUE(waitUntil([&] { return itemsNamed(slot, QStringLiteral("vaClipCard")).size() == 1; }));
+    cards = itemsNamed(slot, QStringLiteral("vaClipCard"));
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0], second.data());
+    EXPECT_EQ(itemNamed(cards[0], "vaClipTitle")->property("text").toString(), QStringLiteral("Clip 1"));
+    EXPECT_FALSE(itemNamed(slot, "vaRandomSwitch")->isVisible());
+    EXPECT_FALSE(tab->hasSelectedAttract());
 }
 
 }  // namespace

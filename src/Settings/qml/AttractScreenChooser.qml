@@ -47,8 +47,7 @@ Column {
             width: chooser.width
             height: 40
             enabled: !chooser.tabModel.attractBusy
-            onClicked: entryRow.modelData.mine ? chooser.tabModel.pickOwnAttract(entryRow.modelData.variantId)
-                                               : chooser.tabModel.pickAttractVariant(entryRow.modelData.variantId)
+            onClicked: chooser.tabModel.pickAttractEntrySoon(entryRow.modelData.mine, entryRow.modelData.variantId)
             background: Rectangle {
                 radius: 8
                 color: "white"

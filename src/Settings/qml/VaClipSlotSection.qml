@@ -6,13 +6,13 @@ import Vorquillane
 // One clip slot of the digital host: its header, the random switch (shown
 // from two clips on), one card per clip (its number, "Remove", the video and
 // audio uploads) and "+ Add Clip". The cards follow the slot's clip ids, so
-// a card and its running upload stay while other fields change.
+// a card and its running upload stay while other clips come and go.
 Column {
     id: slot
     property EventInterfaceSettingsTabModel tabModel
     property string slotName
     readonly property var values: slot.tabModel.controller ? slot.tabModel.controller.form.values : ({})
-    readonly property var clipIds: slot.tabModel.vaClipIdLists[slot.slotName] ?? []
+    readonly property var clips: slot.tabModel.vaClipList(slot.slotName)
 
     objectName: "vaSlot_" + slot.slotName
     spacing: 12
@@ -25,16 +25,16 @@ Column {
     SettingsToggleRow {
         objectName: "vaRandomSwitch"
         width: slot.width
-        visible: slot.clipIds.length >= 2
+        visible: slot.clips.count >= 2
         title: qsTr("Play a random clip per guest")
         isOn: slot.values && slot.tabModel.vaRandomize(slot.slotName)
         onEdited: on => slot.tabModel.setVaRandomize(slot.slotName, on)
     }
     Repeater {
-        model: slot.clipIds
+        model: slot.clips
         delegate: Rectangle {
             id: clipCard
-            required property string modelData
+            required property string clipId
             objectName: "vaClipCard"
             width: slot.width
             height: clipColumn.height + 24
@@ -54,7 +54,7 @@ Column {
                     Text {
                         objectName: "vaClipTitle"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: slot.values && slot.tabModel.vaClipTitle(slot.slotName, clipCard.modelData)
+                        text: slot.values && slot.tabModel.vaClipTitle(slot.slotName, clipCard.clipId)
                         textFormat: Text.PlainText
                         font: Fonts.brand(13, Font.DemiBold)
                         color: EventUI.ink
@@ -63,7 +63,7 @@ Column {
                         objectName: "vaClipRemove"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        onClicked: slot.tabModel.removeVaClip(slot.slotName, clipCard.modelData)
+                        onClicked: slot.tabModel.removeVaClipSoon(slot.slotName, clipCard.clipId)
                         contentItem: Text {
                             text: qsTr("Remove")
                             textFormat: Text.PlainText
@@ -78,16 +78,16 @@ Column {
                     kind: "media"
                     label: qsTr("Video")
                     hint: qsTr("MP4, max 100MB.")
-                    urlValue: slot.values && slot.tabModel.vaClipVideoUrl(slot.slotName, clipCard.modelData)
-                    actions: slot.tabModel.vaClipVideoActions(slot.slotName, clipCard.modelData)
+                    urlValue: slot.values && slot.tabModel.vaClipVideoUrl(slot.slotName, clipCard.clipId)
+                    actions: slot.tabModel.vaClipVideoActions(slot.slotName, clipCard.clipId)
                 }
                 AssetUploadRow {
                     width: clipColumn.width
                     kind: "audio"
                     label: qsTr("Audio (optional)")
                     hint: qsTr("MP3/WAV/OGG.")
-                    urlValue: slot.values && slot.tabModel.vaClipAudioUrl(slot.slotName, clipCard.modelData)
-                    actions: slot.tabModel.vaClipAudioActions(slot.slotName, clipCard.modelData)
+                    urlValue: slot.values && slot.tabModel.vaClipAudioUrl(slot.slotName, clipCard.clipId)
+                    actions: slot.tabModel.vaClipAudioActions(slot.slotName, clipCard.clipId)
                 }
             }
         }
