@@ -5,6 +5,7 @@
 #include "Settings/SettingsTabController.h"
 #include "UI/MacNavItem.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -27,6 +28,9 @@ EventInterfaceSettingsTabModel::EventInterfaceSettingsTabModel(QObject* parent) 
     m_virtualBackground = makeActions(&B::startScreenImageUrl, QStringLiteral("startScreenImageUrl"), false, false);
     m_virtualFullScreen = makeActions(&B::virtualFullScreenUrl, QStringLiteral("virtualFullScreenUrl"), false, true);
     m_virtualStartButton = makeActions(&B::virtualStartButtonImageUrl, QStringLiteral("virtualStartButtonImageUrl"), false, false);
+    m_vaStartScreen = makeActions(&B::vaStartScreenUrl, QStringLiteral("vaStartScreenUrl"), false, false);
+    m_attractMenuOpen = menuStartsOpen(QCoreApplication::arguments());
+    for (const QString& slot : vaSlots()) m_vaClipLists.insert(slot, new VaClipIdListModel(this));
 }
 
 EventInterfaceSettingsTabModel::~EventInterfaceSettingsTabModel() = default;
@@ -44,6 +48,8 @@ void EventInterfaceSettingsTabModel::setEditor(EventSettingsViewModel* editor) {
         Q_EMIT formChanged();
         Q_EMIT dateFieldsChanged();
         updateCustomizationKeys();
+        updateVaClipIds();
+        Q_EMIT attractChanged();
     };
     if (m_editor) {
         connect(m_editor, &EventSettingsViewModel::subChanged, this, &EventInterfaceSettingsTabModel::activeSubChanged);
@@ -59,6 +65,14 @@ void EventInterfaceSettingsTabModel::followForm() {
     connect(tab->form(), &SettingsBodyForm::changed, this, &EventInterfaceSettingsTabModel::formChanged,
             Qt::UniqueConnection);
     connect(tab->form(), &SettingsBodyForm::changed, this, &EventInterfaceSettingsTabModel::updateCustomizationKeys,
+            Qt::UniqueConnection);
+    connect(tab->form(), &SettingsBodyForm::changed, this, &EventInterfaceSettingsTabModel::updateVaClipIds,
+            Qt::UniqueConnection);
+    // The early load fills the body and the chosen screen together.
+    connect(tab->form(), &SettingsBodyForm::changed, this, &EventInterfaceSettingsTabModel::attractChanged,
+            Qt::UniqueConnection);
+    // The load sets the chosen attract screen.
+    connect(tab, &SettingsTabController::loadEnded, this, &EventInterfaceSettingsTabModel::attractChanged,
             Qt::UniqueConnection);
     connect(tab, &SettingsTabController::eventDayChanged, this, &EventInterfaceSettingsTabModel::dateFieldsChanged,
             Qt::UniqueConnection);

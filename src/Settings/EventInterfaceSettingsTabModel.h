@@ -1,11 +1,15 @@
 #pragma once
 
 #include "Core/UploadBody.h"
+#include "Content/LibraryPickerEntry.h"
 #include "Model/CaptureMode.h"
 #include "Model/InterfaceSettingsUpdate.h"
+#include "Model/RemoteAttractScreen.h"
+#include "Model/RemoteVaClip.h"
 #include "Settings/EventSettingsViewModel.h"
 #include "Settings/InterfaceSubSection.h"
 #include "Settings/SettingsTabController.h"
+#include "Settings/VaClipIdListModel.h"
 #include "UI/AssetUploadActions.h"
 #include "UI/MacNavItem.h"
 
@@ -18,12 +22,16 @@
 #include <QQmlListProperty>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
+
+class ContentStore;
 
 // What the interface tab shows and does, for EventInterfaceSettingsTab. It
 // edits the editor's interface body through the editor's interface
@@ -51,6 +59,17 @@
 //
 // Values from outside the offered options are shown as they are and kept
 // until the operator picks one; the view shows them as plain text.
+//
+// Attract screen: the section's own state (the account's screens as last
+// fetched, the chooser and menu open, an upload or an adoption running, the
+// last error sentence) lives here; the chosen screen is the controller's.
+// Assigning a screen writes its id, switches the digital host off and saves
+// at once; removing it (and switching the host on) sends the id as null, as
+// the service merges key by key. A design upload streams the file from disk.
+//
+// Digital host: three clip slots ("beforeCountdown", "processing",
+// "afterCapture"); a clip upload writes into the clip with the same id, and
+// is dropped when that clip is gone.
 //
 // Main thread only.
 class EventInterfaceSettingsTabModel : public QObject {
@@ -115,6 +134,46 @@ class EventInterfaceSettingsTabModel : public QObject {
     Q_PROPERTY(AssetUploadActions* virtualBackgroundActions READ virtualBackgroundActions CONSTANT)
     Q_PROPERTY(AssetUploadActions* virtualFullScreenActions READ virtualFullScreenActions CONSTANT)
     Q_PROPERTY(AssetUploadActions* virtualStartButtonActions READ virtualStartButtonActions CONSTANT)
+
+    // Attract screen section.
+    Q_PROPERTY(QString attractDelayText READ attractDelayText NOTIFY formChanged)
+    Q_PROPERTY(QString idleTimeoutText READ idleTimeoutText NOTIFY formChanged)
+    Q_PROPERTY(QVariantList attractShowOnOptions READ attractShowOnOptions CONSTANT)
+    Q_PROPERTY(QString attractMenuTitle READ attractMenuTitle NOTIFY attractChanged)
+    Q_PROPERTY(bool attractMenuOpen READ attractMenuOpen WRITE setAttractMenuOpen NOTIFY attractChanged)
+    Q_PROPERTY(bool attractUploading READ attractUploading NOTIFY attractChanged)
+    Q_PROPERTY(bool attractBusy READ attractBusy NOTIFY attractChanged)
+    Q_PROPERTY(bool attractPickerOpen READ attractPickerOpen NOTIFY attractChanged)
+    Q_PROPERTY(QString attractError READ attractErrorText NOTIFY attractChanged)
+    // The chosen screen's card.
+    Q_PROPERTY(bool hasSelectedAttract READ hasSelectedAttract NOTIFY attractChanged)
+    Q_PROPERTY(QString selectedAttractName READ selectedAttractName NOTIFY attractChanged)
+    Q_PROPERTY(double selectedAttractCardWidth READ selectedAttractCardWidth NOTIFY attractChanged)
+    Q_PROPERTY(double selectedAttractAspect READ selectedAttractAspect NOTIFY attractChanged)
+    Q_PROPERTY(QString selectedAttractBackground READ selectedAttractBackground NOTIFY attractChanged)
+    Q_PROPERTY(QUrl selectedAttractVideoUrl READ selectedAttractVideoUrl NOTIFY attractChanged)
+    Q_PROPERTY(QUrl selectedAttractImageUrl READ selectedAttractImageUrl NOTIFY attractChanged)
+    Q_PROPERTY(bool selectedAttractShowsVideo READ selectedAttractShowsVideo NOTIFY attractChanged)
+    Q_PROPERTY(bool selectedAttractShowsImage READ selectedAttractShowsImage NOTIFY attractChanged)
+    // The chooser: the own entries of the orientation, then the library's
+    // (each a map of id, title, subtitle, mine, variantId, label), the
+    // library's categories and its failure text.
+    Q_PROPERTY(QString attractChooserOrientation READ attractChooserOrientation NOTIFY formChanged)
+    Q_PROPERTY(QVariantList attractChooserEntries READ attractChooserEntries NOTIFY attractChanged)
+    Q_PROPERTY(QStringList attractLibraryCategories READ attractLibraryCategories NOTIFY attractChanged)
+    Q_PROPERTY(QString attractLibraryError READ attractLibraryError NOTIFY attractChanged)
+    Q_PROPERTY(bool attractLibraryLoading READ attractLibraryLoading NOTIFY attractChanged)
+    // The chooser's one status line: adding, the section's error, loading,
+    // or the library's failure ("" for none).
+    Q_PROPERTY(QString attractChooserStatus READ attractChooserStatus NOTIFY attractChanged)
+
+    // Digital host.
+    Q_PROPERTY(bool digitalHostEnabled READ digitalHostEnabled NOTIFY formChanged)
+    Q_PROPERTY(QStringList vaSlots READ vaSlots CONSTANT)
+    // Each slot's clip ids, notified only when a list of ids changes, so a
+    // clip's rows (and an upload running in one) stay while others edit.
+    Q_PROPERTY(QVariantMap vaClipIdLists READ vaClipIdLists NOTIFY vaClipIdsChanged)
+    Q_PROPERTY(AssetUploadActions* vaStartScreenActions READ vaStartScreenActions CONSTANT)
 
 public:
     explicit EventInterfaceSettingsTabModel(QObject* parent = nullptr);
@@ -246,6 +305,141 @@ public:
     AssetUploadActions* virtualFullScreenActions() const { return m_virtualFullScreen; }
     AssetUploadActions* virtualStartButtonActions() const { return m_virtualStartButton; }
 
+    // Attract screen: row texts ("30 sec", "1 min", "5 min"; "120 sec").
+    static QString attractDelayText(qint64 seconds);
+    static QString idleTimeoutText(qint64 seconds);
+    QString attractDelayText() const { return attractDelayText(body().attractScreenDelaySeconds); }
+    QString idleTimeoutText() const { return idleTimeoutText(body().idleTimeoutSeconds); }
+    static QVariantList attractShowOnOptions();
+    // The sliders' values cut to whole seconds.
+    Q_INVOKABLE void setAttractDelay(double seconds);
+    Q_INVOKABLE void setIdleTimeout(double seconds);
+
+    // The menu opens on first showing only with this bare launch flag.
+    static bool menuStartsOpen(const QStringList& arguments);
+    QString attractMenuTitle() const;
+    bool attractMenuOpen() const { return m_attractMenuOpen; }
+    // Refused (stays closed) while an upload runs.
+    void setAttractMenuOpen(bool open);
+
+    // The chooser's orientation: "portrait" for exactly "portrait", else
+    // "landscape".
+    static QString chooserOrientation(const QString& screenOrientation);
+    QString attractChooserOrientation() const { return chooserOrientation(body().screenOrientation); }
+    // The canvas of an uploaded design: landscape 1366×1024 for exactly
+    // "landscape", else portrait 1024×1366.
+    struct DesignCanvas {
+        QString orientation;
+        qint64 width = 0;
+        qint64 height = 0;
+        bool operator==(const DesignCanvas&) const = default;
+    };
+    static DesignCanvas uploadCanvas(const QString& screenOrientation);
+    // Screens of the orientation (a square one counts as portrait).
+    static QList<RemoteAttractScreen> screensOfOrientation(const QList<RemoteAttractScreen>& screens,
+                                                           const QString& orientation);
+    // Keeps the first screen of each background video (its id without one).
+    static QList<RemoteAttractScreen> uniqueByVideo(const QList<RemoteAttractScreen>& screens);
+    // The own entries the chooser lists for `orientation`.
+    static QList<LibraryPickerEntry> ownAttractEntries(const QList<RemoteAttractScreen>& screens,
+                                                       const QString& orientation);
+    QList<LibraryPickerEntry> ownAttractEntries() const {
+        return ownAttractEntries(m_attractScreens, attractChooserOrientation());
+    }
+    // A design file's type by its extension: a movie type is a video; its
+    // preferred MIME type, else "video/mp4" or "image/png".
+    struct DesignType {
+        QString mimeType;
+        bool video = false;
+        bool operator==(const DesignType&) const = default;
+    };
+    static DesignType designType(const QString& fileName);
+    // The file name without its last extension.
+    static QString designName(const QString& fileName);
+    static QString couldNotAddText();
+    static QString couldNotReadText();
+    static QString uploadFailedText();
+
+    const QList<RemoteAttractScreen>& attractScreens() const { return m_attractScreens; }
+    std::optional<RemoteAttractScreen> selectedAttractScreen() const;
+    bool attractUploading() const { return m_attractUploading; }
+    bool attractBusy() const { return m_attractBusy; }
+    bool attractPickerOpen() const { return m_attractPickerOpen; }
+    const std::optional<QString>& attractError() const { return m_attractError; }
+    QString attractErrorText() const { return m_attractError.value_or(QString()); }
+    bool hasSelectedAttract() const { return selectedAttractScreen().has_value(); }
+    QString selectedAttractName() const;
+    double selectedAttractCardWidth() const;
+    double selectedAttractAspect() const;
+    QString selectedAttractBackground() const;
+    QUrl selectedAttractVideoUrl() const;
+    QUrl selectedAttractImageUrl() const;
+    bool selectedAttractShowsVideo() const { return !selectedAttractVideoUrl().isEmpty(); }
+    bool selectedAttractShowsImage() const { return !selectedAttractImageUrl().isEmpty(); }
+    QVariantList attractChooserEntries() const;
+    QStringList attractLibraryCategories() const { return m_libraryCategories; }
+    QString attractLibraryError() const { return m_libraryError; }
+    bool attractLibraryLoading() const { return m_libraryLoading; }
+    QString attractChooserStatus() const;
+
+    // The store the attract calls go through (ContentStore::shared() by default).
+    void setContentStore(ContentStore* store) { m_contentStore = store; }
+
+    // Fetches the own screens while the list is empty (a failure leaves it
+    // empty, with no message).
+    QCoro::Task<void> loadAttractScreens();
+    Q_INVOKABLE void startLoadingAttractScreens();
+    // Makes `screen` the event's attract screen (none removes it) and saves.
+    void assignAttractScreen(const std::optional<RemoteAttractScreen>& screen);
+    Q_INVOKABLE void removeAttractScreen() { assignAttractScreen(std::nullopt); }
+    // The menu's three entries and the card's "Choose another" button.
+    Q_INVOKABLE void chooseTemplate();
+    Q_INVOKABLE void createNewTemplate();
+    Q_INVOKABLE void openAttractPicker();
+    Q_INVOKABLE void closeAttractPicker();
+    // The chooser's library, for its orientation; a failure is kept for it.
+    QCoro::Task<void> loadAttractLibrary();
+    Q_INVOKABLE void startLoadingAttractLibrary();
+    // A pick in the chooser: an own screen by id, or a library variant.
+    Q_INVOKABLE void pickOwnAttract(const QString& screenId);
+    QCoro::Task<void> adoptAttractVariant(QString variantId);
+    Q_INVOKABLE void pickAttractVariant(const QString& variantId);
+    // A chooser row's pick, once its click has ended (the pick rebuilds the
+    // rows): an own screen when `mine`, else a library variant.
+    Q_INVOKABLE void pickAttractEntrySoon(bool mine, const QString& id);
+    // Creates a screen from a picture or video file and assigns it.
+    QCoro::Task<void> uploadAttractDesign(QUrl file);
+    Q_INVOKABLE void startUploadingAttractDesign(const QUrl& file);
+
+    // Digital host.
+    bool digitalHostEnabled() const { return body().virtualAttendantEnabled; }
+    // On also clears the attract screen (sent as null).
+    Q_INVOKABLE void setDigitalHostEnabled(bool on);
+    static QStringList vaSlots();
+    Q_INVOKABLE static QString vaSlotTitle(const QString& slot);
+    Q_INVOKABLE static QString vaSlotHint(const QString& slot);
+    QList<RemoteVaClip> vaClips(const QString& slot) const;
+    Q_INVOKABLE QStringList vaClipIds(const QString& slot) const;
+    // The slot's clips as a list model for its cards; null for an unknown slot.
+    Q_INVOKABLE QObject* vaClipList(const QString& slot) const { return m_vaClipLists.value(slot); }
+    QVariantMap vaClipIdLists() const { return m_vaClipIdLists; }
+    // "Clip n" by the clip's place; "" when it is gone.
+    Q_INVOKABLE QString vaClipTitle(const QString& slot, const QString& clipId) const;
+    Q_INVOKABLE QString vaClipVideoUrl(const QString& slot, const QString& clipId) const;
+    Q_INVOKABLE QString vaClipAudioUrl(const QString& slot, const QString& clipId) const;
+    Q_INVOKABLE bool vaRandomShown(const QString& slot) const { return vaClips(slot).size() >= 2; }
+    Q_INVOKABLE bool vaRandomize(const QString& slot) const;
+    Q_INVOKABLE void setVaRandomize(const QString& slot, bool on);
+    // Appends a clip with a new id; gives the id.
+    Q_INVOKABLE QString addVaClip(const QString& slot);
+    Q_INVOKABLE void removeVaClip(const QString& slot, const QString& clipId);
+    // The same once the click that asked for it has ended: the removal takes
+    // the clicked card away.
+    Q_INVOKABLE void removeVaClipSoon(const QString& slot, const QString& clipId);
+    Q_INVOKABLE AssetUploadActions* vaClipVideoActions(const QString& slot, const QString& clipId);
+    Q_INVOKABLE AssetUploadActions* vaClipAudioActions(const QString& slot, const QString& clipId);
+    AssetUploadActions* vaStartScreenActions() const { return m_vaStartScreen; }
+
     // The body as it stands (the editor's default body without an editor).
     InterfaceSettingsUpdate body() const;
 
@@ -255,6 +449,8 @@ Q_SIGNALS:
     void formChanged();
     void dateFieldsChanged();
     void customizationKeysChanged();
+    void attractChanged();
+    void vaClipIdsChanged();
 
 private:
     using Edit = std::function<void(InterfaceSettingsUpdate&)>;
@@ -277,6 +473,14 @@ private:
     AssetUploadActions* makeActions(std::optional<QString> InterfaceSettingsUpdate::*field, const QString& key,
                                     bool saves, bool removable);
     QCoro::Task<void> saveAndWait();
+    ContentStore& contentStore() const;
+    void setAttractError(std::optional<QString> error);
+    void setAttractFlag(bool& flag, bool on);
+    // The slot's list and random flag in the body; null for an unknown slot.
+    static QList<RemoteVaClip>* clipsOf(InterfaceSettingsUpdate& body, const QString& slot);
+    static bool* randomizeOf(InterfaceSettingsUpdate& body, const QString& slot);
+    AssetUploadActions* clipActions(const QString& slot, const QString& clipId, bool video);
+    void updateVaClipIds();
 
     QPointer<EventSettingsViewModel> m_editor;
     QList<MacNavItem*> m_navItems;
@@ -291,4 +495,20 @@ private:
     AssetUploadActions* m_virtualStartButton = nullptr;
     QHash<QString, AssetUploadActions*> m_iconActions;
     QStringList m_customizationKeys;
+
+    ContentStore* m_contentStore = nullptr;
+    QList<RemoteAttractScreen> m_attractScreens;
+    QList<LibraryPickerEntry> m_libraryEntries;
+    QStringList m_libraryCategories;
+    QString m_libraryError;
+    bool m_libraryLoading = false;
+    bool m_attractMenuOpen = false;
+    bool m_attractPickerOpen = false;
+    bool m_attractUploading = false;
+    bool m_attractBusy = false;
+    std::optional<QString> m_attractError;
+    AssetUploadActions* m_vaStartScreen = nullptr;
+    QHash<QString, AssetUploadActions*> m_clipActions;
+    QVariantMap m_vaClipIdLists;
+    QHash<QString, VaClipIdListModel*> m_vaClipLists;
 };

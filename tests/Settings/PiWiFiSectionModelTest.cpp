@@ -8,6 +8,7 @@
 #include "Settings/PiWiFiSectionModel.h"
 #include "UI/Vorquil.h"
 
+#include <QCoro/QCoroTask>
 #include <QAbstractItemModelTester>
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "CaptureViewFixtures.h"
 #include "DeviceViewFixtures.h"
 #include "EffectsViewFixtures.h"
+#include "InterfaceAttractViewFixtures.h"
 #include "DeviceScreensViewFixtures.h"
 #include "CompactHomeViewFixtures.h"
 #include "EventCardViewFixtures.h"
@@ -2038,6 +2039,8 @@ const QList<Entry>& entries() {
         for (const EffectsViewFixtures::Entry& e : EffectsViewFixtures::entries())
             list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
         for (const DevicePreviewViewFixtures::Entry& e : DevicePreviewViewFixtures::entries())
+            list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
+        for (const InterfaceAttractViewFixtures::Entry& e : InterfaceAttractViewFixtures::entries())
             list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
         return list;
     }();

@@ -66,8 +66,8 @@ SettingsTabBody {
                 case "virtualBackground": return virtualBackgroundSection
                 case "virtualFullScreen": return virtualFullScreenSection
                 case "virtualStartButton": return virtualStartButtonSection
-                // The attract screen and the digital host have sections of
-                // their own to come; until then their panels hold no rows.
+                case "attractScreen": return attractSection
+                case "digitalHost": return digitalHostSection
                 default: return null
                 }
             }
@@ -196,6 +196,20 @@ SettingsTabBody {
     component MediaRow: AssetUploadRow {
         width: parent ? parent.width : 0
         kind: "media"
+    }
+
+    Component {
+        id: attractSection
+        InterfaceAttractSection {
+            tabModel: tab.tabModel
+        }
+    }
+
+    Component {
+        id: digitalHostSection
+        InterfaceDigitalHostSection {
+            tabModel: tab.tabModel
+        }
     }
 
     Component {
