@@ -53,6 +53,7 @@ Item {
         sourceComponent: WebEngineView {
             id: page
             backgroundColor: "transparent"
+            profile: WebProfiles.inapp as WebEngineProfile
             onLoadingChanged: previewModel.pageLoadingChanged(page.loading)
             // Certificates the engine does not trust are refused, unless the
             // chain is the service authority's.
