@@ -1,0 +1,75 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Dialogs
+import QtWebEngine
+import Vorquillane
+
+// The dashboard's embedded web view on the "dashboard" profile: loads `url`
+// once; the coordinator decides each navigation (inside, to the desktop, or
+// in a "Preview" pop-up), saves downloads and watches for the sign-in page.
+// A page that cannot load shows the local offline page; a cancelled load
+// does not.
+Item {
+    id: host
+    property url url
+    property int signInRetries: 0
+    readonly property MacWebViewCoordinator coordinator: pageCoordinator
+    readonly property WebEngineView webView: page
+    signal signedOut(int retries)
+
+    MacWebViewCoordinator {
+        id: pageCoordinator
+        signInRetries: host.signInRetries
+        onSignedOut: host.signedOut(pageCoordinator.signInRetries)
+        onDownloadFailed: (message, reason) => {
+            downloadAlert.text = message
+            downloadAlert.informativeText = reason
+            downloadAlert.open()
+        }
+    }
+
+    WebEngineView {
+        id: page
+        objectName: "dashboardWebView"
+        anchors.fill: parent
+        profile: WebProfiles.dashboard as WebEngineProfile
+        backgroundColor: "transparent"
+        settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
+        url: host.url
+        onCertificateError: error => WebCertificatePolicy.decide(error)
+        onNavigationRequested: request => {
+            const decision = pageCoordinator.decide(request.url, request.isMainFrame, false)
+            if (decision === MacWebViewCoordinator.External) pageCoordinator.openExternally(request.url)
+            if (decision !== MacWebViewCoordinator.Allow) request.reject()
+        }
+        onNewWindowRequested: request => {
+            const decision = pageCoordinator.decide(request.requestedUrl, true, true)
+            if (decision === MacWebViewCoordinator.External) pageCoordinator.openExternally(request.requestedUrl)
+            else if (decision === MacWebViewCoordinator.Popup) request.openIn(popupComponent.createObject(host).view)
+        }
+        onLoadingChanged: info => {
+            if (info.status === WebEngineView.LoadSucceededStatus) pageCoordinator.pageFinished(page.url)
+            else if (info.status === WebEngineView.LoadFailedStatus)
+                page.loadHtml(pageCoordinator.offlineHtml, pageCoordinator.serviceOrigin)
+        }
+    }
+
+    Connections {
+        target: WebProfiles.dashboard
+        function onDownloadRequested(download: QtObject) { pageCoordinator.beginDownload(download) }
+    }
+
+    Component {
+        id: popupComponent
+        MacPopupBrowser {
+            coordinator: pageCoordinator
+            onPopupRequested: request => request.openIn(popupComponent.createObject(host).view)
+        }
+    }
+
+    MessageDialog {
+        id: downloadAlert
+        buttons: MessageDialog.Ok
+    }
+}

@@ -1,0 +1,160 @@
+// The dashboard's web view and the settings' live preview on a real X server
+// with the web engine running, against the stand-in service over HTTPS (its
+// private authority trusted through "serviceCAFile").
+
+#include "BoothServiceProcess.h"
+#include "QmlViewLoader.h"
+#include "TestEnvironment.h"
+#include "WaitUntil.h"
+
+#include "Core/UserDefaults.h"
+#include "Operator/MacWebViewCoordinator.h"
+#include "Platform/KeychainStore.h"
+#include "Platform/WebEngineSetup.h"
+#include "Service/ServiceTrust.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtWebEngineQuick/qquickwebengineprofile.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A one-time link for `next`, straight from the service.
+QString handoffLink(const BoothServiceProcess& service, const QString& token, const QString& next) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(service.apiBase() + QStringLiteral("/device/web-handoff")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QNetworkReply* reply = manager.post(request, QJsonDocument(QJsonObject{{QStringLiteral("next"), next}}).toJson());
+    if (!waitUntil([&] { return reply->isFinished(); }, 10000)) return {};
+    const QString url = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("url")).toString();
+    delete reply;
+    return url;
+}
+
+// Follows a link once without a browser, which spends its code.
+void spend(const QString& link) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(link)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = manager.get(request);
+    waitUntil([&] { return reply->isFinished(); }, 10000);
+    delete reply;
+}
+
+struct ShownDashboard {
+    std::unique_ptr<QmlViewLoader> loader;
+    MacWebViewCoordinator* coordinator = nullptr;
+    QQuickItem* page = nullptr;
+};
+
+ShownDashboard showDashboard(const QString& link, int retries) {
+    ShownDashboard shown;
+    shown.loader = std::make_unique<QmlViewLoader>();
+    QString error;
+    if (!shown.loader->load(QStringLiteral("MacWebView"),
+                            {{QStringLiteral("url"), QUrl(link)}, {QStringLiteral("signInRetries"), retries}}, 900, 700,
+                            &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return shown;
+    }
+    shown.page = shown.loader->item(QStringLiteral("dashboardWebView"));
+    if (shown.page) shown.coordinator = shown.page->parentItem()->property("coordinator").value<MacWebViewCoordinator*>();
+    return shown;
+}
+
+bool finishedAt(QQuickItem* page, const QString& path) {
+    return page && !page->property("loading").toBool() && page->property("url").toUrl().path() == path;
+}
+
+}  // namespace
+
+class DashboardWebViewX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service = std::make_unique<BoothServiceProcess>(BoothServiceProcess::Options{.demo = true, .tls = true});
+        ASSERT_TRUE(service->isRunning());
+        UserDefaults::standard().setValue(QStringLiteral("serviceCAFile"), BoothServiceProcess::caCertificatePath());
+        UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), service->origin());
+        ServiceTrust::install();
+        token = service->signInDemoDevice();
+        ASSERT_FALSE(token.isEmpty());
+        QString error;
+        ASSERT_TRUE(KeychainStore::set(token, QStringLiteral("deviceToken"), &error)) << error.toStdString();
+    }
+    void TearDown() override {
+        KeychainStore::remove(QStringLiteral("deviceToken"));
+        UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
+        TestEnvironment::takeWarnings();
+    }
+    std::unique_ptr<BoothServiceProcess> service;
+    QString token;
+};
+
+TEST_F(DashboardWebViewX11, TheProfilesNameTheAppInTheirUserAgents) {
+    QQuickWebEngineProfile* dashboard = WebEngineSetup::profile(WebEngineSetup::ProfileKind::Dashboard);
+    QQuickWebEngineProfile* inApp = WebEngineSetup::profile(WebEngineSetup::ProfileKind::InApp);
+    EXPECT_TRUE(dashboard->httpUserAgent().endsWith(QStringLiteral(" VorquillaneApp VorquillaneMac")));
+    EXPECT_TRUE(inApp->httpUserAgent().endsWith(QStringLiteral(" VorquillaneApp")));
+    EXPECT_FALSE(inApp->httpUserAgent().contains(QStringLiteral("VorquillaneMac")));
+    EXPECT_FALSE(dashboard->isOffTheRecord());
+    EXPECT_EQ(dashboard->storageName(), QStringLiteral("dashboard"));
+    EXPECT_EQ(inApp->storageName(), QStringLiteral("inapp"));
+}
+
+TEST_F(DashboardWebViewX11, TheLivePreviewShowsTheServicesPageThroughTheAuthorityOfTheSetting) {
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("LiveWebPreview"),
+                            {{QStringLiteral("url"), QUrl(service->origin() + QStringLiteral("/help"))},
+                             {QStringLiteral("emptyLabel"), QStringLiteral("Preview")}},
+                            600, 400, &error))
+        << error.toStdString();
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* holder = loader.item(QStringLiteral("webPreviewPage"));
+        page = holder ? holder->property("item").value<QQuickItem*>() : nullptr;
+        return page && !page->property("loading").toBool() && page->property("title").toString() == QStringLiteral("Resource Center");
+    }, 60000));
+}
+
+TEST_F(DashboardWebViewX11, ASignedInPageLoadsAndASpentLinkRetriesOnceThenSignsOutWithItsCookiesGone) {
+    // A good link: signed in, the home page shows and counts as a dashboard page.
+    ShownDashboard home = showDashboard(handoffLink(*service, token, QStringLiteral("/home")), 0);
+    ASSERT_TRUE(home.coordinator);
+    ASSERT_TRUE(waitUntil([&] { return finishedAt(home.page, QStringLiteral("/home")); }, 60000));
+    EXPECT_TRUE(home.coordinator->loadedDashboard());
+    home.loader.reset();
+
+    // A spent link lands on the sign-in page: one new hand-off is asked for.
+    const QString spentFirst = handoffLink(*service, token, QStringLiteral("/home"));
+    spend(spentFirst);
+    ShownDashboard first = showDashboard(spentFirst, 0);
+    ASSERT_TRUE(first.coordinator);
+    QSignalSpy retry(first.coordinator, &MacWebViewCoordinator::signedOut);
+    ASSERT_TRUE(waitUntil([&] { return retry.count() == 1; }, 60000));
+    EXPECT_EQ(first.coordinator->signInRetries(), 1);
+    first.loader.reset();
+
+    // The retry's view lands there again: the device signs out.
+    const QString spentSecond = handoffLink(*service, token, QStringLiteral("/home"));
+    spend(spentSecond);
+    ShownDashboard second = showDashboard(spentSecond, 1);
+    ASSERT_TRUE(second.coordinator);
+    QSignalSpy again(second.coordinator, &MacWebViewCoordinator::signedOut);
+    QSignalSpy signOut(second.coordinator, &MacWebViewCoordinator::signOutStarted);
+    ASSERT_TRUE(waitUntil([&] { return signOut.count() == 1; }, 60000));
+    EXPECT_EQ(again.count(), 0);
+    ASSERT_TRUE(waitUntil([] { return !KeychainStore::get(QStringLiteral("deviceToken")).has_value(); }, 20000));
+    second.loader.reset();
+
+    // The web session went with it: the home page now asks to sign in.
+    ShownDashboard after = showDashboard(service->origin() + QStringLiteral("/home"), 1);
+    ASSERT_TRUE(after.page);
+    EXPECT_TRUE(waitUntil([&] { return finishedAt(after.page, QStringLiteral("/login")); }, 60000));
+}
