@@ -13,6 +13,12 @@
 
 namespace WebEngineSetup {
 
+namespace {
+bool initialized = false;
+}  // namespace
+
+bool isInitialized() { return initialized; }
+
 void initialize() {
     // Links of this scheme never load: the views' hooks turn them into
     // actions of the application. The scheme has a host ("open") like the
@@ -25,6 +31,7 @@ void initialize() {
         if (!flags.contains("--no-sandbox")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
     }
     QtWebEngineQuick::initialize();
+    initialized = true;
 }
 
 namespace {

@@ -26,6 +26,10 @@ inline constexpr char dashboardAgentSuffix[] = " VorquillaneApp VorquillaneMac";
 inline constexpr char inAppAgentSuffix[] = " VorquillaneApp";
 
 void initialize();
+// Whether `initialize()` ran in this process. Without it (headless runs on
+// the offscreen platform, model tests) web views make no page: the engine
+// would start unprepared there (and refuse to run as root).
+bool isInitialized();
 
 enum class ProfileKind { Dashboard, InApp };
 // The storage name of a kind's profile: "dashboard" or "inapp".
@@ -45,9 +49,12 @@ class WebProfiles : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QObject* dashboard READ dashboard CONSTANT)
     Q_PROPERTY(QObject* inapp READ inapp CONSTANT)
+    // Web views make their page only when the engine was set up.
+    Q_PROPERTY(bool available READ available CONSTANT)
 
 public:
     using QObject::QObject;
     QObject* dashboard() const;
     QObject* inapp() const;
+    bool available() const { return WebEngineSetup::isInitialized(); }
 };

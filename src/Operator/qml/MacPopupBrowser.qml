@@ -12,12 +12,13 @@ Window {
     id: popup
     objectName: "macPopupBrowser"
     property MacWebViewCoordinator coordinator
-    readonly property WebEngineView view: popupView
+    readonly property WebEngineView view: pageLoader.item as WebEngineView
+    readonly property string pageTitle: popup.view ? popup.view.title : ""
     // The page asks for yet another window; the dashboard's view makes it.
     signal popupRequested(var request)
     width: 1060
     height: 840
-    title: popupView.title.length > 0 ? popupView.title : qsTr("Preview")
+    title: popup.pageTitle.length > 0 ? popup.pageTitle : qsTr("Preview")
     visible: true
     onClosing: popup.destroy()
 
@@ -35,8 +36,8 @@ Window {
                 text: "\u2039"
                 ToolTip.text: qsTr("Back")
                 ToolTip.visible: hovered
-                enabled: popupView.canGoBack
-                onClicked: popupView.goBack()
+                enabled: popup.view !== null && popup.view.canGoBack
+                onClicked: popup.view.goBack()
             }
             ToolButton {
                 objectName: "popupForward"
@@ -45,8 +46,8 @@ Window {
                 text: "\u203a"
                 ToolTip.text: qsTr("Forward")
                 ToolTip.visible: hovered
-                enabled: popupView.canGoForward
-                onClicked: popupView.goForward()
+                enabled: popup.view !== null && popup.view.canGoForward
+                onClicked: popup.view.goForward()
             }
             ToolButton {
                 objectName: "popupReload"
@@ -55,7 +56,8 @@ Window {
                 text: "\u21bb"
                 ToolTip.text: qsTr("Reload")
                 ToolTip.visible: hovered
-                onClicked: popupView.reload()
+                enabled: popup.view !== null
+                onClicked: popup.view.reload()
             }
             ToolButton {
                 objectName: "popupOpenInBrowser"
@@ -64,14 +66,24 @@ Window {
                 text: "\u2197"
                 ToolTip.text: qsTr("Open in browser")
                 ToolTip.visible: hovered
-                onClicked: if (popup.coordinator) popup.coordinator.openExternally(popupView.url)
+                onClicked: if (popup.coordinator && popup.view) popup.coordinator.openExternally(popup.view.url)
             }
         }
+        // Made once a coordinator decides its links (always, in the app).
+        Loader {
+            id: pageLoader
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            active: WebProfiles.available && popup.coordinator !== null
+            sourceComponent: pageComponent
+        }
+    }
+
+    Component {
+        id: pageComponent
         WebEngineView {
             id: popupView
             objectName: "popupWebView"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
             profile: WebProfiles.dashboard as WebEngineProfile
             settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
             onCertificateError: error => WebCertificatePolicy.decide(error)

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Dialogs
 import QtWebEngine
@@ -9,13 +7,15 @@ import Vorquillane
 // once; the coordinator decides each navigation (inside, to the desktop, or
 // in a "Preview" pop-up), saves downloads and watches for the sign-in page.
 // A page that cannot load shows the local offline page; a cancelled load
-// does not.
+// does not. The web view is made only with a link: the engine starts with
+// the first page.
 Item {
     id: host
+    objectName: "macWebView"
     property url url
     property int signInRetries: 0
     readonly property MacWebViewCoordinator coordinator: pageCoordinator
-    readonly property WebEngineView webView: page
+    readonly property WebEngineView webView: pageLoader.item as WebEngineView
     signal signedOut(int retries)
 
     MacWebViewCoordinator {
@@ -29,34 +29,43 @@ Item {
         }
     }
 
-    WebEngineView {
-        id: page
-        objectName: "dashboardWebView"
+    Loader {
+        id: pageLoader
         anchors.fill: parent
-        profile: WebProfiles.dashboard as WebEngineProfile
-        backgroundColor: "transparent"
-        settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
-        url: host.url
-        onCertificateError: error => WebCertificatePolicy.decide(error)
-        onNavigationRequested: request => {
-            const decision = pageCoordinator.decide(request.url, request.isMainFrame, false)
-            if (decision === MacWebViewCoordinator.External) pageCoordinator.openExternally(request.url)
-            if (decision !== MacWebViewCoordinator.Allow) request.reject()
-        }
-        onNewWindowRequested: request => {
-            const decision = pageCoordinator.decide(request.requestedUrl, true, true)
-            if (decision === MacWebViewCoordinator.External) pageCoordinator.openExternally(request.requestedUrl)
-            else if (decision === MacWebViewCoordinator.Popup) request.openIn(popupComponent.createObject(host).view)
-        }
-        onLoadingChanged: info => {
-            if (info.status === WebEngineView.LoadSucceededStatus) pageCoordinator.pageFinished(page.url)
-            else if (info.status === WebEngineView.LoadFailedStatus)
-                page.loadHtml(pageCoordinator.offlineHtml, pageCoordinator.serviceOrigin)
+        active: WebProfiles.available && String(host.url).length > 0
+        sourceComponent: pageComponent
+    }
+
+    Component {
+        id: pageComponent
+        WebEngineView {
+            id: page
+            objectName: "dashboardWebView"
+            profile: WebProfiles.dashboard as WebEngineProfile
+            backgroundColor: "transparent"
+            settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
+            url: host.url
+            onCertificateError: error => WebCertificatePolicy.decide(error)
+            onNavigationRequested: request => {
+                const decision = pageCoordinator.decide(request.url, request.isMainFrame, false)
+                if (decision === MacWebViewCoordinator.External) pageCoordinator.openExternally(request.url)
+                if (decision !== MacWebViewCoordinator.Allow) request.reject()
+            }
+            onNewWindowRequested: request => {
+                const decision = pageCoordinator.decide(request.requestedUrl, true, true)
+                if (decision === MacWebViewCoordinator.External) pageCoordinator.openExternally(request.requestedUrl)
+                else if (decision === MacWebViewCoordinator.Popup) request.openIn(popupComponent.createObject(host).view)
+            }
+            onLoadingChanged: info => {
+                if (info.status === WebEngineView.LoadSucceededStatus) pageCoordinator.pageFinished(page.url)
+                else if (info.status === WebEngineView.LoadFailedStatus)
+                    page.loadHtml(pageCoordinator.offlineHtml, pageCoordinator.serviceOrigin)
+            }
         }
     }
 
     Connections {
-        target: WebProfiles.dashboard
+        target: pageLoader.item ? WebProfiles.dashboard : null
         function onDownloadRequested(download: QtObject) { pageCoordinator.beginDownload(download) }
     }
 

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtWebEngine
 import Vorquillane
@@ -49,8 +47,16 @@ Item {
         id: pageLoader
         objectName: "webPreviewPage"
         anchors.fill: parent
-        active: previewModel.showsPage
-        sourceComponent: WebEngineView {
+        active: WebProfiles.available && previewModel.showsPage
+        sourceComponent: pageComponent
+        onLoaded: previewModel.pageCreated()
+    }
+
+    // Not a bound component: Qt 6.4 refuses to make one from a loader of a
+    // view that a component of another context created.
+    Component {
+        id: pageComponent
+        WebEngineView {
             id: page
             backgroundColor: "transparent"
             profile: WebProfiles.inapp as WebEngineProfile
@@ -67,6 +73,5 @@ Item {
                 function onStopRequested() { page.stop() }
             }
         }
-        onLoaded: previewModel.pageCreated()
     }
 }
