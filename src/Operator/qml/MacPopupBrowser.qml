@@ -81,6 +81,9 @@ Window {
 
     Component {
         id: pageComponent
+        // The page reads this view by id; qmllint cannot follow an id into
+        // a component (a bound component does not load under Qt 6.4 here).
+        // qmllint disable unqualified
         WebEngineView {
             id: popupView
             objectName: "popupWebView"

@@ -38,6 +38,9 @@ Item {
 
     Component {
         id: pageComponent
+        // The page reads this view by id; qmllint cannot follow an id into
+        // a component (a bound component does not load under Qt 6.4 here).
+        // qmllint disable unqualified
         WebEngineView {
             id: page
             objectName: "dashboardWebView"
@@ -71,6 +74,7 @@ Item {
 
     Component {
         id: popupComponent
+        // qmllint disable unqualified
         MacPopupBrowser {
             coordinator: pageCoordinator
             onPopupRequested: request => request.openIn(popupComponent.createObject(host).view)
@@ -79,6 +83,5 @@ Item {
 
     MessageDialog {
         id: downloadAlert
-        buttons: MessageDialog.Ok
     }
 }

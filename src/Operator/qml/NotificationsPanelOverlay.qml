@@ -92,13 +92,20 @@ Item {
         }
 
         Loader {
+            id: pageLoader
             objectName: "notificationsPage"
             anchors.fill: parent
             active: panel.showsPage
-            sourceComponent: EmbeddedWebView {
-                url: panel.url
-                onResult: link => overlay.open(link)
-            }
+            sourceComponent: pageComponent
+            onLoaded: (pageLoader.item as EmbeddedWebView).url = panel.url
+        }
+        Connections {
+            target: pageLoader.item as EmbeddedWebView
+            function onResult(link: url) { overlay.open(link) }
+        }
+        Component {
+            id: pageComponent
+            EmbeddedWebView {}
         }
     }
 }

@@ -26,6 +26,9 @@ Item {
 
     Component {
         id: pageComponent
+        // The page reads this view by id; qmllint cannot follow an id into
+        // a component (a bound component does not load under Qt 6.4 here).
+        // qmllint disable unqualified
         WebEngineView {
             id: page
             objectName: "inAppWebView"

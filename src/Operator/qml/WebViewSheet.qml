@@ -58,6 +58,7 @@ Rectangle {
 
     Component {
         id: pageComponent
+        // qmllint disable unqualified
         WebViewRepresentable {
             objectName: "webViewPage"
             url: sheet.url

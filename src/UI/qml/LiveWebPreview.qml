@@ -56,6 +56,7 @@ Item {
     // view that a component of another context created.
     Component {
         id: pageComponent
+        // qmllint disable unqualified
         WebEngineView {
             id: page
             backgroundColor: "transparent"
