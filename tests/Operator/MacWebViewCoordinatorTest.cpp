@@ -3,6 +3,7 @@
 // page's retry.
 
 #include "Operator/MacWebViewCoordinator.h"
+#include "Operator/PayNavigationDelegate.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -149,6 +150,27 @@ TEST(MacWebViewCoordinator, TheSignInPageAsksForOneNewLinkBeforeAnyDashboardPage
     fresh.pageFinished(QUrl(QStringLiteral("https://app.vorquillane.test/login")));
     EXPECT_EQ(freshRetries.count(), 1);
     EXPECT_EQ(fresh.signInRetries(), 1);
+}
+
+TEST(PayNavigationDelegate, OnlyTheAppsOwnLinksAreCancelledAndReportedWhole) {
+    PayNavigationDelegate delegate;
+    QSignalSpy results(&delegate, &PayNavigationDelegate::result);
+    const struct {
+        const char* url;
+        bool cancelled;
+    } cases[] = {
+        {"vorquillane-open://open?d=/settings/devices&x=1", true},
+        {"vorquillane-open:", true},             // a bare link still never loads
+        {"https://vorquillane.test/help", false},
+        {"vorquillane-opener://open?d=/home", false},
+        {"about:blank", false},
+    };
+    for (const auto& c : cases) {
+        results.clear();
+        EXPECT_EQ(delegate.navigationRequested(QUrl(QString::fromUtf8(c.url))), c.cancelled) << c.url;
+        ASSERT_EQ(results.count(), c.cancelled ? 1 : 0) << c.url;
+        if (c.cancelled) EXPECT_EQ(results.first().first().toUrl(), QUrl(QString::fromUtf8(c.url)));
+    }
 }
 
 #include "MacWebViewCoordinatorTest.moc"

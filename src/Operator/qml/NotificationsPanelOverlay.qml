@@ -28,13 +28,12 @@ Item {
         }
     }
 
-    Rectangle {
-        id: cardShadow
+    SoftShadow {
         anchors.fill: card
-        anchors.topMargin: 16
-        anchors.bottomMargin: -16
-        radius: 28
-        color: Qt.rgba(0, 0, 0, 0.12)
+        cornerRadius: 28
+        blur: 40
+        offsetY: 16
+        strength: 0.35
     }
 
     Rectangle {
