@@ -11,6 +11,10 @@
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 #include "Core/UserDefaults.h"
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QJSValue>
 #include <QProcess>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -234,3 +238,44 @@ TEST_F(DashboardWebViewX11, ASignedInPageLoadsAndASpentLinkRetriesOnceThenSignsO
     ASSERT_TRUE(after.page);
     EXPECT_TRUE(waitUntil([&] { return finishedAt(after.page, QStringLiteral("/login")); }, 60000));
 }
+
+namespace dashboard {
+
+// Records the folders the file manager fallback opens.
+class FolderRecorder : public QObject {
+    Q_OBJECT
+public:
+    FolderRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "record"); }
+    ~FolderRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void record(const QUrl& url) { opened.append(url); }
+};
+
+}  // namespace dashboard
+
+TEST_F(DashboardWebViewX11, TheReportDownloadsToTheDownloadsFolderUnderAFreeNameAndItsFolderIsShown) {
+    FolderRecorder folders;
+    ShownDashboard home = showDashboard(handoffLink(*service, token, QStringLiteral("/home")), 0);
+    ASSERT_TRUE(home.coordinator);
+    ASSERT_TRUE(waitUntil([&] { return finishedAt(home.page, QStringLiteral("/home")); }, 60000));
+    QSignalSpy finished(home.coordinator, &MacWebViewCoordinator::downloadFinished);
+    const QString downloads = MacWebViewCoordinator::downloadsFolder();
+    for (int n = 1; n <= 2; ++n) {
+        QMetaObject::invokeMethod(home.page, "runJavaScript", Q_ARG(QString, QStringLiteral("document.getElementById('report').click()")),
+                                  Q_ARG(QJSValue, QJSValue()));
+        ASSERT_TRUE(waitUntil([&] { return finished.count() == n; }, 30000)) << "download " << n;
+    }
+    EXPECT_EQ(finished.at(0).first().toString(), QDir(downloads).filePath(QStringLiteral("report.csv")));
+    EXPECT_EQ(finished.at(1).first().toString(), QDir(downloads).filePath(QStringLiteral("report (1).csv")));
+    QFile first(QDir(downloads).filePath(QStringLiteral("report.csv")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArray("event,captures\nDemo,3\n"));
+    // The page stays: an attachment is saved, not shown.
+    EXPECT_EQ(home.page->property("url").toUrl().path(), QStringLiteral("/home"));
+    // No file manager on this bus: the folder is opened instead, once per file.
+    EXPECT_EQ(folders.opened.size(), 2);
+    if (!folders.opened.isEmpty()) EXPECT_EQ(folders.opened.first(), QUrl::fromLocalFile(downloads));
+}
+
+#include "WebSurfacesX11Test.moc"
