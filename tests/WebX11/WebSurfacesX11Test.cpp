@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJSValue>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QWindow>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -276,6 +279,62 @@ TEST_F(DashboardWebViewX11, TheReportDownloadsToTheDownloadsFolderUnderAFreeName
     // No file manager on this bus: the folder is opened instead, once per file.
     EXPECT_EQ(folders.opened.size(), 2);
     if (!folders.opened.isEmpty()) EXPECT_EQ(folders.opened.first(), QUrl::fromLocalFile(downloads));
+}
+
+namespace dashboard {
+
+// Records links handed to the desktop.
+class LinkRecorder : public QObject {
+    Q_OBJECT
+public:
+    LinkRecorder() {
+        for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "record");
+    }
+    ~LinkRecorder() override {
+        for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void record(const QUrl& url) { opened.append(url); }
+};
+
+void clickLink(QQuickItem* page, const char* id) {
+    QMetaObject::invokeMethod(page, "runJavaScript",
+                              Q_ARG(QString, QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id))),
+                              Q_ARG(QJSValue, QJSValue()));
+}
+
+QWindow* popupWindow() {
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->objectName() == QStringLiteral("macPopupBrowser")) return window;
+    return nullptr;
+}
+
+}  // namespace dashboard
+
+TEST_F(DashboardWebViewX11, ForeignAndMailLinksGoToTheDesktopAndADashboardPageForANewWindowToAPopUp) {
+    LinkRecorder links;
+    ShownDashboard home = showDashboard(handoffLink(*service, token, QStringLiteral("/home")), 0);
+    ASSERT_TRUE(home.coordinator);
+    ASSERT_TRUE(waitUntil([&] { return finishedAt(home.page, QStringLiteral("/home")); }, 60000));
+
+    clickLink(home.page, "foreign");
+    ASSERT_TRUE(waitUntil([&] { return links.opened.size() == 1; }, 20000));
+    EXPECT_EQ(links.opened.at(0), QUrl(QStringLiteral("https://example.com/")));
+    clickLink(home.page, "mail");
+    ASSERT_TRUE(waitUntil([&] { return links.opened.size() == 2; }, 20000));
+    EXPECT_EQ(links.opened.at(1), QUrl(QStringLiteral("mailto:help@example.com")));
+    EXPECT_EQ(home.page->property("url").toUrl().path(), QStringLiteral("/home")) << "the page stays";
+
+    clickLink(home.page, "newWindow");
+    QWindow* popup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (popup = popupWindow()) != nullptr && popup->title() == QStringLiteral("Templates"); }, 30000));
+    EXPECT_EQ(popup->width(), 1060);
+    EXPECT_EQ(popup->height(), 840);
+    EXPECT_EQ(links.opened.size(), 2) << "a dashboard page does not leave the app";
+    QPointer<QWindow> closing(popup);
+    popup->close();
+    EXPECT_TRUE(waitUntil([&] { return closing.isNull(); }, 10000)) << "a closed pop-up is freed";
 }
 
 #include "WebSurfacesX11Test.moc"
