@@ -337,4 +337,19 @@ TEST_F(DashboardWebViewX11, ForeignAndMailLinksGoToTheDesktopAndADashboardPageFo
     EXPECT_TRUE(waitUntil([&] { return closing.isNull(); }, 10000)) << "a closed pop-up is freed";
 }
 
+TEST_F(DashboardWebViewX11, APageThatCannotLoadShowsTheLocalOfflinePage) {
+    // Nothing listens on port 1 of this host.
+    ShownDashboard shown = showDashboard(QStringLiteral("http://127.0.0.1:1/home"), 0);
+    ASSERT_TRUE(shown.page);
+    QString text;
+    ASSERT_TRUE(waitUntil([&] {
+        if (shown.page->property("loading").toBool()) return false;
+        QMetaObject::invokeMethod(shown.page, "runJavaScript", Q_ARG(QString, QStringLiteral("document.title = document.body ? document.body.innerText : ''")),
+                                  Q_ARG(QJSValue, QJSValue()));
+        text = shown.page->property("title").toString();
+        return text.contains(QStringLiteral("Couldn\u2019t load this page."));
+    }, 60000)) << text.toStdString();
+    EXPECT_EQ(shown.page->property("url").toUrl().host(), QUrl(service->origin()).host()) << "on the service's origin";
+}
+
 #include "WebSurfacesX11Test.moc"
