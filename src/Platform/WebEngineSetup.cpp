@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QNetworkCookie>
 #include <QWebEngineCookieStore>
+#include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QtWebEngineQuick/qquickwebengineprofile.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -35,6 +37,15 @@ void initialize() {
 }
 
 namespace {
+
+// The application's links never load: the views' navigation hooks act on
+// them first. A profile must still handle the scheme, or the engine treats
+// the links as another program's and skips those hooks.
+class AppLinkRefusal : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
 
 // The cookies each profile holds, as its store reports them (the store has
 // no way to list them on demand).
@@ -90,6 +101,7 @@ QQuickWebEngineProfile* profile(ProfileKind kind) {
     made->setHttpUserAgent(base + QLatin1String(kind == ProfileKind::Dashboard ? dashboardAgentSuffix : inAppAgentSuffix));
     QObject::connect(made, &QObject::destroyed, [&made] { made = nullptr; });
     trackCookies(made);
+    made->installUrlSchemeHandler(linkScheme, new AppLinkRefusal(made));
     return made;
 }
 

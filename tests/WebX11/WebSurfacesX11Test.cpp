@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QUrlQuery>
 #include <QWindow>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -350,6 +351,32 @@ TEST_F(DashboardWebViewX11, APageThatCannotLoadShowsTheLocalOfflinePage) {
         return text.contains(QStringLiteral("Couldn\u2019t load this page."));
     }, 60000)) << text.toStdString();
     EXPECT_EQ(shown.page->property("url").toUrl().host(), QUrl(service->origin()).host()) << "on the service's origin";
+}
+
+TEST_F(DashboardWebViewX11, AnAppLinkOnTheNotificationsPageIsCancelledAndReportedWhole) {
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("EmbeddedWebView"),
+                            {{QStringLiteral("url"), QUrl(handoffLink(*service, token, QStringLiteral("/notifications-panel")))}},
+                            560, 700, &error))
+        << error.toStdString();
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = loader.item(QStringLiteral("inAppWebView"));
+        return finishedAt(page, QStringLiteral("/notifications-panel"));
+    }, 60000));
+    QSignalSpy results(loader.object(), SIGNAL(result(QUrl)));
+    QMetaObject::invokeMethod(page, "runJavaScript",
+                              Q_ARG(QString, QStringLiteral("document.querySelector('#notifications a').click()")),
+                              Q_ARG(QJSValue, QJSValue()));
+    ASSERT_TRUE(waitUntil([&] { return results.count() == 1; }, 20000));
+    // The engine writes the link in its canonical form ("open/?d=…"); the
+    // shell reads only its scheme and its query.
+    const QUrl link = results.first().first().toUrl();
+    EXPECT_EQ(link.scheme(), QStringLiteral("vorquillane-open"));
+    EXPECT_EQ(link.host(), QStringLiteral("open"));
+    EXPECT_EQ(QUrlQuery(link).queryItemValue(QStringLiteral("d")), QStringLiteral("/settings/devices"));
+    EXPECT_EQ(page->property("url").toUrl().path(), QStringLiteral("/notifications-panel")) << "the page stays";
 }
 
 #include "WebSurfacesX11Test.moc"

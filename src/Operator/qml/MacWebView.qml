@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
+import QtQuick.Controls
 import QtWebEngine
 import Vorquillane
 
@@ -59,6 +60,22 @@ Item {
                 if (decision === MacWebViewCoordinator.External) pageCoordinator.openExternally(request.requestedUrl)
                 else if (decision === MacWebViewCoordinator.Popup) request.openIn(popupComponent.createObject(host).view)
             }
+            // Script alerts and confirmations, and file pickers, in panels of
+            // the application; a dismissed confirmation answers false.
+            onJavaScriptDialogRequested: request => {
+                request.accepted = true
+                scriptPanel.request = request
+                scriptPanel.text = request.message
+                scriptPanel.asksToConfirm = request.type === JavaScriptDialogRequest.DialogTypeConfirm
+                if (request.type === JavaScriptDialogRequest.DialogTypeAlert || scriptPanel.asksToConfirm) scriptPanel.open()
+                else request.dialogReject()
+            }
+            onFileDialogRequested: request => {
+                request.accepted = true
+                filePanel.request = request
+                filePanel.fileMode = request.mode === FileDialogRequest.FileModeOpenMultiple ? FileDialog.OpenFiles : FileDialog.OpenFile
+                filePanel.open()
+            }
             onLoadingChanged: info => {
                 if (info.status === WebEngineView.LoadSucceededStatus) pageCoordinator.pageFinished(page.url)
                 else if (info.status === WebEngineView.LoadFailedStatus)
@@ -83,5 +100,31 @@ Item {
 
     MessageDialog {
         id: downloadAlert
+    }
+
+    Dialog {
+        id: scriptPanel
+        objectName: "scriptPanel"
+        property var request: null
+        property string text
+        property bool asksToConfirm: false
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: scriptPanel.asksToConfirm ? (Dialog.Ok | Dialog.Cancel) : Dialog.Ok
+        Label {
+            text: scriptPanel.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            width: Math.min(420, host.width - 80)
+        }
+        onAccepted: if (scriptPanel.request) scriptPanel.request.dialogAccept()
+        onRejected: if (scriptPanel.request) scriptPanel.request.dialogReject()
+    }
+
+    FileDialog {
+        id: filePanel
+        property var request: null
+        onAccepted: if (filePanel.request) filePanel.request.dialogAccept(filePanel.selectedFiles)
+        onRejected: if (filePanel.request) filePanel.request.dialogReject()
     }
 }
