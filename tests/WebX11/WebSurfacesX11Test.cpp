@@ -379,4 +379,32 @@ TEST_F(DashboardWebViewX11, AnAppLinkOnTheNotificationsPageIsCancelledAndReporte
     EXPECT_EQ(page->property("url").toUrl().path(), QStringLiteral("/notifications-panel")) << "the page stays";
 }
 
+TEST_F(DashboardWebViewX11, AConfirmationIsTrueOnlyForOkAndAnAlertLetsThePageGoOn) {
+    ShownDashboard home = showDashboard(handoffLink(*service, token, QStringLiteral("/home")), 0);
+    ASSERT_TRUE(home.coordinator);
+    ASSERT_TRUE(waitUntil([&] { return finishedAt(home.page, QStringLiteral("/home")); }, 60000));
+    QObject* panel = home.loader->object()->findChild<QObject*>(QStringLiteral("scriptPanel"));
+    ASSERT_TRUE(panel);
+    const struct {
+        const char* answer;   // the panel's slot
+        const char* title;    // what the page wrote
+    } cases[] = {{"reject", "cancelled"}, {"accept", "confirmed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        clickLink(home.page, "confirm");
+        ASSERT_TRUE(waitUntil([&] { return panel->property("visible").toBool(); }, 20000));
+        EXPECT_EQ(panel->property("text").toString(), QStringLiteral("Delete it?"));
+        EXPECT_TRUE(panel->property("asksToConfirm").toBool());
+        QMetaObject::invokeMethod(panel, c.answer);
+        EXPECT_TRUE(waitUntil([&] { return home.page->property("title").toString() == QLatin1String(c.title); }, 20000))
+            << home.page->property("title").toString().toStdString();
+    }
+    clickLink(home.page, "alert");
+    ASSERT_TRUE(waitUntil([&] { return panel->property("visible").toBool(); }, 20000));
+    EXPECT_EQ(panel->property("text").toString(), QStringLiteral("Saved"));
+    EXPECT_FALSE(panel->property("asksToConfirm").toBool());
+    QMetaObject::invokeMethod(panel, "accept");
+    EXPECT_TRUE(waitUntil([&] { return !panel->property("visible").toBool(); }, 20000));
+}
+
 #include "WebSurfacesX11Test.moc"
