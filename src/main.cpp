@@ -1,10 +1,10 @@
 #include "App/VorquillaneApp.h"
-#include "App/WebEngineStartup.h"
 #include "Core/AppPaths.h"
 #include "Core/DebugLog.h"
 #include "Core/ProcessHeap.h"
 #include "Core/StartupTrace.h"
 #include "Platform/RenderLoop.h"
+#include "Platform/WebEngineSetup.h"
 #include "Platform/SoftwareRasteriser.h"
 
 #include <QGuiApplication>
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     // the application object, on the OpenGL scene graph. The offscreen
     // platform of headless runs has no OpenGL: there the views keep Qt
     // Quick's own renderer and web pages do not draw.
-    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") setUpWebEngine();
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") WebEngineSetup::initialize();
     QGuiApplication application(argc, argv);
     StartupTrace::mark("application object");
     QGuiApplication::setApplicationName(QStringLiteral("Vorquillane"));

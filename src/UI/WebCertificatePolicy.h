@@ -6,7 +6,8 @@
 
 // The embedded web engine trusts its own list of authorities, which lacks the
 // stand-in service's private one. A page certificate the engine refused is
-// accepted only when its chain belongs to the authority of the
+// accepted only when the engine's complaint is an unknown authority and the
+// chain belongs to the authority of the
 // "serviceCAFile" setting (ServiceTrust::acceptsCertificateChain); every
 // other refusal stands. Verification itself is never switched off.
 class WebCertificatePolicy : public QObject {

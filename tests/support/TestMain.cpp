@@ -15,7 +15,7 @@
 #include "Platform/RenderLoop.h"
 #endif
 #ifdef VQ_TEST_WEB_ENGINE
-#include "App/WebEngineStartup.h"
+#include "Platform/WebEngineSetup.h"
 #include "Platform/SoftwareRasteriser.h"
 #endif
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 #ifdef VQ_TEST_WEB_ENGINE
     // The web engine as the application sets it up.
     SoftwareRasteriser::drawOnCallingThread();
-    setUpWebEngine();
+    WebEngineSetup::initialize();
 #endif
     // ctest's discovery runs the binary without ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -20,6 +20,7 @@
 #include "LoginViewFixtures.h"
 #include "AccountViewFixtures.h"
 #include "ShellViewFixtures.h"
+#include "WebDashboardViewFixtures.h"
 #include "OverviewViewFixtures.h"
 #include "TemplateDesignCreateSheetFixtures.h"
 #include "TemplateEditorViewFixtures.h"
@@ -645,6 +646,17 @@ const QList<Entry>& entries() {
         {"account-security", "AccountAreaView", "the security section with typed passwords, one shown", [](ViewFixture& f) {
              return AccountViewFixtures::make(f, AccountViewFixtures::State::security);
          }},
+        // The shell's web surfaces (pages draw where the web engine runs).
+        {"web-dashboard-home", "MacWebDashboardView", "the Business section on the stand-in's /home, signed in",
+         WebDashboardViewFixtures::makeDashboard},
+        {"notifications-panel-loaded", "NotificationsPanelOverlay", "the notifications panel on the stand-in's page",
+         [](ViewFixture& f) { return WebDashboardViewFixtures::makePanel(f, WebDashboardViewFixtures::Panel::loaded); }},
+        {"notifications-panel-loading", "NotificationsPanelOverlay", "the notifications panel while its link is asked for",
+         [](ViewFixture& f) { return WebDashboardViewFixtures::makePanel(f, WebDashboardViewFixtures::Panel::loading); }},
+        {"notifications-panel-failed", "NotificationsPanelOverlay", "the notifications panel after the service refused",
+         [](ViewFixture& f) { return WebDashboardViewFixtures::makePanel(f, WebDashboardViewFixtures::Panel::failed); }},
+        {"resource-center", "WebViewSheet", "the Resource Center sheet on the stand-in's /help",
+         WebDashboardViewFixtures::makeResourceCenter},
         // The operator shell.
         {"app-shell-events", "AppShell", "the shell on Events: header, badge, upcoming and past cards", [](ViewFixture& f) {
              ShellViewFixtures::makeShell(f, {.servedCovers = true}, true);

@@ -26,6 +26,8 @@
 #include "UI/TemplateIconCanvas.h"
 
 #include "Core/UserDefaults.h"
+#include "Platform/SoftwareRasteriser.h"
+#include "Platform/WebEngineSetup.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -57,6 +59,11 @@ bool renderViewPicturesPending(const QQuickItem* item) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnvironment::makePrivateHome();   // never touch the user's own settings
+    // Web pages draw as in the application: on a display, not offscreen.
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") {
+        SoftwareRasteriser::drawOnCallingThread();
+        WebEngineSetup::initialize();
+    }
     QGuiApplication app(argc, argv);
     TestEnvironment::installWarningRecorder();
     installBoothSettingsWorkers();

@@ -111,14 +111,12 @@ Rectangle {
         }
     }
 
-    // A web section: a plain white panel holding the page's path until the
-    // embedded dashboard arrives.
+    // A web section: the section's page of the web dashboard.
     Component {
         id: webSection
-        Rectangle {
+        MacWebDashboardView {
             objectName: "webSectionPanel"
-            color: "white"
-            property string path: shell.shellModel.sectionPath
+            path: shell.shellModel.sectionPath
         }
     }
 
@@ -147,19 +145,47 @@ Rectangle {
         }
     }
 
-    // The Resource Center and the notifications panel, in their least form.
-    ShellSheetStandIn {
+    // The Resource Center and the notifications panel, compiled when first
+    // shown: the web engine stays out of start-up.
+    Item {
+        id: resourceCenterLayer
         objectName: "resourceCenterSheet"
         anchors.fill: parent
         visible: shell.shellModel.showResourceCenter
-        title: qsTr("Resource Center")
-        onClose: shell.shellModel.showResourceCenter = false
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.45)
+            MouseArea { anchors.fill: parent }
+        }
+        Loader {
+            id: resourceCenterLoader
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 40, Math.max(520, parent.width * 0.6))
+            height: Math.min(parent.height - 40, Math.max(640, parent.height * 0.8))
+            active: resourceCenterLayer.visible
+            source: "qrc:/Vorquillane/WebViewSheet.qml"
+            onLoaded: {
+                resourceCenterLoader.item.title = qsTr("Resource Center")
+                resourceCenterLoader.item.url = shell.shellModel.resourceCenterURL
+            }
+        }
+        Connections {
+            target: resourceCenterLoader.item
+            ignoreUnknownSignals: true
+            function onDone() { shell.shellModel.showResourceCenter = false }
+        }
     }
-    ShellSheetStandIn {
+    Loader {
+        id: notificationsLoader
         objectName: "notificationsPanel"
         anchors.fill: parent
-        visible: shell.shellModel.showNotificationsPanel
-        title: qsTr("Notifications")
-        onClose: shell.shellModel.closeNotificationsPanel()
+        active: shell.shellModel.showNotificationsPanel
+        source: "qrc:/Vorquillane/NotificationsPanelOverlay.qml"
+    }
+    Connections {
+        target: notificationsLoader.item
+        ignoreUnknownSignals: true
+        function onClose() { shell.shellModel.closeNotificationsPanel() }
+        function onOpen(link: url) { shell.shellModel.openNotificationLink(link) }
     }
 }

@@ -1,20 +1,20 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtWebEngine
 import Vorquillane
 
 // A web page in a sheet: the title centred in a bar with "Done" at its
-// trailing end, over an embedded web view of `url` (the caller hands over
-// http(s) addresses only); a certificate the engine does not trust is
-// refused unless its chain is the service authority's ("serviceCAFile").
-// "Done" asks the host to close the sheet.
+// trailing end, over the in-app web view of `url` (the caller hands over
+// http(s) addresses only). "Done" asks the host to close the sheet; a
+// "vorquillane-open" link the page follows goes to `payResult`, then the
+// sheet asks to close.
 Rectangle {
     id: sheet
     objectName: "webViewSheet"
     property string title
     property url url
     signal done()
+    signal payResult(url link)
 
     implicitWidth: 520
     implicitHeight: 640
@@ -58,16 +58,14 @@ Rectangle {
 
     Component {
         id: pageComponent
-        WebEngineView {
+        // qmllint disable unqualified
+        WebViewRepresentable {
             objectName: "webViewPage"
-            // Refused unless the chain is the service authority's.
-            onCertificateError: error => WebCertificatePolicy.decide(error)
+            url: sheet.url
+            onResult: link => {
+                sheet.payResult(link)
+                sheet.done()
+            }
         }
-    }
-    Binding {
-        when: pageLoader.item !== null
-        target: pageLoader.item as WebEngineView
-        property: "url"
-        value: sheet.url
     }
 }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtWebEngine
 import Vorquillane
@@ -49,10 +47,20 @@ Item {
         id: pageLoader
         objectName: "webPreviewPage"
         anchors.fill: parent
-        active: previewModel.showsPage
-        sourceComponent: WebEngineView {
+        active: WebProfiles.available && previewModel.showsPage
+        sourceComponent: pageComponent
+        onLoaded: previewModel.pageCreated()
+    }
+
+    // Not a bound component: Qt 6.4 refuses to make one from a loader of a
+    // view that a component of another context created.
+    Component {
+        id: pageComponent
+        // qmllint disable unqualified
+        WebEngineView {
             id: page
             backgroundColor: "transparent"
+            profile: WebProfiles.inapp as WebEngineProfile
             onLoadingChanged: previewModel.pageLoadingChanged(page.loading)
             // Certificates the engine does not trust are refused, unless the
             // chain is the service authority's.
@@ -66,6 +74,5 @@ Item {
                 function onStopRequested() { page.stop() }
             }
         }
-        onLoaded: previewModel.pageCreated()
     }
 }

@@ -1,0 +1,229 @@
+// The dashboard section's and the notifications panel's sign-in hand-off:
+// against the stand-in service, and a scripted peer for the answers the
+// stand-in never gives.
+
+#include "QuickClientTiming.h"
+#include "ScriptedHttpPeer.h"
+#include "SignedInStoreTest.h"
+#include "WaitUntil.h"
+
+#include "Operator/MacWebDashboardViewModel.h"
+#include "Operator/NotificationsPanelOverlayModel.h"
+#include "Platform/KeychainStore.h"
+#include "Service/APIClient.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool openAndWait(MacWebDashboardViewModel& model, const QString& path) {
+    QSignalSpy opened(&model, &MacWebDashboardViewModel::opened);
+    if (model.path() == path) model.open();
+    else model.setPath(path);
+    return waitUntil([&] { return opened.count() > 0; }, 20000);
+}
+
+bool loadAndWait(NotificationsPanelOverlayModel& model) {
+    QSignalSpy loaded(&model, &NotificationsPanelOverlayModel::loaded);
+    model.load();
+    return waitUntil([&] { return loaded.count() > 0; }, 20000);
+}
+
+struct Fetched {
+    int status = 0;
+    QString location;
+    QByteArray cookie;
+    QByteArray disposition;
+    QByteArray body;
+};
+
+// One GET without following redirects.
+Fetched fetch(const QUrl& url, const QByteArray& cookie = {}) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (!cookie.isEmpty()) request.setRawHeader("Cookie", cookie);
+    QNetworkReply* reply = manager.get(request);
+    Fetched fetched;
+    if (!waitUntil([&] { return reply->isFinished(); }, 10000)) return fetched;
+    fetched.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    fetched.location = QString::fromUtf8(reply->rawHeader("Location"));
+    fetched.cookie = reply->rawHeader("Set-Cookie");
+    fetched.disposition = reply->rawHeader("Content-Disposition");
+    fetched.body = reply->readAll();
+    delete reply;
+    return fetched;
+}
+
+}  // namespace
+
+class WebHandoffServiceTest : public SignedInStoreTest {
+protected:
+    void SetUp() override { startSignedIn({.demo = true, .tls = true, .accessLog = true}); }
+};
+
+TEST_F(WebHandoffServiceTest, TheSectionShowsAOneTimeLinkOfTheServiceForItsPath) {
+    MacWebDashboardViewModel model(nullptr, client.get());
+    ASSERT_TRUE(openAndWait(model, QStringLiteral("/home")));
+    EXPECT_TRUE(model.showsPage());
+    EXPECT_TRUE(model.url().toString().startsWith(service->origin() + QStringLiteral("/handoff/"))) << model.url().toString().toStdString();
+    EXPECT_TRUE(model.errorMessage().isEmpty());
+    const QUrl first = model.url();
+    // "Try again" or a new path brings a new link.
+    ASSERT_TRUE(openAndWait(model, QStringLiteral("/templates")));
+    EXPECT_NE(model.url(), first);
+    EXPECT_EQ(service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/web-handoff")), 2);
+}
+
+TEST_F(WebHandoffServiceTest, WithoutATokenNothingIsSentAndTryAgainChecksAgain) {
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    MacWebDashboardViewModel model(nullptr, client.get());
+    ASSERT_TRUE(openAndWait(model, QStringLiteral("/home")));
+    EXPECT_TRUE(model.showsError());
+    EXPECT_EQ(model.errorMessage(), QStringLiteral("Please sign in again."));
+    ASSERT_TRUE(openAndWait(model, QStringLiteral("/home")));
+    EXPECT_EQ(model.errorMessage(), QStringLiteral("Please sign in again."));
+
+    NotificationsPanelOverlayModel panel(nullptr, client.get());
+    ASSERT_TRUE(loadAndWait(panel));
+    EXPECT_EQ(panel.errorMessage(), QStringLiteral("Please sign in again."));
+    EXPECT_EQ(service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/web-handoff")), 0);
+}
+
+TEST_F(WebHandoffServiceTest, OnlyTheNewestOpenWritesItsOutcome) {
+    MacWebDashboardViewModel model(nullptr, client.get());
+    QSignalSpy opened(&model, &MacWebDashboardViewModel::opened);
+    model.setPath(QStringLiteral("/home"));
+    model.setPath(QStringLiteral("/settings/devices"));
+    ASSERT_TRUE(waitUntil([&] { return opened.count() > 0; }, 20000));
+    // The older hand-off's answer, if it came later, was dropped.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_TRUE(model.showsPage());
+}
+
+TEST_F(WebHandoffServiceTest, ThePanelLoadsItsOwnPath) {
+    NotificationsPanelOverlayModel panel(nullptr, client.get());
+    EXPECT_FALSE(panel.showsPage());
+    EXPECT_FALSE(panel.showsError());   // the spinner
+    ASSERT_TRUE(loadAndWait(panel));
+    ASSERT_TRUE(panel.showsPage());
+    const Fetched handoff = fetch(panel.url());
+    EXPECT_EQ(handoff.status, 302);
+    EXPECT_EQ(handoff.location, QStringLiteral("/notifications-panel"));
+}
+
+TEST_F(WebHandoffServiceTest, ALinkSignsInOnceAndThePagesNeedItsCookie) {
+    MacWebDashboardViewModel model(nullptr, client.get());
+    ASSERT_TRUE(openAndWait(model, QStringLiteral("/settings/devices")));
+    const QString origin = service->origin();
+    // Without the cookie every dashboard page sends the browser to sign in.
+    for (const char* path : {"/home", "/templates", "/ai-prompts", "/attract-screens", "/settings/account",
+                             "/settings/devices", "/settings/security", "/notifications-panel", "/home/report.csv"}) {
+        const Fetched page = fetch(QUrl(origin + QString::fromLatin1(path)));
+        EXPECT_EQ(page.status, 302) << path;
+        EXPECT_EQ(page.location, QStringLiteral("/login")) << path;
+    }
+    EXPECT_EQ(fetch(QUrl(origin + QStringLiteral("/help"))).status, 200);
+
+    const Fetched first = fetch(model.url());
+    EXPECT_EQ(first.status, 302);
+    EXPECT_EQ(first.location, QStringLiteral("/settings/devices"));
+    EXPECT_TRUE(first.cookie.contains("HttpOnly")) << first.cookie.toStdString();
+    EXPECT_TRUE(first.cookie.contains("SameSite=Lax"));
+    EXPECT_TRUE(first.cookie.contains("Secure"));
+    const QByteArray cookie = first.cookie.left(first.cookie.indexOf(';'));
+    const Fetched devices = fetch(QUrl(origin + QStringLiteral("/settings/devices")), cookie);
+    EXPECT_EQ(devices.status, 200);
+    const Fetched report = fetch(QUrl(origin + QStringLiteral("/home/report.csv")), cookie);
+    EXPECT_EQ(report.status, 200);
+    EXPECT_TRUE(report.disposition.toLower().startsWith("attachment"));
+
+    // A spent code leads to the sign-in page.
+    const Fetched spent = fetch(model.url());
+    EXPECT_EQ(spent.status, 302);
+    EXPECT_EQ(spent.location, QStringLiteral("/login"));
+    EXPECT_TRUE(spent.cookie.isEmpty());
+    EXPECT_EQ(fetch(QUrl(origin + QStringLiteral("/handoff/unknown"))).location, QStringLiteral("/login"));
+}
+
+TEST_F(WebHandoffServiceTest, TheServiceRefusesANextThatLeavesItsSite) {
+    const QStringList refused{QString(), QStringLiteral("home"), QStringLiteral("//evil.example/x"),
+                              QStringLiteral("/\\evil.example"), QStringLiteral("https://evil.example/"),
+                              QStringLiteral("/a\nb")};
+    for (const QString& next : refused) {
+        QNetworkRequest request(QUrl(service->apiBase() + QStringLiteral("/device/web-handoff")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        QNetworkAccessManager manager;
+        QNetworkReply* reply = manager.post(request, QJsonDocument(QJsonObject{{QStringLiteral("next"), next}}).toJson());
+        ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 10000));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400) << next.toStdString();
+        delete reply;
+    }
+}
+
+TEST_F(WebHandoffServiceTest, ViewingThePanelMarksTheNotificationsRead) {
+    NotificationsPanelOverlayModel panel(nullptr, client.get());
+    ASSERT_TRUE(loadAndWait(panel));
+    const Fetched handoff = fetch(panel.url());
+    const QByteArray cookie = handoff.cookie.left(handoff.cookie.indexOf(';'));
+    const Fetched page = fetch(QUrl(service->origin() + QStringLiteral("/notifications-panel")), cookie);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(page.body.contains("vorquillane-open://open?d=/settings/devices")) << page.body.toStdString();
+    QNetworkRequest request(QUrl(service->apiBase() + QStringLiteral("/device/notifications-unread")));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(request);
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 10000));
+    EXPECT_EQ(QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("unread")).toInt(-1), 0);
+    delete reply;
+}
+
+TEST(WebHandoffAnswers, UnusableLinksAndFailuresGiveTheirSentences) {
+    const struct {
+        const char* name;
+        int status;
+        QByteArray body;
+        QByteArray contentType;
+        const char* dashboardText;
+    } cases[] = {
+        {"empty url", 200, R"j({"url":""})j", "application/json", "Couldn't open the dashboard."},
+        {"script url", 200, R"j({"url":"javascript:alert(1)"})j", "application/json", "Couldn't open the dashboard."},
+        {"file url", 200, R"j({"url":"file:///etc/passwd"})j", "application/json", "Couldn't open the dashboard."},
+        {"relative url", 200, R"j({"url":"/handoff/x"})j", "application/json", "Couldn't open the dashboard."},
+        {"number url", 200, R"j({"url":1})j", "application/json", "Something went wrong reading the server's response."},
+        {"null", 200, "null", "application/json", "Something went wrong reading the server's response."},
+        {"html", 200, "<html>hi</html>", "text/html", "Something went wrong reading the server's response."},
+        {"refused token", 401, R"j({"error":"Unauthorized"})j", "application/json", "You've been signed out. Please sign in again."},
+        {"server message", 500, R"j({"error":"The dashboard is down"})j", "application/json", "The dashboard is down"},
+    };
+    QString error;
+    ASSERT_TRUE(KeychainStore::set(QStringLiteral("t0ken"), QStringLiteral("deviceToken"), &error)) << error.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpPeer peer([&c](const ScriptedHttpPeer::Request&) {
+            return ScriptedHttpPeer::reply(c.status, c.body, c.contentType);
+        });
+        APIClient client(QUrl(peer.origin() + QStringLiteral("/api/v1")), quickClientTiming(3000ms));
+        MacWebDashboardViewModel model(nullptr, &client);
+        ASSERT_TRUE(openAndWait(model, QStringLiteral("/home")));
+        EXPECT_FALSE(model.showsPage());
+        EXPECT_EQ(model.errorMessage(), QString::fromUtf8(c.dashboardText));
+        NotificationsPanelOverlayModel panel(nullptr, &client);
+        ASSERT_TRUE(loadAndWait(panel));
+        EXPECT_FALSE(panel.showsPage());
+        const QString expected = QString::fromUtf8(c.dashboardText) == QStringLiteral("Couldn't open the dashboard.")
+                                     ? QStringLiteral("Couldn't open notifications.")
+                                     : QString::fromUtf8(c.dashboardText);
+        EXPECT_EQ(panel.errorMessage(), expected);
+    }
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+}
