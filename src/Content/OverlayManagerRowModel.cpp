@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 
 bool isWebAddress(const QString& text) {
@@ -16,10 +19,11 @@ bool isWebAddress(const QString& text) {
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-// The library as picker entries; throws what the store throws.
-QCoro::Task<LibraryPickerLibrary> overlayLibrary(QPointer<ContentStore> store, std::optional<QString> type) {
-    if (!store) throw std::runtime_error("no content store");
-    const OverlayLibraryResponse answer = co_await store->fetchOverlayLibrary(std::move(type));
+// The library as picker entries; throws what the call throws.
+QCoro::Task<LibraryPickerLibrary> overlayLibrary(
+    std::function<QCoro::Task<OverlayLibraryResponse>(std::optional<QString>)> fetch, std::optional<QString> type) {
+    if (!fetch) throw std::runtime_error("no overlay library");
+    const OverlayLibraryResponse answer = co_await fetch(std::move(type));
     LibraryPickerLibrary library;
     library.entries.reserve(answer.overlays.size());
     for (const LibraryDesign& design : answer.overlays) library.entries.append(LibraryEntries::overlay(design));
@@ -34,9 +38,7 @@ OverlayManagerRowModel::OverlayManagerRowModel(Setup setup, QObject* parent)
     LibraryPickerSheetModel::Setup sheet;
     sheet.kind = LibraryPickerKind::overlay;
     const std::optional<QString> type = libraryType(m_setup.urlOnly, m_setup.animated);
-    sheet.loadLibrary = [this, type]() {
-        return overlayLibrary(QPointer<ContentStore>(contentStore()), type);
-    };
+    sheet.loadLibrary = [this, type]() { return overlayLibrary(m_setup.fetchOverlayLibrary, type); };
     sheet.preferred = m_setup.sizePreset;
     sheet.animated = m_setup.animated;
     sheet.onPickLibrary = [this](const LibraryPickerVariant& variant) { pickLibrary(variant); };
@@ -79,9 +81,23 @@ std::optional<QString> OverlayManagerRowModel::urlOfPick(const LibraryPickerVari
     return std::nullopt;
 }
 
-ContentStore* OverlayManagerRowModel::contentStore() const {
-    ContentStore* store = m_setup.contentStore ? m_setup.contentStore() : nullptr;
-    return store ? store : &ContentStore::shared();
+void OverlayManagerRowModel::useStores(Setup& setup, std::function<EventStore*()> eventStore,
+                                       std::function<ContentStore*()> contentStore) {
+    const auto content = [contentStore]() -> ContentStore& {
+        ContentStore* store = contentStore ? contentStore() : nullptr;
+        return store ? *store : ContentStore::shared();
+    };
+    setup.fetchOverlayFrames = [eventStore](QString type) -> QCoro::Task<QList<RemoteTemplate>> {
+        EventStore* store = eventStore ? eventStore() : nullptr;
+        if (!store) throw std::runtime_error("no event store");
+        return store->fetchOverlayFrames(std::move(type));
+    };
+    setup.fetchOverlayLibrary = [content](std::optional<QString> type) {
+        return content().fetchOverlayLibrary(std::move(type));
+    };
+    setup.copyOverlayFromLibrary = [content](QString variantId, QString type) {
+        return content().copyOverlayFromLibrary(std::move(variantId), std::move(type));
+    };
 }
 
 // ---- what the row shows ----
@@ -133,6 +149,16 @@ QString OverlayManagerRowModel::placeholderText() const {
     return m_ownLoaded ? tr("Overlay selected") : tr("Loading\u2026");
 }
 
+double OverlayManagerRowModel::previewHeightFor(double width) const {
+    if (!(width > 0)) return 0;
+    if (const RemoteTemplate* t = chosenTemplate()) {
+        if (t->width <= 0 || t->height <= 0) return width * 9 / 16;
+        return std::min(360.0, width * double(t->height) / double(t->width));
+    }
+    if (previewKind() != QLatin1String("text")) return 300;
+    return width * 9 / 16;
+}
+
 // ---- the owner's values ----
 
 void OverlayManagerRowModel::update(std::optional<QString> frameId, std::optional<QString> url,
@@ -171,14 +197,14 @@ QCoro::Task<void> OverlayManagerRowModel::runLoad(quint64 generation) {
         Q_EMIT changed();
         co_return;
     }
-    QPointer<EventStore> store(m_setup.eventStore ? m_setup.eventStore() : nullptr);
+    const auto fetch = m_setup.fetchOverlayFrames;
     std::optional<QList<RemoteTemplate>> loaded;
-    if (store) {
-        try {
-            QList<RemoteTemplate> frames = co_await store->fetchOverlayFrames(m_setup.type);
+    try {
+        if (fetch) {
+            QList<RemoteTemplate> frames = co_await fetch(m_setup.type);
             loaded = std::move(frames);
-        } catch (const std::exception&) {
         }
+    } catch (const std::exception&) {
     }
     // A newer load (a new frame id) or the row's end makes this answer void.
     if (!self || generation != m_loadGeneration) co_return;
@@ -244,11 +270,11 @@ QCoro::Task<void> OverlayManagerRowModel::pickLibraryAndWait(LibraryPickerVarian
         co_return;
     }
     setBusy(true);
-    QPointer<ContentStore> store(contentStore());
+    const auto copyFromLibrary = m_setup.copyOverlayFromLibrary;
     std::optional<RemoteTemplate> copy;
     try {
-        if (store) {
-            RemoteTemplate made = co_await store->copyOverlayFromLibrary(variant.id, m_setup.type);
+        if (copyFromLibrary) {
+            RemoteTemplate made = co_await copyFromLibrary(variant.id, m_setup.type);
             copy = std::move(made);
         }
     } catch (const std::exception&) {

@@ -96,11 +96,18 @@ public:
         std::function<void(const QString&)> onChooseFrame;
         std::function<void(const QString&)> onChooseUrl;
         std::function<void()> onClear;
-        // The stores at the time of a call; null or unset: none (event
-        // store) or the shared one (content store).
-        std::function<EventStore*()> eventStore;
-        std::function<ContentStore*()> contentStore;
+        // The service calls (EventStore::fetchOverlayFrames,
+        // ContentStore::fetchOverlayLibrary and copyOverlayFromLibrary);
+        // useStores() sets all three. An unset call fails.
+        std::function<QCoro::Task<QList<RemoteTemplate>>(QString type)> fetchOverlayFrames;
+        std::function<QCoro::Task<OverlayLibraryResponse>(std::optional<QString> type)> fetchOverlayLibrary;
+        std::function<QCoro::Task<RemoteTemplate>(QString variantId, QString type)> copyOverlayFromLibrary;
     };
+    // The three calls on the stores that `eventStore` and `contentStore` give
+    // at the time of each call (no event store: the load fails; none given
+    // for the content: the shared one).
+    static void useStores(Setup& setup, std::function<EventStore*()> eventStore,
+                          std::function<ContentStore*()> contentStore);
 
     explicit OverlayManagerRowModel(Setup setup, QObject* parent = nullptr);
     ~OverlayManagerRowModel() override;
@@ -152,6 +159,10 @@ public:
     QString chosenCaption() const;
     QUrl previewUrl() const;
     QString placeholderText() const;
+    // The height of the card's preview at a width: the chosen template's
+    // proportions (at most 360), 300 for an address's own preview (it fits
+    // itself inside), 16:9 for the placeholder.
+    Q_INVOKABLE double previewHeightFor(double width) const;
 
     // The screen's current values (after its body changed).
     void update(std::optional<QString> frameId, std::optional<QString> url, std::optional<QString> hint);
@@ -185,7 +196,6 @@ private:
     void setUploading(bool uploading);
     void setError(std::optional<QString> error);
     void setOwn(QList<RemoteTemplate> own);
-    ContentStore* contentStore() const;
 
     Setup m_setup;
     LibraryPickerSheetModel* m_picker = nullptr;

@@ -459,7 +459,6 @@ Popup {
                 Layout.bottomMargin: 14
                 spacing: 16
                 ColumnLayout {
-                    Layout.fillWidth: true
                     spacing: 3
                     Text {
                         objectName: "pickerFooterTitle"
@@ -486,13 +485,16 @@ Popup {
                     Text {
                         objectName: "pickerErrorLine"
                         visible: sheet.model.hasSelection && sheet.model.hasErrorText
-                        Layout.fillWidth: true
+                        Layout.maximumWidth: 560
                         wrapMode: Text.Wrap
                         text: sheet.model.errorText
                         textFormat: Text.PlainText
                         font: Fonts.materialM(12, Font.DemiBold)
                         color: Vorquil.red
                     }
+                }
+                Item {
+                    Layout.fillWidth: true
                 }
                 Rectangle {
                     objectName: "pickerPickButton"

@@ -1,0 +1,25 @@
+#pragma once
+
+struct ViewFixture;
+
+// The library picker sheet, the pill menu and the overlay and photo-layout
+// rows for render-view and the QML load test. Pictures (overlay frames, the
+// demo photos) come from the fixture's own clip server, which stands as the
+// service origin while the fixture lives; libraries come from ready loaders.
+namespace LibraryPickerFixtures {
+
+bool pickerOverlays(ViewFixture& f);
+bool pickerOverlayDetail(ViewFixture& f);
+bool pickerLayouts(ViewFixture& f);
+bool pickerAttract(ViewFixture& f);
+bool pickerError(ViewFixture& f);
+bool pillMenuOpen(ViewFixture& f);
+bool overlayRowEmpty(ViewFixture& f);
+bool overlayRowBlocked(ViewFixture& f);
+bool overlayRowFrame(ViewFixture& f);
+bool overlayRowStillUrl(ViewFixture& f);
+bool overlayRowAnimatedUrl(ViewFixture& f);
+bool layoutRowEmpty(ViewFixture& f);
+bool layoutRowThree(ViewFixture& f);
+
+}  // namespace LibraryPickerFixtures
