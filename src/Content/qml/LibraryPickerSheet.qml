@@ -222,7 +222,7 @@ Popup {
                     anchors.rightMargin: 6
                     clip: true
                     readonly property int columns: sheet.model.columnsFor(width - 16)
-                    readonly property real cardWidth: (width - 16 - 16 * (columns - 1)) / columns
+                    readonly property real cardWidth: Math.floor((width - 16 - 16 * (columns - 1)) / columns)
                     cellWidth: cardWidth + 16
                     cellHeight: sheet.model.previewHeight + 8 + 40 + 18
                     bottomMargin: 24
