@@ -75,18 +75,48 @@ QJsonObject design(const QString& id, const QString& name, const QString& catego
 void seedLibraries(ServiceContext& context, ContentStore& content) {
     const std::optional<Store::Account> demo = context.store.accountByEmail(Demo::email);
     if (!demo || content.count(overlayKind, {}) > 0) return;
-    const QString frame = DemoMedia::addresses(context, demo->id).value(QStringLiteral("png"));
+    const QHash<QString, QString> media = DemoMedia::addresses(context, demo->id);
+    const QString frame = media.value(QStringLiteral("png"));
+    const QString movie = media.value(QString::fromLatin1(DemoMedia::overlayMovieKey));
+    // See-through frames drawn from their background picture.
+    const auto seeThrough = [&frame](const QString& id, const QString& label, int w, int h) {
+        QJsonObject v = variant(id, label, w, h, frame);
+        v.insert(QStringLiteral("backgroundColor"), QStringLiteral("transparent"));
+        return v;
+    };
+    // A 360 still: the picture is its one image element (URL-only rows take it).
+    const auto still = [&frame, &seeThrough](const QString& id, const QString& label, int w, int h) {
+        QJsonObject v = seeThrough(id, label, w, h);
+        v.insert(QStringLiteral("elements"),
+                 QJsonArray{QJsonObject{{QStringLiteral("id"), id + QStringLiteral("_image")},
+                                        {QStringLiteral("kind"), QStringLiteral("image")},
+                                        {QStringLiteral("x"), 0},
+                                        {QStringLiteral("y"), 0},
+                                        {QStringLiteral("w"), w},
+                                        {QStringLiteral("h"), h},
+                                        {QStringLiteral("src"), frame}}});
+        return v;
+    };
+    // A 360 animated design: a see-through PNG-in-MOV loop.
+    const auto animated = [&movie, &seeThrough](const QString& id, const QString& label, int w, int h) {
+        QJsonObject v = seeThrough(id, label, w, h);
+        v.insert(QStringLiteral("movUrl"), movie);
+        return v;
+    };
     const QJsonObject overlays[] = {
         design(QStringLiteral("ovl_gold_frame"), QStringLiteral("Gold Frame"), QStringLiteral("Wedding"),
-               {variant(QStringLiteral("ovl_gold_portrait"), QStringLiteral("Portrait"), 1200, 1800, frame),
-                variant(QStringLiteral("ovl_gold_square"), QStringLiteral("Square"), 1500, 1500, frame)}),
+               {seeThrough(QStringLiteral("ovl_gold_portrait"), QStringLiteral("Portrait"), 1080, 1920),
+                seeThrough(QStringLiteral("ovl_gold_landscape"), QStringLiteral("Landscape"), 1920, 1080),
+                seeThrough(QStringLiteral("ovl_gold_square"), QStringLiteral("Square"), 1080, 1080)}),
         design(QStringLiteral("ovl_party_border"), QStringLiteral("Party Border"), QStringLiteral("Party"),
-               {variant(QStringLiteral("ovl_party_portrait"), QStringLiteral("Portrait"), 1200, 1800, frame)}),
+               {seeThrough(QStringLiteral("ovl_party_portrait"), QStringLiteral("Portrait"), 1080, 1920),
+                seeThrough(QStringLiteral("ovl_party_landscape"), QStringLiteral("Landscape"), 1920, 1080)}),
         design(QStringLiteral("ovl_spin_banner"), QStringLiteral("Spin Banner"), QStringLiteral("Party"),
-               {variant(QStringLiteral("ovl_spin_portrait"), QStringLiteral("Portrait"), 1080, 1920, frame)},
+               {still(QStringLiteral("ovl_spin_portrait"), QStringLiteral("Portrait"), 1080, 1920),
+                still(QStringLiteral("ovl_spin_square"), QStringLiteral("Square"), 1080, 1080)},
                QStringLiteral("360")),
         design(QStringLiteral("ovl_spin_sparkle"), QStringLiteral("Sparkle Loop"), {},
-               {variant(QStringLiteral("ovl_sparkle_portrait"), QStringLiteral("Portrait"), 1080, 1920, frame)},
+               {animated(QStringLiteral("ovl_sparkle_portrait"), QStringLiteral("Portrait"), 1080, 1920)},
                QStringLiteral("360-animated")),
     };
     for (const QJsonObject& d : overlays) content.put(overlayKind, {}, d);
@@ -142,7 +172,8 @@ std::optional<QJsonObject> DesignLibrary::overlayCopy(const ContentStore& conten
                               {QStringLiteral("name"), design.value(QStringLiteral("name")).toString()},
                               {QStringLiteral("width"), v.value(QStringLiteral("width"))},
                               {QStringLiteral("height"), v.value(QStringLiteral("height"))},
-                              {QStringLiteral("backgroundColor"), QStringLiteral("#FFFFFF")},
+                              {QStringLiteral("backgroundColor"),
+                               v.value(QStringLiteral("backgroundColor")).toString(QStringLiteral("#FFFFFF"))},
                               {QStringLiteral("elements"), v.value(QStringLiteral("elements")).toArray()}};
             if (v.value(QStringLiteral("backgroundImageUrl")).isString())
                 templ.insert(QStringLiteral("backgroundImageUrl"), v.value(QStringLiteral("backgroundImageUrl")));

@@ -86,7 +86,11 @@ TEST_F(OverlayRowTest, EachKindOfRowLoadsItsOwnFramesAndItsLibraryOncePerShowing
         if (c.frameLoads) EXPECT_EQ(frames.first(), "overlayType=gif");
         EXPECT_EQ(queriesOf("/api/v1/device/overlay-library").mid(libraryBefore), QStringList{c.libraryQuery});
         EXPECT_FALSE(row->picker()->failed());
-        EXPECT_GT(row->picker()->shownModel()->rowCount(), 0) << c.libraryQuery.toStdString();
+        ASSERT_GT(row->picker()->shownModel()->rowCount(), 0) << c.libraryQuery.toStdString();
+        // The stand-in's 360 designs carry an address such a row can choose.
+        const LibraryPickerEntry* first = row->picker()->shownModel()->entryAt(row->picker()->shownModel()->positionOf(0));
+        ASSERT_TRUE(first && !first->variants.isEmpty());
+        if (c.urlOnly) EXPECT_TRUE(OverlayManagerRowModel::urlOfPick(first->variants.first(), c.animated));
     }
 }
 
@@ -119,7 +123,7 @@ TEST_F(OverlayRowTest, TwoPicksInOneTurnMakeOneCopyWhichIsChosenAndListedFirst) 
     // The owner's new frame id reloads the list; the card names the frame.
     row->update(row->own().first().id, QString(), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return row->previewKind() == "template"; }));
-    EXPECT_TRUE(row->chosenCaption().endsWith(QStringLiteral(" \u00B7 1200\u00D71800")));
+    EXPECT_TRUE(row->chosenCaption().endsWith(QStringLiteral(" \u00B7 1080\u00D71920")));
 }
 
 TEST_F(OverlayRowTest, AFailedCopyKeepsTheSheetOpenWithTheSentenceAndAGoneRowWritesNothing) {

@@ -75,8 +75,8 @@ QImage pickerFrame(int w, int h, QColor color) {
     return frame;
 }
 
-// Serves the demo photos and three frames, and makes the server the origin.
-PickerFixtureHolder& pickerServer(ViewFixture& f) {
+// Serves the demo photos and makes the server the origin.
+QString servePickerPhotos(ViewFixture& f) {
     if (!f.clips) f.clips = std::make_unique<ClipServer>();
     const QColor tints[][2] = {{QColor(0xE8, 0x9F, 0x71), QColor(0x3D, 0x5A, 0x80)},
                                {QColor(0x2E, 0xC4, 0xB6), QColor(0x01, 0x16, 0x27)},
@@ -85,14 +85,20 @@ PickerFixtureHolder& pickerServer(ViewFixture& f) {
     for (int i = 0; i < 4; ++i)
         f.clips->add(QStringLiteral("demo-photos/%1.jpg").arg(i + 1), pickerPng(pickerPhoto(tints[i][0], tints[i][1]), "JPEG"),
                      "image/jpeg");
+    QString origin = f.clips->url(QString());
+    origin.chop(1);
+    return origin;
+}
+
+// Serves the demo photos and three frames, and makes the server the origin.
+PickerFixtureHolder& pickerServer(ViewFixture& f) {
+    const QString origin = servePickerPhotos(f);
     f.clips->add(QStringLiteral("gold-portrait.png"), pickerPng(pickerFrame(1080, 1920, QColor(0xD4, 0xAF, 0x37))), "image/png");
     f.clips->add(QStringLiteral("gold-landscape.png"), pickerPng(pickerFrame(1920, 1080, QColor(0xD4, 0xAF, 0x37))), "image/png");
     f.clips->add(QStringLiteral("gold-square.png"), pickerPng(pickerFrame(1080, 1080, QColor(0xD4, 0xAF, 0x37))), "image/png");
     f.clips->add(QStringLiteral("party.png"), pickerPng(pickerFrame(1080, 1920, QColor(0xE6, 0x39, 0x46))), "image/png");
     f.clips->add(QStringLiteral("poster.jpg"), pickerPng(pickerPhoto(QColor(0x26, 0x46, 0x53), QColor(0xE7, 0x6F, 0x51)), "JPEG"),
                  "image/jpeg");
-    QString origin = f.clips->url(QString());
-    origin.chop(1);
     auto holder = std::make_unique<PickerFixtureHolder>(origin);
     PickerFixtureHolder& ref = *holder;
     f.screenModel = std::move(holder);
@@ -382,6 +388,23 @@ bool layoutRowThree(ViewFixture& f) {
                    pickerLayout("b", "Classic 2x6", 1201, 1800, 3, "#1D3557"), overlay,
                    pickerLayout("c", "Wide <i>party</i>", 1800, 1200, 1, "#E9C46A")});
     return true;
+}
+
+void serveTemplatePictures(ViewFixture& f, QObject* owner, QList<RemoteTemplate>& templates) {
+    const QString origin = servePickerPhotos(f);
+    const QString holderName = QStringLiteral("pickerFixtureOrigin");
+    if (!owner->findChild<QObject*>(holderName, Qt::FindDirectChildrenOnly)) {
+        auto* holder = new PickerFixtureHolder(origin);
+        holder->setObjectName(holderName);
+        holder->setParent(owner);
+    }
+    f.clips->add(QStringLiteral("picture.png"), pickerPng(pickerFrame(600, 600, QColor(0x1D, 0x35, 0x57))), "image/png");
+    const QString picture = f.clips->url(QStringLiteral("picture.png"));
+    for (RemoteTemplate& t : templates) {
+        if (t.backgroundImageUrl) t.backgroundImageUrl = picture;
+        for (RemoteTemplateElement& e : t.elements)
+            if (e.src) e.src = picture;
+    }
 }
 
 }  // namespace LibraryPickerFixtures

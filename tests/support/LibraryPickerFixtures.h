@@ -1,5 +1,10 @@
 #pragma once
 
+#include "Model/RemoteTemplate.h"
+
+#include <QList>
+
+class QObject;
 struct ViewFixture;
 
 // The library picker sheet, the pill menu and the overlay and photo-layout
@@ -21,5 +26,11 @@ bool overlayRowStillUrl(ViewFixture& f);
 bool overlayRowAnimatedUrl(ViewFixture& f);
 bool layoutRowEmpty(ViewFixture& f);
 bool layoutRowThree(ViewFixture& f);
+
+// For a screen that draws templates: the fixture's clip server serves the
+// demo photos as the service origin (put back when `owner` goes) and one
+// picture for every background and image element of `templates`, whose
+// addresses are pointed at it.
+void serveTemplatePictures(ViewFixture& f, QObject* owner, QList<RemoteTemplate>& templates);
 
 }  // namespace LibraryPickerFixtures

@@ -35,9 +35,17 @@ Item {
     HoverHandler {
         id: hover
     }
-    ToolTip.visible: hover.hovered && button.tooltip.length > 0
-    ToolTip.text: button.tooltip
-    ToolTip.delay: 500
+    ToolTip {
+        id: tip
+        visible: hover.hovered && button.tooltip.length > 0
+        delay: 500
+        contentItem: Text {
+            text: button.tooltip
+            textFormat: Text.PlainText
+            font: Fonts.brand(12, Font.Medium)
+            color: "white"
+        }
+    }
     MouseArea {
         anchors.fill: parent
         onClicked: button.clicked()
