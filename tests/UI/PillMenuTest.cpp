@@ -3,6 +3,7 @@
 // once after the menu has closed.
 
 #include "InlineQmlView.h"
+#include "ItemTree.h"
 
 #include "UI/PillIcons.h"
 
@@ -106,7 +107,7 @@ TEST(PillMenu, APressOpensItAndPressesOutsideOrOnARowCloseItBeforeAnythingElseHa
     // A row closes the menu, then runs its action once, on a later turn.
     QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(pill));
     QTest::qWait(200);  // the card fades in
-    QQuickItem* row = card->findChild<QQuickItem*>("pillMenuRow");
+    QQuickItem* row = itemNamed(card, QStringLiteral("pillMenuRow"));
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(view.window.get(), Qt::LeftButton, {}, centreOf(row));
     EXPECT_FALSE(menu->property("open").toBool());
