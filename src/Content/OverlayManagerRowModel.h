@@ -181,6 +181,7 @@ public:
     QCoro::Task<void> pickLibraryAndWait(LibraryPickerVariant variant);
     // A picked file, by its local path or file URL.
     Q_INVOKABLE void uploadFile(const QString& pathOrUrl);
+    Q_INVOKABLE void uploadFileUrl(const QUrl& url) { uploadFile(url.toString()); }
     QCoro::Task<void> uploadFileAndWait(QString pathOrUrl);
     // Bytes already read, sent as they are.
     QCoro::Task<void> uploadData(QByteArray data, QString mimeType, QString fileName);

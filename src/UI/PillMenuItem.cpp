@@ -2,6 +2,8 @@
 
 #include "UI/PillIcons.h"
 
+#include <QMetaObject>
+
 PillMenuItem::PillMenuItem(QObject* parent)
     : QObject(parent), m_id(uuidText(QUuid::createUuid())) {}
 
@@ -23,3 +25,5 @@ void PillMenuItem::setSystemImage(const QString& systemImage) {
 }
 
 QStringList PillMenuItem::iconPaths() const { return PillIcons::forSystemImage(m_systemImage); }
+
+void PillMenuItem::triggerLater() { QMetaObject::invokeMethod(this, &PillMenuItem::trigger, Qt::QueuedConnection); }

@@ -27,8 +27,9 @@ public:
     void setSystemImage(const QString& systemImage);
     QStringList iconPaths() const;
 
-    // Runs the item's action.
+    // Runs the item's action now, or on a later turn of the event loop.
     Q_INVOKABLE void trigger() { Q_EMIT triggered(); }
+    Q_INVOKABLE void triggerLater();
 
 Q_SIGNALS:
     void itemChanged();

@@ -31,13 +31,10 @@ TEST(LibraryPickerSheetView, TheSheetFitsTheWindowAndTheDetailPreviewKeepsItsCap
             preview = itemNamed(root, QStringLiteral("pickerDetailPreview"));
             return preview && model->inDetail() && preview->width() > 0;
         }));
-        QQuickItem* sheet = itemNamed(root, QStringLiteral("libraryPickerSheet"));
-        QQuickItem* sheetBox = preview;
-        while (sheetBox->parentItem() && sheetBox->parentItem() != root) sheetBox = sheetBox->parentItem();
-        const QSizeF expected = LibraryPickerSheetModel::sheetSize(QSizeF(window));
-        (void)sheet;
-        EXPECT_LE(sheetBox->width(), expected.width() + 0.5);
-        EXPECT_LE(sheetBox->height(), expected.height() + 0.5);
+        QObject* sheet = loader.object()->findChild<QObject*>(QStringLiteral("libraryPickerSheet"));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(QSizeF(sheet->property("width").toDouble(), sheet->property("height").toDouble()),
+                  LibraryPickerSheetModel::sheetSize(QSizeF(window)));
 
         // The square variant: up to 640 wide and 420 high.
         EXPECT_EQ(model->previewMaxWidth(), 640);

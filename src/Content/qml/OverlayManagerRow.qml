@@ -1,3 +1,6 @@
+// The previews are components the row's loaders make; Qt 6.4 runs them as
+// unbound components, so the lint of their accesses to the row is off.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Dialogs
 import Vorquillane
@@ -198,7 +201,7 @@ Column {
         nameFilters: row.model ? row.model.importerNameFilters : []
         onAccepted: {
             row.model.importerOpen = false
-            row.model.uploadFile(importer.selectedFile.toString())
+            row.model.uploadFileUrl(importer.selectedFile)
         }
         onRejected: row.model.importerOpen = false
     }

@@ -1,3 +1,6 @@
+// The cards are the strip's delegates; Qt 6.4 runs them as unbound
+// components, so the lint of their accesses to the row is off.
+// qmllint disable unqualified
 import QtQuick
 import Vorquillane
 

@@ -145,7 +145,7 @@ Item {
                     enabled: menu.open
                     onTap: {
                         menu.open = false
-                        Qt.callLater(modelData.trigger)
+                        modelData.triggerLater()
                     }
                 }
             }
