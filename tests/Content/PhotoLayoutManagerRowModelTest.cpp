@@ -3,10 +3,12 @@
 #include "AwaitTask.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoro/QCoroSignal>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace photo_layout_row_test {
@@ -132,4 +134,49 @@ TEST(PhotoLayoutManagerRowModel, PicksCallTheOwnerAndAFailedAddKeepsItsSentenceU
     EXPECT_EQ(calls, (QStringList{"own mine", "add v1", "add v2", "remove mine"}));
 }
 
+// Releases a waiting add.
+class AddGate : public QObject {
+    Q_OBJECT
+public:
+    void release() { Q_EMIT released(); }
+Q_SIGNALS:
+    void released();
+};
+
+TEST(PhotoLayoutManagerRowModel, NewListsDuringAnAddKeepTheOpenDesignAndAGoneRowWritesNothing) {
+    AddGate gate;
+    int adds = 0;
+    PhotoLayoutManagerRowModel::Actions actions;
+    actions.onAddFromLibrary = [&](QString) -> QCoro::Task<void> {
+        ++adds;
+        co_await qCoro(&gate, &AddGate::released);
+    };
+    auto row = std::make_unique<PhotoLayoutManagerRowModel>(actions);
+    const RemoteTemplate a = rowTemplate("a", "A", 1200, 1800);
+    row->setLists({}, {a}, false);
+    row->chooseTemplate();
+    row->picker()->open(0);
+    ASSERT_TRUE(row->picker()->inDetail());
+    row->addFromLibrary("v1");
+    row->addFromLibrary("v1");  // while one runs: ignored
+    EXPECT_EQ(adds, 1);
+    // The owner's lists change under the running add.
+    row->setLists({a}, {a, rowTemplate("b", "B", 1500, 1500)}, false);
+    EXPECT_TRUE(row->picker()->inDetail());
+    EXPECT_EQ(row->picker()->pickText(), QStringLiteral("Adding\u2026"));
+    gate.release();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(row->busy());
+    EXPECT_FALSE(row->pickerOpen());
+
+    row->chooseTemplate();
+    row->addFromLibrary("v2");
+    row.reset();   // mid-add
+    gate.release();  // resumes into a row that is gone: no crash, nothing written
+    QCoreApplication::processEvents();
+    EXPECT_EQ(adds, 2);
+}
+
 }  // namespace photo_layout_row_test
+
+#include "PhotoLayoutManagerRowModelTest.moc"
