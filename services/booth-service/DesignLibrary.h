@@ -15,4 +15,8 @@ namespace DesignLibrary {
 // overlay type given ("" for a photo frame), or none for an unknown variant.
 std::optional<QJsonObject> overlayCopy(const ContentStore& content, const QString& variantId, const QString& overlayType);
 
+// The account print template made from one layout-library variant (named
+// after its design), or none for an unknown variant.
+std::optional<QJsonObject> layoutCopy(const ContentStore& content, const QString& variantId);
+
 }  // namespace DesignLibrary

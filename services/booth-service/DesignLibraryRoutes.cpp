@@ -35,10 +35,28 @@ QJsonObject libraryAnswer(const ContentStore& content, const QString& kind, cons
     return {{listKey, designs}, {QStringLiteral("categories"), QJsonArray::fromStringList(categories)}};
 }
 
-QJsonObject variant(const QString& id, const QString& label, int width, int height, const QString& imageUrl, int photos = 0) {
+// `photos` slots in one column, or in each half of a strip page.
+QJsonArray photoSlots(int width, int height, int photos, bool strip) {
+    QJsonArray slots_;
+    const int columns = strip ? 2 : 1;
+    const double column = double(width) / columns;
+    for (int c = 0; c < columns; ++c)
+        for (int i = 0; i < photos; ++i)
+            slots_.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("slot%1_%2").arg(c).arg(i)},
+                                      {QStringLiteral("kind"), QStringLiteral("photoSlot")},
+                                      {QStringLiteral("x"), c * column + column * 0.08},
+                                      {QStringLiteral("y"), height * 0.05 + i * (height * 0.78 / photos)},
+                                      {QStringLiteral("w"), column * 0.84},
+                                      {QStringLiteral("h"), height * 0.78 / photos - height * 0.03},
+                                      {QStringLiteral("slotIndex"), i}});
+    return slots_;
+}
+
+QJsonObject variant(const QString& id, const QString& label, int width, int height, const QString& imageUrl, int photos = 0,
+                    bool strip = false) {
     QJsonObject v{{QStringLiteral("id"), id},          {QStringLiteral("label"), label},
                   {QStringLiteral("width"), width},    {QStringLiteral("height"), height},
-                  {QStringLiteral("elements"), QJsonArray()}};
+                  {QStringLiteral("elements"), imageUrl.isEmpty() ? photoSlots(width, height, photos, strip) : QJsonArray()}};
     if (!imageUrl.isEmpty()) v.insert(QStringLiteral("backgroundImageUrl"), imageUrl);
     if (photos > 0) v.insert(QStringLiteral("photos"), photos);
     return v;
@@ -57,28 +75,58 @@ QJsonObject design(const QString& id, const QString& name, const QString& catego
 void seedLibraries(ServiceContext& context, ContentStore& content) {
     const std::optional<Store::Account> demo = context.store.accountByEmail(Demo::email);
     if (!demo || content.count(overlayKind, {}) > 0) return;
-    const QString frame = DemoMedia::addresses(context, demo->id).value(QStringLiteral("png"));
+    const QHash<QString, QString> media = DemoMedia::addresses(context, demo->id);
+    const QString frame = media.value(QStringLiteral("png"));
+    const QString movie = media.value(QString::fromLatin1(DemoMedia::overlayMovieKey));
+    // See-through frames drawn from their background picture.
+    const auto seeThrough = [&frame](const QString& id, const QString& label, int w, int h) {
+        QJsonObject v = variant(id, label, w, h, frame);
+        v.insert(QStringLiteral("backgroundColor"), QStringLiteral("transparent"));
+        return v;
+    };
+    // A 360 still: the picture is its one image element (URL-only rows take it).
+    const auto still = [&frame, &seeThrough](const QString& id, const QString& label, int w, int h) {
+        QJsonObject v = seeThrough(id, label, w, h);
+        v.insert(QStringLiteral("elements"),
+                 QJsonArray{QJsonObject{{QStringLiteral("id"), id + QStringLiteral("_image")},
+                                        {QStringLiteral("kind"), QStringLiteral("image")},
+                                        {QStringLiteral("x"), 0},
+                                        {QStringLiteral("y"), 0},
+                                        {QStringLiteral("w"), w},
+                                        {QStringLiteral("h"), h},
+                                        {QStringLiteral("src"), frame}}});
+        return v;
+    };
+    // A 360 animated design: a see-through PNG-in-MOV loop.
+    const auto animated = [&movie, &seeThrough](const QString& id, const QString& label, int w, int h) {
+        QJsonObject v = seeThrough(id, label, w, h);
+        v.insert(QStringLiteral("movUrl"), movie);
+        return v;
+    };
     const QJsonObject overlays[] = {
         design(QStringLiteral("ovl_gold_frame"), QStringLiteral("Gold Frame"), QStringLiteral("Wedding"),
-               {variant(QStringLiteral("ovl_gold_portrait"), QStringLiteral("Portrait"), 1200, 1800, frame),
-                variant(QStringLiteral("ovl_gold_square"), QStringLiteral("Square"), 1500, 1500, frame)}),
+               {seeThrough(QStringLiteral("ovl_gold_portrait"), QStringLiteral("Portrait"), 1080, 1920),
+                seeThrough(QStringLiteral("ovl_gold_landscape"), QStringLiteral("Landscape"), 1920, 1080),
+                seeThrough(QStringLiteral("ovl_gold_square"), QStringLiteral("Square"), 1080, 1080)}),
         design(QStringLiteral("ovl_party_border"), QStringLiteral("Party Border"), QStringLiteral("Party"),
-               {variant(QStringLiteral("ovl_party_portrait"), QStringLiteral("Portrait"), 1200, 1800, frame)}),
+               {seeThrough(QStringLiteral("ovl_party_portrait"), QStringLiteral("Portrait"), 1080, 1920),
+                seeThrough(QStringLiteral("ovl_party_landscape"), QStringLiteral("Landscape"), 1920, 1080)}),
         design(QStringLiteral("ovl_spin_banner"), QStringLiteral("Spin Banner"), QStringLiteral("Party"),
-               {variant(QStringLiteral("ovl_spin_portrait"), QStringLiteral("Portrait"), 1080, 1920, frame)},
+               {still(QStringLiteral("ovl_spin_portrait"), QStringLiteral("Portrait"), 1080, 1920),
+                still(QStringLiteral("ovl_spin_square"), QStringLiteral("Square"), 1080, 1080)},
                QStringLiteral("360")),
         design(QStringLiteral("ovl_spin_sparkle"), QStringLiteral("Sparkle Loop"), {},
-               {variant(QStringLiteral("ovl_sparkle_portrait"), QStringLiteral("Portrait"), 1080, 1920, frame)},
+               {animated(QStringLiteral("ovl_sparkle_portrait"), QStringLiteral("Portrait"), 1080, 1920)},
                QStringLiteral("360-animated")),
     };
     for (const QJsonObject& d : overlays) content.put(overlayKind, {}, d);
     const QJsonObject layouts[] = {
-        design(QStringLiteral("lay_single"), QStringLiteral("Single"), QStringLiteral("Classic"),
-               {variant(QStringLiteral("lay_single_portrait"), QStringLiteral("4x6"), 1200, 1800, {}, 1),
-                variant(QStringLiteral("lay_single_square"), QStringLiteral("Square"), 1500, 1500, {}, 1)}),
-        design(QStringLiteral("lay_strip"), QStringLiteral("Strip"), QStringLiteral("Classic"),
-               {variant(QStringLiteral("lay_strip_2x6"), QStringLiteral("2x6"), 600, 1800, {}, 3)}),
-        design(QStringLiteral("lay_grid"), QStringLiteral("Grid"), QStringLiteral("Modern"),
+        design(QStringLiteral("lay_basic"), QStringLiteral("Basic"), QStringLiteral("Classic"),
+               {variant(QStringLiteral("lay_basic_portrait"), QStringLiteral("4x6"), 1200, 1800, {}, 1),
+                variant(QStringLiteral("lay_basic_square"), QStringLiteral("Square"), 1500, 1500, {}, 1)}),
+        design(QStringLiteral("lay_classic_strip"), QStringLiteral("Classic 2x6"), QStringLiteral("Classic"),
+               {variant(QStringLiteral("lay_classic_2x6"), QStringLiteral("Classic 2x6"), 1200, 1800, {}, 3, true)}),
+        design(QStringLiteral("lay_grid"), QStringLiteral("Square grid"), QStringLiteral("Modern"),
                {variant(QStringLiteral("lay_grid_square"), QStringLiteral("Square"), 1800, 1800, {}, 4)}),
     };
     for (const QJsonObject& d : layouts) content.put(layoutKind, {}, d);
@@ -124,12 +172,29 @@ std::optional<QJsonObject> DesignLibrary::overlayCopy(const ContentStore& conten
                               {QStringLiteral("name"), design.value(QStringLiteral("name")).toString()},
                               {QStringLiteral("width"), v.value(QStringLiteral("width"))},
                               {QStringLiteral("height"), v.value(QStringLiteral("height"))},
-                              {QStringLiteral("backgroundColor"), QStringLiteral("#FFFFFF")},
+                              {QStringLiteral("backgroundColor"),
+                               v.value(QStringLiteral("backgroundColor")).toString(QStringLiteral("#FFFFFF"))},
                               {QStringLiteral("elements"), v.value(QStringLiteral("elements")).toArray()}};
             if (v.value(QStringLiteral("backgroundImageUrl")).isString())
                 templ.insert(QStringLiteral("backgroundImageUrl"), v.value(QStringLiteral("backgroundImageUrl")));
             if (!overlayType.isEmpty()) templ.insert(QStringLiteral("overlayType"), overlayType);
             return templ;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> DesignLibrary::layoutCopy(const ContentStore& content, const QString& variantId) {
+    for (const QJsonObject& design : content.documents(DesignLibraryRoutesDetail::layoutKind, {})) {
+        for (const QJsonValue& value : design.value(QStringLiteral("variants")).toArray()) {
+            const QJsonObject v = value.toObject();
+            if (v.value(QStringLiteral("id")).toString() != variantId) continue;
+            return QJsonObject{{QStringLiteral("id"), QStringLiteral("tpl_") + QUuid::createUuid().toString(QUuid::Id128).left(12)},
+                               {QStringLiteral("name"), design.value(QStringLiteral("name")).toString()},
+                               {QStringLiteral("width"), v.value(QStringLiteral("width"))},
+                               {QStringLiteral("height"), v.value(QStringLiteral("height"))},
+                               {QStringLiteral("backgroundColor"), QStringLiteral("#FFFFFF")},
+                               {QStringLiteral("elements"), v.value(QStringLiteral("elements")).toArray()}};
         }
     }
     return std::nullopt;

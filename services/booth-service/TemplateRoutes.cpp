@@ -248,8 +248,11 @@ const RouteFamily templateRoutes([](Router& router, ServiceContext& context) {
     router.add(QStringLiteral("POST"), Router::api(QStringLiteral("device/templates/library/:id/use")), Access::Device,
                [&content](const Request& request) {
                    const std::optional<QJsonObject> source = content.document(libraryKind, {}, request.parameter("id"));
-                   if (!source) throw HttpError(404, QStringLiteral("Template not found."), QStringLiteral("not_found"));
-                   const QJsonObject copy = accountCopy(*source);
+                   // A variant of the photo-layout library is used the same way.
+                   const std::optional<QJsonObject> layout =
+                       source ? std::nullopt : DesignLibrary::layoutCopy(content, request.parameter("id"));
+                   if (!source && !layout) throw HttpError(404, QStringLiteral("Template not found."), QStringLiteral("not_found"));
+                   const QJsonObject copy = source ? accountCopy(*source) : *layout;
                    content.put(templateKind, request.session().accountId, copy);
                    return templateAnswer(copy);
                });

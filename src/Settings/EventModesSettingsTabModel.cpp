@@ -34,6 +34,7 @@ EventModesSettingsTabModel::EventModesSettingsTabModel(QObject* parent) : QObjec
     actions.onAddFromLibrary = [this](QString variantId) { return addFromLibrary(std::move(variantId)); };
     actions.onEdit = [this](const RemoteTemplate& templ) { macEditHandler(templ); };
     actions.onCreateNew = [this] { macCreateHandler(); };
+    actions.contentStore = [this] { return &contentStore(); };
     m_layoutRow = new PhotoLayoutManagerRowModel(std::move(actions), this);
     makeMediaRows();
 }

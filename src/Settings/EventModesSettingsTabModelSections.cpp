@@ -198,6 +198,13 @@ OverlayManagerRowModel* EventModesSettingsTabModel::modeOverlayManager(const QSt
     setup.frameId = now.*fields->frame;
     setup.url = now.*fields->url;
     setup.hint = overlayHint(now.*fields->sizePreset);
+    OverlayManagerRowModel::useStores(
+        setup,
+        [this]() -> EventStore* {
+            SettingsTabController* tab = controller();
+            return tab ? tab->store() : nullptr;
+        },
+        [this] { return &contentStore(); });
     setup.upload = [this](UploadBody data, QString mimeType, std::optional<QString> fileName) {
         return uploadOverlay(std::move(data), std::move(mimeType), std::move(fileName));
     };

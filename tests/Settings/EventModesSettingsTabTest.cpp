@@ -521,3 +521,52 @@ TEST_F(ModesTabTest, PhotoRowTextsFollowTheBoothTypeAndTheBody) {
 }
 
 #include "EventModesSettingsTabTest.moc"
+
+TEST_F(ModesTabTest, ALayoutFromTheLibraryIsCopiedOnceAssignedAndSaved) {
+    EventModesSettingsTabModel* tab = openLoaded("demo-ipad", "iPad");
+    awaitTask(tab->loadTemplatesAndWait());
+    PhotoLayoutManagerRowModel* row = tab->layoutManagerRow();
+    row->chooseTemplate();
+    ASSERT_TRUE(row->pickerOpen());
+    awaitTask(row->picker()->appearAndLoad());
+    const int libraryLoads = service->countRequests("GET", "/api/v1/device/layout-library");
+    EXPECT_EQ(libraryLoads, 1);
+    EXPECT_FALSE(row->picker()->failed());
+    // Two picks in one turn: one copy.
+    row->picker()->setCategory(QStringLiteral("Classic"));
+    ASSERT_GE(row->picker()->shownModel()->rowCount(), 2);
+    row->picker()->open(1);  // "Classic 2x6"
+    EXPECT_EQ(row->picker()->sizeLine(), QStringLiteral("600 \u00D7 1800 px (one strip, printed twice on a 4\u00D76)"));
+    const QStringList before = tab->body().templateIds;
+    row->picker()->pick();
+    row->picker()->pick();
+    row->addFromLibrary(QStringLiteral("lay_classic_2x6"));
+    EXPECT_TRUE(row->busy());
+    ASSERT_TRUE(waitUntil([row] { return !row->busy(); }));
+    EXPECT_EQ(service->countRequests("POST", "/api/v1/device/templates/library/lay_classic_2x6/use"), 1);
+    EXPECT_FALSE(row->pickerOpen());
+    const QStringList after = tab->body().templateIds;
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.mid(0, before.size()), before);
+    EXPECT_EQ(tab->templates().first().id, after.last());
+    EXPECT_TRUE(settlesAt("demo-ipad", 2));
+    QStringList stored;
+    for (const QJsonValue& t : serviceEvent("demo-ipad").value("templates").toArray()) stored << t.toObject().value("id").toString();
+    EXPECT_TRUE(stored.contains(after.last()));
+    // The copy is now among the assigned ids: the picker says so.
+    row->picker()->open(1);
+    EXPECT_EQ(row->picker()->pickText(), QStringLiteral("Select layout"));  // a library variant id, not the copy's
+    EXPECT_EQ(row->shownCards().last().id, after.last());
+
+    // A variant the service does not know: the sentence, the sheet stays.
+    row->chooseTemplate();
+    awaitTask(row->addFromLibraryAndWait(QStringLiteral("no-such-layout")));
+    EXPECT_EQ(row->errorText(), QStringLiteral("Couldn't add this layout. Try again."));
+    EXPECT_EQ(row->picker()->errorText(), row->errorText());
+    EXPECT_TRUE(row->pickerOpen());
+    row->picker()->close();
+    EXPECT_FALSE(row->pickerOpen());
+    EXPECT_TRUE(row->hasError());  // stays under the menu after the sheet closed
+    row->chooseTemplate();
+    EXPECT_FALSE(row->hasError());
+}

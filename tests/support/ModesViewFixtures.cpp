@@ -1,6 +1,7 @@
 #include "ModesViewFixtures.h"
 
 #include "Fixtures.h"
+#include "LibraryPickerFixtures.h"
 #include "ViewFixtures.h"
 #include "WaitUntil.h"
 
@@ -31,8 +32,12 @@ bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, 
     if (!waitUntil([tab] { return !tab->loading(); }, 5000)) return false;
     tab->setError(std::nullopt);
 
-    const RemoteEvent remote = RemoteEvent::fromJson(Fixtures::eventDocument());
-    form->setLoadedValue(ModesSettingsUpdate::fromRemote(remote));
+    RemoteEvent remote = RemoteEvent::fromJson(Fixtures::eventDocument());
+    // The template cards draw their pictures: served here, not fetched from outside.
+    LibraryPickerFixtures::serveTemplatePictures(f, editor, remote.templates);
+    ModesSettingsUpdate loaded = ModesSettingsUpdate::fromRemote(remote);
+    LibraryPickerFixtures::serveTemplatePictures(f, editor, loaded.selectedTemplates);
+    form->setLoadedValue(loaded);
     tab->setAiCaptureExpanded(!remote.aiPrompts.isEmpty());
     for (auto it = edits.begin(); it != edits.end(); ++it) tab->setField(it.key(), it.value());
 

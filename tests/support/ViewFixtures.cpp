@@ -15,6 +15,7 @@
 #include "DevicePreviewViewFixtures.h"
 #include "PrintingViewFixtures.h"
 #include "DesignPictureFixtures.h"
+#include "LibraryPickerFixtures.h"
 
 #include "BoothViewModelTestAccess.h"
 #include "LoginViewFixtures.h"
@@ -1988,6 +1989,35 @@ const QList<Entry>& entries() {
          DesignPictureFixtures::shapedOverlayPreview, true},
         {"animated-overlay-preview", "AnimatedOverlayPreview", "a portrait looping overlay over the demo photo",
          DesignPictureFixtures::animatedOverlayPreview, true},
+        // The library pickers.
+#define VQ_PICKER_SCENE VQ_FIXTURES_DIR "/scenes/LibraryPickerScene.qml"
+        {"library-picker-overlays", VQ_PICKER_SCENE, "the overlay picker: own frame, library frames, chips",
+         LibraryPickerFixtures::pickerOverlays},
+        {"library-picker-overlay-detail", VQ_PICKER_SCENE, "a frame's square variant where the booth needs 1080x1920",
+         LibraryPickerFixtures::pickerOverlayDetail},
+        {"library-picker-layouts", VQ_PICKER_SCENE, "the layout picker: own families and the layout library",
+         LibraryPickerFixtures::pickerLayouts},
+        {"library-picker-attract", VQ_PICKER_SCENE, "the attract picker: albums with posters and play buttons",
+         LibraryPickerFixtures::pickerAttract},
+        {"library-picker-error", VQ_PICKER_SCENE, "the overlay picker after its library failed to load",
+         LibraryPickerFixtures::pickerError},
+#undef VQ_PICKER_SCENE
+        {"pill-menu-open", VQ_FIXTURES_DIR "/scenes/PillMenuOpen.qml", "an open pill menu over a form, and a busy disabled one",
+         LibraryPickerFixtures::pillMenuOpen},
+        {"overlay-row-empty", "OverlayManagerRow", "the GIF overlay row with nothing chosen",
+         LibraryPickerFixtures::overlayRowEmpty, true},
+        {"overlay-row-blocked", "OverlayManagerRow", "the 360 still overlay row blocked by the animated one",
+         LibraryPickerFixtures::overlayRowBlocked},
+        {"overlay-row-frame", "OverlayManagerRow", "the GIF overlay row holding one of the account's frames",
+         LibraryPickerFixtures::overlayRowFrame},
+        {"overlay-row-still-url", "OverlayManagerRow", "the 360 still overlay row holding an image address",
+         LibraryPickerFixtures::overlayRowStillUrl},
+        {"overlay-row-animated-url", "OverlayManagerRow", "the 360 animated overlay row holding a looping movie",
+         LibraryPickerFixtures::overlayRowAnimatedUrl},
+        {"layout-row-empty", "PhotoLayoutManagerRow", "the photo layout row with nothing assigned",
+         LibraryPickerFixtures::layoutRowEmpty},
+        {"layout-row-three", "PhotoLayoutManagerRow", "three layout cards (one a strip) and an assigned overlay",
+         LibraryPickerFixtures::layoutRowThree, true},
         // The sharing station's screens.
         {"station-code-entry-error", "StationCodeEntryView", "the code entry after a code too short",
          StationViewFixtures::codeEntryError, true},

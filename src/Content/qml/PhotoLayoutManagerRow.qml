@@ -1,111 +1,45 @@
-// The delegates use the file's inline LinkText; Qt 6.4 runs such instances
-// as unbound components, so the lint of the row's id from them is off.
+// The cards are the strip's delegates; Qt 6.4 runs them as unbound
+// components, so the lint of their accesses to the row is off.
 // qmllint disable unqualified
 import QtQuick
 import Vorquillane
 
-// The photo-layout row: the chosen print templates as cards with "Edit" and
-// "Remove", an empty line while there are none, and the picker of the
-// account's own templates ("Add layout") with "Create new". Every action is
-// the row model's; the screen that owns the model writes the choice.
+// PhotoLayoutManagerRow: the event's photo layouts. The "New layout" pill
+// menu ("Choose a template" opens the layout picker sheet; "Create a new
+// template" when the screen offers it), the row's error line, then the
+// dashed "No layouts added yet" box or a strip of cards (174 × 224 on
+// "#F5F5F5" with the layout's thumbnail, the edit and remove buttons, the
+// name on up to two lines and "<w>×<h> · <n> photos"), and the hint once
+// two or more layouts show. The row model decides; the screen that owns it
+// writes the choice.
 Column {
     id: row
+    objectName: "photoLayoutManagerRow"
     property PhotoLayoutManagerRowModel model
+    readonly property bool menuOpen: menu.open
     width: parent ? parent.width : 0
     spacing: 12
+    z: menu.open ? 1 : 0
 
-    Text {
-        objectName: "layoutEmptyText"
-        visible: row.model !== null && row.model.isEmpty
-        width: row.width
-        text: qsTr("No layouts chosen yet.")
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: Fonts.brand(13, Font.Medium)
-        color: EventUI.mute
+    PillMenuItem {
+        id: createItem
+        label: qsTr("Create a new template")
+        systemImage: "square.and.pencil"
+        onTriggered: row.model.createNew()
+    }
+    PillMenuItem {
+        id: chooseItem
+        label: qsTr("Choose a template")
+        systemImage: "square.grid.2x2"
+        onTriggered: row.model.chooseTemplate()
     }
 
-    Flow {
-        objectName: "layoutCards"
-        width: row.width
-        spacing: 12
-        Repeater {
-            model: row.model ? row.model.cards : []
-            delegate: Rectangle {
-                id: card
-                required property var modelData
-                objectName: "layoutCard_" + card.modelData.id
-                width: 150
-                height: 96
-                radius: 14
-                color: "white"
-                border.width: 1
-                border.color: EventUI.line
-                Column {
-                    anchors.fill: parent
-                    anchors.margins: 12
-                    spacing: 4
-                    Text {
-                        width: parent.width
-                        text: card.modelData.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font: Fonts.brand(13, Font.DemiBold)
-                        color: EventUI.ink
-                    }
-                    Text {
-                        text: card.modelData.width + " \u00D7 " + card.modelData.height
-                        textFormat: Text.PlainText
-                        font: Fonts.brand(12, Font.Medium)
-                        color: EventUI.mute
-                    }
-                    Row {
-                        spacing: 12
-                        topPadding: 8
-                        LinkText {
-                            visible: row.model !== null && row.model.canEdit
-                            text: qsTr("Edit")
-                            onActivated: row.model.edit(card.modelData.id)
-                        }
-                        LinkText {
-                            text: qsTr("Remove")
-                            onActivated: row.model.remove(card.modelData.id)
-                        }
-                    }
-                }
-            }
-        }
-    }
-
-    Row {
-        spacing: 10
-        SettingsOutlineButton {
-            objectName: "addLayoutButton"
-            title: row.model !== null && row.model.pickerOpen ? qsTr("Close") : qsTr("Add layout")
-            enabled: row.model !== null && !row.model.busy
-            onClicked: row.model.pickerOpen = !row.model.pickerOpen
-        }
-        SettingsOutlineButton {
-            objectName: "createLayoutButton"
-            visible: row.model !== null && row.model.canCreate
-            title: qsTr("Create new")
-            onClicked: row.model.createNew()
-        }
-    }
-
-    Column {
-        objectName: "layoutPicker"
-        visible: row.model !== null && row.model.pickerOpen
-        width: row.width
-        spacing: 6
-        Repeater {
-            model: row.model ? row.model.ownChoices : []
-            delegate: LinkText {
-                required property var modelData
-                text: modelData.name
-                onActivated: row.model.pickOwn(modelData.id)
-            }
-        }
+    PillMenu {
+        id: menu
+        objectName: "layoutMenu"
+        title: qsTr("New layout")
+        icon: "plus.circle"
+        items: row.model !== null && row.model.canCreate ? [chooseItem, createItem] : [chooseItem]
     }
 
     Text {
@@ -115,18 +49,122 @@ Column {
         text: row.model ? row.model.error : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font: Fonts.brand(12.5, Font.Medium)
+        font: Fonts.brand(12.5, Font.DemiBold)
         color: Vorquil.red
     }
 
-    component LinkText: Text {
-        id: link
-        signal activated()
-        textFormat: Text.PlainText
-        font: Fonts.brand(12.5, Font.Bold)
-        color: EventUI.ink
-        TapHandler {
-            onTapped: link.activated()
+    LibraryRowEmptyBox {
+        objectName: "layoutEmptyBox"
+        visible: row.model === null || row.model.isEmpty
+        width: row.width
+        text: qsTr("No layouts added yet")
+    }
+
+    ListView {
+        id: strip
+        objectName: "layoutCards"
+        visible: row.model !== null && !row.model.isEmpty
+        width: row.width
+        height: visible ? 224 + 16 + 4 + 34 + 4 + 16 + 4 : 0
+        orientation: ListView.Horizontal
+        spacing: 12
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        topMargin: 2
+        bottomMargin: 2
+        model: row.model ? row.model.cards : null
+        delegate: Column {
+            id: card
+            required property string templateId
+            required property string name
+            required property var templateValue
+            required property bool strip
+            required property string caption
+            objectName: "layoutCard"
+            width: 190
+            spacing: 4
+
+            Rectangle {
+                objectName: "layoutCardBox"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 174 + 16
+                height: 224 + 16
+                radius: 16
+                color: "transparent"
+                border.width: 2
+                border.color: EventUI.ink
+                Rectangle {
+                    objectName: "layoutCardThumb"
+                    x: 8
+                    y: 8
+                    width: 174
+                    height: 224
+                    radius: 10
+                    color: "#F5F5F5"
+                    clip: true
+                    LibraryThumb {
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        templateValue: card.templateValue
+                        strip: card.strip
+                    }
+                    Row {
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 8
+                        spacing: 6
+                        LibraryRowCardButton {
+                            objectName: "layoutEdit"
+                            visible: row.model !== null && row.model.canEdit
+                            symbol: "pencil"
+                            tooltip: qsTr("Edit in the template editor")
+                            onClicked: row.model.edit(card.templateId)
+                        }
+                        LibraryRowCardButton {
+                            objectName: "layoutRemove"
+                            symbol: "trash"
+                            tooltip: qsTr("Remove layout")
+                            onClicked: row.model.remove(card.templateId)
+                        }
+                    }
+                }
+            }
+            Text {
+                objectName: "layoutCardName"
+                width: 190
+                horizontalAlignment: Text.AlignHCenter
+                text: card.name
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font: Fonts.brand(12, Font.DemiBold)
+                color: EventUI.ink
+            }
+            Text {
+                objectName: "layoutCardCaption"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: card.caption
+                textFormat: Text.PlainText
+                font: Fonts.brand(10.5, Font.Normal)
+                color: EventUI.mute
+            }
         }
+    }
+
+    Text {
+        objectName: "layoutHint"
+        visible: row.model !== null && row.model.showsHint
+        width: row.width
+        text: row.model ? row.model.hint : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Fonts.brand(13, Font.Medium)
+        color: EventUI.mute
+    }
+
+    LibraryPickerSheet {
+        model: row.model ? row.model.picker : null
+        visible: row.model !== null && row.model.pickerOpen
     }
 }

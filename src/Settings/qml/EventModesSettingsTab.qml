@@ -235,6 +235,8 @@ SettingsTabBody {
             Column {
                 objectName: "photoTemplatesBlock"
                 width: parent.width
+                // Its menu's card hangs over the blocks below.
+                z: photoLayoutRow.menuOpen ? 1 : 0
                 spacing: 14
                 Component.onCompleted: tab.tabModel.loadTemplates()
                 SettingsSectionHeader {
@@ -242,6 +244,7 @@ SettingsTabBody {
                     hint: tab.tabModel.templatesHint
                 }
                 PhotoLayoutManagerRow {
+                    id: photoLayoutRow
                     objectName: "photoLayoutRow"
                     model: tab.tabModel.layoutManagerRow
                 }
