@@ -30,6 +30,15 @@ EventInterfaceSettingsTabModel::EventInterfaceSettingsTabModel(QObject* parent) 
     m_virtualStartButton = makeActions(&B::virtualStartButtonImageUrl, QStringLiteral("virtualStartButtonImageUrl"), false, false);
     m_vaStartScreen = makeActions(&B::vaStartScreenUrl, QStringLiteral("vaStartScreenUrl"), false, false);
     m_attractMenuOpen = menuStartsOpen(QCoreApplication::arguments());
+    LibraryPickerSheetModel::Setup picker;
+    picker.kind = LibraryPickerKind::attract;
+    picker.loadLibrary = [this] { return attractLibraryForPicker(); };
+    picker.onPickLibrary = [this](const LibraryPickerVariant& variant) { pickAttractEntrySoon(false, variant.id); };
+    picker.onPickOwn = [this](const QString& screenId) { pickAttractEntrySoon(true, screenId); };
+    picker.onClose = [this] { closeAttractPicker(); };
+    m_attractPicker = new LibraryPickerSheetModel(std::move(picker), this);
+    connect(this, &EventInterfaceSettingsTabModel::attractChanged, this, &EventInterfaceSettingsTabModel::syncAttractPicker);
+    connect(this, &EventInterfaceSettingsTabModel::formChanged, this, &EventInterfaceSettingsTabModel::syncAttractPicker);
     for (const QString& slot : vaSlots()) m_vaClipLists.insert(slot, new VaClipIdListModel(this));
 }
 

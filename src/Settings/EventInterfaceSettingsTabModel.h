@@ -2,6 +2,7 @@
 
 #include "Core/UploadBody.h"
 #include "Content/LibraryPickerEntry.h"
+#include "Content/LibraryPickerSheetModel.h"
 #include "Model/CaptureMode.h"
 #include "Model/InterfaceSettingsUpdate.h"
 #include "Model/RemoteAttractScreen.h"
@@ -159,13 +160,12 @@ class EventInterfaceSettingsTabModel : public QObject {
     // (each a map of id, title, subtitle, mine, variantId, label), the
     // library's categories and its failure text.
     Q_PROPERTY(QString attractChooserOrientation READ attractChooserOrientation NOTIFY formChanged)
-    Q_PROPERTY(QVariantList attractChooserEntries READ attractChooserEntries NOTIFY attractChanged)
     Q_PROPERTY(QStringList attractLibraryCategories READ attractLibraryCategories NOTIFY attractChanged)
     Q_PROPERTY(QString attractLibraryError READ attractLibraryError NOTIFY attractChanged)
     Q_PROPERTY(bool attractLibraryLoading READ attractLibraryLoading NOTIFY attractChanged)
-    // The chooser's one status line: adding, the section's error, loading,
-    // or the library's failure ("" for none).
-    Q_PROPERTY(QString attractChooserStatus READ attractChooserStatus NOTIFY attractChanged)
+    // The chooser sheet: the own screens of the chooser's orientation, then
+    // the library's designs.
+    Q_PROPERTY(LibraryPickerSheetModel* attractPicker READ attractPicker CONSTANT)
 
     // Digital host.
     Q_PROPERTY(bool digitalHostEnabled READ digitalHostEnabled NOTIFY formChanged)
@@ -376,11 +376,11 @@ public:
     QUrl selectedAttractImageUrl() const;
     bool selectedAttractShowsVideo() const { return !selectedAttractVideoUrl().isEmpty(); }
     bool selectedAttractShowsImage() const { return !selectedAttractImageUrl().isEmpty(); }
-    QVariantList attractChooserEntries() const;
+    const QList<LibraryPickerEntry>& attractLibraryEntries() const { return m_libraryEntries; }
     QStringList attractLibraryCategories() const { return m_libraryCategories; }
     QString attractLibraryError() const { return m_libraryError; }
     bool attractLibraryLoading() const { return m_libraryLoading; }
-    QString attractChooserStatus() const;
+    LibraryPickerSheetModel* attractPicker() const { return m_attractPicker; }
 
     // The store the attract calls go through (ContentStore::shared() by default).
     void setContentStore(ContentStore* store) { m_contentStore = store; }
@@ -404,9 +404,9 @@ public:
     Q_INVOKABLE void pickOwnAttract(const QString& screenId);
     QCoro::Task<void> adoptAttractVariant(QString variantId);
     Q_INVOKABLE void pickAttractVariant(const QString& variantId);
-    // A chooser row's pick, once its click has ended (the pick rebuilds the
-    // rows): an own screen when `mine`, else a library variant.
-    Q_INVOKABLE void pickAttractEntrySoon(bool mine, const QString& id);
+    // A chooser's pick, once its click has ended (the pick rebuilds the
+    // chooser): an own screen when `mine`, else a library variant.
+    void pickAttractEntrySoon(bool mine, const QString& id);
     // Creates a screen from a picture or video file and assigns it.
     QCoro::Task<void> uploadAttractDesign(QUrl file);
     Q_INVOKABLE void startUploadingAttractDesign(const QUrl& file);
@@ -476,6 +476,10 @@ private:
     ContentStore& contentStore() const;
     void setAttractError(std::optional<QString> error);
     void setAttractFlag(bool& flag, bool on);
+    // The chooser sheet's library load, and its own list, busy state and
+    // error kept in step with the section.
+    QCoro::Task<LibraryPickerLibrary> attractLibraryForPicker();
+    void syncAttractPicker();
     // The slot's list and random flag in the body; null for an unknown slot.
     static QList<RemoteVaClip>* clipsOf(InterfaceSettingsUpdate& body, const QString& slot);
     static bool* randomizeOf(InterfaceSettingsUpdate& body, const QString& slot);
@@ -499,6 +503,7 @@ private:
     ContentStore* m_contentStore = nullptr;
     QList<RemoteAttractScreen> m_attractScreens;
     QList<LibraryPickerEntry> m_libraryEntries;
+    LibraryPickerSheetModel* m_attractPicker = nullptr;
     QStringList m_libraryCategories;
     QString m_libraryError;
     bool m_libraryLoading = false;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -101,9 +102,9 @@ void EventInterfaceSettingsTabModel::openAttractPicker() {
     m_attractMenuOpen = false;
     m_attractPickerOpen = true;
     Q_EMIT attractChanged();
-    // The chooser loads the own list and its library as it shows.
+    // The chooser loads the own list as it opens; its sheet loads the
+    // library as it shows.
     startLoadingAttractScreens();
-    startLoadingAttractLibrary();
 }
 
 void EventInterfaceSettingsTabModel::closeAttractPicker() { setAttractFlag(m_attractPickerOpen, false); }
@@ -166,27 +167,10 @@ QList<LibraryPickerEntry> EventInterfaceSettingsTabModel::ownAttractEntries(cons
     return entries;
 }
 
-QVariantList EventInterfaceSettingsTabModel::attractChooserEntries() const {
-    QVariantList rows;
-    auto add = [&rows](const LibraryPickerEntry& entry) {
-        for (const LibraryPickerVariant& variant : entry.variants)
-            rows.append(QVariantMap{{QStringLiteral("id"), entry.id + QLatin1Char('/') + variant.id},
-                                    {QStringLiteral("title"), entry.title},
-                                    {QStringLiteral("subtitle"), entry.subtitle},
-                                    {QStringLiteral("label"), variant.label},
-                                    {QStringLiteral("mine"), entry.mine},
-                                    {QStringLiteral("variantId"), variant.id}});
-    };
-    for (const LibraryPickerEntry& entry : ownAttractEntries()) add(entry);
-    for (const LibraryPickerEntry& entry : m_libraryEntries) add(entry);
-    return rows;
-}
-
-QString EventInterfaceSettingsTabModel::attractChooserStatus() const {
-    if (m_attractBusy) return tr("Adding…");
-    if (m_attractError) return *m_attractError;
-    if (m_libraryLoading) return tr("Loading…");
-    return m_libraryError;
+void EventInterfaceSettingsTabModel::syncAttractPicker() {
+    m_attractPicker->setOwn(ownAttractEntries());
+    m_attractPicker->setBusy(m_attractBusy);
+    m_attractPicker->setErrorText(m_attractError);
 }
 
 // The design file's type and name.
@@ -297,6 +281,14 @@ QCoro::Task<void> EventInterfaceSettingsTabModel::loadAttractLibrary() {
 }
 
 void EventInterfaceSettingsTabModel::startLoadingAttractLibrary() { loadAttractLibrary(); }
+
+QCoro::Task<LibraryPickerLibrary> EventInterfaceSettingsTabModel::attractLibraryForPicker() {
+    QPointer<EventInterfaceSettingsTabModel> self(this);
+    co_await loadAttractLibrary();
+    if (!self) throw std::runtime_error("the attract section has gone");
+    if (!m_libraryError.isEmpty()) throw std::runtime_error(m_libraryError.toStdString());
+    co_return LibraryPickerLibrary{m_libraryEntries, m_libraryCategories};
+}
 
 void EventInterfaceSettingsTabModel::assignAttractScreen(const std::optional<RemoteAttractScreen>& screen) {
     SettingsTabController* tab = controller();

@@ -4,12 +4,14 @@
 // library adoption, design uploads streamed from real files, and the clip
 // slots with their uploads.
 
+#include "Fixtures.h"
 #include "ItemTree.h"
 #include "QmlViewLoader.h"
 #include "SettingsTabFixture.h"
 #include "TestMovies.h"
 
 #include "Content/LibraryPickerEntry.h"
+#include "Content/LibraryPickerShownModel.h"
 #include "Settings/EventInterfaceSettingsTabModel.h"
 #include "Settings/EventSettingsViewModel.h"
 #include "Service/ContentStore.h"
@@ -46,16 +48,6 @@ QStringList idsOf(const QList<RemoteAttractScreen>& screens) {
     QStringList ids;
     for (const RemoteAttractScreen& s : screens) ids.append(s.id);
     return ids;
-}
-
-QByteArray pngBytes() {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 class AttractSectionTest : public SettingsTabTest {
@@ -364,18 +356,22 @@ TEST_F(AttractSectionTest, AnAdoptedDesignComesFirstIsAssignedAndClosesTheChoose
     tab->setOrientation(QStringLiteral("portrait"));
     tab->chooseTemplate();
     EXPECT_TRUE(tab->attractPickerOpen());
-    ASSERT_TRUE(waitUntil([tab] { return !tab->attractLibraryLoading() && !tab->attractScreens().isEmpty(); }));
-    EXPECT_TRUE(tab->attractLibraryError().isEmpty()) << tab->attractLibraryError().toStdString();
+    // The sheet loads the library as it shows.
+    LibraryPickerSheetModel* picker = tab->attractPicker();
+    picker->appear();
+    ASSERT_TRUE(waitUntil([&] { return !picker->loading() && !tab->attractScreens().isEmpty(); }));
+    EXPECT_FALSE(picker->failed()) << tab->attractLibraryError().toStdString();
     bool listed = false;
-    for (const QVariant& row : tab->attractChooserEntries())
-        listed = listed || row.toMap().value("variantId").toString() == QLatin1String("var_confetti_portrait");
+    for (const LibraryPickerEntry& entry : tab->attractLibraryEntries())
+        for (const LibraryPickerVariant& variant : entry.variants)
+            listed = listed || variant.id == QLatin1String("var_confetti_portrait");
     EXPECT_TRUE(listed);
 
     // A design the library does not have: the sentence, the chooser stays.
     tab->pickAttractVariant(QStringLiteral("var_missing"));
     ASSERT_TRUE(waitUntil([tab] { return !tab->attractBusy(); }));
     EXPECT_EQ(tab->attractErrorText(), QStringLiteral("Couldn't add this attract screen. Try again."));
-    EXPECT_EQ(tab->attractChooserStatus(), tab->attractErrorText());
+    EXPECT_EQ(picker->errorText(), tab->attractErrorText());
     EXPECT_TRUE(tab->attractPickerOpen());
     EXPECT_FALSE(tab->hasSelectedAttract());
 
@@ -399,7 +395,7 @@ TEST_F(AttractSectionTest, UploadedDesignsTakeTheirCanvasTypeAndNameAndAreAssign
     {
         QFile file(png);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(pngBytes());
+        file.write(Fixtures::pngBytes(QSize(16, 16), Qt::blue));
     }
     const QString movie = files.filePath(QStringLiteral("Intro loop.mp4"));
     ASSERT_TRUE(TestMovies::make(movie, {.frames = 8, .size = {160, 120}}));
@@ -494,7 +490,7 @@ TEST_F(AttractSectionTest, WhileUploadingTheMenuSaysSoAndWillNotOpen) {
     {
         QFile file(png);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(pngBytes());
+        file.write(Fixtures::pngBytes(QSize(16, 16), Qt::blue));
     }
     EXPECT_EQ(tab->attractMenuTitle(), QStringLiteral("Add attract screen"));
     tab->setAttractMenuOpen(true);
@@ -605,15 +601,22 @@ TEST_F(AttractSectionTest, TheViewsPickFromTheChooserAndKeepClipCardsWhileOthers
     // The section loads the account's screens as it shows.
     ASSERT_TRUE(waitUntil([tab] { return !tab->attractScreens().isEmpty(); }));
     EXPECT_TRUE(loader.item(QStringLiteral("attractEmptyPlaceholder"))->isVisible());
-    QMetaObject::invokeMethod(loader.item(QStringLiteral("attractMenuButton")), "clicked");
-    ASSERT_TRUE(loader.item(QStringLiteral("attractMenuEntries"))->isVisible());
-    QMetaObject::invokeMethod(loader.item(QStringLiteral("attractMenuChoose")), "clicked");
-    EXPECT_TRUE(loader.item(QStringLiteral("attractChooser"))->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return !itemsNamed(root, QStringLiteral("attractChooserEntry")).isEmpty(); }));
-    // The own screens come first: the first row assigns the first of them.
-    QMetaObject::invokeMethod(itemsNamed(root, QStringLiteral("attractChooserEntry")).first(), "clicked");
+    // The menu's first row, then the sheet's first card (the own screens
+    // come first) and its pick.
+    QQuickItem* pill = loader.item(QStringLiteral("pillMenuClickArea"));
+    ASSERT_TRUE(pill);
+    QMetaObject::invokeMethod(pill, "action");
+    ASSERT_TRUE(tab->attractMenuOpen());
+    QList<QQuickItem*> rows = itemsNamed(root, QStringLiteral("pillMenuRow"));
+    ASSERT_EQ(rows.size(), 3);
+    QMetaObject::invokeMethod(rows.first(), "tap");
+    ASSERT_TRUE(waitUntil([tab] { return tab->attractPickerOpen(); }));
+    LibraryPickerSheetModel* picker = tab->attractPicker();
+    ASSERT_TRUE(waitUntil([&] { return !picker->loading() && picker->shownModel()->rowCount() > 0; }));
+    picker->open(0);
+    picker->pick();
     ASSERT_TRUE(waitUntil([tab] { return tab->hasSelectedAttract(); }));
-    EXPECT_FALSE(loader.item(QStringLiteral("attractChooser"))->isVisible());
+    EXPECT_FALSE(tab->attractPickerOpen());
     EXPECT_FALSE(loader.item(QStringLiteral("attractEmptyPlaceholder"))->isVisible());
     EXPECT_EQ(loader.item(QStringLiteral("attractCardName"))->property("text").toString(), tab->selectedAttractName());
     EXPECT_EQ(loader.item(QStringLiteral("attractCardFrame"))->width(), 190);

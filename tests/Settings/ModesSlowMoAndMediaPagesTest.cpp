@@ -5,6 +5,7 @@
 // request log, with media made here (MP4 through GStreamer, PNG through
 // QImage).
 
+#include "Fixtures.h"
 #include "SettingsTabFixture.h"
 #include "TestMovies.h"
 
@@ -50,16 +51,6 @@ QList<double> speedsOf(const ModesSettingsUpdate& body) {
     QList<double> speeds;
     for (const SlowMoTimelineClipEdit& s : body.slowMoTimelineClips) speeds << s.speed;
     return speeds;
-}
-
-QByteArray pngBytes() {
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(QColor(255, 0, 0, 128));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 }  // namespace slowmo_media_test
@@ -514,7 +505,7 @@ TEST_F(ModesPagesTest, UploadFailuresKeepTheFieldAndShowTheRowsSentence) {
 
     // Without a device token the store cannot send: the retry sentence.
     KeychainStore::remove(QStringLiteral("deviceToken"));
-    awaitTask(row.performUpload(pngBytes(), QStringLiteral("image/png"), std::nullopt));
+    awaitTask(row.performUpload(Fixtures::pngBytes(QSize(64, 64), QColor(255, 0, 0, 128)), QStringLiteral("image/png"), std::nullopt));
     EXPECT_EQ(row.uploadError(), "Couldn't upload that file. Try again.");
     EXPECT_EQ(tab->body(), loaded);
     EXPECT_EQ(patchCount("device/events/demo-360"), before);
@@ -539,7 +530,7 @@ TEST_F(ModesPagesTest, AnUploadEndingAfterTheModelWentWritesTheAddressOnce) {
     EventModesSettingsTabModel* tab = loadedTab("demo-360", "360");
     SettingsTabController* controller = tab->controller();
     auto upload = tab->slowMoSoundtrackActions()->upload();
-    QCoro::Task<void> running = upload(pngBytes(), QStringLiteral("image/png"), QStringLiteral("cover.png"));
+    QCoro::Task<void> running = upload(Fixtures::pngBytes(QSize(64, 64), QColor(255, 0, 0, 128)), QStringLiteral("image/png"), QStringLiteral("cover.png"));
     tabs.clear();  // the page and its model go while the file is on its way
     awaitTask(std::move(running));
     const ModesSettingsUpdate body = dynamic_cast<ModesSettingsForm*>(controller->form())->value();
@@ -551,7 +542,7 @@ TEST_F(ModesPagesTest, WithoutAServiceIdClipUploadsSendNothingAndChangeNothing) 
     EventModesSettingsTabModel* tab = localTab(QStringLiteral("iPad"));
     const int requests = int(service->accessLog().size());
     for (AssetUploadActions* actions : {tab->videoIntroActions(), tab->slowMoIntroActions(), tab->slowMoSoundtrackActions()})
-        awaitTask(actions->upload()(pngBytes(), QStringLiteral("image/png"), std::nullopt));
+        awaitTask(actions->upload()(Fixtures::pngBytes(QSize(64, 64), QColor(255, 0, 0, 128)), QStringLiteral("image/png"), std::nullopt));
     EXPECT_EQ(tab->body(), ModesSettingsUpdate());
     EXPECT_EQ(int(service->accessLog().size()), requests);
     EXPECT_FALSE(tab->videoIntroActions()->canRemove());

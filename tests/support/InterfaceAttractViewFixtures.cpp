@@ -130,18 +130,6 @@ const QList<Entry>& entries() {
              asSection(f, makeTab(f, QStringLiteral("iPad"), QStringLiteral("Attract Screen"), portraitScreen()));
              return true;
          }, true},
-        {"interface-attract-add-menu", "AttractScreenAddMenu", "the add menu alone, open",
-         [](ViewFixture& f) {
-             EventInterfaceSettingsTabModel* model = makeTab(f, QStringLiteral("iPad"), QStringLiteral("Attract Screen"));
-             model->setAttractMenuOpen(true);
-             asSection(f, model);
-             return true;
-         }, true},
-        {"interface-attract-chooser", "AttractScreenChooser", "the chooser list alone, empty",
-         [](ViewFixture& f) {
-             asSection(f, makeTab(f, QStringLiteral("iPad"), QStringLiteral("Attract Screen")));
-             return true;
-         }, true},
         {"interface-attract-card", "AttractSelectedCard", "the chosen screen's card alone",
          [](ViewFixture& f) {
              asSection(f, makeTab(f, QStringLiteral("iPad"), QStringLiteral("Attract Screen"), portraitScreen()));

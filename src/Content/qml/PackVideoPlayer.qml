@@ -15,8 +15,13 @@ Rectangle {
     // The card is within the visible part of its scroller.
     property bool shown: true
     property bool started: false
-    readonly property Playback playback: loader.item
+    // The loader's item as it is: Qt 6.4 casts an inline component's
+    // instance to null.
+    readonly property var playback: loader.item
     readonly property MediaPlayer media: playback !== null ? playback.media : null
+    // The player's times, read as plain values: Qt 6.4's type information
+    // has no qlonglong for them.
+    readonly property var times: media
 
     // The player and its picture, made on the first play.
     component Playback: Item {
@@ -101,8 +106,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             enabled: player.media !== null && player.media.seekable
             from: 0
-            to: player.media !== null ? Math.max(1, player.media.duration) : 1
-            value: player.media !== null ? player.media.position : 0
+            to: player.media !== null ? Math.max(1, player.times.duration) : 1
+            value: player.media !== null ? player.times.position : 0
             onMoved: if (player.media !== null) player.media.position = value
         }
         Text {
@@ -110,7 +115,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: player.media !== null ? PackVideoPlayerModel.timeText(player.media.position, player.media.duration)
+            text: player.media !== null ? PackVideoPlayerModel.timeText(player.times.position, player.times.duration)
                                         : PackVideoPlayerModel.timeText(0, 0)
             font: Fonts.brand(11, Font.Medium)
             color: "white"

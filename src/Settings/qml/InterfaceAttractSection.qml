@@ -31,9 +31,37 @@ Column {
         width: section.width
         spacing: 12
 
-        AttractScreenAddMenu {
-            tabModel: section.tabModel
-            onUploadRequested: designDialog.open()
+        PillMenu {
+            id: addMenu
+            objectName: "attractMenu"
+            title: section.tabModel.attractMenuTitle
+            busy: section.tabModel.attractUploading
+            disabled: section.tabModel.attractUploading
+            onOpenChanged: if (open !== section.tabModel.attractMenuOpen) section.tabModel.attractMenuOpen = open
+            items: [
+                PillMenuItem {
+                    label: qsTr("Choose a template")
+                    systemImage: "square.grid.2x2"
+                    onTriggered: section.tabModel.chooseTemplate()
+                },
+                PillMenuItem {
+                    label: qsTr("Create a new template")
+                    systemImage: "square.and.pencil"
+                    onTriggered: section.tabModel.createNewTemplate()
+                },
+                PillMenuItem {
+                    label: qsTr("Upload a design")
+                    systemImage: "square.and.arrow.up"
+                    onTriggered: designDialog.open()
+                }
+            ]
+        }
+        // The section decides whether the menu may be open (never while a
+        // design goes up; at first with "-uiPreviewMenusOpen").
+        Binding {
+            target: addMenu
+            property: "open"
+            value: section.tabModel.attractMenuOpen
         }
         Text {
             objectName: "attractErrorLine"
@@ -45,11 +73,10 @@ Column {
             font: Fonts.brand(12.5, Font.DemiBold)
             color: Vorquil.red
         }
-        AttractScreenChooser {
+        LibraryPickerSheet {
             objectName: "attractChooser"
-            width: section.width
+            model: section.tabModel.attractPicker
             visible: section.tabModel.attractPickerOpen
-            tabModel: section.tabModel
         }
         AttractSelectedCard {
             visible: section.tabModel.hasSelectedAttract
