@@ -1,10 +1,8 @@
 #pragma once
 
+#include "ViewFixtureEntry.h"
+
 #include <QList>
-
-#include <functional>
-
-struct ViewFixture;
 
 // The settings editor's device preview for render-view and the QML load
 // test: the panel on a model of its own (`givenModel`, kept as the
@@ -12,13 +10,7 @@ struct ViewFixture;
 // so nothing reaches a camera or the service.
 namespace DevicePreviewViewFixtures {
 
-struct Entry {
-    const char* name;
-    const char* view;
-    const char* description;
-    std::function<bool(ViewFixture&)> build;
-    bool loadTestDefault = false;
-};
+using Entry = ViewFixtureEntry;
 
 const QList<Entry>& entries();
 

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "ViewFixtureEntry.h"
+
 #include <QList>
-
-#include <functional>
-
-struct ViewFixture;
 
 // The effects and branding tabs of the settings editor for render-view and
 // the QML load test: an event "Summer Gala" kept on this computer (no load,
@@ -14,13 +12,7 @@ struct ViewFixture;
 // editor (`editorModel`).
 namespace EffectsViewFixtures {
 
-struct Entry {
-    const char* name;
-    const char* view;
-    const char* description;
-    std::function<bool(ViewFixture&)> build;
-    bool loadTestDefault = false;
-};
+using Entry = ViewFixtureEntry;
 
 const QList<Entry>& entries();
 

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "ViewFixtureEntry.h"
+
 #include <QList>
-
-#include <functional>
-
-struct ViewFixture;
 
 // The interface tab's Attract Screen and Digital Host sections for
 // render-view and the QML load test: an event "Summer Gala" kept on this
@@ -13,13 +11,7 @@ struct ViewFixture;
 // sections' own files) with the editor (`editorModel`).
 namespace InterfaceAttractViewFixtures {
 
-struct Entry {
-    const char* name;
-    const char* view;
-    const char* description;
-    std::function<bool(ViewFixture&)> build;
-    bool loadTestDefault = false;
-};
+using Entry = ViewFixtureEntry;
 
 const QList<Entry>& entries();
 

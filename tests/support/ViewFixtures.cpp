@@ -81,13 +81,7 @@ namespace {
 
 using Builder = std::function<bool(ViewFixture&)>;
 
-struct Entry {
-    const char* name;
-    const char* view;
-    const char* description;
-    Builder build;
-    bool loadTestDefault = false;
-};
+using Entry = ViewFixtureEntry;
 
 // A stand-in shot: a warm gradient with a frame and a disc, 1600 × 1200.
 QImage fixtureShot() {
@@ -2078,12 +2072,8 @@ const QList<Entry>& entries() {
     // The areas that keep their table in a file of their own.
     static const QList<Entry> all = [] {
         QList<Entry> list = table;
-        for (const EffectsViewFixtures::Entry& e : EffectsViewFixtures::entries())
-            list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
-        for (const DevicePreviewViewFixtures::Entry& e : DevicePreviewViewFixtures::entries())
-            list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
-        for (const InterfaceAttractViewFixtures::Entry& e : InterfaceAttractViewFixtures::entries())
-            list.append({e.name, e.view, e.description, e.build, e.loadTestDefault});
+        list << EffectsViewFixtures::entries() << DevicePreviewViewFixtures::entries()
+             << InterfaceAttractViewFixtures::entries();
         return list;
     }();
     return all;
