@@ -70,6 +70,27 @@ void drive(benchmark::State& state, QQuickWindow* window, const std::function<vo
     if (shown < count) state.SkipWithError("a frame was not drawn");
 }
 
+// A 420 × 560 window holding `item` (QML text) with `given` handed in as
+// the window's `given`; null (the benchmark skipped) when it cannot be made.
+QQuickWindow* makeWindow(benchmark::State& state, QQmlEngine& engine, const char* item, QObject* given,
+                         std::unique_ptr<QObject>& root) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    SymbolImageProvider::installOn(engine);
+    QQmlComponent component(&engine);
+    component.setData(QByteArray("import QtQuick\nimport Vorquillane\n"
+                                 "Window { required property QtObject given; width: 420; height: 560; visible: true\n  ") +
+                          item + " }",
+                      QUrl());
+    if (component.isError()) {
+        state.SkipWithError(component.errorString().toUtf8().constData());
+        return nullptr;
+    }
+    root.reset(component.createWithInitialProperties({{QStringLiteral("given"), QVariant::fromValue(given)}}));
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) state.SkipWithError(component.errorString().toUtf8().constData());
+    return window;
+}
+
 void SideCardLiveView(benchmark::State& state) {
     ScriptedDSLRCamera camera;
     camera.setReady(true);
@@ -80,50 +101,20 @@ void SideCardLiveView(benchmark::State& state) {
     panel.setMacCard(true);
     panel.setInputs(in);
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    SymbolImageProvider::installOn(engine);
-    QQmlComponent component(&engine);
-    component.setData(
-        "import QtQuick\nimport Vorquillane\n"
-        "Window { required property QtObject given; width: 420; height: 560; visible: true\n"
-        "  DevicePreviewPanel { width: 400; macCard: true; givenModel: given } }",
-        QUrl());
-    if (component.isError()) {
-        state.SkipWithError(component.errorString().toUtf8().constData());
-        return;
-    }
-    std::unique_ptr<QObject> root(
-        component.createWithInitialProperties({{QStringLiteral("given"), QVariant::fromValue<QObject*>(&panel)}}));
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
-        state.SkipWithError(component.errorString().toUtf8().constData());
-        return;
-    }
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = makeWindow(state, engine, "DevicePreviewPanel { width: 400; macCard: true; givenModel: given }",
+                                      &panel, root);
+    if (!window) return;
     drive(state, window, [&camera](const QImage& frame) { camera.publishFrame(frame); });
 }
 
 void BareLiveFrameView(benchmark::State& state) {
     LiveFrameStore store;
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    SymbolImageProvider::installOn(engine);
-    QQmlComponent component(&engine);
-    component.setData(
-        "import QtQuick\nimport Vorquillane\n"
-        "Window { required property QtObject given; width: 420; height: 560; visible: true\n"
-        "  LiveFrameView { x: 22; y: 62; width: 356; height: 292; store: given } }",
-        QUrl());
-    if (component.isError()) {
-        state.SkipWithError(component.errorString().toUtf8().constData());
-        return;
-    }
-    std::unique_ptr<QObject> root(
-        component.createWithInitialProperties({{QStringLiteral("given"), QVariant::fromValue<QObject*>(&store)}}));
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
-        state.SkipWithError(component.errorString().toUtf8().constData());
-        return;
-    }
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = makeWindow(state, engine,
+                                      "LiveFrameView { x: 22; y: 62; width: 356; height: 292; store: given }", &store, root);
+    if (!window) return;
     drive(state, window, [&store](const QImage& frame) { store.setImage(frame); });
 }
 
