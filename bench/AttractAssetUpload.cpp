@@ -10,6 +10,7 @@
 // this inside a private D-Bus session with an unlocked keyring.
 
 #include "BenchTable.h"
+#include "ProcessMemory.h"
 #include "DemoBoothService.h"
 #include "Service/APIClient.h"
 #include "Service/ContentStore.h"
@@ -33,20 +34,6 @@
 namespace {
 
 constexpr qint64 movieSize = 100 * 1000 * 1000;
-
-qint64 procStatusKiB(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Sets the peak RSS back to the current RSS (Linux 4.0 and later).
-void resetPeakResidentSize() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
 
 // The task's result, or its failure's text (QCoro::waitFor alone would not
 // return from a task that throws).
@@ -134,8 +121,8 @@ void BM_ContentStoreMovie100MB(benchmark::State& state) {
     double worstGrowthMB = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 rssBefore = procStatusKiB("VmRSS:");
-        resetPeakResidentSize();
+        const qint64 rssBefore = ProcessMemory::statusKiB("VmRSS:");
+        ProcessMemory::resetPeakResidentSize();
         QElapsedTimer clock;
         clock.start();
         state.ResumeTiming();
@@ -143,7 +130,7 @@ void BM_ContentStoreMovie100MB(benchmark::State& state) {
             store.uploadAttractScreenAsset(f.screenId, UploadBody::file(f.movie), QStringLiteral("video/mp4")));
         state.PauseTiming();
         seconds += double(clock.nsecsElapsed()) / 1e9;
-        worstGrowthMB = std::max(worstGrowthMB, double(procStatusKiB("VmHWM:") - rssBefore) * 1024.0 / 1e6);
+        worstGrowthMB = std::max(worstGrowthMB, double(ProcessMemory::statusKiB("VmHWM:") - rssBefore) * 1024.0 / 1e6);
         if (!url.first || url.first->isEmpty()) state.SkipWithError(("upload failed: " + url.second).c_str());
         state.ResumeTiming();
     }

@@ -11,6 +11,7 @@
 // inside a private D-Bus session with an unlocked keyring.
 
 #include "BenchTable.h"
+#include "ProcessMemory.h"
 #include "DemoBoothService.h"
 #include "Core/UserDefaults.h"
 #include "Service/APIClient.h"
@@ -40,20 +41,6 @@
 namespace {
 
 constexpr qint64 movieSize = 100 * 1000 * 1000;
-
-qint64 procStatusKiB(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Sets the peak RSS back to the current RSS (Linux 4.0 and later).
-void resetPeakResidentSize() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
 
 // Runs the event loop (no polling sleeps, which would throttle the upload's
 // reads) until `done()` holds after one of `object`'s `signal`s, or the limit.
@@ -139,14 +126,14 @@ void BM_DesignUpload100MB(benchmark::State& state) {
     double worstGrowthMB = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 rssBefore = procStatusKiB("VmRSS:");
-        resetPeakResidentSize();
+        const qint64 rssBefore = ProcessMemory::statusKiB("VmRSS:");
+        ProcessMemory::resetPeakResidentSize();
         state.ResumeTiming();
         f.tab->startUploadingAttractDesign(QUrl::fromLocalFile(f.movie));
         const bool ended = runUntil(f.tab.get(), &EventInterfaceSettingsTabModel::attractChanged,
                                     [&f] { return !f.tab->attractUploading(); }, 300000);
         state.PauseTiming();
-        worstGrowthMB = std::max(worstGrowthMB, double(procStatusKiB("VmHWM:") - rssBefore) * 1024.0 / 1e6);
+        worstGrowthMB = std::max(worstGrowthMB, double(ProcessMemory::statusKiB("VmHWM:") - rssBefore) * 1024.0 / 1e6);
         if (!ended || !f.tab->attractErrorText().isEmpty() || !f.tab->hasSelectedAttract())
             state.SkipWithError(("upload failed: " + f.tab->attractErrorText().toStdString()).c_str());
         state.ResumeTiming();
