@@ -16,16 +16,18 @@ RowLayout {
 
     spacing: 8
 
-    Button {
+    SettingsOutlineButton {
         objectName: "printSetupButton"
-        text: "Print Setup…"
+        title: qsTr("Print Setup…")
         enabled: buttons.navigation !== null && buttons.store !== null
+        opacity: enabled ? 1 : 0.5
         onClicked: buttons.navigation.push(printSetup)
     }
-    Button {
+    SettingsOutlineButton {
         objectName: "sharingSettingsButton"
-        text: "Sharing…"
+        title: qsTr("Sharing…")
         enabled: buttons.navigation !== null && buttons.store !== null
+        opacity: enabled ? 1 : 0.5
         onClicked: buttons.navigation.push(sharingSettings)
     }
 
