@@ -1,6 +1,7 @@
 #include "StickerPickerViewModel.h"
 
 #include "Booth/BoothViewModel.h"
+#include "Core/InPlaceRows.h"
 #include "Guest/ShareViewModel.h"
 #include "Media/RemoteImageCache.h"
 #include "Model/BoothSettings.h"
@@ -87,20 +88,17 @@ QVariant PlacedStickerListModel::data(const QModelIndex& index, int role) const 
 }
 
 void PlacedStickerListModel::setPlaced(const QList<AppliedSticker>& placed) {
-    bool sameIds = placed.size() == m_placed.size();
-    for (qsizetype i = 0; sameIds && i < placed.size(); ++i) sameIds = placed.at(i).id == m_placed.at(i).id;
-    if (!sameIds) {
-        beginResetModel();
-        m_placed = placed;
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < placed.size(); ++i) {
-        if (placed.at(i) == m_placed.at(i)) continue;
-        m_placed[i] = placed.at(i);
-        const QModelIndex at = index(int(i));
-        Q_EMIT dataChanged(at, at, {PositionXRole, PositionYRole, StickerScaleRole, StickerRotationRole});
-    }
+    replaceRowsInPlace(
+        m_placed, placed, &AppliedSticker::id,
+        [this](const auto& step) {
+            beginResetModel();
+            step();
+            endResetModel();
+        },
+        [this](int row) {
+            const QModelIndex at = index(row);
+            Q_EMIT dataChanged(at, at, {PositionXRole, PositionYRole, StickerScaleRole, StickerRotationRole});
+        });
 }
 
 void PlacedStickerListModel::refreshPictures() {

@@ -1,5 +1,7 @@
 #include "CompactHomeEventListModel.h"
 
+#include "Core/InPlaceRows.h"
+
 #include "Core/UuidText.h"
 
 int CompactHomeEventListModel::rowCount(const QModelIndex& parent) const {
@@ -32,17 +34,12 @@ void CompactHomeEventListModel::setEvents(const QList<BoothEvent>& events) {
     for (const BoothEvent& event : events)
         rows.append(Row{event.id, event.name, captureTypeLine(event.captureModes.size())});
 
-    bool sameIds = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameIds && i < rows.size(); ++i) sameIds = rows.at(i).id == m_rows.at(i).id;
-    if (!sameIds) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.at(i) == m_rows.at(i)) continue;
-        m_rows[i] = rows.at(i);
-        Q_EMIT dataChanged(index(int(i)), index(int(i)));
-    }
+    replaceRowsInPlace(
+        m_rows, std::move(rows), &Row::id,
+        [this](const auto& step) {
+            beginResetModel();
+            step();
+            endResetModel();
+        },
+        [this](int row) { Q_EMIT dataChanged(index(row), index(row)); });
 }

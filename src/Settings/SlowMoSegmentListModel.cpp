@@ -1,5 +1,7 @@
 #include "SlowMoSegmentListModel.h"
 
+#include "Core/InPlaceRows.h"
+
 int SlowMoSegmentListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
@@ -26,18 +28,12 @@ QHash<int, QByteArray> SlowMoSegmentListModel::roleNames() const {
 }
 
 void SlowMoSegmentListModel::setRows(QList<Row> rows) {
-    bool sameIds = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameIds && i < rows.size(); ++i) sameIds = rows.at(i).segmentId == m_rows.at(i).segmentId;
-    if (!sameIds) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.at(i) == m_rows.at(i)) continue;
-        m_rows[i] = rows.at(i);
-        const QModelIndex changed = index(int(i));
-        Q_EMIT dataChanged(changed, changed);
-    }
+    replaceRowsInPlace(
+        m_rows, std::move(rows), &Row::segmentId,
+        [this](const auto& step) {
+            beginResetModel();
+            step();
+            endResetModel();
+        },
+        [this](int row) { Q_EMIT dataChanged(index(row), index(row)); });
 }
