@@ -117,6 +117,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: player.media !== null ? PackVideoPlayerModel.timeText(player.times.position, player.times.duration)
                                         : PackVideoPlayerModel.timeText(0, 0)
+            textFormat: Text.PlainText
             font: Fonts.brand(11, Font.Medium)
             color: "white"
         }
