@@ -3,7 +3,9 @@
 // service over loopback HTTP (20 uploaded files, each address distinct by its
 // query, so nothing is shared through the picture cache). The tab is shown
 // offscreen at 1200 × 800; the grid moves 90 points every 16 ms from its top
-// to its end, then waits until every tile on screen shows its picture.
+// to its end, then waits until every tile on screen shows its picture. As in
+// the app's window, what the view loads asynchronously is made in the
+// window's idle time.
 // Measured in one run:
 // - the process's resident memory at its highest during the scroll and the
 //   wait, less the memory with the tab shown and no captures (target: at most
@@ -32,6 +34,8 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -137,6 +141,8 @@ void CapturesGridScroll(benchmark::State& state) {
             state.SkipWithError(qPrintable(error));
             return;
         }
+        // The app's window incubates asynchronous parts in its idle time.
+        loader.engine().setIncubationController(loader.window()->incubationController());
         EventLoopTiming::spin(300);
         const double before = scrollResidentMegabytes();
         double highest = before;

@@ -60,91 +60,105 @@ Item {
                     anchors.fill: parent
                     color: tile.backdrop
                 }
-                // The picture decodes at the size it is made with, so it is
-                // made again when the tile outgrows it (a tile made while the
-                // grid takes its width, a wider window): at the side rounded
-                // up to the next 100 points, so a resize re-fetches seldom.
-                Repeater {
-                    objectName: "tileImage"
-                    model: String(tile.imageURL) !== "" ? [Math.ceil(Math.max(tile.side, 1) / 100) * 100] : []
-                    DownsampledRemoteImage {
-                        required property real modelData
-                        width: tile.width
-                        height: tile.height
-                        url: tile.imageURL
-                        maxPixel: modelData * Screen.devicePixelRatio
-                        contentMode: DownsampledRemoteImageModel.Fill
-                    }
-                }
+                // The rest of the tile is made in the background, a few tiles
+                // a frame, so a list of captures arriving or a row scrolling
+                // in does not hold the window while every tile is made.
                 Loader {
-                    objectName: "tileVideoFrame"
+                    objectName: "tileContent"
                     anchors.fill: parent
-                    active: String(tile.videoURL) !== ""
-                    sourceComponent: RemoteVideoThumbnail {
-                        url: tile.videoURL
-                        fit: false
-                    }
-                }
-                SymbolImage {
-                    objectName: "tilePreviewPlay"
-                    visible: tile.previewPlay
-                    anchors.centerIn: parent
-                    name: "play.fill"
-                    color: "white"
-                    size: 20
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    gradient: Gradient {
-                        GradientStop { position: 0.5; color: "transparent" }
-                        GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.55) }
-                    }
-                }
-                Rectangle {
-                    objectName: "tileSelectionMark"
-                    visible: tile.selecting
-                    anchors.top: parent.top
-                    anchors.right: parent.right
-                    anchors.topMargin: 8
-                    anchors.rightMargin: 8
-                    width: 22
-                    height: 22
-                    radius: 11
-                    color: tile.selected ? "white" : Qt.rgba(0, 0, 0, 0.3)
-                    SymbolImage {
-                        anchors.centerIn: parent
-                        name: tile.selected ? "checkmark.circle.fill" : "circle"
-                        color: tile.selected ? "black" : "white"
-                        size: 22
-                    }
-                }
-                EventIconView {
-                    objectName: "tilePlayIcon"
-                    visible: tile.playIcon
-                    anchors.centerIn: parent
-                    name: "play"
-                    size: 26
-                    color: "white"
-                    weight: 1.8
-                }
-                Rectangle {
-                    objectName: "tileTag"
-                    visible: tile.tag !== ""
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.rightMargin: 5
-                    anchors.bottomMargin: 5
-                    width: children[0].implicitWidth + 12
-                    height: children[0].implicitHeight + 6
-                    radius: height / 2
-                    color: "black"
-                    Text {
-                        anchors.centerIn: parent
-                        text: tile.tag
-                        textFormat: Text.PlainText
-                        font.pixelSize: 9
-                        font.bold: true
-                        color: "white"
+                    asynchronous: true
+                    sourceComponent: Component {
+                        Item {
+                            // The picture decodes at the size it is made
+                            // with, so it is made again when the tile
+                            // outgrows it (a tile made while the grid takes
+                            // its width, a wider window): at the side rounded
+                            // up to the next 100 points, so a resize
+                            // re-fetches seldom.
+                            Repeater {
+                                objectName: "tileImage"
+                                model: String(tile.imageURL) !== "" ? [Math.ceil(Math.max(tile.side, 1) / 100) * 100] : []
+                                DownsampledRemoteImage {
+                                    required property real modelData
+                                    width: tile.width
+                                    height: tile.height
+                                    url: tile.imageURL
+                                    maxPixel: modelData * Screen.devicePixelRatio
+                                    contentMode: DownsampledRemoteImageModel.Fill
+                                }
+                            }
+                            Loader {
+                                objectName: "tileVideoFrame"
+                                anchors.fill: parent
+                                active: String(tile.videoURL) !== ""
+                                sourceComponent: RemoteVideoThumbnail {
+                                    url: tile.videoURL
+                                    fit: false
+                                }
+                            }
+                            SymbolImage {
+                                objectName: "tilePreviewPlay"
+                                visible: tile.previewPlay
+                                anchors.centerIn: parent
+                                name: "play.fill"
+                                color: "white"
+                                size: 20
+                            }
+                            Rectangle {
+                                anchors.fill: parent
+                                gradient: Gradient {
+                                    GradientStop { position: 0.5; color: "transparent" }
+                                    GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.55) }
+                                }
+                            }
+                            Rectangle {
+                                objectName: "tileSelectionMark"
+                                visible: tile.selecting
+                                anchors.top: parent.top
+                                anchors.right: parent.right
+                                anchors.topMargin: 8
+                                anchors.rightMargin: 8
+                                width: 22
+                                height: 22
+                                radius: 11
+                                color: tile.selected ? "white" : Qt.rgba(0, 0, 0, 0.3)
+                                SymbolImage {
+                                    anchors.centerIn: parent
+                                    name: tile.selected ? "checkmark.circle.fill" : "circle"
+                                    color: tile.selected ? "black" : "white"
+                                    size: 22
+                                }
+                            }
+                            EventIconView {
+                                objectName: "tilePlayIcon"
+                                visible: tile.playIcon
+                                anchors.centerIn: parent
+                                name: "play"
+                                size: 26
+                                color: "white"
+                                weight: 1.8
+                            }
+                            Rectangle {
+                                objectName: "tileTag"
+                                visible: tile.tag !== ""
+                                anchors.right: parent.right
+                                anchors.bottom: parent.bottom
+                                anchors.rightMargin: 5
+                                anchors.bottomMargin: 5
+                                width: children[0].implicitWidth + 12
+                                height: children[0].implicitHeight + 6
+                                radius: height / 2
+                                color: "black"
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: tile.tag
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 9
+                                    font.bold: true
+                                    color: "white"
+                                }
+                            }
+                        }
                     }
                 }
                 RoundedCornerMask {
