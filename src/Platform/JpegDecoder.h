@@ -22,12 +22,13 @@ QImage decode(const QByteArray& bytes);
 // the accurate DCT, so the pixels are those Qt's JPEG reader gives. The
 // target's own pixels are written when it already has that size and format
 // and shares them with no other image, so a stream of frames of one size
-// decodes without allocating; otherwise it gets a fresh buffer. False, with
-// `target` holding no picture to show, for bytes that are no JPEG
-// TurboJPEG reads, or whose picture would take more than `byteLimit` bytes.
+// decodes without allocating; otherwise it gets a fresh buffer. False for
+// bytes that are no JPEG TurboJPEG reads, or whose picture would take more
+// than `byteLimit` bytes; the target's pixels are then no picture to show.
 // A truncated JPEG still decodes (its missing rows as the decoder fills
 // them).
 bool decodeJpegInto(QByteArrayView bytes, QImage& target, qint64 byteLimit);
+
 QImage decodeFile(const QString& path);
 
 // A JPEG file decoded at the smallest of the decoder's own scales (1/8,
