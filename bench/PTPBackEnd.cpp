@@ -9,6 +9,7 @@
 #include "Booth/PTPCameraController.h"
 #include "Booth/PTPLiveViewFrame.h"
 #include "Core/UserDefaults.h"
+#include "DSLRSimBench.h"
 #include "GPhotoSimCamera.h"
 #include "Platform/PtpDevice.h"
 #include "Platform/PtpDeviceBrowser.h"
@@ -133,9 +134,12 @@ void OpenCVYuyvToRgb(benchmark::State& state) {
     }
 }
 
-// Frames published per second while live view runs for six seconds, from
-// the spacing of the frames (frames − 1 over the time from the first to the
-// last one): a count over a fixed window is off by up to one frame.
+// Frames published per second while live view runs for six seconds in a
+// real event loop, as the application's (the tests' runEventLoopFor naps
+// 2 ms between turns, which makes every pause and every answer late), from
+// the spacing of the frames
+// (frames − 1 over the time from the first to the last one): a count over a
+// fixed window is off by up to one frame.
 void measureLiveView(benchmark::State& state, bool sharpen) {
     ConnectedController setup(QByteArray{}, sharpen);
     PTPCameraController& c = *setup.controller;
@@ -153,7 +157,7 @@ void measureLiveView(benchmark::State& state, bool sharpen) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        runEventLoopFor(6000);
+        DSLRSimBench::spin(6000);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
     QObject::disconnect(counting);

@@ -2,6 +2,7 @@
 
 #include "Core/DebugLog.h"
 #include "Model/PTPOperationCode.h"
+#include "Platform/JpegDecoder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -39,16 +40,23 @@ QImage& ptpKeptFrame(int width, int height) {
 }
 
 // A JPEG decoded into the picture handed out last when its previous user
-// has let go of it (the reader then writes into the same pixels), so a
-// running live view does not fault in a fresh frame buffer every time.
+// has let go of it (TurboJPEG then writes into the same pixels), so a
+// running live view does not fault in a fresh frame buffer every time. What
+// TurboJPEG cannot read goes to Qt's reader, as large as Qt allows.
 bool ptpDecodeJpeg(QByteArrayView jpeg, QImage& into) {
     static QImage kept;
+    const qint64 qtLimit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    const qint64 byteLimit = qtLimit > 0 ? qtLimit : JpegDecoder::largestPixelCount * 4;
+    if (!kept.isDetached()) kept = QImage();
+    if (JpegDecoder::decodeJpegInto(jpeg, kept, byteLimit)) {
+        into = kept;
+        return true;
+    }
     const QByteArray bytes = QByteArray::fromRawData(jpeg.data(), jpeg.size());
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return false;
     QImageReader reader(&buffer, "JPEG");
-    if (!kept.isDetached()) kept = QImage();
     if (!reader.read(&kept)) {
         kept = QImage();
         return false;

@@ -19,7 +19,8 @@
 // walk; the whole block is then searched for a JPEG.
 //
 // Raw frames are converted with integer arithmetic in one pass into a kept
-// RGB buffer, and JPEGs are decoded into a kept picture of their own: a
+// RGB buffer, and JPEGs are decoded (TurboJPEG, 32-bit RGB; Qt's reader for
+// what TurboJPEG cannot read) into a kept picture of their own: a
 // frame the caller has let go of is reused by the next one, so a running
 // live view allocates no frame memory. GUI thread (or any one
 // thread) only.

@@ -124,6 +124,28 @@ QImage decode(const QByteArray& bytes) {
     return decodeOther(bytes);
 }
 
+bool decodeJpegInto(QByteArrayView bytes, QImage& target, qint64 byteLimit) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    tjhandle decompressor = threadDecompressor();
+    if (!decompressor || !looksLikeJpeg(data, bytes.size())) return false;
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(decompressor, data, static_cast<unsigned long>(bytes.size()), &width, &height,
+                            &subsampling, &colorspace) != 0)
+        return false;
+    if (width <= 0 || height <= 0 || qint64(width) * height * 4 > byteLimit) return false;
+    if (target.width() != width || target.height() != height || target.format() != QImage::Format_RGB32 ||
+        !target.isDetached())
+        target = QImage(width, height, QImage::Format_RGB32);
+    if (target.isNull()) return false;
+    // The accurate DCT and smooth chroma upsampling, as Qt's reader decodes
+    // (the fast DCT is off by up to 15 levels at high qualities).
+    if (tjDecompress2(decompressor, data, static_cast<unsigned long>(bytes.size()), target.bits(), width,
+                      int(target.bytesPerLine()), height, TJPF_BGRX, 0) != 0 &&
+        tjGetErrorCode(decompressor) == TJERR_FATAL)
+        return false;
+    return true;
+}
+
 QImage decodeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -16,6 +17,18 @@ namespace JpegDecoder {
 inline constexpr qint64 largestPixelCount = 150'000'000;
 
 QImage decode(const QByteArray& bytes);
+
+// A JPEG decoded into `target` (32-bit RGB, the picture's pixel size), with
+// the accurate DCT, so the pixels are those Qt's JPEG reader gives. The
+// target's own pixels are written when it already has that size and format
+// and shares them with no other image, so a stream of frames of one size
+// decodes without allocating; otherwise it gets a fresh buffer. False for
+// bytes that are no JPEG TurboJPEG reads, or whose picture would take more
+// than `byteLimit` bytes; the target's pixels are then no picture to show.
+// A truncated JPEG still decodes (its missing rows as the decoder fills
+// them).
+bool decodeJpegInto(QByteArrayView bytes, QImage& target, qint64 byteLimit);
+
 QImage decodeFile(const QString& path);
 
 // A JPEG file decoded at the smallest of the decoder's own scales (1/8,

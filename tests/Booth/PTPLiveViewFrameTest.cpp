@@ -6,9 +6,14 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace ptpliveviewtest {
 
@@ -28,6 +33,54 @@ QByteArray smallJpeg(QColor colour = Qt::blue) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 95);
     return bytes;
+}
+
+// A picture whose corners tell its orientation: a smooth gradient with a
+// white block near the top left and a black one near the bottom right.
+QImage cornerMarkedPicture(int width, int height, QImage::Format format) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / (width - 1), y * 255 / (height - 1), 96));
+    for (int y = 8; y < 48; ++y)
+        for (int x = 8; x < 88; ++x) {
+            image.setPixel(x, y, qRgb(255, 255, 255));
+            image.setPixel(width - 1 - x, height - 1 - y, qRgb(0, 0, 0));
+        }
+    return image.convertToFormat(format);
+}
+
+QByteArray jpegOf(const QImage& image, int quality, bool progressive) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+// What Qt's own JPEG reader makes of the bytes (the reference decode).
+QImage qtDecoded(const QByteArray& jpeg) {
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "JPEG");
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of any channel of any pixel.
+int largestChannelDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                std::abs(qBlue(p[x]) - qBlue(q[x]))});
+    }
+    return largest;
 }
 
 QRgb pixelOf(const std::optional<QImage>& image, int x = 0, int y = 0) { return image ? image->pixel(x, y) : 0; }
@@ -238,4 +291,71 @@ TEST(PTPLiveViewFrame, VectorAndScalarPackedConversionsAgreeByteForByte) {
             EXPECT_EQ(scalar, vector) << label(layout).toStdString() << " " << c.width << "x" << c.height;
         }
     }
+}
+
+TEST(PTPLiveViewFrame, JpegFramesMatchQtsDecodeInSizeOrientationAndColour) {
+    // The simulator's size and quality, sizes off the 16-pixel blocks,
+    // progressive and grey pictures.
+    struct Case {
+        int width, height, quality;
+        bool progressive;
+        QImage::Format format;
+    };
+    const QList<Case> cases{{960, 640, 80, false, QImage::Format_RGB32},
+                            {957, 641, 95, false, QImage::Format_RGB32},
+                            {640, 424, 70, true, QImage::Format_RGB32},
+                            {322, 218, 90, false, QImage::Format_Grayscale8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " q" << c.quality);
+        const QByteArray jpeg = jpegOf(cornerMarkedPicture(c.width, c.height, c.format), c.quality, c.progressive);
+        const QImage reference = qtDecoded(jpeg);
+        ASSERT_EQ(reference.size(), QSize(c.width, c.height));
+        const std::optional<QImage> frame = PTPLiveViewFrame::extractLiveViewImage(record(1, jpeg), RawFramePixelFormat::yuyv);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->size(), QSize(c.width, c.height));
+        EXPECT_EQ(frame->format(), QImage::Format_RGB32);
+        // The same library decodes underneath: equal here, with a level or two of
+        // slack for other builds of it.
+        EXPECT_LE(largestChannelDifference(*frame, reference), 2);
+        // Not turned or mirrored: white at the top left, black at the bottom right.
+        EXPECT_GE(qGray(frame->pixel(40, 24)), 240);
+        EXPECT_LE(qGray(frame->pixel(c.width - 41, c.height - 25)), 15);
+    }
+
+    // A JPEG cut in half still gives the whole frame, its top half as Qt reads it.
+    const QByteArray whole = jpegOf(cornerMarkedPicture(960, 640, QImage::Format_RGB32), 80, false);
+    const QByteArray cut = whole.left(whole.size() / 2);
+    const std::optional<QImage> cutFrame = PTPLiveViewFrame::extractLiveViewImage(record(1, cut), RawFramePixelFormat::yuyv);
+    ASSERT_TRUE(cutFrame);
+    ASSERT_EQ(cutFrame->size(), QSize(960, 640));
+    const QImage cutReference = qtDecoded(cut);
+    ASSERT_EQ(cutReference.size(), QSize(960, 640));
+    EXPECT_LE(largestChannelDifference(cutFrame->copy(0, 0, 960, 160), cutReference.copy(0, 0, 960, 160)), 4);
+}
+
+TEST(PTPLiveViewFrame, AHeldJpegFrameKeepsItsPixelsAndAReleasedOneIsReused) {
+    const auto frameOf = [](QColor colour) {
+        QImage image(960, 640, QImage::Format_RGB32);
+        image.fill(colour);
+        return PTPLiveViewFrame::extractLiveViewImage(record(1, jpegOf(image, 80, false)), RawFramePixelFormat::yuyv);
+    };
+    std::optional<QImage> red = frameOf(Qt::red);
+    ASSERT_TRUE(red);
+    const uchar* redPixels = red->constBits();
+    // The next frame comes while the red one is still shown: it gets pixels
+    // of its own and the red frame stays red.
+    std::optional<QImage> blue = frameOf(Qt::blue);
+    ASSERT_TRUE(blue);
+    EXPECT_NE(blue->constBits(), redPixels);
+    EXPECT_GE(qRed(red->pixel(480, 320)), 240);
+    EXPECT_LE(qBlue(red->pixel(480, 320)), 15);
+    EXPECT_GE(qBlue(blue->pixel(480, 320)), 240);
+    // Once the blue one is let go, the next frame is decoded into its pixels.
+    const uchar* bluePixels = blue->constBits();
+    blue.reset();
+    const std::optional<QImage> green = frameOf(Qt::green);
+    ASSERT_TRUE(green);
+    EXPECT_EQ(green->constBits(), bluePixels);
+    EXPECT_GE(qGreen(green->pixel(480, 320)), 240);
+    EXPECT_GE(qRed(red->pixel(480, 320)), 240);
 }
