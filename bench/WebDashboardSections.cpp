@@ -10,8 +10,8 @@
 //   switches. Target: the second within 10 % of the first.
 // - MacWebDashboardView's open() on "/home" to its page loaded (the sign-in
 //   hand-off, then the link's page in a new web view): cold, the first in a
-//   fresh process (the engine starts with it), and warm, the best of the
-//   later ones. Targets: at most 400 ms cold and 80 ms warm. Peer: the same
+//   fresh process (set by the view's path; the engine starts with it), and
+//   warm, the best of ten later ones (its open() called again). Targets: at most 400 ms cold and 80 ms warm. Peer: the same
 //   page through a fresh one-time link in a bare WebEngineView of the same
 //   profile, in the same way; curl fetching a link with its redirect is
 //   only reported.
@@ -75,29 +75,30 @@ constexpr int rounds = 3;
 constexpr int settleMs = 2000;  // before each memory reading
 constexpr int loadLimitMs = 60000;
 
-// Runs the event loop until `done` holds, checking every millisecond; the
-// milliseconds it took, or nothing after `limitMs`.
-std::optional<double> millisecondsUntil(const std::function<bool()>& done, const QElapsedTimer& since,
+// Runs `start` from inside a running event loop (as a click would), then
+// the loop until `done` holds, checking every millisecond; the milliseconds
+// from `start` to `done`, or nothing after `limitMs`.
+std::optional<double> millisecondsUntil(const std::function<void()>& start, const std::function<bool()>& done,
                                         int limitMs = loadLimitMs) {
     QEventLoop loop;
-    bool met = done();
-    double at = since.nsecsElapsed() / 1e6;
+    QElapsedTimer since;
+    std::optional<double> at;
     QTimer check;
     check.setTimerType(Qt::PreciseTimer);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
         if (done()) {
             at = since.nsecsElapsed() / 1e6;
-            met = true;
             loop.quit();
         } else if (since.elapsed() > limitMs) {
             loop.quit();
         }
     });
-    if (!met) {
+    QTimer::singleShot(0, &loop, [&] {
+        since.start();
+        start();
         check.start(1);
-        loop.exec();
-    }
-    if (!met) return std::nullopt;
+    });
+    loop.exec();
     return at;
 }
 
@@ -226,33 +227,29 @@ QUrl handoffLink(const QString& next) {
 int runOpens() {
     BenchWindow window;
     if (!window.open()) return 1;
-    EventLoopTiming::spin(500);
-    QElapsedTimer timer;
-    timer.start();
-    std::unique_ptr<QQuickItem> view =
-        window.add("qrc:/Vorquillane/MacWebDashboardView.qml", {{QStringLiteral("path"), QStringLiteral("/home")}}, false);
+    // The view without a path yet: setting it opens the page.
+    std::unique_ptr<QQuickItem> view = window.add("qrc:/Vorquillane/MacWebDashboardView.qml", {}, false);
     if (!view) return 1;
     auto* model = view->property("model").value<MacWebDashboardViewModel*>();
+    if (!model) return 1;
+    EventLoopTiming::spin(500);
+    // From `start` to a new web view having loaded /home.
     QPointer<QQuickItem> page;
-    const std::optional<double> cold = millisecondsUntil([&] { return (page = loadedPage(view.get(), "/home")) != nullptr; }, timer);
-    if (!cold || !model) {
-        std::fprintf(stderr, "web-dashboard: /home did not load (%s)\n", qPrintable(model ? model->errorMessage() : QString()));
-        return 1;
-    }
+    const auto openHome = [&](const std::function<void()>& start) -> std::optional<double> {
+        const QPointer<QQuickItem> stale = page;
+        const std::optional<double> ms = millisecondsUntil(
+            start, [&] { return (page = loadedPage(view.get(), QStringLiteral("/home"), stale.data())) != nullptr; });
+        if (!ms) std::fprintf(stderr, "web-dashboard: /home did not load (%s)\n", qPrintable(model->errorMessage()));
+        return ms;
+    };
+    const std::optional<double> cold = openHome([&] { view->setProperty("path", QStringLiteral("/home")); });
+    if (!cold) return 1;
     double warm = 0;
     for (int i = 0; i < warmOpens; ++i) {
         EventLoopTiming::spin(300);
-        const QPointer<QQuickItem> stale = page;
-        timer.start();
-        model->open();
-        const std::optional<double> ms = millisecondsUntil([&] {
-            return (page = loadedPage(view.get(), "/home", stale.data())) != nullptr;
-        }, timer);
-        if (!ms) {
-            std::fprintf(stderr, "web-dashboard: a warm open of /home did not load\n");
-            return 1;
-        }
-        warm = i == 0 ? *ms : std::min(warm, *ms);
+        const std::optional<double> again = openHome([&] { model->open(); });
+        if (!again) return 1;
+        warm = i == 0 ? *again : std::min(warm, *again);
     }
     std::printf("cold-ms %.3f\nwarm-ms %.3f\n", *cold, warm);
     std::fflush(stdout);
@@ -275,14 +272,14 @@ int runBare() {
             std::fprintf(stderr, "web-dashboard: no hand-off link\n");
             return 1;
         }
-        QElapsedTimer timer;
-        timer.start();
-        if (!view) view = window.add(bareScene, {{QStringLiteral("url"), link}});
-        else view->setProperty("url", link);
+        const int loadsBefore = view ? view->property("homeLoads").toInt() : 0;
+        const std::optional<double> ms = millisecondsUntil(
+            [&] {
+                if (!view) view = window.add(bareScene, {{QStringLiteral("url"), link}});
+                else view->setProperty("url", link);
+            },
+            [&] { return !view || view->property("homeLoads").toInt() > loadsBefore; });
         if (!view) return 1;
-        const int loadsBefore = i == 0 ? 0 : view->property("homeLoads").toInt();
-        const std::optional<double> ms =
-            millisecondsUntil([&] { return view->property("homeLoads").toInt() > loadsBefore; }, timer);
         if (!ms) {
             std::fprintf(stderr, "web-dashboard: the bare view did not load /home\n");
             return 1;
@@ -311,12 +308,15 @@ int runSwitches() {
     qint64 first = 0;
     for (int i = 0; i <= switches; ++i) {
         const auto& section = cycle[i % 4];
-        QMetaObject::invokeMethod(sections, "selectSectionNamed", Q_ARG(QString, QString::fromLatin1(section.name)));
-        QElapsedTimer timer;
-        timer.start();
-        const std::optional<double> ms = millisecondsUntil([&] {
-            return loadedPage(stack->property("currentItem").value<QQuickItem*>(), QString::fromLatin1(section.path)) != nullptr;
-        }, timer);
+        const std::optional<double> ms = millisecondsUntil(
+            [&] {
+                QMetaObject::invokeMethod(sections, "selectSectionNamed",
+                                          Q_ARG(QString, QString::fromLatin1(section.name)));
+            },
+            [&] {
+                return loadedPage(stack->property("currentItem").value<QQuickItem*>(),
+                                  QString::fromLatin1(section.path)) != nullptr;
+            });
         if (!ms) {
             std::fprintf(stderr, "web-dashboard: section %s did not load %s\n", section.name, section.path);
             return 1;
@@ -382,7 +382,10 @@ std::optional<QHash<QString, double>> runChild(const QString& mode, std::string&
         return std::nullopt;
     }
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        failure = "the " + mode.toStdString() + " process failed (see its error output)";
+        failure = "the " + mode.toStdString() + " process " +
+                  (child.exitStatus() == QProcess::NormalExit ? "ended with " + std::to_string(child.exitCode())
+                                                              : std::string("crashed")) +
+                  " (see its error output)";
         return std::nullopt;
     }
     QHash<QString, double> figures;
