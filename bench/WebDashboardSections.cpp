@@ -7,7 +7,10 @@
 //   Business, Templates, Content, Account, Business… The figure is the
 //   resident memory of the process plus its QtWebEngineProcess helpers,
 //   summed, once the first section's page has loaded and after 20 more
-//   switches. Target: the second within 10 % of the first.
+//   switches. Target: the second within 10 % of the first. Then the last
+//   page's new-window link opens its "Preview" pop-up, which is closed
+//   again: the memory once it is gone beside that before it (reported, with
+//   the memory while it shows).
 // - MacWebDashboardView's open() on "/home" to its page loaded (the sign-in
 //   hand-off, then the link's page in a new web view): cold, the first in a
 //   fresh process (set by the view's path; the engine starts with it), and
@@ -54,6 +57,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <sys/prctl.h>
@@ -292,7 +296,8 @@ int runBare() {
     return 0;
 }
 
-// 1 + 20 section switches; prints "first-kib", "after-kib".
+// 1 + 20 section switches, then a pop-up of the last page opened and
+// closed; prints "first-kib", "after-kib", "with-popup-kib", "popup-closed-kib".
 int runSwitches() {
     BenchWindow window;
     if (!window.open()) return 1;
@@ -328,7 +333,36 @@ int runSwitches() {
     }
     EventLoopTiming::spin(settleMs);
     const qint64 after = ProcessMemory::residentKiBWithDescendants();
-    std::printf("first-kib %lld\nafter-kib %lld\n", static_cast<long long>(first), static_cast<long long>(after));
+
+    // Then the page's new-window link: its pop-up opens, loads and is closed.
+    QQuickItem* home = loadedPage(stack->property("currentItem").value<QQuickItem*>(), QStringLiteral("/home"));
+    QPointer<QWindow> popup;
+    const std::optional<double> shown = millisecondsUntil(
+        [&] {
+            QMetaObject::invokeMethod(home, "runJavaScript",
+                                      Q_ARG(QString, QStringLiteral("document.getElementById('newWindow').click()")));
+        },
+        [&] {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (window->objectName() == QLatin1String("macPopupBrowser")) popup = window;
+            auto* page = popup ? popup->property("view").value<QQuickItem*>() : nullptr;
+            return page && !page->property("loading").toBool() && page->property("url").toUrl().path() == "/templates";
+        });
+    if (!shown) {
+        std::fprintf(stderr, "web-dashboard: the pop-up did not load /templates\n");
+        return 1;
+    }
+    EventLoopTiming::spin(settleMs);
+    const qint64 withPopup = ProcessMemory::residentKiBWithDescendants();
+    if (!millisecondsUntil([&] { popup->close(); }, [&] { return popup.isNull(); })) {
+        std::fprintf(stderr, "web-dashboard: the closed pop-up was not freed\n");
+        return 1;
+    }
+    EventLoopTiming::spin(settleMs);
+    const qint64 popupClosed = ProcessMemory::residentKiBWithDescendants();
+    std::printf("first-kib %lld\nafter-kib %lld\nwith-popup-kib %lld\npopup-closed-kib %lld\n",
+                static_cast<long long>(first), static_cast<long long>(after), static_cast<long long>(withPopup),
+                static_cast<long long>(popupClosed));
     std::fflush(stdout);
     return 0;
 }
@@ -483,6 +517,8 @@ void SectionSwitches(benchmark::State& state) {
     }
     state.counters["first_MB"] = figures.value(QStringLiteral("first-kib")) * 1024.0 / 1e6;
     state.counters["after_switches_MB"] = figures.value(QStringLiteral("after-kib")) * 1024.0 / 1e6;
+    state.counters["with_popup_MB"] = figures.value(QStringLiteral("with-popup-kib")) * 1024.0 / 1e6;
+    state.counters["popup_closed_MB"] = figures.value(QStringLiteral("popup-closed-kib")) * 1024.0 / 1e6;
 }
 
 }  // namespace
@@ -521,6 +557,9 @@ int main(int argc, char** argv) {
           BenchTable::Figure{"CurlHome", "warm_ms"}, "curl -L of a fresh link", "ms", BenchTable::reportedOnly()},
          {"Web dashboard, 20 section switches: resident memory with the web engine's processes",
           {"SectionSwitches", "after_switches_MB"}, BenchTable::Figure{"SectionSwitches", "first_MB"},
-          "after the first section", "MB", BenchTable::ratioAtMost(1.1)}});
+          "after the first section", "MB", BenchTable::ratioAtMost(1.1)},
+         {"Web dashboard pop-up opened and closed: resident memory with the web engine's processes",
+          {"SectionSwitches", "popup_closed_MB"}, BenchTable::Figure{"SectionSwitches", "after_switches_MB"},
+          "before the pop-up", "MB", BenchTable::reportedOnly()}});
     return result;
 }
