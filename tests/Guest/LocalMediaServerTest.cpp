@@ -193,6 +193,19 @@ TEST_F(LocalMediaServerTest, EveryPhoneGetsTheWholeCaptureItAskedForEvenWhenTheN
     EXPECT_TRUE(waitUntil([&] { return unlinkedTemporaryFiles() == copiesBefore; }));
 }
 
+TEST_F(LocalMediaServerTest, WithoutATemporaryFolderThePayloadIsSentFromMemory) {
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("gone"))));
+    const QByteArray capture = mediaBytes(1024 * 1024 + 1, 23);
+    server->serve({capture, QStringLiteral("image/jpeg")});
+    runEventLoopFor(50);   // the copy was tried and failed
+    const PhoneClient::Outcome answer = get(pathOf(server->currentURL()));
+    if (savedTemporary.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", savedTemporary);
+    EXPECT_TRUE(answer.closedByPeer);
+    EXPECT_TRUE(answer.received == okHead("image/jpeg", capture.size()) + capture);
+}
+
 TEST_F(LocalMediaServerTest, AnythingButAnExactTokenGetsThe404) {
     const QByteArray payload = mediaBytes(2000, 3);
     server->serve({payload, QStringLiteral("image/jpeg")});
