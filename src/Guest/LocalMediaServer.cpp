@@ -1,5 +1,6 @@
 #include "LocalMediaServer.h"
 
+#include "Core/AppPaths.h"
 #include "Guest/LocalMediaRequest.h"
 #include "Platform/WiFiAddress.h"
 
@@ -19,6 +20,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -37,6 +39,27 @@ void ignoreBrokenPipes() {
 }
 
 bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+// An unnamed file in the temporary folder holding `bytes`, opened read-only:
+// only this process can reach it and nothing writes it again, so what
+// sendfile() hands the socket from the file's pages stays what was served.
+// Page-cache pages go out without a copy (in large pieces where the file
+// system keeps large folios). -1 when it cannot be made.
+int readOnlyUnnamedCopy(const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(AppPaths::temporary()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    bool written = true;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t wrote = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (wrote < 0 && errno == EINTR) continue;
+        written = wrote > 0;
+        if (written) done += wrote;
+    }
+    const int readOnly =
+        written ? ::open(("/proc/self/fd/" + QByteArray::number(fd)).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    ::close(fd);
+    return readOnly;
+}
 
 }  // namespace
 
@@ -75,6 +98,7 @@ private:
     void finishSending();
     void drain();
     void touch();
+    void setCorked(bool corked);
     void releaseDescriptors(bool abortive);
 
     int m_fd;
@@ -371,6 +395,10 @@ void LocalMediaConnection::readHead() {
 
 void LocalMediaConnection::respond() {
     m_answer = m_server.answer(m_request.token());
+    // Corked while the answer goes out, as nginx's tcp_nopush does: the head
+    // and the body leave in full segments instead of a short one at the end
+    // of every piece.
+    if (m_answer.bodyLength > 0) setCorked(true);
     m_phase = Phase::sending;
     m_readable->setEnabled(false);
     m_writable->setEnabled(true);
@@ -384,9 +412,8 @@ void LocalMediaConnection::sendMore() {
     while (pieces < localMediaPiecesPerEvent) {
         ssize_t sent;
         if (m_headSent < m_answer.head.size()) {
-            const int more = m_answer.bodyLength > 0 ? MSG_MORE : 0;
             sent = ::send(m_fd, m_answer.head.constData() + m_headSent, size_t(m_answer.head.size() - m_headSent),
-                          MSG_NOSIGNAL | more);
+                          MSG_NOSIGNAL);
             if (sent > 0) m_headSent += sent;
         } else if (m_bodySent < m_answer.bodyLength) {
             const size_t want = size_t(std::min(LocalMediaServer::pieceSize, m_answer.bodyLength - m_bodySent));
@@ -414,6 +441,7 @@ void LocalMediaConnection::sendMore() {
 }
 
 void LocalMediaConnection::finishSending() {
+    if (m_answer.bodyLength > 0) setCorked(false);
     ::shutdown(m_fd, SHUT_WR);
     m_phase = Phase::draining;
     touch();
@@ -433,6 +461,11 @@ void LocalMediaConnection::drain() {
         if (count < 0 && wouldBlock(errno)) return;
         return close(false);   // the peer closed too, or a reset
     }
+}
+
+void LocalMediaConnection::setCorked(bool corked) {
+    const int value = corked ? 1 : 0;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
 }
 
 void LocalMediaConnection::touch() { m_lastActivityMs = m_host.nowMs(); }
@@ -474,6 +507,7 @@ LocalMediaServer::~LocalMediaServer() {
     m_connectionThread->quit();
     m_connectionThread->wait();
     delete m_connectionThread;
+    if (m_currentPayloadFile >= 0) ::close(m_currentPayloadFile);
 }
 
 LocalMediaServer& LocalMediaServer::shared() {
@@ -486,8 +520,30 @@ void LocalMediaServer::serve(const MediaPayload& payload) {
         const QMutexLocker lock(&m_stateMutex);
         m_current = payload;
         m_currentToken = makeToken();
+        // Answers under way hold descriptors of their own.
+        if (m_currentPayloadFile >= 0) ::close(m_currentPayloadFile);
+        m_currentPayloadFile = -1;
     }
     if (!m_port) startListener();
+    if (m_connectionHost && !payload.fileURL && !payload.data.isEmpty())
+        QMetaObject::invokeMethod(m_connectionHost, [this] { copyCurrentPayloadToFile(); }, Qt::QueuedConnection);
+}
+
+void LocalMediaServer::copyCurrentPayloadToFile() {
+    QByteArray bytes;
+    QString token;
+    {
+        const QMutexLocker lock(&m_stateMutex);
+        if (!m_current || m_current->fileURL || m_currentPayloadFile >= 0) return;
+        bytes = m_current->data;
+        token = m_currentToken;
+    }
+    // Made outside the lock: a serve() meanwhile makes this copy stale.
+    const int fd = readOnlyUnnamedCopy(bytes);
+    if (fd < 0) return;
+    const QMutexLocker lock(&m_stateMutex);
+    if (m_current && m_currentToken == token && m_currentPayloadFile < 0) m_currentPayloadFile = fd;
+    else ::close(fd);
 }
 
 void LocalMediaServer::registerFile(const QString& id, const QUrl& fileURL, const QString& contentType) {
@@ -526,6 +582,8 @@ void LocalMediaServer::stop() {
     const QMutexLocker lock(&m_stateMutex);
     m_current.reset();
     m_currentToken.clear();
+    if (m_currentPayloadFile >= 0) ::close(m_currentPayloadFile);
+    m_currentPayloadFile = -1;
 }
 
 std::optional<QString> LocalMediaServer::currentWiFiIPAddress() { return WiFiAddress::currentIPv4Address(); }
@@ -581,7 +639,9 @@ LocalMediaServer::Answer LocalMediaServer::answer(const std::optional<QString>& 
         if (m_current && *token == m_currentToken && m_current->fileURL) {
             file = RegisteredFile{*m_current->fileURL, m_current->contentType};
         } else if (m_current && *token == m_currentToken) {
-            answer.payload = m_current->data;
+            // A descriptor of its own, so a later serve() can close the shared one.
+            if (m_currentPayloadFile >= 0) answer.fileDescriptor = ::fcntl(m_currentPayloadFile, F_DUPFD_CLOEXEC, 0);
+            if (answer.fileDescriptor < 0) answer.payload = m_current->data;
             answer.bodyLength = m_current->data.size();
             contentType = m_current->contentType;
         } else if (const auto id = m_fileIds.constFind(*token); id != m_fileIds.constEnd()) {

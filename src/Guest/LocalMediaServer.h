@@ -69,7 +69,13 @@ struct LocalMediaServerLimits {
 // GUI thread). The listener and every connection live on the server's own
 // connection thread, which accepts, reads, answers and closes, so serving
 // never holds up the GUI; what is served is shared with it under a lock, and
-// starting or closing the listener waits for that thread briefly. Sockets
+// starting or closing the listener waits for that thread briefly. A payload
+// held in memory is copied once, on the connection thread, into an unnamed
+// read-only file in the temporary folder, and its answers go out from that
+// with sendfile() as a file's do, so the body is not copied per request
+// (until that copy is made, or when it cannot be, they are sent from
+// memory). An answer is corked while it is sent, so it leaves in full
+// segments. Sockets
 // are non-blocking, an event sends at most 16 pieces of 256 KiB and accepts
 // at most 64 connections, so a flood of new sockets never holds up the
 // answers under way. Files go
@@ -129,7 +135,7 @@ public:
     struct Answer {
         QByteArray head;          // status line and headers, blank line included
         QByteArray payload;       // a payload's body
-        int fileDescriptor = -1;  // or a file's, opened for this answer
+        int fileDescriptor = -1;  // or a file's (or the payload's copy), opened for this answer
         qint64 bodyLength = 0;
     };
     Answer answer(const std::optional<QString>& token) const;
@@ -145,6 +151,9 @@ private:
     };
 
     void startListener();
+    // Makes the file copy of the current payload. Runs on the connection
+    // thread.
+    void copyCurrentPayloadToFile();
     void closeListener();
     void dropListener(quint64 generation);
     std::optional<QUrl> link(const QString& token) const;
@@ -162,6 +171,7 @@ private:
     mutable QMutex m_stateMutex;
     std::optional<MediaPayload> m_current;
     QString m_currentToken;
+    int m_currentPayloadFile = -1;   // the read-only file copy of m_current's bytes, once made
     QHash<QString, RegisteredFile> m_files;        // by id
     QHash<QString, QString> m_fileTokens;          // id -> token
     QHash<QString, QString> m_fileIds;             // token -> id

@@ -8,6 +8,7 @@
 #include "Guest/LocalMediaServer.h"
 #include "Platform/WiFiAddress.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -22,6 +23,7 @@
 
 #include <sys/socket.h>
 #include <netinet/in.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -58,6 +60,21 @@ int listeningDescriptor(quint16 port) {
         if (bound == port) return fd;
     }
     return -1;
+}
+
+// This process's descriptors of unlinked files in the temporary folder: the
+// server's copies of a payload held in memory.
+int unlinkedTemporaryFiles() {
+    const QByteArray folder = QFile::encodeName(QDir::tempPath()) + '/';
+    int count = 0;
+    for (int fd = 0; fd < 4096; ++fd) {
+        char target[4096];
+        const ssize_t length = ::readlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target);
+        if (length <= 0) continue;
+        const QByteArray path(target, length);
+        if (path.startsWith(folder) && path.endsWith(" (deleted)")) ++count;
+    }
+    return count;
 }
 
 class LocalMediaServerTest : public ::testing::Test {
@@ -118,6 +135,75 @@ TEST_F(LocalMediaServerTest, ServesThePayloadWithExactHeadersUnderAFreshTokenEac
     EXPECT_NE(pathOf(secondURL), pathOf(firstURL));
     EXPECT_EQ(get(pathOf(secondURL)).received, okHead("image/gif", second.size()) + second);
     EXPECT_EQ(get(pathOf(firstURL)).received, notFound404);
+}
+
+TEST_F(LocalMediaServerTest, EveryPhoneGetsTheWholeCaptureItAskedForEvenWhenTheNextIsServedMidAnswer) {
+    const int copiesBefore = unlinkedTemporaryFiles();
+    const QByteArray first = mediaBytes(3 * 1024 * 1024 + 7, 21);
+    server->serve({first, QStringLiteral("image/jpeg")});
+    const quint16 port = *server->port();
+    const QString firstPath = pathOf(server->currentURL());
+    const QByteArray firstAnswer = okHead("image/jpeg", first.size()) + first;
+    // The copy the answers are sent from is made on the connection thread.
+    ASSERT_TRUE(waitUntil([&] { return unlinkedTemporaryFiles() == copiesBefore + 1; }));
+
+    QList<QFuture<PhoneClient::Outcome>> phones;
+    for (int i = 0; i < 8; ++i) phones.append(PhoneClient::start(port, {PhoneClient::get(firstPath)}));
+    for (const QFuture<PhoneClient::Outcome>& phone : phones) {
+        const PhoneClient::Outcome outcome = PhoneClient::finish(phone);
+        EXPECT_TRUE(outcome.closedByPeer);
+        EXPECT_TRUE(outcome.received == firstAnswer);
+    }
+    ASSERT_TRUE(waitUntil([&] { return server->openConnectionCount() == 0; }));
+
+    // A slow phone has the head of the first capture when the next guest's is served.
+    std::atomic<bool> headRead = false;
+    std::atomic<bool> nextServed = false;
+    QFuture<PhoneClient::Outcome> slow = QtConcurrent::run([&] {
+        PhoneClient::Outcome outcome;
+        const int fd = PhoneClient::connectTo(port, 4096);
+        if (fd < 0) return outcome;
+        const QByteArray get = PhoneClient::get(firstPath);
+        ::send(fd, get.constData(), size_t(get.size()), MSG_NOSIGNAL);
+        char head[1024];
+        const ssize_t count = ::recv(fd, head, sizeof head, 0);
+        if (count > 0) outcome.received.append(head, count);
+        headRead = true;
+        while (!nextServed) ::usleep(1000);
+        PhoneClient::readToEnd(fd, outcome, 5000);
+        ::close(fd);
+        return outcome;
+    });
+    ASSERT_TRUE(waitUntil([&] { return headRead.load(); }, 20000));
+    const QByteArray second = mediaBytes(2 * 1024 * 1024 + 3, 22);
+    server->serve({second, QStringLiteral("image/gif")});
+    const QString secondPath = pathOf(server->currentURL());
+    // The new copy beside the one the slow phone's answer still reads.
+    ASSERT_TRUE(waitUntil([&] { return unlinkedTemporaryFiles() == copiesBefore + 2; }));
+    nextServed = true;
+    const PhoneClient::Outcome slowOutcome = PhoneClient::finish(slow);
+    EXPECT_TRUE(slowOutcome.closedByPeer);
+    EXPECT_TRUE(slowOutcome.received == firstAnswer);
+
+    EXPECT_TRUE(get(secondPath).received == okHead("image/gif", second.size()) + second);
+    EXPECT_EQ(get(firstPath).received, notFound404);
+
+    // Stopping lets the copy go; nothing is left open.
+    server->stop();
+    EXPECT_TRUE(waitUntil([&] { return unlinkedTemporaryFiles() == copiesBefore; }));
+}
+
+TEST_F(LocalMediaServerTest, WithoutATemporaryFolderThePayloadIsSentFromMemory) {
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("gone"))));
+    const QByteArray capture = mediaBytes(1024 * 1024 + 1, 23);
+    server->serve({capture, QStringLiteral("image/jpeg")});
+    runEventLoopFor(50);   // the copy was tried and failed
+    const PhoneClient::Outcome answer = get(pathOf(server->currentURL()));
+    if (savedTemporary.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", savedTemporary);
+    EXPECT_TRUE(answer.closedByPeer);
+    EXPECT_TRUE(answer.received == okHead("image/jpeg", capture.size()) + capture);
 }
 
 TEST_F(LocalMediaServerTest, AnythingButAnExactTokenGetsThe404) {
