@@ -2,6 +2,7 @@
 
 #include "Core/DebugLog.h"
 #include "Platform/GstSupport.h"
+#include "Platform/PooledFrameAllocator.h"
 
 #include <QFile>
 
@@ -280,6 +281,16 @@ struct CameraSession::Impl : std::enable_shared_from_this<CameraSession::Impl> {
                      "enable-last-sample", FALSE, nullptr);
         gst_bin_add_many(GST_BIN(pipeline), source, convert, format, tee, captureSink, nullptr);
         bool linked = gst_element_link_many(source, convert, format, tee, captureSink, nullptr);
+        // The camera makes its frames in pooled memory on huge pages: fewer
+        // page walks for everything that writes or reads a whole frame, and a
+        // restarted camera gets the blocks the last run gave back. Offered on
+        // the tee's input, where the query of the element making the frames
+        // passes before it is split between the branches.
+        {
+            GstPad* teeSink = gst_element_get_static_pad(tee, "sink");
+            PooledFrameAllocator::offerTo(teeSink);
+            gst_object_unref(teeSink);
+        }
         GstAppSinkCallbacks captureCallbacks{};
         captureCallbacks.new_sample = &Impl::onCaptureSample;
         gst_app_sink_set_callbacks(GST_APP_SINK(captureSink), &captureCallbacks, new SinkContext{weak_from_this(), {}},

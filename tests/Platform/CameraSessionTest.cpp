@@ -1,5 +1,6 @@
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/CameraSession.h"
+#include "Platform/PixelBuffer.h"
 
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
@@ -98,6 +99,7 @@ TEST(CameraSession, FramesArriveAtTheDemoCamerasSizeOnEveryOutput) {
 }
 
 TEST(CameraSession, PhotosAndSharedFramesShowTheBarsAndOutliveTheSession) {
+    PixelBufferPool::drain();
     CameraFrame kept;
     {
         CameraSession session;
@@ -131,6 +133,10 @@ TEST(CameraSession, PhotosAndSharedFramesShowTheBarsAndOutliveTheSession) {
     EXPECT_TRUE(isGreyBar(kept.image.pixel(8, 24)));
     EXPECT_TRUE(isBlueBar(kept.image.pixel(311, 24)));
     EXPECT_EQ(kept.image.format(), QImage::Format_RGB32);
+    // The camera made its frames in pooled memory, given back once the last
+    // of them is let go.
+    kept = {};
+    EXPECT_GE(PixelBufferPool::idleBytes(), 320 * 240 * 4 * 2);
 }
 
 TEST(CameraSession, InputsOutputsAndConnections) {
