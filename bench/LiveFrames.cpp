@@ -2,9 +2,10 @@
 // the QML preview layer, offscreen: frames put on screen per second and the
 // process's CPU time per frame shown (camera, conversion, fan-out, texture
 // upload and rendering together). Targets: 30 fps sustained (at least 29.5
-// counted over the run) and under 5 ms of CPU per frame. The peer is ffmpeg
-// making the same bars at the same size and rate in real time and converting
-// them to BGRA, with no window: the cost of the frames alone.
+// counted over the run), under 5 ms of CPU per frame, and at most 0.8 times
+// the CPU of the peer. The peer is ffmpeg making the same bars at the same
+// size and rate in real time and converting them to BGRA, with no window: the
+// cost of the frames alone.
 
 #include "BenchTable.h"
 #include "EventLoopTiming.h"
@@ -126,5 +127,7 @@ int main(int argc, char** argv) {
         {{"Live frames 1280x720 at 30 fps into the preview", {"LiveFramesIntoPreviewLayer", "frames_per_second"},
           BenchTable::Figure{"FfmpegBarsPeer", "frames_per_second"}, peer, "fps", BenchTable::atLeast(29.5)},
          {"Live frames: CPU per frame", {"LiveFramesIntoPreviewLayer", "cpu_ms_per_frame"},
-          BenchTable::Figure{"FfmpegBarsPeer", "cpu_ms_per_frame"}, peer, "ms", BenchTable::atMost(5)}});
+          BenchTable::Figure{"FfmpegBarsPeer", "cpu_ms_per_frame"}, peer, "ms", BenchTable::atMost(5)},
+         {"Live frames: CPU per frame against ffmpeg", {"LiveFramesIntoPreviewLayer", "cpu_ms_per_frame"},
+          BenchTable::Figure{"FfmpegBarsPeer", "cpu_ms_per_frame"}, peer, "ms", BenchTable::ratioAtMost(0.8)}});
 }

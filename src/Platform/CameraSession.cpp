@@ -2,6 +2,7 @@
 
 #include "Core/DebugLog.h"
 #include "Platform/GstSupport.h"
+#include "Platform/PooledFrameAllocator.h"
 
 #include <QFile>
 
@@ -27,28 +28,51 @@ void releaseMappedFrame(void* info) {
     delete mapped;
 }
 
-// A frame that shares the sample's memory; a null image when the sample is
-// not a mappable 32-bit frame.
-CameraFrame frameFromSample(GstSample* sample) {
-    CameraFrame result;
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstCaps* caps = gst_sample_get_caps(sample);
-    GstVideoInfo info;
-    if (!buffer || !caps || !gst_video_info_from_caps(&info, caps)) return result;
-    if (GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx) return result;
-    auto* mapped = new MappedFrame;
-    if (!gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ)) {
-        delete mapped;
+// Reads the frames of one app sink. The caps of a running pipeline rarely
+// change, so their video info is parsed once per caps, not once per frame.
+class FrameReader {
+public:
+    FrameReader() = default;
+    FrameReader(const FrameReader&) = delete;
+    FrameReader& operator=(const FrameReader&) = delete;
+    ~FrameReader() { gst_caps_replace(&m_caps, nullptr); }
+
+    // A frame that shares the sample's memory; a null image when the sample
+    // is not a mappable 32-bit frame.
+    CameraFrame read(GstSample* sample) {
+        CameraFrame result;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstCaps* caps = gst_sample_get_caps(sample);
+        if (!buffer || !caps || !knows(caps)) return result;
+        auto* mapped = new MappedFrame;
+        if (!gst_video_frame_map(&mapped->frame, &m_info, buffer, GST_MAP_READ)) {
+            delete mapped;
+            return result;
+        }
+        mapped->sample = gst_sample_ref(sample);
+        result.image = QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped->frame, 0)),
+                              GST_VIDEO_FRAME_WIDTH(&mapped->frame), GST_VIDEO_FRAME_HEIGHT(&mapped->frame),
+                              GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0), QImage::Format_RGB32,
+                              &releaseMappedFrame, mapped);
+        result.timestampNs = GST_BUFFER_PTS_IS_VALID(buffer) ? qint64(GST_BUFFER_PTS(buffer)) : 0;
         return result;
     }
-    mapped->sample = gst_sample_ref(sample);
-    result.image = QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped->frame, 0)),
-                          GST_VIDEO_FRAME_WIDTH(&mapped->frame), GST_VIDEO_FRAME_HEIGHT(&mapped->frame),
-                          GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0), QImage::Format_RGB32,
-                          &releaseMappedFrame, mapped);
-    result.timestampNs = GST_BUFFER_PTS_IS_VALID(buffer) ? qint64(GST_BUFFER_PTS(buffer)) : 0;
-    return result;
-}
+
+private:
+    // Whether `caps` describe BGRx frames, with m_info filled from them.
+    bool knows(GstCaps* caps) {
+        if (caps != m_caps && !(m_caps && gst_caps_is_equal(caps, m_caps))) {
+            gst_caps_replace(&m_caps, caps);
+            m_usable = gst_video_info_from_caps(&m_info, caps) &&
+                       GST_VIDEO_INFO_FORMAT(&m_info) == GST_VIDEO_FORMAT_BGRx;
+        }
+        return m_usable;
+    }
+
+    GstCaps* m_caps = nullptr;
+    GstVideoInfo m_info;
+    bool m_usable = false;
+};
 
 // A buffer with new timestamps that shares the original's memory.
 GstBuffer* retimed(GstBuffer* buffer, GstClockTime pts) {
@@ -238,10 +262,9 @@ struct CameraSession::Impl : std::enable_shared_from_this<CameraSession::Impl> {
         GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
         GstElement* format = gst_element_factory_make("capsfilter", nullptr);
         GstElement* tee = gst_element_factory_make("tee", nullptr);
-        GstElement* captureQueue = gst_element_factory_make("queue", nullptr);
         GstElement* captureSink = gst_element_factory_make("appsink", "capture");
-        if (!convert || !format || !tee || !captureQueue || !captureSink) {
-            for (GstElement* e : {source, convert, format, tee, captureQueue, captureSink})
+        if (!convert || !format || !tee || !captureSink) {
+            for (GstElement* e : {source, convert, format, tee, captureSink})
                 if (e) gst_object_unref(e);
             gst_object_unref(pipeline);
             return nullptr;
@@ -249,20 +272,29 @@ struct CameraSession::Impl : std::enable_shared_from_this<CameraSession::Impl> {
         GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
         g_object_set(format, "caps", caps, nullptr);
         gst_caps_unref(caps);
-        // Photos, movies and previews take every frame; a stuck consumer loses
-        // the oldest ones instead of holding the camera up.
-        g_object_set(captureQueue, "max-size-buffers", 4u, "max-size-bytes", 0u, "max-size-time", guint64(0),
-                     nullptr);
-        gst_util_set_object_arg(G_OBJECT(captureQueue), "leaky", "downstream");
-        g_object_set(captureSink, "sync", FALSE, "max-buffers", 2u, "drop", TRUE, "enable-last-sample", FALSE,
-                     nullptr);
-        gst_bin_add_many(GST_BIN(pipeline), source, convert, format, tee, captureQueue, captureSink, nullptr);
-        bool linked = gst_element_link_many(source, convert, format, tee, nullptr) &&
-                      gst_element_link_many(tee, captureQueue, captureSink, nullptr);
+        // Photos, movies and previews take every frame on the camera's own
+        // thread, without a queue and a thread hop in between: all they do is
+        // share the buffer, hand it on and return (a photo copies one frame).
+        // Not asynchronous: a sink waiting for its preroll right on the tee
+        // would hold the thread the other branch needs for its own preroll.
+        g_object_set(captureSink, "sync", FALSE, "async", FALSE, "max-buffers", 2u, "drop", TRUE,
+                     "enable-last-sample", FALSE, nullptr);
+        gst_bin_add_many(GST_BIN(pipeline), source, convert, format, tee, captureSink, nullptr);
+        bool linked = gst_element_link_many(source, convert, format, tee, captureSink, nullptr);
+        // The camera makes its frames in pooled memory on huge pages: fewer
+        // page walks for everything that writes or reads a whole frame, and a
+        // restarted camera gets the blocks the last run gave back. Offered on
+        // the tee's input, where the query of the element making the frames
+        // passes before it is split between the branches.
+        {
+            GstPad* teeSink = gst_element_get_static_pad(tee, "sink");
+            PooledFrameAllocator::offerTo(teeSink);
+            gst_object_unref(teeSink);
+        }
         GstAppSinkCallbacks captureCallbacks{};
         captureCallbacks.new_sample = &Impl::onCaptureSample;
-        gst_app_sink_set_callbacks(GST_APP_SINK(captureSink), &captureCallbacks, new std::weak_ptr<Impl>(weak_from_this()),
-                                   &deleteWeak);
+        gst_app_sink_set_callbacks(GST_APP_SINK(captureSink), &captureCallbacks, new SinkContext{weak_from_this(), {}},
+                                   &deleteSinkContext);
         if (videoDataOutput) {
             // The video-data output keeps one frame at most: late frames are dropped.
             GstElement* dataQueue = gst_element_factory_make("queue", nullptr);
@@ -276,8 +308,8 @@ struct CameraSession::Impl : std::enable_shared_from_this<CameraSession::Impl> {
             linked = linked && gst_element_link_many(tee, dataQueue, dataSink, nullptr);
             GstAppSinkCallbacks dataCallbacks{};
             dataCallbacks.new_sample = &Impl::onDataSample;
-            gst_app_sink_set_callbacks(GST_APP_SINK(dataSink), &dataCallbacks,
-                                       new std::weak_ptr<Impl>(weak_from_this()), &deleteWeak);
+            gst_app_sink_set_callbacks(GST_APP_SINK(dataSink), &dataCallbacks, new SinkContext{weak_from_this(), {}},
+                                       &deleteSinkContext);
         }
         if (!linked) {
             gst_object_unref(pipeline);
@@ -321,18 +353,27 @@ struct CameraSession::Impl : std::enable_shared_from_this<CameraSession::Impl> {
     static void deleteWeak(gpointer data) { delete static_cast<std::weak_ptr<Impl>*>(data); }
     static std::shared_ptr<Impl> from(gpointer data) { return static_cast<std::weak_ptr<Impl>*>(data)->lock(); }
 
+    // What a video app sink's callbacks hold: the session and the sink's own
+    // frame reader (used by its one streaming thread).
+    struct SinkContext {
+        std::weak_ptr<Impl> session;
+        FrameReader reader;
+    };
+    static void deleteSinkContext(gpointer data) { delete static_cast<SinkContext*>(data); }
+
     // --- streaming threads ----------------------------------------------
 
     static GstFlowReturn onCaptureSample(GstAppSink* sink, gpointer data) {
         GstSample* sample = gst_app_sink_pull_sample(sink);
         if (!sample) return GST_FLOW_OK;
-        if (auto self = from(data)) self->handleCapture(sample);
+        auto* context = static_cast<SinkContext*>(data);
+        if (auto self = context->session.lock()) self->handleCapture(sample, context->reader);
         gst_sample_unref(sample);
         return GST_FLOW_OK;
     }
 
-    void handleCapture(GstSample* sample) {
-        const CameraFrame frame = frameFromSample(sample);
+    void handleCapture(GstSample* sample, FrameReader& reader) {
+        const CameraFrame frame = reader.read(sample);
         std::vector<PhotoHandler> photos;
         std::shared_ptr<Recording> movie;
         GstClockTime at = GST_CLOCK_TIME_NONE;
@@ -359,8 +400,9 @@ struct CameraSession::Impl : std::enable_shared_from_this<CameraSession::Impl> {
     static GstFlowReturn onDataSample(GstAppSink* sink, gpointer data) {
         GstSample* sample = gst_app_sink_pull_sample(sink);
         if (!sample) return GST_FLOW_OK;
-        if (auto self = from(data)) {
-            const CameraFrame frame = frameFromSample(sample);
+        auto* context = static_cast<SinkContext*>(data);
+        if (auto self = context->session.lock()) {
+            const CameraFrame frame = context->reader.read(sample);
             if (self->videoDataDelegate && !frame.image.isNull()) self->videoDataDelegate->captureOutput(frame);
         }
         gst_sample_unref(sample);

@@ -82,9 +82,10 @@ public:
 
     void setRuntimeErrorHandler(RuntimeErrorHandler handler);
 
-    // Every frame of the running session, at full size, on a GStreamer
-    // thread. Returns an id for removePreviewHandler(); once that returns, the
-    // handler is no longer running and is never called again.
+    // Every frame of the running session, at full size, on the camera's own
+    // streaming thread (as are photo handlers): a handler returns quickly, or
+    // the camera waits. Returns an id for removePreviewHandler(); once that
+    // returns, the handler is no longer running and is never called again.
     int addPreviewHandler(PreviewHandler handler);
     void removePreviewHandler(int id);
 

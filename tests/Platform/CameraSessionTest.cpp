@@ -1,5 +1,6 @@
 #include "Platform/CameraDeviceMonitor.h"
 #include "Platform/CameraSession.h"
+#include "Platform/PixelBuffer.h"
 
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
@@ -56,6 +57,10 @@ QImage photoOf(CameraSession& session, QString* error = nullptr) {
     return result;
 }
 
+// The demo camera's bars: grey on the left, blue on the right of the top part.
+bool isGreyBar(QRgb p) { return qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150; }
+bool isBlueBar(QRgb p) { return qBlue(p) > 150 && qRed(p) < 60 && qGreen(p) < 60; }
+
 }  // namespace
 
 TEST(CameraSession, FramesArriveAtTheDemoCamerasSizeOnEveryOutput) {
@@ -91,6 +96,47 @@ TEST(CameraSession, FramesArriveAtTheDemoCamerasSizeOnEveryOutput) {
         session.stopRunning();
         EXPECT_FALSE(session.isRunning());
     }
+}
+
+TEST(CameraSession, PhotosAndSharedFramesShowTheBarsAndOutliveTheSession) {
+    PixelBufferPool::drain();
+    CameraFrame kept;
+    {
+        CameraSession session;
+        FrameCounter data;
+        configure(session, CameraDeviceMonitor::demoVideoDevice(QSize(320, 240), 30, QStringLiteral("smpte")), &data);
+        std::mutex keptMutex;
+        std::atomic<int> previews = 0;
+        session.addPreviewHandler([&](const CameraFrame& frame) {
+            std::lock_guard lock(keptMutex);
+            kept = frame;  // shares the camera's buffer
+            ++previews;
+        });
+        session.startRunning();
+        ASSERT_TRUE(waitUntil([&] { return previews >= 3 && data.count() >= 3; }));
+
+        const QImage photo = photoOf(session);
+        ASSERT_EQ(photo.size(), QSize(320, 240));
+        EXPECT_TRUE(isGreyBar(photo.pixel(8, 24)));
+        EXPECT_TRUE(isBlueBar(photo.pixel(311, 24)));
+        session.setMirrored(Output::photo, true);
+        const QImage mirrored = photoOf(session);
+        EXPECT_TRUE(isBlueBar(mirrored.pixel(8, 24)));
+        EXPECT_TRUE(isGreyBar(mirrored.pixel(311, 24)));
+
+        session.stopRunning();
+        std::lock_guard lock(keptMutex);
+        ASSERT_FALSE(kept.image.isNull());
+    }
+    // The pipeline is gone; the frame still holds its buffer and reads the same.
+    ASSERT_EQ(kept.image.size(), QSize(320, 240));
+    EXPECT_TRUE(isGreyBar(kept.image.pixel(8, 24)));
+    EXPECT_TRUE(isBlueBar(kept.image.pixel(311, 24)));
+    EXPECT_EQ(kept.image.format(), QImage::Format_RGB32);
+    // The camera made its frames in pooled memory, given back once the last
+    // of them is let go.
+    kept = {};
+    EXPECT_GE(PixelBufferPool::idleBytes(), 320 * 240 * 4 * 2);
 }
 
 TEST(CameraSession, InputsOutputsAndConnections) {
