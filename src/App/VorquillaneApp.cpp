@@ -21,10 +21,12 @@
 #include "UI/SymbolImageProvider.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -89,6 +91,10 @@ QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
     TouchKeyboardPanel::shared().setEngine(&engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
     StartupTrace::mark("engine set up");
+    // The first picture shown loads every image format plugin; a worker
+    // loads them while the window's QML compiles, so the splash's badge
+    // does not wait for them.
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
     m_awaitingFirstFrame = true;
     engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr
@@ -124,7 +130,8 @@ void VorquillaneApp::startBehindFirstFrame(QQmlApplicationEngine* engine) {
     }
     StartupTrace::mark("background services started");
     // The screen after the splash compiles now, on the engine's loader
-    // thread, so that the splash hands over without a pause.
+    // thread, so that the splash hands over without a pause. Choosing it
+    // reads the sign-in from the keychain, the first time anything does.
     if (engine && m_isShowingSplash) {
         const QUrl next = sourceFor(rootScreenFor(false, m_launchedEvent.has_value(), m_auth->isSignedIn()));
         m_nextScreen = new QQmlComponent(engine, next, QQmlComponent::Asynchronous, this);
@@ -153,7 +160,9 @@ VorquillaneApp::RootScreen VorquillaneApp::rootScreenFor(bool isShowingSplash, b
 }
 
 VorquillaneApp::RootScreen VorquillaneApp::rootScreen() const {
-    return rootScreenFor(m_isShowingSplash, m_launchedEvent.has_value(), m_auth->isSignedIn());
+    // The sign-in (a keychain read) is not asked for while the splash shows.
+    if (m_isShowingSplash) return RootScreen::Splash;
+    return rootScreenFor(false, m_launchedEvent.has_value(), m_auth->isSignedIn());
 }
 
 QUrl VorquillaneApp::sourceFor(RootScreen screen) {

@@ -6,11 +6,14 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
 const QString service() { return QString::fromLatin1(KeychainStore::serviceName); }
+
+std::atomic<int> requestCount{0};
 
 // Runs `job` until it finishes or `limit` passes. The job lives on the heap
 // and deletes itself when it finishes, so a caller that gives up never frees
@@ -28,6 +31,7 @@ bool runWithin(QKeychain::Job* job, std::chrono::milliseconds limit) {
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(limit);
+    ++requestCount;
     job->start();
     if (!*finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
     return *finished;
@@ -122,5 +126,7 @@ void remove(const QString& key, std::chrono::milliseconds limit) {
     job->setKey(key);
     runWithin(job, limit);
 }
+
+int requestsSent() { return requestCount.load(); }
 
 }  // namespace KeychainStore

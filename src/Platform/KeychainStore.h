@@ -51,4 +51,7 @@ bool set(const QString& value, const QString& key, QString* error = nullptr);
 // Removes the item; a missing item is not an error.
 void remove(const QString& key, std::chrono::milliseconds limit = defaultLimit);
 
+// How many requests this process has sent to the secret store so far.
+int requestsSent();
+
 }  // namespace KeychainStore

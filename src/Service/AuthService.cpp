@@ -68,9 +68,18 @@ RemoteAccount RemoteAccount::fromJson(const QJsonObject& object) {
 }
 
 AuthService::AuthService(QObject* parent, APIClient* client) : QObject(parent), m_client(client) {
-    m_isSignedIn = currentToken().has_value();
     m_accountDisplayName = UserDefaults::standard().string(displayNameKey);
     m_accountEmail = UserDefaults::standard().string(emailKey);
+}
+
+bool AuthService::isSignedIn() const {
+    if (!m_isSignedIn) m_isSignedIn = currentToken().has_value();
+    return *m_isSignedIn;
+}
+
+void AuthService::setIsSignedIn(bool signedIn) {
+    m_isSignedIn = signedIn;
+    emit isSignedInChanged();
 }
 
 AuthService& AuthService::shared() {

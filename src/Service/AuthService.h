@@ -33,7 +33,9 @@ class AuthService : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The sign-in service is process-wide.")
-    VQ_PUBLISHED(bool, isSignedIn, setIsSignedIn, false)
+    // Whether the keychain holds the device's token; then follows sign-in
+    // and sign-out.
+    Q_PROPERTY(bool isSignedIn READ isSignedIn WRITE setIsSignedIn NOTIFY isSignedInChanged)
     VQ_PUBLISHED(std::optional<QString>, accountDisplayName, setAccountDisplayName)
     VQ_PUBLISHED(std::optional<QString>, accountEmail, setAccountEmail)
     VQ_PUBLISHED(std::optional<QString>, currentLiveEventID, setCurrentLiveEventID)
@@ -42,9 +44,18 @@ public:
     static constexpr const char* tokenKey = "deviceToken";
     static constexpr const char* deviceUUIDKey = "deviceUUID";
 
-    // Signed in at construction exactly when the keychain holds a token.
-    // `client` null means APIClient::shared().
+    // Signed in exactly when the keychain holds a token. The keychain is
+    // read when isSignedIn() is first asked, not here: the desktop keyring
+    // takes tens of milliseconds to answer, which the window's first frame
+    // does not wait for. `client` null means APIClient::shared().
     explicit AuthService(QObject* parent = nullptr, APIClient* client = nullptr);
+
+    // The first call reads the keychain (waiting for its answer while the
+    // event loop runs); later calls return the kept value.
+    bool isSignedIn() const;
+    // Stores the value and then emits isSignedInChanged(), changed or not.
+    void setIsSignedIn(bool signedIn);
+    Q_SIGNAL void isSignedInChanged();
 
     static AuthService& shared();
 
@@ -103,4 +114,5 @@ private:
     APIClient& client() const;
 
     APIClient* m_client;
+    mutable std::optional<bool> m_isSignedIn;   // none until the keychain is read
 };

@@ -184,6 +184,7 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
 
 TEST(VorquillaneApp, TheFirstFrameComesBeforeTheDevicesBackgroundWork) {
     TestEnvironment::takeWarnings();
+    const int keyringRequestsBefore = KeychainStore::requestsSent();
     AuthService auth;
     VorquillaneApp app(&auth);
     QQmlApplicationEngine engine;
@@ -198,16 +199,24 @@ TEST(VorquillaneApp, TheFirstFrameComesBeforeTheDevicesBackgroundWork) {
     EXPECT_TRUE(TouchKeyboardPanel::shared().isStarted());
 
     std::optional<bool> workStartedByTheFirstFrame;
+    std::optional<bool> keyringAskedByTheFirstFrame;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         if (!workStartedByTheFirstFrame)
             workStartedByTheFirstFrame = EDSDKCameraController::shared().startBrowsingCalls() != browsingBefore ||
                                          app.sleepPreventionActivity() != nullptr;
+        // The sign-in is read from the keychain only behind the first frame.
+        if (!keyringAskedByTheFirstFrame)
+            keyringAskedByTheFirstFrame = KeychainStore::requestsSent() != keyringRequestsBefore;
     }, Qt::DirectConnection);
     QTRY_VERIFY(app.hasShownFirstFrame());
     ASSERT_TRUE(workStartedByTheFirstFrame.has_value());
     EXPECT_FALSE(*workStartedByTheFirstFrame);
+    ASSERT_TRUE(keyringAskedByTheFirstFrame.has_value());
+    EXPECT_FALSE(*keyringAskedByTheFirstFrame);
     EXPECT_NE(app.sleepPreventionActivity(), nullptr);
     EXPECT_EQ(EDSDKCameraController::shared().startBrowsingCalls(), browsingBefore + 1);
+    // Behind it, choosing the screen after the splash asked the keychain.
+    EXPECT_GT(KeychainStore::requestsSent(), keyringRequestsBefore);
 
     // Content shown again later starts its work at once, and only once.
     app.contentHidden();

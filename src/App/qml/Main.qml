@@ -28,29 +28,29 @@ ApplicationWindow {
     menuBar: MenuBar {
         Menu {
             title: qsTr("Account")
-            MenuItem {
+            WindowMenuItem {
                 objectName: "accountMenuMenuItem"
                 text: qsTr("Account Menu…")
                 enabled: layers.overShell
                 onTriggered: layers.openAccountMenu()
             }
-            MenuItem {
+            WindowMenuItem {
                 objectName: "myAccountMenuItem"
                 text: qsTr("My Account…")
-                enabled: window.shell !== null
-                onTriggered: window.shell.shellModel.openAccountArea(0)
+                enabled: window.shellModel !== null
+                onTriggered: window.shellModel.openAccountArea(0)
             }
-            MenuItem {
+            WindowMenuItem {
                 objectName: "accountDevicesMenuItem"
                 text: qsTr("Devices…")
-                enabled: window.shell !== null
-                onTriggered: window.shell.shellModel.openAccountArea(1)
+                enabled: window.shellModel !== null
+                onTriggered: window.shellModel.openAccountArea(1)
             }
-            MenuItem {
+            WindowMenuItem {
                 objectName: "accountSecurityMenuItem"
                 text: qsTr("Security…")
-                enabled: window.shell !== null
-                onTriggered: window.shell.shellModel.openAccountArea(2)
+                enabled: window.shellModel !== null
+                onTriggered: window.shellModel.openAccountArea(2)
             }
         }
         Menu {
@@ -67,33 +67,33 @@ ApplicationWindow {
                 checked: window.app.hidePointer
                 onToggled: window.app.hidePointer = checked
             }
-            MenuItem {
+            WindowMenuItem {
                 objectName: "boothSettingsMenuItem"
                 action: boothSettingsAction
             }
-            MenuItem {
+            WindowMenuItem {
                 objectName: "eventMenuMenuItem"
                 text: qsTr("Event Menu…")
-                enabled: window.shell !== null && window.shell.shellModel.dashboardEventId !== ""
+                enabled: window.shellModel !== null && window.shellModel.dashboardEventId !== ""
                 onTriggered: layers.openEventMenu()
             }
         }
         // The device's own screens, as sheets over the shell.
         Menu {
             title: qsTr("Device")
-            MenuItem {
+            WindowMenuItem {
                 objectName: "deviceAudioMenuItem"
                 text: qsTr("Audio…")
                 enabled: layers.overShell
                 onTriggered: layers.openDeviceSheet("audio")
             }
-            MenuItem {
+            WindowMenuItem {
                 objectName: "deviceLanguageMenuItem"
                 text: qsTr("Language…")
                 enabled: layers.overShell
                 onTriggered: layers.openDeviceSheet("language")
             }
-            MenuItem {
+            WindowMenuItem {
                 objectName: "deviceCameraTestMenuItem"
                 text: qsTr("Camera Test…")
                 enabled: layers.overShell
@@ -102,13 +102,13 @@ ApplicationWindow {
         }
         Menu {
             title: qsTr("Library")
-            MenuItem {
+            WindowMenuItem {
                 objectName: "templatesManagerMenuItem"
                 text: qsTr("Templates Manager…")
                 enabled: layers.overShell
                 onTriggered: layers.openTemplatesManager()
             }
-            MenuItem {
+            WindowMenuItem {
                 objectName: "contentHubMenuItem"
                 text: qsTr("Content Hub…")
                 enabled: layers.overShell
@@ -117,8 +117,10 @@ ApplicationWindow {
         }
     }
 
-    // The signed-in shell while it shows, else null.
-    readonly property AppShell shell: root.item as AppShell
+    // The signed-in shell's state while the shell shows, else null. Read by
+    // name from the loaded screen: naming the shell's type here would compile
+    // all of its files before the window's first frame.
+    readonly property AppShellModel shellModel: root.item?.shellModel ?? null
 
     // The layer's view is compiled when it first opens, not with the window.
     Loader {
@@ -229,14 +231,19 @@ ApplicationWindow {
         anchors.fill: parent
         app: window.app
         store: window.app.eventStore
-        shellModel: window.shell ? window.shell.shellModel : null
-        eventId: window.shell ? window.shell.shellModel.dashboardEventId : ""
+        shellModel: window.shellModel
+        eventId: window.shellModel ? window.shellModel.dashboardEventId : ""
         open: layers.eventMenu
         onClosed: layers.close()
     }
 
-    // A print with no printer of its own asks the operator here, over any screen.
-    PrintPanel {}
+    // A print with no printer of its own asks the operator here, over any
+    // screen; the panel is compiled when it first shows.
+    Loader {
+        anchors.fill: parent
+        active: PrintPanelModel.isPresented
+        source: "qrc:/Vorquillane/PrintPanel.qml"
+    }
 
     Component.onCompleted: window.app.contentShown()
     Component.onDestruction: window.app.contentHidden()

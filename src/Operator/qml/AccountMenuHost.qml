@@ -12,7 +12,9 @@ Item {
     signal closed()
 
     visible: host.open
-    readonly property AccountMenuView menu: menuLoader.item as AccountMenuView
+    // The open menu's model, else null. Read by name from the loaded menu:
+    // naming the menu's type here would compile its files with the window.
+    readonly property AccountMenuModel menuModel: menuLoader.item?.model ?? null
 
     MouseArea {
         anchors.fill: parent
@@ -27,13 +29,14 @@ Item {
         y: 8
         width: 340
         height: Math.min(host.height - 16, 600)
-        sourceComponent: menuComponent
+        // Compiled when it first opens.
+        source: "qrc:/Vorquillane/AccountMenuView.qml"
     }
 
     Item {
         id: sheetLayer
         anchors.fill: parent
-        visible: host.menu !== null && host.menu.model.showsWebView
+        visible: host.menuModel !== null && host.menuModel.showsWebView
         Rectangle {
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.45)
@@ -49,12 +52,9 @@ Item {
         }
     }
 
-    Component {
-        id: menuComponent
-        AccountMenuView {}
-    }
     Connections {
-        target: host.menu
+        target: menuLoader.item
+        ignoreUnknownSignals: true
         function onSignedOut() { host.closed() }
         function onDismiss() { host.closed() }
     }
@@ -62,18 +62,18 @@ Item {
     Connections {
         target: sheetLoader.item
         ignoreUnknownSignals: true
-        function onDone() { if (host.menu) host.menu.model.closeWebView() }
+        function onDone() { if (host.menuModel) host.menuModel.closeWebView() }
     }
     Binding {
-        when: sheetLoader.item !== null && host.menu !== null
+        when: sheetLoader.item !== null && host.menuModel !== null
         target: sheetLoader.item
         property: "title"
-        value: host.menu ? host.menu.model.webViewTitle : ""
+        value: host.menuModel ? host.menuModel.webViewTitle : ""
     }
     Binding {
-        when: sheetLoader.item !== null && host.menu !== null
+        when: sheetLoader.item !== null && host.menuModel !== null
         target: sheetLoader.item
         property: "url"
-        value: host.menu ? host.menu.model.webViewURL : ""
+        value: host.menuModel ? host.menuModel.webViewURL : ""
     }
 }
