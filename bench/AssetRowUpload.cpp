@@ -9,6 +9,7 @@
 // inside a private D-Bus session with an unlocked keyring.
 
 #include "BenchTable.h"
+#include "CurlRun.h"
 #include "DemoBoothService.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
@@ -19,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -126,21 +126,13 @@ void BM_CurlSong50MiB(benchmark::State& state) {
         state.SkipWithError(f.failure.c_str());
         return;
     }
-    const QStringList arguments = {
-        QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--output"), QStringLiteral("/dev/null"),
-        QStringLiteral("--header"), QStringLiteral("Authorization: Bearer ") + f.service.token,
-        QStringLiteral("--header"), QStringLiteral("Content-Type: application/octet-stream"),
-        QStringLiteral("--header"), QStringLiteral("X-File-Name: Long%20Song.mp3"),
-        // No "Expect: 100-continue" wait: the service answers once the body is in.
-        QStringLiteral("--header"), QStringLiteral("Expect:"),
-        QStringLiteral("--data-binary"), QStringLiteral("@") + f.song,
-        f.service.origin + QStringLiteral("/api/v1/device/events/demo-ipad/upload-asset")};
+    const QString url = f.service.origin + QStringLiteral("/api/v1/device/events/demo-ipad/upload-asset");
+    const QStringList headers = {QStringLiteral("Content-Type: application/octet-stream"),
+                                 QStringLiteral("X-File-Name: Long%20Song.mp3")};
     for (auto _ : state) {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"), arguments);
-        curl.waitForFinished(300000);
+        const int status = curlUploadFile(url, f.song, f.service.token, headers);
         state.PauseTiming();
-        if (curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) state.SkipWithError("curl failed");
+        if (status != 200) state.SkipWithError("curl failed");
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * songSize);
