@@ -19,10 +19,12 @@
 #include "UI/AssetUploadRowModel.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
@@ -108,8 +110,15 @@ void BM_AssetRowSong50MiB(benchmark::State& state) {
         resetPeakRss();
         state.ResumeTiming();
         row.pickAudio(QUrl::fromLocalFile(f.song));
-        while (row.uploading()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // Waits in the event loop: processEvents() with a time would spin
+        // without waiting, taking a core from the service under load.
+        if (row.uploading()) {
+            QEventLoop loop;
+            QObject::connect(&row, &AssetUploadRowModel::stateChanged, &loop, [&] {
+                if (!row.uploading()) loop.quit();
+            });
+            QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+            loop.exec();
         }
         state.PauseTiming();
         worstGrowth = std::max(worstGrowth, double(statusKiB("VmHWM:") - rssBefore) * 1024.0 / double(songSize));
