@@ -3,6 +3,7 @@
 #include "Core/Json.h"
 #include "Model/ContentStoreResponses.h"
 #include "Service/HttpTransfer.h"
+#include "Service/ServiceTrust.h"
 #include "Service/UploadConnection.h"
 
 #include <QBuffer>
@@ -67,6 +68,8 @@ QString refusalText(const RawUpload& upload, const QByteArray& body) {
 
 QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload upload,
                                       std::chrono::milliseconds retryDelay) {
+    // The connection reads the process's TLS defaults as they are now.
+    ServiceTrust::install();
     UploadConnection::Headers headers{{"Authorization", "Bearer " + upload.token.toUtf8()},
                                       {"Content-Type", upload.contentType}};
     headers += upload.headers;
