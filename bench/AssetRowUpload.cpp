@@ -9,6 +9,7 @@
 // inside a private D-Bus session with an unlocked keyring.
 
 #include "BenchTable.h"
+#include "CurlRun.h"
 #include "DemoBoothService.h"
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
@@ -18,11 +19,12 @@
 #include "UI/AssetUploadRowModel.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
@@ -108,8 +110,15 @@ void BM_AssetRowSong50MiB(benchmark::State& state) {
         resetPeakRss();
         state.ResumeTiming();
         row.pickAudio(QUrl::fromLocalFile(f.song));
-        while (row.uploading()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // Waits in the event loop: processEvents() with a time would spin
+        // without waiting, taking a core from the service under load.
+        if (row.uploading()) {
+            QEventLoop loop;
+            QObject::connect(&row, &AssetUploadRowModel::stateChanged, &loop, [&] {
+                if (!row.uploading()) loop.quit();
+            });
+            QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+            loop.exec();
         }
         state.PauseTiming();
         worstGrowth = std::max(worstGrowth, double(statusKiB("VmHWM:") - rssBefore) * 1024.0 / double(songSize));
@@ -126,21 +135,13 @@ void BM_CurlSong50MiB(benchmark::State& state) {
         state.SkipWithError(f.failure.c_str());
         return;
     }
-    const QStringList arguments = {
-        QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--output"), QStringLiteral("/dev/null"),
-        QStringLiteral("--header"), QStringLiteral("Authorization: Bearer ") + f.service.token,
-        QStringLiteral("--header"), QStringLiteral("Content-Type: application/octet-stream"),
-        QStringLiteral("--header"), QStringLiteral("X-File-Name: Long%20Song.mp3"),
-        // No "Expect: 100-continue" wait: the service answers once the body is in.
-        QStringLiteral("--header"), QStringLiteral("Expect:"),
-        QStringLiteral("--data-binary"), QStringLiteral("@") + f.song,
-        f.service.origin + QStringLiteral("/api/v1/device/events/demo-ipad/upload-asset")};
+    const QString url = f.service.origin + QStringLiteral("/api/v1/device/events/demo-ipad/upload-asset");
+    const QStringList headers = {QStringLiteral("Content-Type: application/octet-stream"),
+                                 QStringLiteral("X-File-Name: Long%20Song.mp3")};
     for (auto _ : state) {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"), arguments);
-        curl.waitForFinished(300000);
+        const int status = curlUploadFile(url, f.song, f.service.token, headers);
         state.PauseTiming();
-        if (curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) state.SkipWithError("curl failed");
+        if (status != 200) state.SkipWithError("curl failed");
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * songSize);

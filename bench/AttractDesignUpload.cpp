@@ -11,6 +11,7 @@
 // inside a private D-Bus session with an unlocked keyring.
 
 #include "BenchTable.h"
+#include "CurlRun.h"
 #include "ProcessMemory.h"
 #include "DemoBoothService.h"
 #include "Core/UserDefaults.h"
@@ -25,7 +26,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -184,17 +184,10 @@ void BM_CurlMovie100MB(benchmark::State& state) {
                                  .toObject()
                                  .value(QStringLiteral("id"))
                                  .toString();
-    const QStringList arguments = {
-        QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--output"), QStringLiteral("/dev/null"),
-        QStringLiteral("--header"), QStringLiteral("Authorization: Bearer ") + f.service.token,
-        QStringLiteral("--header"), QStringLiteral("Content-Type: video/mp4"), QStringLiteral("--header"), QStringLiteral("Expect:"),
-        QStringLiteral("--data-binary"), QStringLiteral("@") + f.movie,
-        f.service.origin + QStringLiteral("/api/v1/device/attract-screens/") + screenId + QStringLiteral("/upload")};
+    const QString url = f.service.origin + QStringLiteral("/api/v1/device/attract-screens/") + screenId + QStringLiteral("/upload");
     for (auto _ : state) {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"), arguments);
-        curl.waitForFinished(300000);
-        if (curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) state.SkipWithError("curl failed");
+        if (curlUploadFile(url, f.movie, f.service.token, {QStringLiteral("Content-Type: video/mp4")}) != 200)
+            state.SkipWithError("curl failed");
     }
     state.SetBytesProcessed(state.iterations() * movieSize);
 }

@@ -21,6 +21,8 @@ struct HttpOutcome {
     int status = -1;                              // -1: the answer was not HTTP
     QByteArray body;
     QByteArray contentType;
+    // With `failure`: the request's own body could not be read to its end.
+    bool bodyUnreadable = false;
 
     bool ok() const { return !failure && status >= 200 && status <= 299; }
 };

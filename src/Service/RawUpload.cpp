@@ -3,12 +3,14 @@
 #include "Core/Json.h"
 #include "Model/ContentStoreResponses.h"
 #include "Service/HttpTransfer.h"
+#include "Service/ServiceTrust.h"
+#include "Service/UploadConnection.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
@@ -16,14 +18,29 @@ namespace {
 
 constexpr std::chrono::milliseconds uploadTimeout{60000};
 
-// One send of the body: the bytes, or the file opened afresh and read as it
-// goes out.
-QCoro::Task<HttpOutcome> sendOnce(QNetworkAccessManager& session, QNetworkRequest request, const RawUpload& upload) {
-    if (!upload.body.isFile()) co_return co_await sendHttpRequest(session, request, "POST", upload.body.bytes, uploadTimeout);
-    QFile file(upload.body.filePath);
-    if (!file.open(QIODevice::ReadOnly)) throw APIError::server(upload.failureMessage);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, file.size());
-    co_return co_await sendHttpRequest(session, request, "POST", &file, uploadTimeout);
+// One send of the body on a connection of its own (a child of `session`, so
+// that the session's end cancels it): the bytes, or the file opened afresh
+// and read as it goes out. The network access manager would hand a body to
+// its HTTP thread 16 KiB at a time, one round trip between the threads each;
+// here it goes out in large writes from this thread, with Content-Length.
+QCoro::Task<HttpOutcome> sendOnce(QNetworkAccessManager& session, QUrl url, UploadConnection::Headers headers,
+                                  const RawUpload& upload) {
+    QBuffer bytes;
+    QFile file;
+    QIODevice* device = &bytes;
+    if (upload.body.isFile()) {
+        file.setFileName(upload.body.filePath);
+        if (!file.open(QIODevice::ReadOnly)) throw APIError::server(upload.failureMessage);
+        device = &file;
+    } else {
+        bytes.setData(upload.body.bytes);
+        bytes.open(QIODevice::ReadOnly);
+    }
+    QPointer<UploadConnection> connection = new UploadConnection(&session);
+    HttpOutcome outcome = co_await connection->post(
+        std::move(url), std::move(headers), UploadConnection::StreamedBody{device, device->size()}, uploadTimeout);
+    delete connection.data();
+    co_return outcome;
 }
 
 // The wait before the second send: never shorter than `delay` (a precise
@@ -51,19 +68,21 @@ QString refusalText(const RawUpload& upload, const QByteArray& body) {
 
 QCoro::Task<QByteArray> sendRawUpload(QNetworkAccessManager& session, RawUpload upload,
                                       std::chrono::milliseconds retryDelay) {
-    QNetworkRequest request(upload.url);
-    request.setRawHeader("Authorization", "Bearer " + upload.token.toUtf8());
-    request.setRawHeader("Content-Type", upload.contentType);
-    for (const auto& [name, value] : upload.headers) request.setRawHeader(name, value);
+    // The connection reads the process's TLS defaults as they are now.
+    ServiceTrust::install();
+    UploadConnection::Headers headers{{"Authorization", "Bearer " + upload.token.toUtf8()},
+                                      {"Content-Type", upload.contentType}};
+    headers += upload.headers;
 
     QPointer<QNetworkAccessManager> guard(&session);
-    HttpOutcome outcome = co_await sendOnce(session, request, upload);
-    if (outcome.failure && !outcome.failure->cancelled) {
+    HttpOutcome outcome = co_await sendOnce(session, upload.url, headers, upload);
+    if (outcome.failure && !outcome.failure->cancelled && !outcome.bodyUnreadable) {
         co_await retryWait(session, retryDelay);
         if (!guard)
             throw TransportError({QNetworkReply::OperationCanceledError, QStringLiteral("The request was cancelled."), true});
-        outcome = co_await sendOnce(*guard, request, upload);
+        outcome = co_await sendOnce(*guard, upload.url, headers, upload);
     }
+    if (outcome.bodyUnreadable) throw APIError::server(upload.failureMessage);
     if (outcome.failure) throw TransportError(*outcome.failure);
     if (!outcome.ok()) throw APIError::server(refusalText(upload, outcome.body));
     co_return outcome.body;

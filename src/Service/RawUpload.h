@@ -27,10 +27,13 @@ struct RawUpload {
 };
 
 // Sends the upload; after a failure before any answer, waits `retryDelay`
-// and sends it once more. A file body is opened for each send and read as it
-// goes out; a file that cannot be opened fails as the service's refusal.
-// Destroying `session` cancels the upload: a send under way ends, and the
-// wait ends at once with no second send. Returns the body of a 2xx answer.
+// and sends it once more. Each send has a connection of its own and carries
+// the body with its Content-Length; a file body is opened for each send and
+// read as it goes out. A file that cannot be opened, or that cannot be read
+// to the length it had when opened, fails as the service's refusal (the
+// service never sees a whole body then). Redirects are not followed: a 3xx
+// answer is a refusal. Destroying `session` cancels the upload: a send under
+// way ends, and the wait ends at once with no second send. Returns the body of a 2xx answer.
 // Throws TransportError, the network's own failure (two failed sends, or
 // cancelled), and APIError::server(failureMessage) (or the refusal's own
 // text, see errorFromPayload) for any other answer.

@@ -2,6 +2,7 @@
 
 #include "Service/HttpAnswerParser.h"
 
+#include <QIODevice>
 #include <QPointer>
 #include <QPromise>
 #include <QSslSocket>
@@ -9,6 +10,8 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,7 +41,8 @@ QNetworkReply::NetworkError networkError(QAbstractSocket::SocketError error) {
     }
 }
 
-QByteArray requestBytes(const QUrl& url, const UploadConnection::Headers& headers, const QByteArray& body) {
+// The request line and headers, for a body of `bodyLength` bytes.
+QByteArray requestHead(const QUrl& url, const UploadConnection::Headers& headers, qint64 bodyLength) {
     QByteArray target = url.path(QUrl::FullyEncoded).toUtf8();
     if (target.isEmpty()) target = "/";
     if (url.hasQuery()) target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
@@ -48,14 +52,22 @@ QByteArray requestBytes(const QUrl& url, const UploadConnection::Headers& header
 
     QByteArray bytes = "POST " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
     for (const auto& [name, value] : headers) bytes += name + ": " + value + "\r\n";
-    bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    bytes += body;
+    bytes += "Content-Length: " + QByteArray::number(bodyLength) + "\r\n\r\n";
     return bytes;
 }
 
-// One request and its answer on `socket`, connecting it first when asked.
+// A streamed body goes out in blocks of this size, with at most
+// `streamQueued` bytes waiting in the socket: large writes, as curl makes,
+// and a bounded amount of the file in memory.
+constexpr qint64 streamBlock = 256 * 1024;
+constexpr qint64 streamQueued = 1024 * 1024;
+
+// One request and its answer on `socket`, connecting it first when asked:
+// `request` (and then `streamed`'s device, when it has one). `cancel` is set
+// to end the exchange as cancelled while it runs.
 QCoro::Task<ExchangeResult> exchange(std::shared_ptr<QTcpSocket> socket, QUrl url, bool connect,
-                                     QByteArray request, std::chrono::milliseconds timeout) {
+                                     QByteArray request, UploadConnection::StreamedBody streamed,
+                                     std::chrono::milliseconds timeout, std::function<void()>& cancel) {
     QPromise<ExchangeResult> promise;
     promise.start();
     QFuture<ExchangeResult> answered = promise.future();
@@ -81,13 +93,23 @@ QCoro::Task<ExchangeResult> exchange(std::shared_ptr<QTcpSocket> socket, QUrl ur
         result.closedBeforeAnswer = beforeAnswer;
         finish(std::move(result));
     };
+    const bool secure = url.scheme() == QLatin1String("https");
+    qint64 bodyLeft = streamed.device ? streamed.length : 0;
+    // Drops the connection on a later turn: from inside one of its own
+    // signals (a TLS socket's `encrypted` among them) an abort would pull
+    // the connection from under the code that emitted it.
+    const auto abortLater = [&socket] {
+        QMetaObject::invokeMethod(socket.get(), [kept = socket] { kept->abort(); }, Qt::QueuedConnection);
+    };
     const auto answer = [&] {
         ExchangeResult result;
         result.outcome.status = parser.status();
         result.outcome.body = parser.body();
         result.outcome.contentType = parser.header("content-type");
-        result.keepAlive = parser.keepAlive();
+        // An answer that came before the whole body leaves the connection unusable.
+        result.keepAlive = parser.keepAlive() && bodyLeft == 0;
         finish(std::move(result));
+        if (bodyLeft > 0) abortLater();
     };
     const auto handle = [&](HttpAnswerParser::Progress progress) {
         switch (progress) {
@@ -117,12 +139,49 @@ QCoro::Task<ExchangeResult> exchange(std::shared_ptr<QTcpSocket> socket, QUrl ur
                               socket->errorString()),
              !parser.hasStarted());
     };
+    QByteArray block;
+    bool sending = false;
+    const auto queued = [&] {
+        qint64 bytes = socket->bytesToWrite();
+        if (secure) bytes += static_cast<QSslSocket*>(socket.get())->encryptedBytesToWrite();
+        return bytes;
+    };
+    // Tops the socket up from the streamed body.
+    const auto pump = [&] {
+        while (!finished && sending && bodyLeft > 0 && queued() < streamQueued) {
+            const qint64 wanted = std::min(bodyLeft, streamBlock);
+            if (block.size() < wanted) block.resize(wanted);
+            const qint64 got = streamed.device->read(block.data(), wanted);
+            if (got <= 0) {
+                ExchangeResult result;
+                result.outcome.failure =
+                    transportFailure(QNetworkReply::UnknownContentError, QStringLiteral("The body could not be read."));
+                result.outcome.bodyUnreadable = true;
+                finish(std::move(result));
+                abortLater();
+                return;
+            }
+            socket->write(block.constData(), got);
+            bodyLeft -= got;
+        }
+    };
     const auto send = [&] {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         socket->write(request);
+        sending = true;
+        pump();
         watchdog.start();
     };
-    const auto progressed = [&] { watchdog.start(); };
+    const auto progressed = [&] {
+        watchdog.start();
+        pump();
+    };
+    cancel = [&] {
+        if (finished) return;
+        fail(APIError::Transport{QNetworkReply::OperationCanceledError, QStringLiteral("The request was cancelled."), true},
+             false);
+        socket->abort();
+    };
 
     QObject::connect(&watchdog, &QTimer::timeout, &context, [&] {
         fail(transportFailure(QNetworkReply::TimeoutError, QStringLiteral("The request timed out.")), false);
@@ -136,7 +195,8 @@ QCoro::Task<ExchangeResult> exchange(std::shared_ptr<QTcpSocket> socket, QUrl ur
     QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &context, ended);
     QObject::connect(socket.get(), &QAbstractSocket::disconnected, &context, ended);
 
-    const bool secure = url.scheme() == QLatin1String("https");
+    if (secure)
+        QObject::connect(static_cast<QSslSocket*>(socket.get()), &QSslSocket::encryptedBytesWritten, &context, progressed);
     if (connect) {
         const quint16 port = quint16(url.port(secure ? 443 : 80));
         if (secure) {
@@ -160,9 +220,21 @@ QCoro::Task<ExchangeResult> exchange(std::shared_ptr<QTcpSocket> socket, QUrl ur
 
 UploadConnection::UploadConnection(QObject* parent) : QObject(parent) {}
 
-UploadConnection::~UploadConnection() = default;
+UploadConnection::~UploadConnection() {
+    if (m_cancelExchange) m_cancelExchange();
+}
 
 QCoro::Task<HttpOutcome> UploadConnection::post(QUrl url, Headers headers, QByteArray body,
+                                                std::chrono::milliseconds timeout) {
+    co_return co_await send(std::move(url), std::move(headers), std::move(body), {}, timeout);
+}
+
+QCoro::Task<HttpOutcome> UploadConnection::post(QUrl url, Headers headers, StreamedBody body,
+                                                std::chrono::milliseconds timeout) {
+    co_return co_await send(std::move(url), std::move(headers), {}, body, timeout);
+}
+
+QCoro::Task<HttpOutcome> UploadConnection::send(QUrl url, Headers headers, QByteArray bodyBytes, StreamedBody streamed,
                                                 std::chrono::milliseconds timeout) {
     const bool secure = url.scheme() == QLatin1String("https");
     if (!secure && url.scheme() != QLatin1String("http")) {
@@ -182,7 +254,9 @@ QCoro::Task<HttpOutcome> UploadConnection::post(QUrl url, Headers headers, QByte
         }
     }
     const QString origin = url.scheme() + QStringLiteral("://") + url.authority();
-    const QByteArray request = requestBytes(url, headers, body);
+    const qint64 bodyLength = streamed.device ? streamed.length : bodyBytes.size();
+    QByteArray request = requestHead(url, headers, bodyLength);
+    if (!streamed.device) request += bodyBytes;
 
     QPointer<UploadConnection> self(this);
     for (int attempt = 0;; ++attempt) {
@@ -199,8 +273,17 @@ QCoro::Task<HttpOutcome> UploadConnection::post(QUrl url, Headers headers, QByte
             m_socket = std::shared_ptr<QTcpSocket>(made, [](QTcpSocket* socket) { socket->deleteLater(); });
             m_origin = origin;
         }
+        if (streamed.device && !streamed.device->seek(0)) {
+            HttpOutcome outcome;
+            outcome.failure =
+                transportFailure(QNetworkReply::UnknownContentError, QStringLiteral("The body could not be read."));
+            outcome.bodyUnreadable = true;
+            co_return outcome;
+        }
         const std::shared_ptr<QTcpSocket> socket = m_socket;
-        const ExchangeResult result = co_await exchange(socket, url, !reused, request, timeout);
+        const ExchangeResult result =
+            co_await exchange(socket, url, !reused, request, streamed, timeout, m_cancelExchange);
+        if (self) m_cancelExchange = nullptr;
         const bool current = self && m_socket == socket;
         if (current && !result.keepAlive) m_socket.reset();
         // The server had closed the kept connection: once more on a new one.

@@ -9,8 +9,10 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
+class QIODevice;
 class QTcpSocket;
 
 // One kept-alive HTTP/1.1 connection for the upload queue's chunk requests.
@@ -23,10 +25,19 @@ class QTcpSocket;
 //
 // Requests go one at a time. A request on a kept connection that the server
 // had closed in the meantime is sent once more on a new connection, before
-// any answer was read; the chunk requests may be sent twice.
+// any answer was read; the chunk requests may be sent twice. Destroying the
+// connection ends a request under way as cancelled.
 class UploadConnection : public QObject {
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    // A body read from `device` as it goes out: `length` bytes from its start,
+    // sent with that Content-Length. The device stays open until the request
+    // has ended; only a few hundred KiB of it are held at a time.
+    struct StreamedBody {
+        QIODevice* device = nullptr;
+        qint64 length = 0;
+    };
 
     explicit UploadConnection(QObject* parent = nullptr);
     ~UploadConnection() override;
@@ -35,8 +46,17 @@ public:
     // receiving anything. Answers of any status come back as they are; an
     // answer that is not HTTP has status -1.
     QCoro::Task<HttpOutcome> post(QUrl url, Headers headers, QByteArray body, std::chrono::milliseconds timeout);
+    // The same with the body streamed from its device. A device that ends or
+    // fails before `length` bytes ends the request: the connection is dropped
+    // (the peer never sees a whole body) and the outcome's `bodyUnreadable`
+    // is set. A request sent once more reads the device again from its start.
+    QCoro::Task<HttpOutcome> post(QUrl url, Headers headers, StreamedBody body, std::chrono::milliseconds timeout);
 
 private:
+    QCoro::Task<HttpOutcome> send(QUrl url, Headers headers, QByteArray bodyBytes, StreamedBody streamed,
+                                  std::chrono::milliseconds timeout);
+
     std::shared_ptr<QTcpSocket> m_socket;
     QString m_origin;   // scheme, host and port of the kept connection
+    std::function<void()> m_cancelExchange;   // set while a request is under way
 };

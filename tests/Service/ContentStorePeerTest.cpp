@@ -168,23 +168,6 @@ quint16 unusedLoopbackPort() {
     return probe.serverPort();
 }
 
-// Every send the client's session made, as it ended.
-struct SendLog {
-    explicit SendLog(QNetworkAccessManager& session) {
-        QObject::connect(&session, &QNetworkAccessManager::finished, &context, [this](QNetworkReply* reply) {
-            sends.append({reply->error(), std::chrono::steady_clock::now()});
-            if (onSend) onSend(sends.size());
-        });
-    }
-    struct Send {
-        QNetworkReply::NetworkError error;
-        std::chrono::steady_clock::time_point endedAt;
-    };
-    QObject context;
-    QList<Send> sends;
-    std::function<void(qsizetype)> onSend;  // called with the count so far
-};
-
 // A call started now whose end a test waits for without blocking on it.
 template <typename T>
 struct RunningCall {
@@ -206,10 +189,10 @@ struct RunningCall {
 
 }  // namespace
 
-// The first send cannot connect; the service is there by the second, sent
-// once the retry wait is over: each upload is sent exactly twice, at least
-// the wait apart, and the second answer is the result.
-TEST_F(ContentStorePeerTest, AnUploadThatCannotConnectIsSentOnceMoreAfterTheWait) {
+// The first send is dropped before any answer; the second, sent once the
+// retry wait is over, gets one: each upload is sent exactly twice, at least
+// the wait apart, with the same body, and the second answer is the result.
+TEST_F(ContentStorePeerTest, AnUploadWhoseFirstSendFailsIsSentOnceMoreAfterTheWait) {
     QTemporaryDir folder;
     const QString moviePath = folder.filePath(QStringLiteral("clip.mp4"));
     QFile movie(moviePath);
@@ -238,38 +221,26 @@ TEST_F(ContentStorePeerTest, AnUploadThatCannotConnectIsSentOnceMoreAfterTheWait
     };
     for (const auto& upload : uploads) {
         SCOPED_TRACE(upload.name);
-        const quint16 port = unusedLoopbackPort();
-        ASSERT_NE(port, 0);
-        client = std::make_unique<APIClient>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port)));
-        store = std::make_unique<ContentStore>(ContentStore::Options{
-            .client = client.get(), .token = [] { return std::optional<QString>(QStringLiteral("token")); },
-            .uploadRetryDelay = std::chrono::milliseconds(300)});
-        SendLog log(client->session());
-        // The service comes up as soon as the first send has failed.
-        log.onSend = [&](qsizetype count) {
-            if (count == 1)
-                peer = std::make_unique<ScriptedHttpPeer>(
-                    [&upload](const ScriptedHttpPeer::Request&) { return reply(200, upload.answer); }, port);
-        };
+        start([&](const ScriptedHttpPeer::Request&) {
+            if (peer->requests().size() == 1) return Answer{ScriptedHttpPeer::Action::drop, {}, 0};
+            return reply(200, upload.answer);
+        });
         EXPECT_EQ(awaitTask(upload.upload(*store)), upload.result);
-        ASSERT_EQ(log.sends.size(), 2);
-        EXPECT_EQ(log.sends[0].error, QNetworkReply::ConnectionRefusedError);
-        EXPECT_EQ(log.sends[1].error, QNetworkReply::NoError);
-        ASSERT_TRUE(peer && peer->listening());
-        ASSERT_EQ(peer->requests().size(), 1);
-        EXPECT_EQ(peer->requests()[0].body, upload.sentBody);
-        EXPECT_GE(peer->requests()[0].receivedAt - log.sends[0].endedAt, std::chrono::milliseconds(300));
+        ASSERT_EQ(peer->requests().size(), 2);
+        EXPECT_EQ(peer->connections(), 2);
+        for (const auto& request : peer->requests()) EXPECT_EQ(request.body, upload.sentBody);
+        EXPECT_GE(peer->requests()[1].receivedAt - peer->requests()[0].receivedAt, std::chrono::milliseconds(300));
     }
 }
 
-// Neither send reaches the service: the transport error itself, after
-// exactly two sends.
+// Neither send reaches the service: the transport error itself, after the
+// retry wait; and a service that drops both sends got exactly two.
 TEST_F(ContentStorePeerTest, AnUploadThatNeverConnectsThrowsTheTransportError) {
     client = std::make_unique<APIClient>(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(unusedLoopbackPort())));
     store = std::make_unique<ContentStore>(ContentStore::Options{
         .client = client.get(), .token = [] { return std::optional<QString>(QStringLiteral("token")); },
-        .uploadRetryDelay = std::chrono::milliseconds(20)});
-    SendLog log(client->session());
+        .uploadRetryDelay = std::chrono::milliseconds(300)});
+    const auto started = std::chrono::steady_clock::now();
     try {
         awaitTask(store->uploadStickerZip("s", "PK"));
         ADD_FAILURE() << "the upload did not fail";
@@ -277,7 +248,17 @@ TEST_F(ContentStorePeerTest, AnUploadThatNeverConnectsThrowsTheTransportError) {
         EXPECT_EQ(error.transport().error, QNetworkReply::ConnectionRefusedError);
         EXPECT_FALSE(error.transport().cancelled);
     }
-    EXPECT_EQ(log.sends.size(), 2);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300)) << "no wait, no second send";
+
+    start([](const ScriptedHttpPeer::Request&) { return Answer{ScriptedHttpPeer::Action::drop, {}, 0}; });
+    try {
+        awaitTask(store->uploadStickerZip("s", "PK"));
+        ADD_FAILURE() << "the upload did not fail";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.transport().error, QNetworkReply::RemoteHostClosedError);
+        EXPECT_FALSE(error.transport().cancelled);
+    }
+    EXPECT_EQ(peer->requests().size(), 2);
 }
 
 // The session goes while the upload waits to send again: the wait ends at
@@ -287,19 +268,11 @@ TEST_F(ContentStorePeerTest, ACancelledRetryWaitThrowsAtOnce) {
     store = std::make_unique<ContentStore>(ContentStore::Options{
         .client = client.get(), .token = [] { return std::optional<QString>(QStringLiteral("token")); },
         .uploadRetryDelay = std::chrono::hours(1)});
-    auto log = std::make_unique<SendLog>(client->session());
-    bool waiting = false;
-    log->onSend = [&](qsizetype) {
-        // On the next turn the upload is in its wait.
-        QTimer::singleShot(0, [&] {
-            waiting = true;
-            log.reset();
-            client.reset();
-        });
-    };
     RunningCall<QString> call(store->uploadAttractScreenAsset("a", QByteArray("movie"), "video/mp4"));
+    // The refused first send is over long before this; the upload is in its wait.
+    QTimer::singleShot(200, [&] { client.reset(); });
     ASSERT_TRUE(waitUntil([&] { return call.ended; }));
-    EXPECT_TRUE(waiting);
+    EXPECT_FALSE(client);
     ASSERT_TRUE(call.failure);
     try {
         std::rethrow_exception(call.failure);
@@ -308,4 +281,24 @@ TEST_F(ContentStorePeerTest, ACancelledRetryWaitThrowsAtOnce) {
     } catch (...) {
         ADD_FAILURE() << "not the transport error";
     }
+}
+
+// The session goes while a movie is on its way: the send ends at once as
+// cancelled, and it is not sent again.
+TEST_F(ContentStorePeerTest, ASendUnderWayEndsWithItsSession) {
+    start([](const ScriptedHttpPeer::Request&) { return Answer{ScriptedHttpPeer::Action::silent, {}, 0}; });
+    RunningCall<QString> call(store->uploadAttractScreenAsset("a", QByteArray("movie"), "video/mp4"));
+    ASSERT_TRUE(waitUntil([&] { return peer->requests().size() == 1; }));
+    client.reset();
+    ASSERT_TRUE(waitUntil([&] { return call.ended; }));
+    ASSERT_TRUE(call.failure);
+    try {
+        std::rethrow_exception(call.failure);
+    } catch (const TransportError& error) {
+        EXPECT_TRUE(error.transport().cancelled);
+    } catch (...) {
+        ADD_FAILURE() << "not the transport error";
+    }
+    runEventLoopFor(50);
+    EXPECT_EQ(peer->requests().size(), 1);
 }

@@ -13,11 +13,15 @@
 #include "Service/ServiceTrust.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QBuffer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -554,4 +558,73 @@ TEST_F(ContentStoreServiceTest, OfflineServesSavedListsOnly) {
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->errorDescription(), offline);
     }
+}
+
+// A movie goes out streamed from its file over TLS: the service gets it byte
+// for byte (the body size it logged is the file's) and serves the same bytes
+// back; a picture's bytes from memory likewise.
+TEST_F(ContentStoreServiceTest, UploadedBodiesArriveByteForByte) {
+    const RemoteAttractScreen screen = finish(store->createAttractScreen(QStringLiteral("Streamed"), QStringLiteral("portrait"),
+                                                                         1024, 1366, std::nullopt, std::nullopt, std::nullopt));
+    // An MP4's first box, then random bytes: several blocks of the stream and
+    // not a multiple of one.
+    QByteArray movie(3 * 1024 * 1024 + 12344, Qt::Uninitialized);
+    QRandomGenerator(5).fillRange(reinterpret_cast<quint32*>(movie.data()), movie.size() / 4);
+    std::memcpy(movie.data(), "\0\0\0\x20" "ftypisom\0\0\x02\0", 16);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.mp4"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(movie), movie.size());
+    file.close();
+
+    const struct {
+        const char* name;
+        UploadBody body;
+        QByteArray bytes;
+        QString type;
+    } bodies[] = {
+        {"movie from its file", UploadBody::file(path), movie, QStringLiteral("video/mp4")},
+        {"picture from memory", png(), png(), QStringLiteral("image/png")},
+    };
+    for (const auto& body : bodies) {
+        SCOPED_TRACE(body.name);
+        const QString url = finish(store->uploadAttractScreenAsset(screen.id, body.body, body.type));
+        const auto logged = service->accessLog().last();
+        EXPECT_EQ(logged.path, QStringLiteral("/api/v1/device/attract-screens/") + screen.id + QStringLiteral("/upload"));
+        EXPECT_EQ(logged.status, 200);
+        EXPECT_EQ(logged.size, body.bytes.size());
+        EXPECT_EQ(logged.contentType, body.type);
+        const HttpOutcome served = finish(sendHttpRequest(client->session(), QNetworkRequest(QUrl(url)), "GET", QByteArray(),
+                                                          std::chrono::milliseconds(10000)));
+        ASSERT_TRUE(served.ok());
+        EXPECT_EQ(served.body.size(), body.bytes.size());
+        EXPECT_TRUE(served.body == body.bytes) << "the served bytes differ";
+    }
+}
+
+// A movie cut short after its upload began cannot be sent whole: the upload
+// fails with its sentence, is not sent again, and the service records no
+// upload.
+TEST_F(ContentStoreServiceTest, AMovieCutShortDuringItsUploadFails) {
+    const RemoteAttractScreen screen = finish(store->createAttractScreen(QStringLiteral("Cut"), QStringLiteral("portrait"),
+                                                                         1024, 1366, std::nullopt, std::nullopt, std::nullopt));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.mp4"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\0\0\0\x20" "ftypisom\0\0\x02\0", 16));
+    ASSERT_TRUE(file.resize(40 * 1024 * 1024));
+    file.close();
+    const qsizetype before = service->accessLog().size();
+
+    // The upload opens the file and takes its length at once, then reads it
+    // as it goes out.
+    QCoro::Task<QString> upload = store->uploadAttractScreenAsset(screen.id, UploadBody::file(path), QStringLiteral("video/mp4"));
+    ASSERT_TRUE(QFile::resize(path, 1024 * 1024));
+    const std::optional<APIError> error = apiErrorOf(std::move(upload));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind(), APIError::Kind::server);
+    EXPECT_EQ(error->errorDescription(), QStringLiteral("Couldn't upload that file."));
+    EXPECT_EQ(service->accessLog().size(), before) << "nothing whole reached the service";
 }

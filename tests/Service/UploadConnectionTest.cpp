@@ -4,9 +4,16 @@
 
 #include "AwaitTask.h"
 #include "ScriptedHttpPeer.h"
+#include "WaitUntil.h"
 #include "Service/UploadConnection.h"
 
+#include <QBuffer>
+#include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -88,4 +95,90 @@ TEST(UploadConnection, AHeaderWithALineBreakIsNeverSent) {
         EXPECT_TRUE(outcome.failure);
     }
     EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+namespace {
+
+// Bytes of a counter for its first `readable` bytes, then a read failure (a
+// disk that fails, a file cut short under the reader).
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice(qint64 length, qint64 readable) : m_length(length), m_readable(readable) { open(QIODevice::ReadOnly); }
+    qint64 size() const override { return m_length; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (pos() >= m_readable) return -1;
+        const qint64 count = std::min(maxSize, m_readable - pos());
+        for (qint64 i = 0; i < count; ++i) data[i] = char((pos() + i) % 251);
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 m_length;
+    qint64 m_readable;
+};
+
+}  // namespace
+
+// A streamed body arrives whole, byte for byte, framed by its Content-Length:
+// several of the stream's blocks and not a multiple of one, and empty.
+TEST(UploadConnection, AStreamedBodyArrivesWholeWithItsLength) {
+    ScriptedHttpPeer peer([](const ScriptedHttpPeer::Request&) { return ScriptedHttpPeer::reply(200, "{}"); });
+    UploadConnection connection;
+    for (const qsizetype size : {qsizetype(3 * 1024 * 1024 + 4097), qsizetype(0)}) {
+        SCOPED_TRACE(size);
+        QByteArray movie(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) movie[i] = char((i * 7 + i / 4096) % 256);
+        QBuffer device(&movie);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        device.seek(size / 2);  // read from its start whatever the position
+        const HttpOutcome outcome = awaitTask(connection.post(
+            mediaURL(peer), {{"Content-Type", "video/mp4"}}, UploadConnection::StreamedBody{&device, size}, 5s));
+        ASSERT_FALSE(outcome.failure);
+        EXPECT_EQ(outcome.status, 200);
+        ASSERT_FALSE(peer.requests().isEmpty());
+        const ScriptedHttpPeer::Request& sent = peer.requests().last();
+        EXPECT_EQ(sent.headers.value("content-length"), QByteArray::number(size));
+        EXPECT_EQ(sent.headers.value("content-type"), "video/mp4");
+        EXPECT_FALSE(sent.headers.contains("transfer-encoding"));
+        EXPECT_EQ(sent.body.size(), size);
+        EXPECT_TRUE(sent.body == movie) << "the body differs";
+    }
+}
+
+// A body that cannot be read to its length ends the request: the outcome
+// says so, and the peer never gets a whole request to act on.
+TEST(UploadConnection, ABodyThatFailsMidwayIsReportedAndNeverCompleted) {
+    ScriptedHttpPeer peer([](const ScriptedHttpPeer::Request&) { return ScriptedHttpPeer::reply(200, "{}"); });
+    UploadConnection connection;
+    for (const qint64 readable : {qint64(0), qint64(100), qint64(600 * 1024)}) {
+        SCOPED_TRACE(readable);
+        FailingDevice device(2 * 1024 * 1024, readable);
+        const HttpOutcome outcome =
+            awaitTask(connection.post(mediaURL(peer), {}, UploadConnection::StreamedBody{&device, device.size()}, 5s));
+        ASSERT_TRUE(outcome.failure);
+        EXPECT_TRUE(outcome.bodyUnreadable);
+        EXPECT_FALSE(outcome.failure->cancelled);
+    }
+    runEventLoopFor(50);
+    EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+// Destroying the connection ends the request under way as cancelled.
+TEST(UploadConnection, DestroyingItCancelsTheRequestUnderWay) {
+    ScriptedHttpPeer silent([](const ScriptedHttpPeer::Request&) {
+        return ScriptedHttpPeer::Answer{ScriptedHttpPeer::Action::silent, {}};
+    });
+    auto connection = std::make_unique<UploadConnection>();
+    std::optional<HttpOutcome> outcome;
+    [](UploadConnection* c, QUrl url, std::optional<HttpOutcome>* out) -> QCoro::Task<void> {
+        *out = co_await c->post(url, {}, "x", 60s);
+    }(connection.get(), mediaURL(silent), &outcome);
+    ASSERT_TRUE(waitUntil([&] { return silent.requests().size() == 1; }));
+    connection.reset();
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(outcome->failure);
+    EXPECT_TRUE(outcome->failure->cancelled);
 }
