@@ -37,7 +37,10 @@ void DevicePreviewPanelModel::fillPreviewSettings(BoothSettings& s) {
         m_eventDateBefore = TemplateCompositor::eventDate();
     }
     put(s, &BoothSettings::boothType, &BoothSettings::setBoothType, m_inputs.event.boothType);
-    s.setEventDate(BoothEvent::parseISODate(form.eventDate));
+    // Written again whenever the compositor's process-wide date differs (a
+    // fresh settings object, or another writer since), else only on a change.
+    const std::optional<QDateTime> eventDate = BoothEvent::parseISODate(form.eventDate);
+    if (s.eventDate() != eventDate || TemplateCompositor::eventDate() != eventDate) s.setEventDate(eventDate);
     put(s, &BoothSettings::disclaimerTitle, &BoothSettings::setDisclaimerTitle, form.disclaimerTitle);
     put(s, &BoothSettings::disclaimerBody, &BoothSettings::setDisclaimerBody, form.disclaimerBody);
     put(s, &BoothSettings::standbyScreenMessage, &BoothSettings::setStandbyScreenMessage, form.standbyScreenMessage);

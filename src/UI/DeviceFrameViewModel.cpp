@@ -5,6 +5,25 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+QList<QRectF> bodyBandsAround(const QRectF& screen, double screenRadius, double w, double h) {
+    const QRectF view(0, 0, std::ceil(w), std::ceil(h));
+    const double left = std::ceil(screen.left());
+    const double right = std::floor(screen.right());
+    const double top = std::ceil(screen.top() + screenRadius);
+    const double bottom = std::floor(screen.bottom() - screenRadius);
+    if (left >= right || top >= bottom || left < 0 || top < 0 || right > view.right() || bottom > view.bottom())
+        return {view};
+    QList<QRectF> bands{QRectF(0, 0, view.width(), top), QRectF(0, bottom, view.width(), view.height() - bottom),
+                        QRectF(0, top, left, bottom - top), QRectF(right, top, view.width() - right, bottom - top)};
+    bands.removeIf([](const QRectF& band) { return band.isEmpty(); });
+    return bands;
+}
+
+}  // namespace
 
 DeviceFrameViewModel::Drawing DeviceFrameViewModel::drawing(const DeviceMockup& device, bool landscape,
                                                             double w, double h) {
@@ -20,6 +39,7 @@ DeviceFrameViewModel::Drawing DeviceFrameViewModel::drawing(const DeviceMockup& 
     const QRectF& B = d.body;
     const QRectF& S = d.screen;
     const double t = d.lineWeight;
+    d.bodyBands = bodyBandsAround(S, d.screenRadius, w, h);
 
     if (device.isDesktop) {
         const double neck = std::max(0.05 * w, 4.0);
@@ -93,6 +113,12 @@ QString DeviceFrameViewModel::bodyShape() const {
     path.addRoundedRect(m_drawing.body, m_drawing.bodyRadius, m_drawing.bodyRadius);
     path.addRoundedRect(m_drawing.screen, m_drawing.screenRadius, m_drawing.screenRadius);
     return PathGeometry::svgText(path);
+}
+
+QVariantList DeviceFrameViewModel::bodyBands() const {
+    QVariantList list;
+    for (const QRectF& band : m_drawing.bodyBands) list.append(band);
+    return list;
 }
 
 QVariantList DeviceFrameViewModel::buttons() const {

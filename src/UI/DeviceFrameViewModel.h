@@ -39,6 +39,7 @@ class DeviceFrameViewModel : public QObject {
     Q_PROPERTY(double bodyEdgeWidth READ bodyEdgeWidth NOTIFY inputsChanged)
     Q_PROPERTY(double screenEdgeWidth READ screenEdgeWidth NOTIFY inputsChanged)
     Q_PROPERTY(QString bodyShape READ bodyShape NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList bodyBands READ bodyBands NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY inputsChanged)
     Q_PROPERTY(QString standNeckShape READ standNeckShape NOTIFY inputsChanged)
     Q_PROPERTY(QRectF standFoot READ standFoot NOTIFY inputsChanged)
@@ -58,6 +59,13 @@ public:
         QRectF standFoot;             // desktops; corner radius is half its height
         QRectF cameraDot;             // desktops and pads: the circle's bounds
         QRectF cameraIsland;          // phones: a capsule
+        // The view cut into whole-point bands around the clear middle of the
+        // screen (its full width, less a corner radius at the top and the
+        // bottom), together covering all of the body. The view fills the body
+        // once per band, clipped to it, so a change behind the clear middle
+        // leaves the body alone (the software renderer fills a path again
+        // whenever its bounds are touched).
+        QList<QRectF> bodyBands;
     };
     static Drawing drawing(const DeviceMockup& device, bool landscape, double width, double height);
 
@@ -85,6 +93,7 @@ public:
     double screenEdgeWidth() const { return m_drawing.screenEdgeWidth; }
     // The body with the screen cut out, as path text (fill it even-odd).
     QString bodyShape() const;
+    QVariantList bodyBands() const;
     QVariantList buttons() const;
     QString standNeckShape() const;
     QRectF standFoot() const { return m_drawing.standFoot; }

@@ -492,6 +492,43 @@ TEST(DevicePreviewPanelModel, TheCompositorsEventDateFollowsTheFormAndComesBackW
     BoothSettingsRefresh::installHooks({});
 }
 
+// A refill rewrites the date only when it would change something: the shown
+// screen is not told of a date it already has, while the compositor's date
+// comes back after another writer moved it.
+TEST(DevicePreviewPanelModel, ARefillWritesTheEventDateOnlyWhenItOrTheCompositorsDateDiffers) {
+    BoothSettingsRefresh::installHooks(
+        {.eventDate = [](const std::optional<QDateTime>& date) { TemplateCompositor::setEventDate(date); }});
+    const QDateTime june(QDate(2026, 6, 1), QTime(0, 0), Qt::UTC);
+    DevicePreviewInputs in = inputsFor(QStringLiteral("iPad"), SettingsTab::interface);
+    in.interfaceSub = InterfaceSubSection::startScreen;
+    in.interfaceForm.eventDate = QStringLiteral("2026-06-01T00:00:00Z");
+    {
+        PanelUnderTest t(in);
+        DevicePreviewScreenModel screen;
+        screen.setPanel(&t.panel);
+        screen.make();
+        ASSERT_TRUE(screen.settings());
+        QSignalSpy dateWrites(screen.settings(), &BoothSettings::eventDateChanged);
+        in.interfaceForm.startTitle = QStringLiteral("Edited");
+        t.panel.setInputs(in);
+        EXPECT_EQ(dateWrites.count(), 0) << "a title edit leaves the date alone";
+        EXPECT_EQ(TemplateCompositor::eventDate(), june);
+
+        TemplateCompositor::setEventDate(std::nullopt);
+        in.interfaceForm.startTitle = QStringLiteral("Again");
+        t.panel.setInputs(in);
+        EXPECT_EQ(TemplateCompositor::eventDate(), june) << "the compositor gets the form's date back";
+
+        dateWrites.clear();
+        in.interfaceForm.eventDate = std::nullopt;
+        t.panel.setInputs(in);
+        EXPECT_EQ(dateWrites.count(), 1);
+        EXPECT_EQ(screen.settings()->eventDate(), std::nullopt);
+        EXPECT_EQ(TemplateCompositor::eventDate(), std::nullopt);
+    }
+    BoothSettingsRefresh::installHooks({});
+}
+
 TEST(DevicePreviewPanelModel, AShownScreenRefillsItsOneSettingsObjectOnEveryEdit) {
     DevicePreviewInputs in = inputsFor(QStringLiteral("iPad"), SettingsTab::interface);
     in.interfaceSub = InterfaceSubSection::standbyScreen;

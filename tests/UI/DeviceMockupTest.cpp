@@ -5,7 +5,9 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cmath>
 #include <QImage>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,6 +176,44 @@ TEST(DeviceFrameView, PadsAndDesktopsHaveNoButtonsButACamera) {
     EXPECT_NEAR(d.standFoot.center().x(), d.body.center().x(), 1e-9);
     // The stand fits in the allowance below the body.
     EXPECT_LE(d.standFoot.bottom(), h);
+}
+
+// The body is filled once per band: the bands must hold every point of the
+// body exactly once, meet on whole points (no seam or doubled edge), and
+// keep out of the screen's clear middle.
+TEST(DeviceFrameView, BodyBandsCoverTheBodyOnceAndLeaveTheMiddleOfTheScreen) {
+    for (const DeviceMockup& device : DeviceMockup::all()) {
+        for (bool landscape : {false, true}) {
+            SCOPED_TRACE(device.id.toStdString() + (landscape ? " landscape" : " portrait"));
+            const double w = 517.3;
+            const double h = w / device.frame(landscape).aspect;
+            const auto d = DeviceFrameViewModel::drawing(device, landscape, w, h);
+            ASSERT_EQ(d.bodyBands.size(), 4);
+            for (const QRectF& band : d.bodyBands) {
+                for (double edge : {band.left(), band.top(), band.right(), band.bottom()})
+                    EXPECT_EQ(edge, std::round(edge));
+                for (const QRectF& other : d.bodyBands)
+                    if (&other != &band) EXPECT_FALSE(band.intersects(other));
+            }
+            const QRectF middle = d.screen.adjusted(1, d.screenRadius + 1, -1, -d.screenRadius - 1);
+            QPainterPath body;
+            body.setFillRule(Qt::OddEvenFill);
+            body.addRoundedRect(d.body, d.bodyRadius, d.bodyRadius);
+            body.addRoundedRect(d.screen, d.screenRadius, d.screenRadius);
+            int uncovered = 0;
+            for (double y = 0.25; y < h; y += 2)
+                for (double x = 0.25; x < w; x += 2) {
+                    const QPointF point(x, y);
+                    const bool inBand = std::any_of(d.bodyBands.begin(), d.bodyBands.end(),
+                                                    [&](const QRectF& band) { return band.contains(point); });
+                    if (body.contains(point) && !inBand) ++uncovered;
+                    if (middle.contains(point)) EXPECT_FALSE(inBand) << x << "," << y;
+                }
+            EXPECT_EQ(uncovered, 0);
+        }
+    }
+    const auto tiny = DeviceFrameViewModel::drawing(DeviceMockup::named(u"iphone-16"), false, 1, 2);
+    EXPECT_EQ(tiny.bodyBands, QList<QRectF>{QRectF(0, 0, 1, 2)}) << "too small to cut: one band";
 }
 
 TEST(MirrorBoothFrame, ThreeHundredPointsWideGivesTheCabinetAndLegHeights) {

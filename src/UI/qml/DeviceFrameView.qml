@@ -45,22 +45,38 @@ Item {
         }
     }
 
-    Shape {
-        objectName: "deviceBody"
-        anchors.fill: parent
-        ShapePath {
-            fillRule: ShapePath.OddEvenFill
-            strokeColor: "transparent"
-            strokeWidth: 0
-            fillGradient: LinearGradient {
-                x1: geometry.body.x
-                y1: geometry.body.y
-                x2: geometry.body.x + geometry.body.width
-                y2: geometry.body.y + geometry.body.height
-                GradientStop { position: 0; color: "#2E2E31" }
-                GradientStop { position: 1; color: "#18181A" }
+    // The body, filled once per band of geometry.bodyBands and clipped to it.
+    Repeater {
+        model: geometry.bodyBands
+        delegate: Item {
+            id: band
+            required property rect modelData
+            x: modelData.x
+            y: modelData.y
+            width: modelData.width
+            height: modelData.height
+            clip: true
+            Shape {
+                objectName: "deviceBody"
+                x: -band.x
+                y: -band.y
+                width: frame.width
+                height: frame.height
+                ShapePath {
+                    fillRule: ShapePath.OddEvenFill
+                    strokeColor: "transparent"
+                    strokeWidth: 0
+                    fillGradient: LinearGradient {
+                        x1: geometry.body.x
+                        y1: geometry.body.y
+                        x2: geometry.body.x + geometry.body.width
+                        y2: geometry.body.y + geometry.body.height
+                        GradientStop { position: 0; color: "#2E2E31" }
+                        GradientStop { position: 1; color: "#18181A" }
+                    }
+                    PathSvg { path: geometry.bodyShape }
+                }
             }
-            PathSvg { path: geometry.bodyShape }
         }
     }
 
