@@ -45,6 +45,18 @@ QString ContentAreaViewModel::screenName(ContentSection section) {
     return {};
 }
 
+QUrl ContentAreaViewModel::screenSource() const {
+    return QUrl(QStringLiteral("qrc:/Vorquillane/%1.qml").arg(screenName()));
+}
+
+QVariantMap ContentAreaViewModel::takeScreenProperties(QObject* store, QObject* givenScreenModel) {
+    QVariantMap properties{{QStringLiteral("store"), QVariant::fromValue(store)}};
+    if (givenScreenModel && !m_screenMade)
+        properties.insert(QStringLiteral("screenModel"), QVariant::fromValue(givenScreenModel));
+    m_screenMade = true;
+    return properties;
+}
+
 void ContentAreaViewModel::selectValue(int section) {
     for (const ContentSection known : allContentSections())
         if (int(known) == section) select(known);

@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QObject>
 #include <QString>
+#include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // The content hub's sidebar rows: the four sections in order, each with its
@@ -37,6 +39,8 @@ class ContentAreaViewModel : public QObject {
     Q_PROPERTY(ContentSidebarListModel* sidebar READ sidebar CONSTANT)
     // The QML type of the section's screen ("StickerSetsScreen").
     Q_PROPERTY(QString screenName READ screenName NOTIFY sectionChanged)
+    // The file of the section's screen.
+    Q_PROPERTY(QUrl screenSource READ screenSource NOTIFY sectionChanged)
 
 public:
     explicit ContentAreaViewModel(QObject* parent = nullptr);
@@ -49,6 +53,12 @@ public:
     ContentSidebarListModel* sidebar() const { return m_sidebar; }
     QString screenName() const { return screenName(m_section); }
     static QString screenName(ContentSection section);
+    QUrl screenSource() const;
+
+    // The properties of the screen about to be made: the store, and a
+    // screen model handed in (fixtures) for the first screen only; every
+    // later screen makes its own and loads afresh.
+    Q_INVOKABLE QVariantMap takeScreenProperties(QObject* store, QObject* givenScreenModel);
 
     // A sidebar row pressed; the section already shown changes nothing.
     Q_INVOKABLE void select(ContentSection section);
@@ -59,4 +69,5 @@ Q_SIGNALS:
 private:
     ContentSection m_section;
     ContentSidebarListModel* m_sidebar;
+    bool m_screenMade = false;
 };

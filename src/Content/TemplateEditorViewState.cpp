@@ -7,6 +7,7 @@
 #include "Media/FontLibrary.h"
 #include "Service/EventStore.h"
 #include "UI/MacFilePickerModel.h"
+#include "UI/TextEntryFocus.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -253,6 +254,10 @@ void TemplateEditorViewState::moveLayers(const QList<int>& rows, int destination
     m_viewModel->pushHistory();
     if (moved != elements) m_viewModel->setElements(moved);
     m_viewModel->scheduleAutosave();
+}
+
+bool TemplateEditorViewState::handleKeyWithFocus(int key, int modifiers, bool autoRepeat, QObject* focusItem) {
+    return handleKey(key, modifiers, autoRepeat, isTextEntry(focusItem));
 }
 
 bool TemplateEditorViewState::handleKey(int key, int modifiers, bool autoRepeat, bool textInputFocused) {

@@ -135,7 +135,9 @@ public:
     Q_INVOKABLE void moveLayers(const QList<int>& rows, int destination);
     // A key press on the screen; true when it is consumed. Nothing while a
     // text input has the focus.
-    Q_INVOKABLE bool handleKey(int key, int modifiers, bool autoRepeat, bool textInputFocused);
+    bool handleKey(int key, int modifiers, bool autoRepeat, bool textInputFocused);
+    // The same with the window's focus item: a text entry there keeps its keys.
+    Q_INVOKABLE bool handleKeyWithFocus(int key, int modifiers, bool autoRepeat, QObject* focusItem);
 
     // Uploads of a chosen local file.
     QCoro::Task<> uploadImageElement(QUrl file);

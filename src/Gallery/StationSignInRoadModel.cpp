@@ -35,3 +35,7 @@ void StationSignInRoadModel::show(const QString& screen, const QString& code) {
     m_code = code;
     Q_EMIT changed();
 }
+
+QSize StationSignInRoadModel::windowSizeFor(const QSize& window) const {
+    return m_screen == QLatin1String("kiosk") ? window.expandedTo(kioskMinimumSize()) : window;
+}

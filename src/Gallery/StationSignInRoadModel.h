@@ -40,6 +40,9 @@ public:
     const QString& screen() const { return m_screen; }
     const QString& code() const { return m_code; }
     static QSize kioskMinimumSize() { return {900, 680}; }
+    // The window's size for the screen shown: the kiosk grows a smaller
+    // window to its least size; any other screen leaves it as it is.
+    Q_INVOKABLE QSize windowSizeFor(const QSize& window) const;
 
     // The sign-in screen came on screen.
     Q_INVOKABLE void appear();

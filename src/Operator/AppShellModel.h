@@ -49,6 +49,9 @@ class AppShellModel : public QObject {
     Q_PROPERTY(QObject* app READ app WRITE setApp NOTIFY appChanged)
     // The section's raw value ("Events", "Templates", …), for views.
     Q_PROPERTY(QString sectionName READ sectionName NOTIFY sectionChanged)
+    // The events list shows (the Events section); every other section is a
+    // page of the web dashboard at `sectionPath`.
+    Q_PROPERTY(bool showsEventsList READ showsEventsList NOTIFY sectionChanged)
     Q_PROPERTY(bool showAccountMenu READ showAccountMenu WRITE setShowAccountMenu NOTIFY showAccountMenuChanged)
     Q_PROPERTY(bool showResourceCenter READ showResourceCenter WRITE setShowResourceCenter NOTIFY showResourceCenterChanged)
     Q_PROPERTY(bool showNotificationsPanel READ showNotificationsPanel WRITE setShowNotificationsPanel
@@ -90,6 +93,7 @@ public:
 
     AppSection section() const { return m_section; }
     QString sectionName() const { return rawValue(m_section); }
+    bool showsEventsList() const { return m_section == AppSection::events; }
     bool showAccountMenu() const { return m_showAccountMenu; }
     void setShowAccountMenu(bool show);
     bool showResourceCenter() const { return m_showResourceCenter; }

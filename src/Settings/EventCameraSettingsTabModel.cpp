@@ -142,3 +142,8 @@ void EventCameraSettingsTabModel::setAutostartEnabled(bool on) {
     // The edit has armed the autosave; this save goes at once beside it.
     tab->save();
 }
+
+bool EventCameraSettingsTabModel::setField(const QString& name, const QVariant& value) {
+    SettingsTabController* tab = controller();
+    return tab && tab->setField(name, value);
+}

@@ -109,6 +109,10 @@ public:
     // A navigation row was chosen: the first offered section of that exact
     // title becomes the editor's selection; any other text changes nothing.
     Q_INVOKABLE void select(const QString& id);
+    // Writes one field of the camera body (the controller autosaves it);
+    // false without a controller, for an unknown name or a value of
+    // another kind.
+    Q_INVOKABLE bool setField(const QString& name, const QVariant& value);
 
     QString macDescription(CameraSubSection sub) const;
     QString description() const { return macDescription(activeSub()); }

@@ -220,6 +220,10 @@ public:
     // A navigation row was chosen by its id: the first offered section with
     // that raw value becomes the editor's selection; other ids change nothing.
     Q_INVOKABLE void select(const QString& id);
+    // Writes one field of the tab's body (the controller autosaves it);
+    // false without a controller, for an unknown name or a value of
+    // another kind.
+    Q_INVOKABLE bool setField(const QString& name, const QVariant& value);
 
     // The body field behind a section's switch; none for the other nine.
     static std::optional<QString> toggleField(InterfaceSubSection sub);
@@ -458,7 +462,6 @@ private:
     // One edit of the typed body; false when there is no body or nothing
     // changed.
     bool editBody(const Edit& edit);
-    bool setField(const QString& name, const QVariant& value);
     // Clears an optional text and names it for null.
     bool clearField(std::optional<QString> InterfaceSettingsUpdate::*field, const QString& key);
     void followForm();

@@ -110,6 +110,9 @@ public:
     QString description() const;
     QString content() const;
     Q_INVOKABLE void select(const QString& id);
+    // Writes one field of the tab's body (the controller autosaves it);
+    // nothing without a controller.
+    Q_INVOKABLE void setField(const QString& name, const QVariant& value);
 
     static bool hasToggle(LiveGallerySubSection sub) {
         return sub == LiveGallerySubSection::branding || sub == LiveGallerySubSection::password;
@@ -176,7 +179,6 @@ private:
     void bodyChanged();
     void rebuildNavItems();
     void refreshToggles();
-    void setField(const QString& name, const QVariant& value);
 
     QPointer<EventSettingsViewModel> m_editor;
     QList<MacNavItem*> m_navItems;

@@ -65,6 +65,24 @@ TEST(ContentAreaViewModel, StartsOnTheGivenSectionAndChangesOnlyToAnother) {
     EXPECT_EQ(ContentAreaViewModel::screenName(ContentSection::attractScreens), "AttractScreensScreen");
 }
 
+TEST(ContentAreaViewModel, OnlyTheFirstScreenTakesTheScreenModelHandedIn) {
+    ContentAreaViewModel hub(ContentSection::stickerSets);
+    EXPECT_EQ(hub.screenSource(), QUrl(QStringLiteral("qrc:/Vorquillane/StickerSetsScreen.qml")));
+    QObject store, given;
+    const QVariantMap first = hub.takeScreenProperties(&store, &given);
+    EXPECT_EQ(first.value(QStringLiteral("store")).value<QObject*>(), &store);
+    EXPECT_EQ(first.value(QStringLiteral("screenModel")).value<QObject*>(), &given);
+
+    hub.select(ContentSection::filters);
+    EXPECT_EQ(hub.screenSource(), QUrl(QStringLiteral("qrc:/Vorquillane/FiltersScreen.qml")));
+    const QVariantMap later = hub.takeScreenProperties(&store, &given);
+    EXPECT_EQ(later.value(QStringLiteral("store")).value<QObject*>(), &store);
+    EXPECT_FALSE(later.contains(QStringLiteral("screenModel"))) << "a later screen makes its own";
+
+    ContentAreaViewModel bare;
+    EXPECT_EQ(bare.takeScreenProperties(&store, nullptr).keys(), QStringList{QStringLiteral("store")});
+}
+
 TEST(ContentAreaViewModel, TheSidebarListsTheSectionsWithTheirSymbols) {
     ContentAreaViewModel hub(ContentSection::aiPrompts);
     ContentSidebarListModel* rows = hub.sidebar();

@@ -44,3 +44,22 @@ TEST(StationSignInRoadModel, AStoredCodeOpensTheKioskAtOnce) {
     empty.appear();
     EXPECT_EQ(empty.screen(), QString()) << "an empty stored code is none";
 }
+
+TEST(StationSignInRoadModel, OnlyTheKioskGrowsASmallerWindowToItsLeastSize) {
+    StationSignInRoadModel road([] { return std::optional<QString>(); });
+    const QSize small(800, 600);
+    EXPECT_EQ(road.windowSizeFor(small), small) << "sign-in alone";
+    road.openEntry();
+    EXPECT_EQ(road.windowSizeFor(small), small) << "the code entry";
+    road.codeEntered(QStringLiteral("K7M2Q9XA"));
+    const struct {
+        QSize window;
+        QSize fitted;
+    } cases[] = {
+        {{800, 600}, {900, 680}},
+        {{1200, 600}, {1200, 680}},
+        {{800, 900}, {900, 900}},
+        {{1400, 1000}, {1400, 1000}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(road.windowSizeFor(c.window), c.fitted) << c.window.width() << "x" << c.window.height();
+}

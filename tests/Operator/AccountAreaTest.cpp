@@ -10,6 +10,7 @@
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 TEST(AccountDestination, IsMadeFromExactlyTheThreeLabels) {
@@ -39,6 +40,29 @@ TEST(AccountAreaModel, ChoosingTheShownSectionChangesNothing) {
     area.choose(int(AccountDestination::security));
     EXPECT_EQ(area.section(), AccountDestination::security);
     EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(AccountAreaModel, EachSectionShowsItsOwnScreenWithTheModelHandedInForIt) {
+    AccountAreaModel area;
+    QObject profile, devices;
+    area.setProfileModel(&profile);
+    area.setDevicesModel(&devices);
+    QSignalSpy modelChanges(&area, &AccountAreaModel::screenModelChanged);
+    const struct {
+        AccountDestination section;
+        const char* source;
+        QObject* model;
+    } cases[] = {
+        {AccountDestination::devices, "qrc:/Vorquillane/DevicesScreen.qml", &devices},
+        {AccountDestination::security, "qrc:/Vorquillane/SecurityScreen.qml", nullptr},
+        {AccountDestination::profile, "qrc:/Vorquillane/AccountProfileScreen.qml", &profile},
+    };
+    for (const auto& c : cases) {
+        area.choose(int(c.section));
+        EXPECT_EQ(area.screenSource(), QUrl(QString::fromUtf8(c.source))) << c.source;
+        EXPECT_EQ(area.screenModel(), c.model) << c.source;
+    }
+    EXPECT_EQ(modelChanges.count(), 3);
 }
 
 namespace {

@@ -86,6 +86,26 @@ TEST(AppShellModel, HeaderButtonsAndAccountPagesWriteTheirFixedSequences) {
     EXPECT_EQ(shell.section(), AppSection::content);
 }
 
+TEST(AppShellModel, OnlyTheEventsSectionShowsTheEventsListTheOthersTheirWebPage) {
+    AppShellModel shell;
+    QSignalSpy changes(&shell, &AppShellModel::sectionChanged);
+    EXPECT_TRUE(shell.showsEventsList());
+    const struct {
+        const char* section;
+        bool eventsList;
+        const char* path;
+    } cases[] = {
+        {"Templates", false, "/templates"}, {"Content", false, "/ai-prompts"}, {"Account", false, "/settings/account"},
+        {"Business", false, "/home"},       {"Events", true, ""},
+    };
+    for (const auto& c : cases) {
+        shell.selectSectionNamed(QString::fromUtf8(c.section));
+        EXPECT_EQ(shell.showsEventsList(), c.eventsList) << c.section;
+        EXPECT_EQ(shell.sectionPath(), QString::fromUtf8(c.path)) << c.section;
+    }
+    EXPECT_EQ(changes.count(), 5) << "the view swaps its root on each change of section";
+}
+
 TEST(AppShellModel, TheTemplateEditorNotificationOpensItsPageOnlyWhileShownAndOnlyForText) {
     AppShellModel shell;
     int sectionChanges = 0;

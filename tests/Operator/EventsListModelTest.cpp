@@ -8,6 +8,7 @@
 #include "Core/UuidText.h"
 #include "Operator/ChooseBoothTypeViewModel.h"
 #include "Operator/EventsListModel.h"
+#include "Operator/EventsListSectionModel.h"
 #include "Platform/KeychainStore.h"
 #include "Service/AuthService.h"
 #include "Service/ServiceTrust.h"
@@ -320,6 +321,33 @@ TEST_F(EventsListServiceTest, DeleteRemovesTheEventAndLocalEventsSendNothing) {
     list.deleteEvent(uuidText(local.id));
     runEventLoopFor(200);
     EXPECT_EQ(service->accessLog().size(), before) << "no request for an event the service does not have";
+}
+
+TEST_F(EventsListServiceTest, ACardsDeleteAsksFirstAndDeletesOnlyTheEventAskedAbout) {
+    EventsListSectionModel section;
+    section.setListModel(&list);
+    const BoothEvent mirror = named(QStringLiteral("Demo: mirror booth"));
+    const BoothEvent tablet = named(QStringLiteral("Demo: tablet booth"));
+    EXPECT_FALSE(section.confirmShown());
+
+    // Cancelled: nothing goes.
+    section.askToDelete(uuidText(mirror.id), mirror.name);
+    EXPECT_TRUE(section.confirmShown());
+    EXPECT_EQ(section.confirmMessage(),
+              QStringLiteral("\"Demo: mirror booth\" will be permanently deleted. This can't be undone."));
+    section.cancelDelete();
+    EXPECT_FALSE(section.confirmShown());
+    section.confirmDelete();   // nothing asked any more
+    runEventLoopFor(300);
+    EXPECT_TRUE(names(list.upcomingEvents()).contains(mirror.name));
+
+    // Asked about one card, then another: "Delete" deletes the last one asked about.
+    section.askToDelete(uuidText(mirror.id), mirror.name);
+    section.askToDelete(uuidText(tablet.id), tablet.name);
+    section.confirmDelete();
+    EXPECT_FALSE(section.confirmShown());
+    ASSERT_TRUE(waitUntil([&] { return !names(list.upcomingEvents()).contains(tablet.name); }));
+    EXPECT_TRUE(names(list.upcomingEvents()).contains(mirror.name));
 }
 
 TEST_F(EventsListServiceTest, ARefusedDeleteIsDroppedAndTheSyncThatFollowsKeepsTheEvent) {

@@ -317,6 +317,11 @@ TEST_F(CameraTabTest, TheAutostartSwitchSavesAtOnceAndAgainAfterThePause) {
     EXPECT_EQ(serviceEvent(QStringLiteral("demo-360")).value(QStringLiteral("slowMoAutoStartSensitivity")).toInteger(), 63);
 }
 
+TEST(EventCameraSettingsTabModel, ARowEditWithoutAnEditorWritesNothing) {
+    EventCameraSettingsTabModel tab;
+    EXPECT_FALSE(tab.setField(QStringLiteral("autoWhiteBalanceEnabled"), false));
+}
+
 TEST_F(CameraTabTest, ALoadedFrontCameraOfA360EventIsShownAndSavedAsBackButTheLoadSendsNothing) {
     ASSERT_EQ(service->send("PATCH", QStringLiteral("device/events/demo-360"), R"({"cameraFacing":"front"})", token).status, 200);
     EventCameraSettingsTabModel* tab = openTab(eventFor(QStringLiteral("demo-360"), QStringLiteral("360")));
@@ -325,7 +330,9 @@ TEST_F(CameraTabTest, ALoadedFrontCameraOfA360EventIsShownAndSavedAsBackButTheLo
     runEventLoopFor(700);
     EXPECT_EQ(patchCount(QStringLiteral("device/events/demo-360")), 1) << "only the test's own PATCH";
 
-    ASSERT_TRUE(tab->controller()->setField(QStringLiteral("autoWhiteBalanceEnabled"), false));
+    // The rows write through the tab's model.
+    ASSERT_TRUE(tab->setField(QStringLiteral("autoWhiteBalanceEnabled"), false));
+    EXPECT_FALSE(tab->setField(QStringLiteral("noSuchField"), false));
     ASSERT_TRUE(waitUntil([&] { return patchCount(QStringLiteral("device/events/demo-360")) == 2; }));
     EXPECT_EQ(serviceEvent(QStringLiteral("demo-360")).value(QStringLiteral("cameraFacing")).toString(), QStringLiteral("back"));
 }

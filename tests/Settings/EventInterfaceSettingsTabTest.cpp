@@ -226,7 +226,7 @@ TEST_F(InterfaceTabTest, AHeaderSwitchSavesTwiceAndABurstOfEditsOnce) {
     EXPECT_EQ(serviceEvent(QStringLiteral("demo-dslr")).value(QStringLiteral("disclaimerEnabled")).toBool(), !wasOn);
 
     for (const char* title : {"W", "We", "Wel", "Welc", "Welcome"})
-        tab->controller()->setField(QStringLiteral("startTitle"), QString::fromLatin1(title));
+        tab->setField(QStringLiteral("startTitle"), QString::fromLatin1(title));
     ASSERT_TRUE(settlesAt(QStringLiteral("demo-dslr"), 5)) << "five quick edits, one save";
     EXPECT_EQ(serviceEvent(QStringLiteral("demo-dslr")).value(QStringLiteral("startTitle")).toString(), QStringLiteral("Welcome"));
     EXPECT_EQ(patches(path).last().keys.size(), tab->body().toJson().size()) << "the whole body";
@@ -278,7 +278,7 @@ TEST_F(InterfaceTabTest, AnUnreadableEventDateReadsAsNoneAndGoesBackAsItCame) {
         EXPECT_FALSE(tab->eventTime().isValid());
         // A time without a day writes nothing.
         tab->pickTime(QDateTime(QDate(2000, 1, 1), QTime(9, 15), Qt::LocalTime));
-        tab->controller()->setField(QStringLiteral("startSubtitle"), QString::fromLatin1(stored));
+        tab->setField(QStringLiteral("startSubtitle"), QString::fromLatin1(stored));
         ASSERT_TRUE(waitUntil([&] { return tab->controller()->saved(); }));
         EXPECT_EQ(serviceEvent(QStringLiteral("demo-ipad")).value(QStringLiteral("eventDate")).toString(), QString::fromLatin1(stored));
     }
@@ -299,7 +299,7 @@ TEST_F(InterfaceTabTest, DurationTitlesAndOneOpenPopUp) {
     EXPECT_EQ(offered, (QStringList{"30 min", "1h", "1h 30m", "2h", "3h", "4h", "5h", "6h", "8h"}));
 
     EventInterfaceSettingsTabModel* tab = openTab(localEvent(QStringLiteral("DSLR")));
-    tab->controller()->setField(QStringLiteral("eventAutoStartDurationMinutes"), qint64(150));
+    tab->setField(QStringLiteral("eventAutoStartDurationMinutes"), qint64(150));
     EXPECT_EQ(tab->durationTitle(), QStringLiteral("2h 30m"));
     tab->setDuration(QStringLiteral("240"));
     EXPECT_EQ(tab->body().eventAutoStartDurationMinutes, 240);
@@ -332,7 +332,7 @@ TEST_F(InterfaceTabTest, TheDisclaimerBodyIsTheWholeTextOfTheEditor) {
     tab->setDisclaimerBody(QString());
     EXPECT_EQ(tab->body().disclaimerBody, QString()) << "an emptied body stays empty";
     EXPECT_EQ(tab->disclaimerText(), QString());
-    tab->controller()->setField(QStringLiteral("disclaimerTitle"), QString());
+    tab->setField(QStringLiteral("disclaimerTitle"), QString());
     ASSERT_TRUE(waitUntil([&] { return tab->controller()->saved(); }));
     const QJsonObject document = serviceEvent(QStringLiteral("demo-360"));
     EXPECT_EQ(document.value(QStringLiteral("disclaimerBody")), QJsonValue(QString()));
@@ -610,10 +610,10 @@ TEST_F(InterfaceTabTest, VirtualPageConversions) {
     // Only the exact "image" shows the image row; switching keeps both values.
     const std::pair<const char*, bool> modes[] = {{"image", true}, {"color", false}, {"camera", false}, {"", false}, {"Image", false}};
     for (const auto& [mode, image] : modes) {
-        tab->controller()->setField(QStringLiteral("startScreenBackgroundMode"), QString::fromLatin1(mode));
+        tab->setField(QStringLiteral("startScreenBackgroundMode"), QString::fromLatin1(mode));
         EXPECT_EQ(tab->virtualBackgroundShowsImage(), image) << mode;
     }
-    tab->controller()->setField(QStringLiteral("startTitle"), QStringLiteral("Shared title"));
+    tab->setField(QStringLiteral("startTitle"), QStringLiteral("Shared title"));
     ASSERT_TRUE(waitUntil([&] { return tab->controller()->saved(); }));
     const QJsonObject document = serviceEvent(QStringLiteral("demo-virtual"));
     EXPECT_EQ(document.value(QStringLiteral("virtualHeroFontFamily")).toString(), QStringLiteral("default"));
@@ -640,7 +640,7 @@ TEST_F(InterfaceTabTest, ValuesOutsideTheOptionsShowAsStoredAndStay) {
     EXPECT_EQ(tab->buttonScaleText(), QStringLiteral("7%"));
     EXPECT_EQ(tab->heroTitleSizeText(), QStringLiteral("12"));
 
-    tab->controller()->setField(QStringLiteral("startSubtitle"), QStringLiteral("kept"));
+    tab->setField(QStringLiteral("startSubtitle"), QStringLiteral("kept"));
     ASSERT_TRUE(waitUntil([&] { return tab->controller()->saved(); }));
     const QJsonObject document = serviceEvent(QStringLiteral("demo-dslr"));
     EXPECT_EQ(document.value(QStringLiteral("screenOrientation")).toString(), QStringLiteral("upside"));
@@ -673,7 +673,7 @@ TEST_F(InterfaceTabTest, ThePasscodeGoesAsTypedAndNeverIntoTheLog) {
     for (int i = 0; i < 10000; ++i) passcode += QString::fromUtf8(i % 2 ? "🔒" : "😀");
     EventInterfaceSettingsTabModel* tab = openLoaded(QStringLiteral("demo-mirror"), QStringLiteral("Mirror"));
     for (const QString& typed : {QStringLiteral("open sesame 12345"), passcode}) {
-        ASSERT_TRUE(tab->controller()->setField(QStringLiteral("settingsPasscode"), typed));
+        ASSERT_TRUE(tab->setField(QStringLiteral("settingsPasscode"), typed));
         ASSERT_TRUE(waitUntil([&] { return tab->controller()->saved(); }));
         EXPECT_EQ(serviceEvent(QStringLiteral("demo-mirror")).value(QStringLiteral("settingsPasscode")).toString(), typed);
         waitUntil([] { return false; }, 400);
@@ -698,7 +698,7 @@ TEST_F(InterfaceTabTest, TheViewKeepsARowWhileItsLabelIsTypedAndMasksThePasscode
     BoothEvent event = localEvent(QStringLiteral("DSLR"));
     event.captureModes = {CaptureMode::photo, CaptureMode::gif};
     EventInterfaceSettingsTabModel* tab = openTab(event);
-    tab->controller()->setField(QStringLiteral("customizeButtonsEnabled"), true);
+    tab->setField(QStringLiteral("customizeButtonsEnabled"), true);
     tab->select(QStringLiteral("Start Screen"));
     QmlViewLoader loader;
     QString error;
@@ -727,7 +727,7 @@ TEST_F(InterfaceTabTest, TheViewKeepsARowWhileItsLabelIsTypedAndMasksThePasscode
     EXPECT_GT(gallery->mapToScene({0, 0}).y(), photo->mapToScene({0, 0}).y());
 
     tab->select(QStringLiteral("Lock PIN"));
-    tab->controller()->setField(QStringLiteral("settingsPasscode"), QStringLiteral("4711"));
+    tab->setField(QStringLiteral("settingsPasscode"), QStringLiteral("4711"));
     QCoreApplication::processEvents();
     QQuickItem* passcode = itemNamed(loader.item(QStringLiteral("passcodeRow")), QStringLiteral("textFieldInput"));
     ASSERT_TRUE(passcode);
@@ -763,8 +763,8 @@ TEST_F(InterfaceTabTest, FontChoicesOfTheLibraryAreStoredByTheirKeys) {
         EXPECT_EQ(tab->heroFontShown(), p.chosen);
     }
     tab->setHeroSubtitleFont(uploaded);
-    tab->controller()->setField(QStringLiteral("startTitleFontFamily"), web);
-    tab->controller()->setField(QStringLiteral("captureButtonFontFamily"), uploaded);
+    tab->setField(QStringLiteral("startTitleFontFamily"), web);
+    tab->setField(QStringLiteral("captureButtonFontFamily"), uploaded);
     ASSERT_TRUE(waitUntil([&] { return tab->controller()->saved(); }));
     const QJsonObject document = serviceEvent(QStringLiteral("demo-virtual"));
     EXPECT_EQ(document.value(QStringLiteral("virtualHeroFontFamily")).toString(), QStringLiteral("mono"));

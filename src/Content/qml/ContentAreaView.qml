@@ -157,22 +157,15 @@ Rectangle {
                 Layout.fillHeight: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                // The first screen takes the given screen model, if any.
-                property bool shownOnce: false
-                function showSection() {
-                    const properties = { store: hub.store }
-                    if (hub.screenModel && !screenLoader.shownOnce) properties.screenModel = hub.screenModel
-                    screenLoader.shownOnce = true
-                    screenLoader.setSource("qrc:/Vorquillane/" + hub.model.screenName + ".qml", properties)
-                }
-                Component.onCompleted: showSection()
+                // The screen goes with all its state on each change of
+                // section; a new one loads afresh.
+                Component.onCompleted: screenLoader.setSource(hub.model.screenSource,
+                                                              hub.model.takeScreenProperties(hub.store, hub.screenModel))
                 Connections {
                     target: hub.model
                     function onSectionChanged() {
-                        if (!screenLoader.shownOnce) return
-                        // The screen goes with all its state; a new one loads afresh.
-                        screenLoader.source = ""
-                        screenLoader.showSection()
+                        screenLoader.setSource(hub.model.screenSource,
+                                               hub.model.takeScreenProperties(hub.store, hub.screenModel))
                     }
                 }
             }

@@ -91,14 +91,9 @@ FocusScope {
         value: root.visible
     }
 
-    function textInputFocused(): bool {
-        const item = root.Window.activeFocusItem
-        return item instanceof TextInput || item instanceof TextEdit
-    }
-
     Keys.onPressed: event => {
-        event.accepted = root.viewState.handleKey(event.key, event.modifiers, event.isAutoRepeat,
-                                                  root.textInputFocused())
+        event.accepted = root.viewState.handleKeyWithFocus(event.key, event.modifiers, event.isAutoRepeat,
+                                                           root.Window.activeFocusItem)
     }
 
     Rectangle {

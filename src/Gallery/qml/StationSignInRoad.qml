@@ -26,9 +26,10 @@ Item {
     // back when it goes.
     function fitKiosk() {
         const window = road.Window.window
-        if (road.model.screen !== "kiosk" || !window) return
-        window.width = Math.max(window.width, road.model.kioskMinimumSize.width)
-        window.height = Math.max(window.height, road.model.kioskMinimumSize.height)
+        if (!window) return
+        const size = road.model.windowSizeFor(Qt.size(window.width, window.height))
+        window.width = size.width
+        window.height = size.height
     }
     Connections {
         target: road.model

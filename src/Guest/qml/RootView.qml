@@ -39,28 +39,27 @@ Rectangle {
     property int currentSlot: -1
     property int shownKey: -1
 
-    function componentFor(screen) {
-        switch (screen) {
-        case RootViewModel.LiveCameraStage: return liveCameraStage
-        case RootViewModel.PreSessionSurvey: return preSessionSurvey
-        case RootViewModel.Composing: return composing
-        case RootViewModel.Review: return reviewScreen
-        case RootViewModel.ChooseFilter: return chooseFilter
-        case RootViewModel.AiGenerating: return aiGenerating
-        case RootViewModel.StickerPicker: return stickerPicker
-        case RootViewModel.PostCaptureSurvey: return postCaptureSurvey
-        case RootViewModel.SharingSurvey: return sharingSurvey
-        case RootViewModel.Share: return share
-        }
-        return null
-    }
+    // The component of each of the model's screens.
+    readonly property var screens: ({
+        [RootViewModel.LiveCameraStage]: liveCameraStage,
+        [RootViewModel.PreSessionSurvey]: preSessionSurvey,
+        [RootViewModel.Composing]: composing,
+        [RootViewModel.Review]: reviewScreen,
+        [RootViewModel.ChooseFilter]: chooseFilter,
+        [RootViewModel.AiGenerating]: aiGenerating,
+        [RootViewModel.StickerPicker]: stickerPicker,
+        [RootViewModel.PostCaptureSurvey]: postCaptureSurvey,
+        [RootViewModel.SharingSurvey]: sharingSurvey,
+        [RootViewModel.Share]: share
+    })
 
+    // The cross-fade: each new screen goes into the other slot.
     function showScreen() {
         if (rootModel.screenKey === root.shownKey) return
         root.shownKey = rootModel.screenKey
         const useA = root.currentSlot !== 0
         // A slot still fading out is emptied first: a screen is always new.
-        const component = root.viewModel ? root.componentFor(rootModel.screen) : null
+        const component = root.viewModel ? root.screens[rootModel.screen] : null
         if (useA) {
             slotA.sourceComponent = null
             slotA.sourceComponent = component

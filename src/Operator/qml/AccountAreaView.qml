@@ -25,6 +25,9 @@ Rectangle {
     AccountAreaModel {
         id: areaModel
         initialSection: area.initialSection
+        profileModel: area.profileModel
+        devicesModel: area.devicesModel
+        securityModel: area.securityModel
     }
 
     Column {
@@ -137,16 +140,9 @@ Rectangle {
     }
 
     // The section's screen, built afresh: only when the section changes.
-    readonly property var screenFiles: ["AccountProfileScreen.qml", "DevicesScreen.qml", "SecurityScreen.qml"]
-    function showSection() {
-        const file = Qt.resolvedUrl(area.screenFiles[areaModel.section])
-        if (String(screen.source) === String(file)) return
-        const models = [area.profileModel, area.devicesModel, area.securityModel]
-        screen.setSource(file, { model: models[areaModel.section] })
-    }
-    Component.onCompleted: area.showSection()
+    Component.onCompleted: screen.setSource(areaModel.screenSource, { model: areaModel.screenModel })
     Connections {
         target: areaModel
-        function onSectionChanged() { area.showSection() }
+        function onSectionChanged() { screen.setSource(areaModel.screenSource, { model: areaModel.screenModel }) }
     }
 }

@@ -54,7 +54,7 @@ Rectangle {
                     id: stack
                     objectName: "shellStack"
                     anchors.fill: parent
-                    initialItem: shell.sectionRoot(shell.shellModel.sectionName)
+                    initialItem: shell.shellModel.showsEventsList ? eventsSection : webSection
                 }
 
                 // The native account area over the section while the shell
@@ -91,14 +91,10 @@ Rectangle {
         }
     }
 
-    function sectionRoot(name: string): Component {
-        return name === "Events" ? eventsSection : webSection
-    }
-
     Connections {
         target: shell.shellModel
         function onSectionChanged() {
-            stack.replace(null, shell.sectionRoot(shell.shellModel.sectionName), {}, StackView.Immediate)
+            stack.replace(null, shell.shellModel.showsEventsList ? eventsSection : webSection, {}, StackView.Immediate)
         }
     }
 

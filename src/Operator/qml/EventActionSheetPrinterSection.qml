@@ -66,10 +66,13 @@ ColumnLayout {
         implicitHeight: 120
         radius: 14
         color: Vorquil.cream2
-        function report() { section.model.previewSize = Qt.size(previewBox.width, previewBox.height) }
-        onWidthChanged: previewBox.report()
-        onHeightChanged: previewBox.report()
-        Component.onCompleted: previewBox.report()
+        // The model places the marker in the box's size.
+        Binding {
+            target: section.model
+            property: "previewSize"
+            value: Qt.size(previewBox.width, previewBox.height)
+            restoreMode: Binding.RestoreNone
+        }
         Rectangle {
             objectName: "calibrationMarker"
             x: section.model.marker.x

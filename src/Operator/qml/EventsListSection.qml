@@ -19,10 +19,9 @@ Column {
     topPadding: 26
     spacing: 10
 
-    function confirmDelete(eventId: string, name: string) {
-        deleteConfirm.eventId = eventId
-        deleteConfirm.message = listModel ? listModel.deleteConfirmMessage(name) : ""
-        deleteConfirm.open()
+    EventsListSectionModel {
+        id: sectionModel
+        listModel: section.listModel
     }
 
     Text {
@@ -52,7 +51,7 @@ Column {
                 onOpen: if (section.listModel) section.listModel.open(eventID)
                 onDuplicate: if (section.listModel) section.listModel.duplicate(eventID)
                 onEditInfo: if (section.listModel) section.listModel.editInfo(eventID)
-                onRemove: section.confirmDelete(eventID, name)
+                onRemove: sectionModel.askToDelete(eventID, name)
             }
         }
     }
@@ -60,8 +59,8 @@ Column {
     Dialog {
         id: deleteConfirm
         objectName: "deleteEventConfirm"
-        property string eventId
-        property string message
+        visible: sectionModel.confirmShown
+        onClosed: sectionModel.cancelDelete()
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -70,7 +69,7 @@ Column {
         Label {
             objectName: "deleteEventMessage"
             width: 320
-            text: deleteConfirm.message
+            text: sectionModel.confirmMessage
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 6
@@ -84,14 +83,11 @@ Column {
                 objectName: "deleteEventConfirmButton"
                 text: qsTr("Delete")
                 palette.buttonText: Vorquil.red
-                onClicked: {
-                    deleteConfirm.close()
-                    if (section.listModel) section.listModel.deleteEvent(deleteConfirm.eventId)
-                }
+                onClicked: sectionModel.confirmDelete()
             }
             Button {
                 text: qsTr("Cancel")
-                onClicked: deleteConfirm.close()
+                onClicked: sectionModel.cancelDelete()
             }
         }
     }

@@ -19,11 +19,6 @@ SettingsTabBody {
     controller: tabModel.controller
     bannerSpacing: 10
 
-    function edit(name, value) {
-        if (tab.controller)
-            tab.controller.setField(name, value)
-    }
-
     EventCameraSettingsTabModel {
         id: tabModel
         editor: tab.editorModel
@@ -81,7 +76,7 @@ SettingsTabBody {
                 prefix: "photo"
                 model: tabModel
                 values: tab.values
-                onEdited: (field, value) => tab.edit(field, value)
+                onEdited: (field, value) => tabModel.setField(field, value)
             }
         }
         Loader {
@@ -93,7 +88,7 @@ SettingsTabBody {
                 prefix: "video"
                 model: tabModel
                 values: tab.values
-                onEdited: (field, value) => tab.edit(field, value)
+                onEdited: (field, value) => tabModel.setField(field, value)
             }
         }
     }
@@ -230,7 +225,7 @@ SettingsTabBody {
                 title: qsTr("Auto exposure")
                 isOn: tab.values.autoExposureEnabled === true
                 divider: true
-                onEdited: on => tab.edit("autoExposureEnabled", on)
+                onEdited: on => tabModel.setField("autoExposureEnabled", on)
             }
             SettingsSliderRow {
                 objectName: "exposureRow"
@@ -242,13 +237,13 @@ SettingsTabBody {
                 to: 2
                 step: 0.1
                 formatted: tabModel.exposureText(tab.values.exposureCompensation)
-                onEdited: value => tab.edit("exposureCompensation", value)
+                onEdited: value => tabModel.setField("exposureCompensation", value)
             }
             SettingsToggleRow {
                 objectName: "autoWhiteBalanceRow"
                 title: qsTr("Auto white balance")
                 isOn: tab.values.autoWhiteBalanceEnabled === true
-                onEdited: on => tab.edit("autoWhiteBalanceEnabled", on)
+                onEdited: on => tabModel.setField("autoWhiteBalanceEnabled", on)
             }
         }
     }
@@ -270,7 +265,7 @@ SettingsTabBody {
                 field: "cameraFacing"
                 options: tabModel.cameraOptions
                 values: tab.values
-                onEdited: (field, value) => tab.edit(field, value)
+                onEdited: (field, value) => tabModel.setField(field, value)
             }
             Column {
                 objectName: "aspectAndMirroring"
@@ -282,14 +277,14 @@ SettingsTabBody {
                     field: "aspectRatioPreset"
                     options: tabModel.aspectRatioOptions
                     values: tab.values
-                    onEdited: (field, value) => tab.edit(field, value)
+                    onEdited: (field, value) => tabModel.setField(field, value)
                 }
                 SettingsToggleRow {
                     objectName: "mirroringRow"
                     title: qsTr("Mirroring")
                     description: qsTr("Flip the picture like a mirror.")
                     isOn: tab.values.mirroringEnabled === true
-                    onEdited: on => tab.edit("mirroringEnabled", on)
+                    onEdited: on => tabModel.setField("mirroringEnabled", on)
                 }
             }
             Rule {}
@@ -380,7 +375,7 @@ SettingsTabBody {
                 field: "aspectRatioPreset"
                 options: tabModel.aspectRatioOptions
                 values: tab.values
-                onEdited: (field, value) => tab.edit(field, value)
+                onEdited: (field, value) => tabModel.setField(field, value)
             }
             Rule {}
             Column {
@@ -394,7 +389,7 @@ SettingsTabBody {
                     prefix: "photo"
                     model: tabModel
                     values: tab.values
-                    onEdited: (field, value) => tab.edit(field, value)
+                    onEdited: (field, value) => tabModel.setField(field, value)
                 }
             }
         }

@@ -25,11 +25,6 @@ SettingsTabBody {
     controller: tab.tabModel.controller
     bannerSpacing: 10
 
-    function edit(name, value) {
-        if (tab.controller)
-            tab.controller.setField(name, value)
-    }
-
     EventInterfaceSettingsTabModel {
         id: ownModel
         editor: tab.model ? null : tab.editorModel
@@ -366,7 +361,7 @@ SettingsTabBody {
                 label: qsTr("Disclaimer title")
                 placeholder: qsTr("Terms of Use")
                 text: tab.values.disclaimerTitle ?? ""
-                onEdited: text => tab.edit("disclaimerTitle", text)
+                onEdited: text => tab.tabModel.setField("disclaimerTitle", text)
             }
             BodyEditor {
                 objectName: "disclaimerBodyRow"
@@ -409,7 +404,7 @@ SettingsTabBody {
                 placeholder: qsTr("No passcode")
                 echoMode: TextInput.Password
                 text: tab.values.settingsPasscode ?? ""
-                onEdited: text => tab.edit("settingsPasscode", text)
+                onEdited: text => tab.tabModel.setField("settingsPasscode", text)
             }
         }
     }
@@ -478,7 +473,7 @@ SettingsTabBody {
                             label: qsTr("Capture message, line 1")
                             placeholder: qsTr("Capture message, line 1")
                             text: tab.values.startTitle ?? ""
-                            onEdited: text => tab.edit("startTitle", text)
+                            onEdited: text => tab.tabModel.setField("startTitle", text)
                         }
                     ]
                     rightRows: [
@@ -487,7 +482,7 @@ SettingsTabBody {
                             label: qsTr("Capture message, line 2")
                             placeholder: qsTr("none")
                             text: tab.values.startSubtitle ?? ""
-                            onEdited: text => tab.edit("startSubtitle", text)
+                            onEdited: text => tab.tabModel.setField("startSubtitle", text)
                         }
                     ]
                 }
@@ -496,7 +491,7 @@ SettingsTabBody {
                     description: qsTr("Show only the capture buttons.")
                     divider: true
                     isOn: tab.values.startMessageHidden === true
-                    onEdited: on => tab.edit("startMessageHidden", on)
+                    onEdited: on => tab.tabModel.setField("startMessageHidden", on)
                 }
                 SettingsColumns {
                     width: parent.width
@@ -505,7 +500,7 @@ SettingsTabBody {
                             width: parent ? parent.width : 0
                             label: qsTr("Font")
                             selection: tab.values.startTitleFontFamily ?? ""
-                            onEdited: value => tab.edit("startTitleFontFamily", value)
+                            onEdited: value => tab.tabModel.setField("startTitleFontFamily", value)
                         }
                     ]
                     rightRows: [
@@ -513,7 +508,7 @@ SettingsTabBody {
                             label: qsTr("Size")
                             options: tab.tabModel.startTitleSizes
                             selection: tab.values.startTitleFontSize ?? ""
-                            onEdited: value => tab.edit("startTitleFontSize", value)
+                            onEdited: value => tab.tabModel.setField("startTitleFontSize", value)
                         }
                     ]
                 }
@@ -524,7 +519,7 @@ SettingsTabBody {
                             width: parent ? parent.width : 0
                             label: qsTr("Title color")
                             hex: tab.values.titleColorHex ?? ""
-                            onEdited: value => tab.edit("titleColorHex", value)
+                            onEdited: value => tab.tabModel.setField("titleColorHex", value)
                         }
                     ]
                     rightRows: [
@@ -532,7 +527,7 @@ SettingsTabBody {
                             width: parent ? parent.width : 0
                             label: qsTr("Subtitle color")
                             hex: tab.values.subtitleColorHex ?? ""
-                            onEdited: value => tab.edit("subtitleColorHex", value)
+                            onEdited: value => tab.tabModel.setField("subtitleColorHex", value)
                         }
                     ]
                 }
@@ -554,7 +549,7 @@ SettingsTabBody {
                 SettingsCompactSegments {
                     selection: tab.values.startScreenBackgroundMode ?? ""
                     options: tab.tabModel.startBackgroundOptions
-                    onEdited: value => tab.edit("startScreenBackgroundMode", value)
+                    onEdited: value => tab.tabModel.setField("startScreenBackgroundMode", value)
                 }
                 MediaRow {
                     objectName: "startImageRow"
@@ -569,7 +564,7 @@ SettingsTabBody {
                     label: qsTr("Image fit")
                     selection: tab.values.startScreenImageFit ?? ""
                     options: tab.tabModel.imageFitOptions
-                    onEdited: value => tab.edit("startScreenImageFit", value)
+                    onEdited: value => tab.tabModel.setField("startScreenImageFit", value)
                 }
                 SettingsColorField {
                     width: parent ? parent.width : 0
@@ -577,7 +572,7 @@ SettingsTabBody {
                     visible: tab.tabModel.startBackgroundContent === "color"
                     label: qsTr("Background color")
                     hex: tab.values.backgroundStartColorHex ?? ""
-                    onEdited: value => tab.edit("backgroundStartColorHex", value)
+                    onEdited: value => tab.tabModel.setField("backgroundStartColorHex", value)
                 }
                 HintParagraph {
                     objectName: "cameraBackgroundText"
@@ -604,12 +599,12 @@ SettingsTabBody {
                     label: qsTr("Position of buttons")
                     selection: tab.values.startScreenButtonsPosition ?? ""
                     options: tab.tabModel.buttonPositionOptions
-                    onEdited: value => tab.edit("startScreenButtonsPosition", value)
+                    onEdited: value => tab.tabModel.setField("startScreenButtonsPosition", value)
                 }
                 SettingsToggleRow {
                     title: qsTr("Glass banner behind buttons")
                     isOn: tab.values.startScreenButtonsGlass === true
-                    onEdited: on => tab.edit("startScreenButtonsGlass", on)
+                    onEdited: on => tab.tabModel.setField("startScreenButtonsGlass", on)
                 }
                 SettingsSliderRow {
                     objectName: "buttonSizeRow"
@@ -627,14 +622,14 @@ SettingsTabBody {
                     title: qsTr("Arrange buttons freely")
                     description: qsTr("Drag the buttons in the preview.")
                     isOn: tab.values.startScreenButtonsCustomLayout === true
-                    onEdited: on => tab.edit("startScreenButtonsCustomLayout", on)
+                    onEdited: on => tab.tabModel.setField("startScreenButtonsCustomLayout", on)
                 }
                 SettingsToggleRow {
                     objectName: "customizeButtonsRow"
                     title: qsTr("Customize buttons")
                     description: qsTr("Label font, colours, per-mode label text and custom icons.")
                     isOn: tab.values.customizeButtonsEnabled === true
-                    onEdited: on => tab.edit("customizeButtonsEnabled", on)
+                    onEdited: on => tab.tabModel.setField("customizeButtonsEnabled", on)
                 }
                 Item {
                     width: 1
@@ -665,25 +660,25 @@ SettingsTabBody {
                 width: parent ? parent.width : 0
                 label: qsTr("Button label font")
                 selection: tab.values.captureButtonFontFamily ?? ""
-                onEdited: value => tab.edit("captureButtonFontFamily", value)
+                onEdited: value => tab.tabModel.setField("captureButtonFontFamily", value)
             }
             SettingsColorField {
                 width: parent ? parent.width : 0
                 label: qsTr("Circle color")
                 hex: tab.values.primaryColorHex ?? ""
-                onEdited: value => tab.edit("primaryColorHex", value)
+                onEdited: value => tab.tabModel.setField("primaryColorHex", value)
             }
             SettingsColorField {
                 width: parent ? parent.width : 0
                 label: qsTr("Icon color")
                 hex: tab.values.buttonIconColorHex ?? ""
-                onEdited: value => tab.edit("buttonIconColorHex", value)
+                onEdited: value => tab.tabModel.setField("buttonIconColorHex", value)
             }
             SettingsColorField {
                 width: parent ? parent.width : 0
                 label: qsTr("Label color")
                 hex: tab.values.captureButtonLabelColorHex ?? ""
-                onEdited: value => tab.edit("captureButtonLabelColorHex", value)
+                onEdited: value => tab.tabModel.setField("captureButtonLabelColorHex", value)
             }
             Repeater {
                 model: tab.tabModel.customizationKeys
@@ -737,25 +732,25 @@ SettingsTabBody {
                 label: qsTr("Title")
                 placeholder: qsTr("Title")
                 text: tab.values.startTitle ?? ""
-                onEdited: text => tab.edit("startTitle", text)
+                onEdited: text => tab.tabModel.setField("startTitle", text)
             }
             SettingsColorField {
                 width: parent ? parent.width : 0
                 label: qsTr("Title color")
                 hex: tab.values.virtualHeroTitleColorHex ?? ""
-                onEdited: value => tab.edit("virtualHeroTitleColorHex", value)
+                onEdited: value => tab.tabModel.setField("virtualHeroTitleColorHex", value)
             }
             SettingsTextFieldRow {
                 label: qsTr("Subtitle")
                 placeholder: qsTr("none")
                 text: tab.values.startSubtitle ?? ""
-                onEdited: text => tab.edit("startSubtitle", text)
+                onEdited: text => tab.tabModel.setField("startSubtitle", text)
             }
             SettingsColorField {
                 width: parent ? parent.width : 0
                 label: qsTr("Subtitle color")
                 hex: tab.values.virtualHeroSubtitleColorHex ?? ""
-                onEdited: value => tab.edit("virtualHeroSubtitleColorHex", value)
+                onEdited: value => tab.tabModel.setField("virtualHeroSubtitleColorHex", value)
             }
             FontFamilyRow {
                 width: parent ? parent.width : 0
@@ -796,7 +791,7 @@ SettingsTabBody {
                 label: qsTr("Background type")
                 selection: tab.values.startScreenBackgroundMode ?? ""
                 options: tab.tabModel.virtualBackgroundOptions
-                onEdited: value => tab.edit("startScreenBackgroundMode", value)
+                onEdited: value => tab.tabModel.setField("startScreenBackgroundMode", value)
             }
             MediaRow {
                 objectName: "virtualBackgroundImageRow"
@@ -812,7 +807,7 @@ SettingsTabBody {
                 visible: !tab.tabModel.virtualBackgroundShowsImage
                 label: qsTr("Background color")
                 hex: tab.values.backgroundStartColorHex ?? ""
-                onEdited: value => tab.edit("backgroundStartColorHex", value)
+                onEdited: value => tab.tabModel.setField("backgroundStartColorHex", value)
             }
         }
     }
@@ -828,7 +823,7 @@ SettingsTabBody {
                 title: qsTr("Use a full-screen image or video")
                 description: qsTr("The title and the start button show on top of it.")
                 isOn: tab.values.virtualFullScreenEnabled === true
-                onEdited: on => tab.edit("virtualFullScreenEnabled", on)
+                onEdited: on => tab.tabModel.setField("virtualFullScreenEnabled", on)
             }
             MediaRow {
                 objectName: "virtualFullScreenRow"

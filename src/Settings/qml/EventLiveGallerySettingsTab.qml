@@ -21,11 +21,6 @@ SettingsTabBody {
     controller: tab.tabModel.controller
     bannerSpacing: 12
 
-    function edit(name, value) {
-        if (tab.controller)
-            tab.controller.setField(name, value)
-    }
-
     EventLiveGallerySettingsTabModel {
         id: ownModel
         editor: tab.model ? null : tab.editorModel
@@ -158,7 +153,7 @@ SettingsTabBody {
                     description: qsTr("Guests open their photos from a link or QR code.")
                     isOn: tab.values.sharedGalleryEnabled === true
                     divider: true
-                    onEdited: on => tab.edit("sharedGalleryEnabled", on)
+                    onEdited: on => tab.tabModel.setField("sharedGalleryEnabled", on)
                 }
                 Column {
                     width: parent.width
@@ -170,14 +165,14 @@ SettingsTabBody {
                         objectName: "displayModeList"
                         value: tab.values.galleryCaptureDisplayMode ?? ""
                         options: tab.tabModel.displayModeOptions
-                        onEdited: value => tab.edit("galleryCaptureDisplayMode", value)
+                        onEdited: value => tab.tabModel.setField("galleryCaptureDisplayMode", value)
                     }
                 }
                 SettingsToggleRow {
                     objectName: "zipDownloadRow"
                     title: qsTr("Allow zip download")
                     isOn: tab.values.galleryDownloadAllEnabled === true
-                    onEdited: on => tab.edit("galleryDownloadAllEnabled", on)
+                    onEdited: on => tab.tabModel.setField("galleryDownloadAllEnabled", on)
                 }
             }
             Rule {}
@@ -196,7 +191,7 @@ SettingsTabBody {
                             label: qsTr("Client name")
                             placeholder: qsTr("Optional")
                             text: tab.values.clientName ?? ""
-                            onEdited: text => tab.edit("clientName", text)
+                            onEdited: text => tab.tabModel.setField("clientName", text)
                         }
                     ]
                     rightRows: [
@@ -205,7 +200,7 @@ SettingsTabBody {
                             label: qsTr("Client email")
                             placeholder: qsTr("Required to send")
                             text: tab.values.clientEmail ?? ""
-                            onEdited: text => tab.edit("clientEmail", text)
+                            onEdited: text => tab.tabModel.setField("clientEmail", text)
                         }
                     ]
                 }
@@ -213,7 +208,7 @@ SettingsTabBody {
                     objectName: "autoSendRow"
                     title: qsTr("Automatically email the gallery when the event ends")
                     isOn: tab.values.galleryAutoSendOnEnd === true
-                    onEdited: on => tab.edit("galleryAutoSendOnEnd", on)
+                    onEdited: on => tab.tabModel.setField("galleryAutoSendOnEnd", on)
                 }
                 Flow {
                     width: parent.width
@@ -308,7 +303,7 @@ SettingsTabBody {
                 title: qsTr("Share password with guests")
                 description: qsTr("Emails sent to guests will contain the Live Gallery password along with the captures.")
                 isOn: tab.values.gallerySharePasswordWithGuests === true
-                onEdited: on => tab.edit("gallerySharePasswordWithGuests", on)
+                onEdited: on => tab.tabModel.setField("gallerySharePasswordWithGuests", on)
             }
         }
     }

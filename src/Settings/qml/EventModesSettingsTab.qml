@@ -23,10 +23,6 @@ SettingsTabBody {
     controller: tab.tabModel.controller
     bannerSpacing: 10
 
-    function edit(name, value) {
-        tab.tabModel.setField(name, value)
-    }
-
     EventModesSettingsTabModel {
         id: ownModel
         editor: tab.model ? null : tab.editorModel
@@ -318,7 +314,7 @@ SettingsTabBody {
                         description: qsTr("Makes a GIF from the photos in one session.")
                         isOn: tab.values.makeGifFromPhotos ?? false
                         divider: !tab.tabModel.showsGifLink
-                        onEdited: on => tab.edit("makeGifFromPhotos", on)
+                        onEdited: on => tab.tabModel.setField("makeGifFromPhotos", on)
                     }
                     Column {
                         objectName: "gifLinkBlock"
@@ -352,20 +348,20 @@ SettingsTabBody {
                         description: qsTr("Capture photos directly using the camera, without a countdown.")
                         isOn: tab.values.roamingPhotographerMode ?? false
                         divider: true
-                        onEdited: on => tab.edit("roamingPhotographerMode", on)
+                        onEdited: on => tab.tabModel.setField("roamingPhotographerMode", on)
                     }
                     SettingsToggleRow {
                         objectName: "appSoundsRow"
                         title: qsTr("App sounds")
                         isOn: tab.values.appSoundsEnabled ?? true
                         divider: true
-                        onEdited: on => tab.edit("appSoundsEnabled", on)
+                        onEdited: on => tab.tabModel.setField("appSoundsEnabled", on)
                     }
                     SettingsToggleRow {
                         objectName: "recordingToneRow"
                         title: qsTr("Slow-mo & boomerang: play tone while recording")
                         isOn: tab.values.recordingToneEnabled ?? true
-                        onEdited: on => tab.edit("recordingToneEnabled", on)
+                        onEdited: on => tab.tabModel.setField("recordingToneEnabled", on)
                     }
                 }
                 Column {
@@ -378,7 +374,7 @@ SettingsTabBody {
                     SettingsCompactSegments {
                         options: tab.tabModel.liveviewOptions
                         selection: tab.values.liveviewMode ?? ""
-                        onEdited: value => tab.edit("liveviewMode", value)
+                        onEdited: value => tab.tabModel.setField("liveviewMode", value)
                     }
                 }
             }
@@ -399,7 +395,7 @@ SettingsTabBody {
                     objectName: "tapToContinueRow"
                     title: qsTr("Between photos: tap to continue")
                     isOn: tab.values.tapToContinueBetweenPhotos ?? false
-                    onEdited: on => tab.edit("tapToContinueBetweenPhotos", on)
+                    onEdited: on => tab.tabModel.setField("tapToContinueBetweenPhotos", on)
                 }
                 Column {
                     objectName: "cropRow"
@@ -411,7 +407,7 @@ SettingsTabBody {
                     SettingsCompactSegments {
                         options: tab.tabModel.cropOptions
                         selection: tab.values.cropOriginalPhotos ?? ""
-                        onEdited: value => tab.edit("cropOriginalPhotos", value)
+                        onEdited: value => tab.tabModel.setField("cropOriginalPhotos", value)
                     }
                 }
             }
@@ -462,7 +458,7 @@ SettingsTabBody {
                 label: qsTr("Liveview")
                 selection: tab.values.liveviewMode ?? ""
                 options: tab.tabModel.liveviewOptions
-                onEdited: value => tab.edit("liveviewMode", value)
+                onEdited: value => tab.tabModel.setField("liveviewMode", value)
             }
         }
     }
