@@ -187,6 +187,18 @@ struct RunningCall {
     std::exception_ptr failure;
 };
 
+// Whether a call's failure is a transport error marked cancelled.
+bool endedCancelled(const std::exception_ptr& failure) {
+    if (!failure) return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TransportError& error) {
+        return error.transport().cancelled;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 // The first send is dropped before any answer; the second, sent once the
@@ -273,14 +285,7 @@ TEST_F(ContentStorePeerTest, ACancelledRetryWaitThrowsAtOnce) {
     QTimer::singleShot(200, [&] { client.reset(); });
     ASSERT_TRUE(waitUntil([&] { return call.ended; }));
     EXPECT_FALSE(client);
-    ASSERT_TRUE(call.failure);
-    try {
-        std::rethrow_exception(call.failure);
-    } catch (const TransportError& error) {
-        EXPECT_TRUE(error.transport().cancelled);
-    } catch (...) {
-        ADD_FAILURE() << "not the transport error";
-    }
+    EXPECT_TRUE(endedCancelled(call.failure));
 }
 
 // The session goes while a movie is on its way: the send ends at once as
@@ -291,14 +296,7 @@ TEST_F(ContentStorePeerTest, ASendUnderWayEndsWithItsSession) {
     ASSERT_TRUE(waitUntil([&] { return peer->requests().size() == 1; }));
     client.reset();
     ASSERT_TRUE(waitUntil([&] { return call.ended; }));
-    ASSERT_TRUE(call.failure);
-    try {
-        std::rethrow_exception(call.failure);
-    } catch (const TransportError& error) {
-        EXPECT_TRUE(error.transport().cancelled);
-    } catch (...) {
-        ADD_FAILURE() << "not the transport error";
-    }
+    EXPECT_TRUE(endedCancelled(call.failure));
     runEventLoopFor(50);
     EXPECT_EQ(peer->requests().size(), 1);
 }
