@@ -90,7 +90,7 @@ Window {
 )";
 
 // The same page of 24 plain rectangles: what a first frame of this window
-// costs with nothing to draw (the offscreen window paces its frames).
+// costs with nothing to draw (making the window, its scene and one render).
 const char* plainPage = R"(
 import QtQuick
 Window {
@@ -129,12 +129,21 @@ void pageFirstFrame(benchmark::State& state, const char* page) {
         QElapsedTimer timer;
         timer.start();
         std::unique_ptr<QObject> window(component.createWithInitialProperties({{"designs", designs}}));
-        EventLoopTiming::spin(5000, [&] { return window && window->property("frames").toInt() > 0; });
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!window || window->property("frames").toInt() == 0) {
+        // The time is taken when the frame is swapped, not when the spin's
+        // 10 ms poll next looks: that poll alone was the page's floor.
+        qint64 shownAt = window && window->property("frames").toInt() > 0 ? timer.nsecsElapsed() : -1;
+        if (auto* quickWindow = qobject_cast<QQuickWindow*>(window.get()))
+            QObject::connect(quickWindow, &QQuickWindow::frameSwapped, quickWindow,
+                             [&] {
+                                 if (shownAt < 0) shownAt = timer.nsecsElapsed();
+                             },
+                             Qt::DirectConnection);
+        EventLoopTiming::spin(5000, [&] { return shownAt >= 0; });
+        if (shownAt < 0) {
             state.SkipWithError("the icon page showed no frame");
             return;
         }
+        state.SetIterationTime(double(shownAt) / 1e9);
     }
 }
 void IconPageFirstFrame(benchmark::State& state) { pageFirstFrame(state, iconPage); }

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int toneSampleRate = 44100;
+// Sequences up to two seconds are handed to the server in one write; longer
+// ones are read from a buffer as the sink asks for them.
+constexpr qsizetype maxWrittenWholeBytes = 2 * toneSampleRate * 2;
 
 void appendLittleEndian32(QByteArray& out, quint32 value) {
     char bytes[4];
@@ -108,10 +111,25 @@ QAudioSink* ToneGenerator::startSink(const QByteArray& data, bool looping) {
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) return nullptr;
     auto* sink = new QAudioSink(device, format, this);
+    const QByteArray samples = data.mid(44);
+    if (!looping && samples.size() <= maxWrittenWholeBytes) {
+        // Written whole as soon as the stream is open, as a player of a WAV
+        // file does: read from a buffer, the first samples waited for the
+        // sink's first feed tick, 20 ms after the stream opened. The stream's
+        // target length is the cue itself, so the server, which starts a
+        // stream once its buffer is that full, plays it at once.
+        sink->setBufferSize(samples.size());
+        QIODevice* feed = sink->start();
+        if (!feed || feed->write(samples) <= 0) {
+            releaseSink(sink);
+            return nullptr;
+        }
+        return sink;
+    }
     // A child of the sink, so it outlives the sink's own teardown, which
     // still reads from it.
     auto* buffer = new QBuffer(sink);
-    buffer->setData(data.mid(44));
+    buffer->setData(samples);
     buffer->open(QIODevice::ReadOnly);
     if (looping) {
         // At the end of the buffer it starts again, until stopped.
