@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QTransform>
 
 #include <sys/mman.h>
 #include <turbojpeg.h>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -157,6 +159,34 @@ QImage decodeFile(const QString& path) {
         return image;
     }
     return decode(file.readAll());
+}
+
+QImage decodeScaled(QByteArrayView bytes, QSize atLeast, qint64 byteLimit) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    return looksLikeJpeg(data, bytes.size()) ? decodeJpegScaled(data, bytes.size(), atLeast, byteLimit) : QImage();
+}
+
+QImage decodeJpegToSize(QByteArrayView bytes, QSize size, QImageIOHandler::Transformations orientation,
+                        qint64 byteLimit) {
+    if (size.isEmpty()) return {};
+    QImage image = decodeScaled(bytes, size, byteLimit);
+    if (image.isNull()) return {};
+    if (image.size() != size) image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return oriented(std::move(image), orientation);
+}
+
+qint64 readerByteLimit() {
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? qint64(megabytes) * 1024 * 1024 : std::numeric_limits<qint64>::max();
+}
+
+QImage oriented(QImage image, QImageIOHandler::Transformations orientation) {
+    if (orientation == QImageIOHandler::TransformationNone) return image;
+    image = std::move(image).mirrored(orientation.testFlag(QImageIOHandler::TransformationMirror),
+                                      orientation.testFlag(QImageIOHandler::TransformationFlip));
+    if (orientation.testFlag(QImageIOHandler::TransformationRotate90))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
 }
 
 QImage decodeFileScaled(const QString& path, QSize atLeast, qint64 byteLimit) {
