@@ -98,8 +98,14 @@ QImage decodeJpegScaled(const uchar* data, qsizetype size, QSize atLeast, qint64
     if (qint64(scaledWidth) * scaledHeight * 4 > byteLimit) return {};
     QImage image(scaledWidth, scaledHeight, QImage::Format_RGB32);
     if (image.isNull()) return {};
+    // Below whole size the decoder's reduced inverse DCTs are exact whatever
+    // the flags, and the colour planes are scaled by them instead of
+    // upsampled; at whole size the fast DCT and upsampling would be off by up
+    // to 15 levels, so that size decodes as Qt's reader does.
+    const bool whole = scale.num == scale.denom;
+    const int flags = whole ? 0 : TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE;
     if (tjDecompress2(decompressor, data, static_cast<unsigned long>(size), image.bits(), scaledWidth,
-                      int(image.bytesPerLine()), scaledHeight, TJPF_BGRX, TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) != 0 &&
+                      int(image.bytesPerLine()), scaledHeight, TJPF_BGRX, flags) != 0 &&
         tjGetErrorCode(decompressor) == TJERR_FATAL)
         return {};
     return image;

@@ -46,10 +46,10 @@ QImage decodeScaled(QByteArrayView bytes, QSize atLeast, qint64 byteLimit);
 // A small picture of a big one, for thumbnails and cards: `size` (in the
 // stored orientation) smoothly scaled from the decoder's covering scale of a
 // JPEG, then turned as `orientation` says (mirrored and flipped first, then
-// a quarter clockwise, as QImageReader's automatic transform). The decoder's
-// fast DCT and upsampling are used, so pixels may differ from Qt's reader by
-// a few levels. A null image for bytes that are no JPEG TurboJPEG reads, or
-// whose covering scale takes more than `byteLimit` bytes.
+// a quarter clockwise, as QImageReader's automatic transform), with the
+// pixels Qt's reader gives for that size. A null image for bytes that are no
+// JPEG TurboJPEG reads, or whose covering scale takes more than `byteLimit`
+// bytes.
 QImage decodeJpegToSize(QByteArrayView bytes, QSize size, QImageIOHandler::Transformations orientation,
                         qint64 byteLimit);
 

@@ -290,7 +290,7 @@ TEST(DownsampledRemoteImage, AViewThatGoesGivesItsDownloadUp) {
 
 // Both small-picture decoders read a JPEG through TurboJPEG at a reduced
 // scale; what they give must be what Qt's reader gives for the same size and
-// stored orientation (every EXIF orientation), within a few levels.
+// stored orientation (every EXIF orientation), to a level or two.
 TEST(DownsampledRemoteImage, SmallJpegsMatchQtsReaderInEveryOrientation) {
     QImage picture(1600, 1200, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
@@ -332,11 +332,9 @@ TEST(DownsampledRemoteImage, SmallJpegsMatchQtsReaderInEveryOrientation) {
     for (quint8 orientation = 1; orientation <= 8; ++orientation) {
         const QByteArray bytes = withOrientation(jpeg, orientation);
         const bool quarter = orientation >= 5;
-        // 120 px decodes at an eighth (DC only: the same pixels), 500 px at
-        // three eighths (the fast DCT: a few levels off).
-        int largest = 0;
-        double mean = 0;
-        for (const QSize stored : {QSize(120, 90), QSize(500, 375)}) {
+        // 120 px decodes at an eighth, 500 px at three eighths, 1500 px at
+        // whole size.
+        for (const QSize stored : {QSize(120, 90), QSize(500, 375), QSize(1500, 1125)}) {
             const std::optional<QImage> thumbnail = Model::decodeDownsampled(bytes, stored.width());
             ASSERT_TRUE(thumbnail) << int(orientation);
             const QImage qtThumbnail = qtReads(bytes, stored);
@@ -344,10 +342,8 @@ TEST(DownsampledRemoteImage, SmallJpegsMatchQtsReaderInEveryOrientation) {
             EXPECT_EQ(thumbnail->size(), quarter ? stored.transposed() : stored) << int(orientation);
             const auto [sizeLargest, sizeMean] =
                 difference(thumbnail->convertToFormat(QImage::Format_RGB32), qtThumbnail);
-            EXPECT_LE(sizeLargest, 48) << int(orientation);   // at the red corner's edge only
-            EXPECT_LE(sizeMean, 2.0) << int(orientation);
-            largest = std::max(largest, sizeLargest);
-            mean = std::max(mean, sizeMean);
+            EXPECT_LE(sizeLargest, 2) << int(orientation) << " " << stored.width();
+            EXPECT_LE(sizeMean, 0.5) << int(orientation) << " " << stored.width();
         }
 
         const std::optional<QImage> cover = RetryingRemoteImageModel::decodeToFill(bytes, QSize(300, 180), 50'000'000);
@@ -355,9 +351,7 @@ TEST(DownsampledRemoteImage, SmallJpegsMatchQtsReaderInEveryOrientation) {
         const QImage qtCover = qtReads(bytes, QSize(300, 225));
         ASSERT_EQ(cover->size(), qtCover.size()) << int(orientation);
         const auto [coverLargest, coverMean] = difference(cover->convertToFormat(QImage::Format_RGB32), qtCover);
-        EXPECT_LE(coverLargest, 48) << int(orientation);
-        EXPECT_LE(coverMean, 2.0) << int(orientation);
-        std::printf("orientation %d: thumbnail differs by at most %d (mean %.2f), cover by %d (mean %.2f)\n",
-                    int(orientation), largest, mean, coverLargest, coverMean);
+        EXPECT_LE(coverLargest, 2) << int(orientation);
+        EXPECT_LE(coverMean, 0.5) << int(orientation);
     }
 }
