@@ -15,7 +15,6 @@
 #include <QThreadPool>
 #include <QUrlQuery>
 
-#include <limits>
 
 namespace GalleryFace {
 
