@@ -13,10 +13,8 @@
 #include <QQuickImageProvider>
 #include <QRegularExpression>
 #include <QThreadPool>
-#include <QTransform>
 #include <QUrlQuery>
 
-#include <limits>
 
 namespace GalleryFace {
 
@@ -50,23 +48,6 @@ std::optional<QString> pathForFileName(const QString& fileName) {
     item.id = id;
     item.fileExtension = fileName.mid(dot + 1);
     return localFilePath(item);
-}
-
-// The picture turned as its stored orientation says, as QImageReader's
-// automatic transform does: mirrored and flipped first, then turned a
-// quarter clockwise.
-QImage galleryFaceOriented(QImage image, QImageIOHandler::Transformations orientation) {
-    if (orientation == QImageIOHandler::TransformationNone) return image;
-    image = std::move(image).mirrored(orientation.testFlag(QImageIOHandler::TransformationMirror),
-                                      orientation.testFlag(QImageIOHandler::TransformationFlip));
-    if (orientation.testFlag(QImageIOHandler::TransformationRotate90))
-        image = image.transformed(QTransform().rotate(90));
-    return image;
-}
-
-qint64 galleryFaceByteLimit() {
-    const int megabytes = QImageReader::allocationLimit();
-    return megabytes > 0 ? qint64(megabytes) * 1024 * 1024 : std::numeric_limits<qint64>::max();
 }
 
 class GalleryFaceResponse : public QQuickImageResponse, public QRunnable {
@@ -183,8 +164,8 @@ QImage decodeFace(const QString& path, int side) {
         if (reader.format() == "jpeg") {
             // TurboJPEG scales while it decodes, straight to a size near the
             // cover, and skips the reader's own smooth pass over that.
-            image = JpegDecoder::decodeFileScaled(path, cover.boundedTo(original), galleryFaceByteLimit());
-            if (!image.isNull()) image = galleryFaceOriented(std::move(image), reader.transformation());
+            image = JpegDecoder::decodeFileScaled(path, cover.boundedTo(original), JpegDecoder::readerByteLimit());
+            if (!image.isNull()) image = JpegDecoder::oriented(std::move(image), reader.transformation());
         }
         if (image.isNull() && cover.width() < original.width()) reader.setScaledSize(cover);
     }

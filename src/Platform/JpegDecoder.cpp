@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QTransform>
 
 #include <sys/mman.h>
 #include <turbojpeg.h>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -96,8 +98,14 @@ QImage decodeJpegScaled(const uchar* data, qsizetype size, QSize atLeast, qint64
     if (qint64(scaledWidth) * scaledHeight * 4 > byteLimit) return {};
     QImage image(scaledWidth, scaledHeight, QImage::Format_RGB32);
     if (image.isNull()) return {};
+    // Below whole size the decoder's reduced inverse DCTs are exact whatever
+    // the flags, and the colour planes are scaled by them instead of
+    // upsampled; at whole size the fast DCT and upsampling would be off by up
+    // to 15 levels, so that size decodes as Qt's reader does.
+    const bool whole = scale.num == scale.denom;
+    const int flags = whole ? 0 : TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE;
     if (tjDecompress2(decompressor, data, static_cast<unsigned long>(size), image.bits(), scaledWidth,
-                      int(image.bytesPerLine()), scaledHeight, TJPF_BGRX, TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) != 0 &&
+                      int(image.bytesPerLine()), scaledHeight, TJPF_BGRX, flags) != 0 &&
         tjGetErrorCode(decompressor) == TJERR_FATAL)
         return {};
     return image;
@@ -157,6 +165,34 @@ QImage decodeFile(const QString& path) {
         return image;
     }
     return decode(file.readAll());
+}
+
+QImage decodeScaled(QByteArrayView bytes, QSize atLeast, qint64 byteLimit) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    return looksLikeJpeg(data, bytes.size()) ? decodeJpegScaled(data, bytes.size(), atLeast, byteLimit) : QImage();
+}
+
+QImage decodeJpegToSize(QByteArrayView bytes, QSize size, QImageIOHandler::Transformations orientation,
+                        qint64 byteLimit) {
+    if (size.isEmpty()) return {};
+    QImage image = decodeScaled(bytes, size, byteLimit);
+    if (image.isNull()) return {};
+    if (image.size() != size) image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return oriented(std::move(image), orientation);
+}
+
+qint64 readerByteLimit() {
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? qint64(megabytes) * 1024 * 1024 : std::numeric_limits<qint64>::max();
+}
+
+QImage oriented(QImage image, QImageIOHandler::Transformations orientation) {
+    if (orientation == QImageIOHandler::TransformationNone) return image;
+    image = std::move(image).mirrored(orientation.testFlag(QImageIOHandler::TransformationMirror),
+                                      orientation.testFlag(QImageIOHandler::TransformationFlip));
+    if (orientation.testFlag(QImageIOHandler::TransformationRotate90))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
 }
 
 QImage decodeFileScaled(const QString& path, QSize atLeast, qint64 byteLimit) {

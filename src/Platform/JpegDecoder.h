@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
 
@@ -38,5 +39,26 @@ QImage decodeFile(const QString& path);
 // (no EXIF rotation). A null image for a file that is no readable JPEG, or
 // whose decoded size would take more than `byteLimit` bytes.
 QImage decodeFileScaled(const QString& path, QSize atLeast, qint64 byteLimit);
+
+// The same from JPEG bytes in memory.
+QImage decodeScaled(QByteArrayView bytes, QSize atLeast, qint64 byteLimit);
+
+// A small picture of a big one, for thumbnails and cards: `size` (in the
+// stored orientation) smoothly scaled from the decoder's covering scale of a
+// JPEG, then turned as `orientation` says (mirrored and flipped first, then
+// a quarter clockwise, as QImageReader's automatic transform), with the
+// pixels Qt's reader gives for that size. A null image for bytes that are no
+// JPEG TurboJPEG reads, or whose covering scale takes more than `byteLimit`
+// bytes.
+QImage decodeJpegToSize(QByteArrayView bytes, QSize size, QImageIOHandler::Transformations orientation,
+                        qint64 byteLimit);
+
+// The bytes Qt's image readers may allocate for one picture
+// (QImageReader::allocationLimit), so a decode here refuses what they would.
+qint64 readerByteLimit();
+
+// `image` turned as a stored orientation says, as QImageReader's automatic
+// transform does.
+QImage oriented(QImage image, QImageIOHandler::Transformations orientation);
 
 }  // namespace JpegDecoder

@@ -1,6 +1,7 @@
 #include "UI/DownsampledRemoteImageModel.h"
 
 #include "Core/WebURL.h"
+#include "Platform/JpegDecoder.h"
 #include "UI/RemoteViewNetwork.h"
 
 #include <QBuffer>
@@ -82,15 +83,20 @@ std::optional<QImage> DownsampledRemoteImageModel::decodeDownsampled(const QByte
     // The longer side becomes the whole pixels of `maxPixel`, the shorter one
     // keeps the proportions (rounded, at least 1).
     const int limit = int(std::min(maxPixel, 1e6));
+    QImage image;
     if (stored.isValid() && !stored.isEmpty() && std::max(stored.width(), stored.height()) > limit) {
         const bool wide = stored.width() >= stored.height();
         const double scale = double(limit) / double(wide ? stored.width() : stored.height());
         const int shorter = std::max(1, int(std::lround((wide ? stored.height() : stored.width()) * scale)));
+        const QSize small = wide ? QSize(limit, shorter) : QSize(shorter, limit);
         // The decoder scales while it decodes (a JPEG is read at a reduced
         // DCT size), so the full-size bitmap is never made.
-        reader.setScaledSize(wide ? QSize(limit, shorter) : QSize(shorter, limit));
+        if (reader.format() == "jpeg")
+            image = JpegDecoder::decodeJpegToSize(bytes, small, reader.transformation(),
+                                                  JpegDecoder::readerByteLimit());
+        if (image.isNull()) reader.setScaledSize(small);
     }
-    QImage image = reader.read();
+    if (image.isNull()) image = reader.read();
     if (image.isNull()) return std::nullopt;
     // A format that cannot tell its size before decoding is scaled afterwards.
     if (std::max(image.width(), image.height()) > limit)

@@ -1,5 +1,6 @@
 #include "RetryingRemoteImageModel.h"
 
+#include "Platform/JpegDecoder.h"
 #include "UI/RemoteViewNetwork.h"
 
 #include <QBuffer>
@@ -114,11 +115,19 @@ std::optional<QImage> RetryingRemoteImageModel::decodeToFill(const QByteArray& b
     const QSize original = reader.size();
     if (!original.isValid() || original.isEmpty()) return std::nullopt;
     if (qint64(original.width()) * original.height() > maxPixels) return std::nullopt;
+    QImage image;
     if (size.isValid() && !size.isEmpty()) {
         const QSize fill = original.scaled(size, Qt::KeepAspectRatioByExpanding);
-        if (fill.width() < original.width()) reader.setScaledSize(fill);
+        if (fill.width() < original.width()) {
+            // A JPEG decodes through TurboJPEG at the scale that covers the
+            // fill, straight into 32-bit pixels.
+            if (reader.format() == "jpeg")
+                image = JpegDecoder::decodeJpegToSize(bytes, fill, reader.transformation(),
+                                                        JpegDecoder::readerByteLimit());
+            if (image.isNull()) reader.setScaledSize(fill);
+        }
     }
-    QImage image = reader.read();
+    if (image.isNull()) image = reader.read();
     if (image.isNull()) return std::nullopt;
     return image;
 }

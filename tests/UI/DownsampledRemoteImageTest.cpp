@@ -1,6 +1,7 @@
-// Downsampled remote images: decoding straight to the small size, the shared
-// cache and its keys, against the stand-in service over HTTPS and a scripted
-// peer for the answers the service never gives.
+// Downsampled remote images: decoding straight to the small size (the same
+// pixels as Qt's reader, the cover decode too), the shared cache and its
+// keys, against the stand-in service over HTTPS and a scripted peer for the
+// answers the service never gives.
 
 #include "BoothServiceProcess.h"
 #include "InlineQmlView.h"
@@ -10,8 +11,10 @@
 #include "Core/UserDefaults.h"
 #include "Service/ServiceTrust.h"
 #include "UI/DownsampledRemoteImageModel.h"
+#include "UI/RetryingRemoteImageModel.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QNetworkAccessManager>
 #include <QQuickItem>
@@ -283,4 +286,72 @@ TEST(DownsampledRemoteImage, AViewThatGoesGivesItsDownloadUp) {
     ASSERT_TRUE(waitUntil([&] { return model.hasImage(); }, 15000));
     EXPECT_EQ(model.image().size(), QSize(100, 50));
     EXPECT_TRUE(Model::cache().contains(Model::cacheKey(kept, 100)));
+}
+
+// Both small-picture decoders read a JPEG through TurboJPEG at a reduced
+// scale; what they give must be what Qt's reader gives for the same size and
+// stored orientation (every EXIF orientation), to a level or two.
+TEST(DownsampledRemoteImage, SmallJpegsMatchQtsReaderInEveryOrientation) {
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = x < 400 && y < 300 ? qRgb(250, 20, 20) : qRgb(x * 255 / 1600, y * 255 / 1200, 128);
+    }
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(90);
+        writer.write(picture);
+    }
+    const auto qtReads = [](const QByteArray& bytes, QSize scaled) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        reader.setScaledSize(scaled);
+        return reader.read().convertToFormat(QImage::Format_RGB32);
+    };
+    // The largest and the mean difference of any channel.
+    const auto difference = [](const QImage& ours, const QImage& qt) {
+        int largest = 0;
+        double sum = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y), b = qt.pixel(x, y);
+                for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                    largest = std::max(largest, std::abs(d));
+                    sum += std::abs(d);
+                }
+            }
+        return std::pair{largest, sum / (3.0 * ours.width() * ours.height())};
+    };
+    for (quint8 orientation = 1; orientation <= 8; ++orientation) {
+        const QByteArray bytes = withOrientation(jpeg, orientation);
+        const bool quarter = orientation >= 5;
+        // 120 px decodes at an eighth, 500 px at three eighths, 1500 px at
+        // whole size.
+        for (const QSize stored : {QSize(120, 90), QSize(500, 375), QSize(1500, 1125)}) {
+            const std::optional<QImage> thumbnail = Model::decodeDownsampled(bytes, stored.width());
+            ASSERT_TRUE(thumbnail) << int(orientation);
+            const QImage qtThumbnail = qtReads(bytes, stored);
+            ASSERT_EQ(thumbnail->size(), qtThumbnail.size()) << int(orientation);
+            EXPECT_EQ(thumbnail->size(), quarter ? stored.transposed() : stored) << int(orientation);
+            const auto [sizeLargest, sizeMean] =
+                difference(thumbnail->convertToFormat(QImage::Format_RGB32), qtThumbnail);
+            EXPECT_LE(sizeLargest, 2) << int(orientation) << " " << stored.width();
+            EXPECT_LE(sizeMean, 0.5) << int(orientation) << " " << stored.width();
+        }
+
+        const std::optional<QImage> cover = RetryingRemoteImageModel::decodeToFill(bytes, QSize(300, 180), 50'000'000);
+        ASSERT_TRUE(cover) << int(orientation);
+        const QImage qtCover = qtReads(bytes, QSize(300, 225));
+        ASSERT_EQ(cover->size(), qtCover.size()) << int(orientation);
+        const auto [coverLargest, coverMean] = difference(cover->convertToFormat(QImage::Format_RGB32), qtCover);
+        EXPECT_LE(coverLargest, 2) << int(orientation);
+        EXPECT_LE(coverMean, 0.5) << int(orientation);
+    }
 }
