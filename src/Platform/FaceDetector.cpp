@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -75,6 +77,19 @@ const dlib::shape_predictor* faceLandmarkModel() {
 
 dlib::array2d<unsigned char> faceGreyImage(const QImage& image);
 
+// A grey picture shrunk by `scale` with area averaging, grey to grey (a
+// smooth QImage::scaled goes through 32-bit colour and back, and costs the
+// search as much as one of its parts).
+QImage faceGreyScaled(const QImage& grey, double scale) {
+    QImage scaled(qRound(grey.width() * scale), qRound(grey.height() * scale), QImage::Format_Grayscale8);
+    if (scaled.isNull()) return scaled;
+    const cv::Mat from(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
+                       size_t(grey.bytesPerLine()));
+    cv::Mat to(scaled.height(), scaled.width(), CV_8UC1, scaled.bits(), size_t(scaled.bytesPerLine()));
+    cv::resize(from, to, to.size(), 0, 0, cv::INTER_AREA);
+    return scaled;
+}
+
 // Pictures of at least this many pixels are searched on two threads.
 constexpr qint64 faceSplitSearchPixels = 1'500'000;
 
@@ -99,10 +114,7 @@ std::vector<dlib::rectangle> findFaceBoxes(FaceModels& models, const QImage& ima
                         {5.0 / 6.0, &models.twoLevelDetector, {}},
                         {125.0 / 216.0, &models.farDetector, {}}};
         const auto search = [&grey](Part& part) {
-            const QImage scaled = part.scale == 1.0 ? grey
-                                                    : grey.scaled(qRound(grey.width() * part.scale),
-                                                                  qRound(grey.height() * part.scale),
-                                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage scaled = part.scale == 1.0 ? grey : faceGreyScaled(grey, part.scale);
             (*part.detector)(faceGreyImage(scaled), part.found, faceDetectionThreshold);
             const double backX = double(grey.width()) / scaled.width();
             const double backY = double(grey.height()) / scaled.height();
