@@ -4,6 +4,7 @@
 #include "CubeLUTParser.h"
 #include "EffectPixels.h"
 #include "ImageBufferPool.h"
+#include "LumaCurve.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -13,7 +14,9 @@
 
 // The built-in looks as chains of colour operations on linear light. Each
 // look is sampled once into a 33³ table (ColorCube) and then applied like a
-// ".cube" file; "xProII" adds a vignette pass to its table.
+// ".cube" file; "xProII" adds a vignette pass to its table. The grey looks
+// (those that begin with mono, noir or tonal) depend on the luma alone and
+// are sampled into a LumaCurve instead.
 //
 // The operations, each on a linear colour c with luma l = 0.2126 r +
 // 0.7152 g + 0.0722 b (nothing is clamped between stages; the final sRGB
@@ -83,17 +86,18 @@ struct BuiltinLook {
     const char* key;
     LookColour (*chain)(const LookColour&);
     bool vignette;   // "xProII": CIVignette-like pass, intensity 1.2, radius 1.6
+    bool fromLuma = false;   // the chain turns the colour into its luma first
 };
 
 const BuiltinLook builtinLooks[] = {
-    {"mono", lookMono, false},
-    {"noir", lookNoir, false},
-    {"blackAndWhite", lookNoir, false},
+    {"mono", lookMono, false, true},
+    {"noir", lookNoir, false, true},
+    {"blackAndWhite", lookNoir, false, true},
     {"instant", lookInstant, false},
     {"process", lookProcess, false},
     {"transfer", lookTransfer, false},
     {"fade", lookFade, false},
-    {"bwGlam", [](const LookColour& c) { return lookControls(lookMono(c), 1, 0.03f, 1.15f); }, false},
+    {"bwGlam", [](const LookColour& c) { return lookControls(lookMono(c), 1, 0.03f, 1.15f); }, false, true},
     {"seventies",
      [](const LookColour& c) {
          return lookMatrix(lookControls(c, 0.85f, 0.06f, 0.92f), {1.1f, 1.0f, 0.85f}, {0.03f, 0.02f, 0});
@@ -103,7 +107,7 @@ const BuiltinLook builtinLooks[] = {
      false},
     {"gotham",
      [](const LookColour& c) { return lookControls(lookMatrix(lookTonal(c), {0.9f, 0.95f, 1.1f}), 1, -0.05f, 1.2f); },
-     false},
+     false, true},
     {"hefe", [](const LookColour& c) { return lookMatrix(lookControls(c, 1.3f, 0, 1.2f), {1.08f, 1.0f, 0.9f}); }, false},
     {"lordKelvin",
      [](const LookColour& c) {
@@ -131,6 +135,16 @@ const ColorCube& builtinLookCube(std::size_t index) {
     return *cubes[index];
 }
 
+// A grey look's curve, sampled on first use.
+const LumaCurve& builtinLookCurve(std::size_t index) {
+    static std::once_flag made[builtinLookCount];
+    static std::optional<LumaCurve> curves[builtinLookCount];
+    std::call_once(made[index], [index] {
+        curves[index] = LumaCurve::sampled([index](float luma) { return builtinLooks[index].chain({luma, luma, luma}); });
+    });
+    return *curves[index];
+}
+
 }  // namespace
 
 QStringList ColorFilterProcessor::builtinKeys() {
@@ -143,6 +157,10 @@ QImage ColorFilterProcessor::applyBuiltin(const QString& key, const QImage& imag
     if (image.isNull()) return image;
     for (std::size_t i = 0; i < builtinLookCount; ++i) {
         if (key != QLatin1String(builtinLooks[i].key)) continue;
+        if (builtinLooks[i].fromLuma) {
+            QImage result = builtinLookCurve(i).applied(image);
+            return result.isNull() ? image : result;
+        }
         const std::optional<ColorCube::Vignette> vignette =
             builtinLooks[i].vignette ? std::optional(ColorCube::Vignette{1.2f, 1.6f}) : std::nullopt;
         QImage result = builtinLookCube(i).applied(image, vignette);

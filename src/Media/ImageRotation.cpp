@@ -1,5 +1,7 @@
 #include "Media/ImageRotation.h"
 
+#include "Media/ImageBufferPool.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -136,7 +138,15 @@ void turn180(const Planes& p) {
     }
 }
 
-QImage makeBlankCanvas(QSize size, QImage::Format format) { return QImage(size, format); }
+// Canvases above the C library's largest reused block (32 MiB) come from
+// the pool: malloc maps each of them fresh, and a 96 MB photo's page faults
+// cost more than the turn itself. Smaller ones stay plain: malloc reuses
+// them, and the pool's blocks turn small pictures no faster.
+QImage makeBlankCanvas(QSize size, QImage::Format format) {
+    constexpr qint64 pooledCanvasBytes = qint64(32) << 20;
+    if (qint64(size.width()) * size.height() * 4 > pooledCanvasBytes) return ImageBufferPool::image(size, format);
+    return QImage(size, format);
+}
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -19,10 +21,11 @@ struct FaceModels {
     std::once_flag detectorMade;
     std::once_flag landmarksLoaded;
     dlib::frontal_face_detector detector;
-    // The same detector limited to its finest pyramid level, to its two
-    // finest, and a copy of the whole one: large pictures are searched in
-    // three parts at once (below).
+    // The same detector limited to its finest pyramid level (twice), to its
+    // two finest, and a copy of the whole one: large pictures are searched in
+    // four parts at once (below), each part with a detector of its own.
     dlib::frontal_face_detector oneLevelDetector;
+    dlib::frontal_face_detector nextLevelDetector;
     dlib::frontal_face_detector twoLevelDetector;
     dlib::frontal_face_detector farDetector;
     dlib::shape_predictor landmarks;
@@ -54,6 +57,7 @@ void faceDetectorModel() {
             return dlib::frontal_face_detector(scanner, models.detector.get_overlap_tester(), weights);
         };
         models.oneLevelDetector = limited(1);
+        models.nextLevelDetector = limited(1);
         models.twoLevelDetector = limited(2);
     });
 }
@@ -75,15 +79,28 @@ const dlib::shape_predictor* faceLandmarkModel() {
 
 dlib::array2d<unsigned char> faceGreyImage(const QImage& image);
 
-// Pictures of at least this many pixels are searched on two threads.
+// A grey picture shrunk by `scale` with area averaging, grey to grey (a
+// smooth QImage::scaled goes through 32-bit colour and back, and costs the
+// search as much as one of its parts).
+QImage faceGreyScaled(const QImage& grey, double scale) {
+    QImage scaled(qRound(grey.width() * scale), qRound(grey.height() * scale), QImage::Format_Grayscale8);
+    if (scaled.isNull()) return scaled;
+    const cv::Mat from(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
+                       size_t(grey.bytesPerLine()));
+    cv::Mat to(scaled.height(), scaled.width(), CV_8UC1, scaled.bits(), size_t(scaled.bytesPerLine()));
+    cv::resize(from, to, to.size(), 0, 0, cv::INTER_AREA);
+    return scaled;
+}
+
+// Pictures of at least this many pixels are searched on four threads.
 constexpr qint64 faceSplitSearchPixels = 1'500'000;
 
 // Faces in `image`, strongest first. The detector scans a pyramid of the
 // picture, each level 5/6 the size of the one before. A large picture is
-// searched as three parts of that work at once: its finest level, the next
-// two (on the picture at 5/6 of its size), and the rest (on the picture at
-// (5/6)³, all levels); overlapping finds are then merged as the detector
-// merges its own.
+// searched as four parts of that work at once, of about the same size: its
+// finest level, the next (on the picture at 5/6 of its size), the two after
+// (at (5/6)²), and the rest (at (5/6)⁴, all levels); overlapping finds are
+// then merged as the detector merges its own.
 std::vector<dlib::rectangle> findFaceBoxes(FaceModels& models, const QImage& image) {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     std::vector<dlib::rect_detection> found;
@@ -96,13 +113,11 @@ std::vector<dlib::rectangle> findFaceBoxes(FaceModels& models, const QImage& ima
             std::vector<dlib::rect_detection> found;
         };
         Part parts[] = {{1.0, &models.oneLevelDetector, {}},
-                        {5.0 / 6.0, &models.twoLevelDetector, {}},
-                        {125.0 / 216.0, &models.farDetector, {}}};
+                        {5.0 / 6.0, &models.nextLevelDetector, {}},
+                        {25.0 / 36.0, &models.twoLevelDetector, {}},
+                        {625.0 / 1296.0, &models.farDetector, {}}};
         const auto search = [&grey](Part& part) {
-            const QImage scaled = part.scale == 1.0 ? grey
-                                                    : grey.scaled(qRound(grey.width() * part.scale),
-                                                                  qRound(grey.height() * part.scale),
-                                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage scaled = part.scale == 1.0 ? grey : faceGreyScaled(grey, part.scale);
             (*part.detector)(faceGreyImage(scaled), part.found, faceDetectionThreshold);
             const double backX = double(grey.width()) / scaled.width();
             const double backY = double(grey.height()) / scaled.height();
@@ -116,9 +131,11 @@ std::vector<dlib::rectangle> findFaceBoxes(FaceModels& models, const QImage& ima
         };
         std::thread second([&] { search(parts[1]); });
         std::thread third([&] { search(parts[2]); });
+        std::thread fourth([&] { search(parts[3]); });
         search(parts[0]);
         second.join();
         third.join();
+        fourth.join();
         for (const Part& part : parts) found.insert(found.end(), part.found.begin(), part.found.end());
         std::stable_sort(found.begin(), found.end(), [](const dlib::rect_detection& a, const dlib::rect_detection& b) {
             return a.detection_confidence > b.detection_confidence;

@@ -1,4 +1,5 @@
 #include "EffectTests.h"
+#include "Media/ColorCube.h"
 #include "Media/ColorFilterProcessor.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,46 @@ TEST(ColorFilterProcessor, BlackAndWhiteLooksGiveEqualChannels) {
         const QImage result = ColorFilterProcessor::applyBuiltin(QString::fromLatin1(key), photo);
         EXPECT_NE(result.cacheKey(), photo.cacheKey()) << key;
         EXPECT_TRUE(isGreyEverywhere(result)) << key;
+    }
+}
+
+// The grey looks take a luma curve instead of a cube: they stay within a
+// level or two of the same look sampled into a 33³ cube, on every colour and
+// on a photo, opaque and translucent.
+TEST(ColorFilterProcessor, GreyLooksMatchTheSameLookThroughACube) {
+    using Colour = ColorCube::Colour;
+    const auto luma = [](float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; };
+    const auto controls = [](float l, float brightness, float contrast) { return (l + brightness - 0.5f) * contrast + 0.5f; };
+    const auto curved = [&](float r, float g, float b, float strength) {
+        const float l = std::clamp(luma(r, g, b), 0.0f, 1.0f);
+        return l + strength * (l * l * (3.0f - 2.0f * l) - l);
+    };
+    const struct {
+        const char* key;
+        std::function<Colour(float, float, float)> look;
+    } looks[] = {
+        {"mono", [&](float r, float g, float b) { const float l = luma(r, g, b); return Colour{l, l, l}; }},
+        {"noir", [&](float r, float g, float b) { const float l = curved(r, g, b, 0.8f); return Colour{l, l, l}; }},
+        {"bwGlam", [&](float r, float g, float b) { const float l = controls(luma(r, g, b), 0.03f, 1.15f); return Colour{l, l, l}; }},
+        {"gotham",
+         [&](float r, float g, float b) {
+             const float l = curved(r, g, b, 0.35f);
+             return Colour{controls(0.9f * l, -0.05f, 1.2f), controls(0.95f * l, -0.05f, 1.2f), controls(1.1f * l, -0.05f, 1.2f)};
+         }},
+    };
+    QImage translucent = EffectTests::astronaut().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < translucent.width(); ++x) {
+            const QColor colour = translucent.pixelColor(x, y);
+            translucent.setPixelColor(x, y, QColor(colour.red(), colour.green(), colour.blue(), (x + y) % 256));
+        }
+    for (const auto& look : looks) {
+        const ColorCube cube = ColorCube::sampled(33, look.look);
+        for (const QImage& image : {EffectTests::everyColour(), EffectTests::astronaut(), translucent}) {
+            const QImage result = ColorFilterProcessor::applyBuiltin(QString::fromLatin1(look.key), image);
+            ASSERT_EQ(result.format(), image.format()) << look.key;
+            EXPECT_LE(largestChannelDifference(result, cube.applied(image)), 2) << look.key << " format " << image.format();
+        }
     }
 }
 
