@@ -12,7 +12,7 @@ RemoteCaptureButtonCustomization RemoteCaptureButtonCustomization::fromJson(cons
 
 QJsonObject RemoteCaptureButtonCustomization::toJson() const {
     return Json::Writer()
-        .set(QStringLiteral("label"), label)
         .set(QStringLiteral("imageUrl"), imageUrl)
+        .set(QStringLiteral("label"), label)
         .object();
 }

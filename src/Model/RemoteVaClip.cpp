@@ -14,10 +14,11 @@ RemoteVaClip RemoteVaClip::fromJson(const QJsonObject& object) {
 }
 
 QJsonObject RemoteVaClip::toJson() const {
+    // In key order, so each member goes at the object's end.
     return Json::Writer()
+        .set(QStringLiteral("audioUrl"), audioUrl)
         .set(QStringLiteral("id"), id)
         .set(QStringLiteral("videoUrl"), videoUrl)
-        .set(QStringLiteral("audioUrl"), audioUrl)
         .object();
 }
 

@@ -485,6 +485,7 @@ private:
     void syncAttractPicker();
     // The slot's list and random flag in the body; null for an unknown slot.
     static QList<RemoteVaClip>* clipsOf(InterfaceSettingsUpdate& body, const QString& slot);
+    static const QList<RemoteVaClip>* clipsOf(const InterfaceSettingsUpdate& body, const QString& slot);
     static bool* randomizeOf(InterfaceSettingsUpdate& body, const QString& slot);
     AssetUploadActions* clipActions(const QString& slot, const QString& clipId, bool video);
     void updateVaClipIds();

@@ -63,6 +63,11 @@ QList<RemoteVaClip>* EventInterfaceSettingsTabModel::clipsOf(InterfaceSettingsUp
     return nullptr;
 }
 
+const QList<RemoteVaClip>* EventInterfaceSettingsTabModel::clipsOf(const InterfaceSettingsUpdate& body,
+                                                                  const QString& slot) {
+    return clipsOf(const_cast<InterfaceSettingsUpdate&>(body), slot);
+}
+
 bool* EventInterfaceSettingsTabModel::randomizeOf(InterfaceSettingsUpdate& body, const QString& slot) {
     if (slot == beforeCountdown) return &body.vaBeforeCountdownRandomize;
     if (slot == processing) return &body.vaProcessingRandomize;
@@ -71,14 +76,19 @@ bool* EventInterfaceSettingsTabModel::randomizeOf(InterfaceSettingsUpdate& body,
 }
 
 QList<RemoteVaClip> EventInterfaceSettingsTabModel::vaClips(const QString& slot) const {
-    InterfaceSettingsUpdate current = body();
-    const QList<RemoteVaClip>* clips = clipsOf(current, slot);
+    // Read in place: every keystroke on the tab asks for the ids again.
+    const InterfaceSettingsForm* body = form();
+    if (!body) return {};
+    const QList<RemoteVaClip>* clips = clipsOf(body->value(), slot);
     return clips ? *clips : QList<RemoteVaClip>();
 }
 
 QStringList EventInterfaceSettingsTabModel::vaClipIds(const QString& slot) const {
+    // Const: a loop over the shared list must not copy every clip.
+    const QList<RemoteVaClip> clips = vaClips(slot);
     QStringList ids;
-    for (const RemoteVaClip& clip : vaClips(slot)) ids.append(clip.id);
+    ids.reserve(clips.size());
+    for (const RemoteVaClip& clip : clips) ids.append(clip.id);
     return ids;
 }
 

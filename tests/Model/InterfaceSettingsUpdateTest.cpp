@@ -6,8 +6,13 @@
 #include "TestEnvironment.h"
 #include "Fixtures.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -108,4 +113,36 @@ TEST(InterfaceSettingsUpdate, ClearedKeysGoAsNullOnlyWhileAbsent) {
     EXPECT_EQ(json.size(), 54);
     EXPECT_FALSE(body == InterfaceSettingsUpdate()) << "a clearing is an edit";
     EXPECT_TRUE(InterfaceSettingsUpdate(decode(Fixtures::eventDocument())).clearedKeys.isEmpty());
+}
+
+// The bytes sent for a table of bodies stay what they were when the body's
+// members were written in field order: interfaceBodies.jsonl holds one
+// compact body a line, in the order of the table below.
+TEST(InterfaceSettingsUpdate, CompactBytesAreStable) {
+    std::vector<InterfaceSettingsUpdate> bodies;
+    bodies.emplace_back();
+    const InterfaceSettingsUpdate full(decode(Fixtures::eventDocument()));
+    bodies.push_back(full);
+    InterfaceSettingsUpdate cleared = full;
+    cleared.standbyScreenMediaUrl.reset();
+    cleared.attractScreenId.reset();
+    cleared.clearedKeys = {QStringLiteral("standbyScreenMediaUrl"), QStringLiteral("attractScreenId"),
+                           QStringLiteral("startTitle")};
+    bodies.push_back(cleared);
+    InterfaceSettingsUpdate awkward = full;
+    awkward.startTitle = QStringLiteral("Caf\u00e9 \"Gala\"\n\t\\ \U0001F600 ") + QChar(0xD800) + QChar(0x01);
+    awkward.startScreenButtonPositions.insert(QStringLiteral("photo"), RemoteButtonPosition{.x = 0.1 + 0.2, .y = 1e21});
+    awkward.startScreenButtonIconScale = std::numeric_limits<qint64>::max();
+    awkward.idleTimeoutSeconds = -7;
+    awkward.vaProcessingClips.append(RemoteVaClip{.id = QStringLiteral("\u00fcber"), .videoUrl = std::nullopt,
+                                                  .audioUrl = QStringLiteral("")});
+    bodies.push_back(awkward);
+
+    QFile file(QStringLiteral(VQ_SOURCE_DIR "/tests/fixtures/interfaceBodies.jsonl"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> expected = file.readAll().split('\n');
+    ASSERT_GE(expected.size(), qsizetype(bodies.size()));
+    for (size_t i = 0; i < bodies.size(); ++i)
+        EXPECT_EQ(QJsonDocument(bodies[i].toJson()).toJson(QJsonDocument::Compact), expected[qsizetype(i)])
+            << "body " << i;
 }
