@@ -7,7 +7,7 @@
 #include "Core/PathSegment.h"
 #include "Model/RemoteCustomFont.h"
 #include "Model/RemoteTemplatePack.h"
-#include "Service/TemplateUpdateBody.h"
+#include "Service/TemplateJsonPieces.h"
 
 #include <QCoro/QCoroFuture>
 #include <QNetworkReply>
@@ -96,7 +96,13 @@ using DecodedTemplate = std::variant<RemoteTemplate, QString>;
 QFuture<DecodedTemplate> decodeTemplateAnswer(QByteArray answer) {
     return QtConcurrent::run([answer = std::move(answer)]() -> DecodedTemplate {
         try {
-            return TemplateResponse::fromJson(Json::parseObject(answer)).templ;
+            // As TemplateResponse reads it, the template's pieces at once.
+            const QJsonObject template_ = Json::Reader(Json::parseObject(answer)).jsonObject(QStringLiteral("template"));
+            try {
+                return decodedTemplate(template_);
+            } catch (const DecodingError& error) {
+                throw error.within(QStringLiteral("template"));
+            }
         } catch (const DecodingError& error) {
             return QString::fromUtf8(error.what());
         }

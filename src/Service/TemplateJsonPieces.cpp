@@ -1,4 +1,6 @@
-#include "TemplateUpdateBody.h"
+#include "TemplateJsonPieces.h"
+
+#include "Core/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,4 +86,50 @@ QByteArray encodedTemplateUpdateBody(const RemoteTemplate& templ) {
     }
     out.append('}');
     return out;
+}
+
+RemoteTemplate decodedTemplate(const QJsonObject& object) {
+    std::vector<std::function<void(RemoteTemplate&)>> heavy;
+    QJsonObject light = object;
+    const auto elements = object.constFind(QStringLiteral("elements"));
+    if (elements != object.constEnd()) {
+        light.remove(QStringLiteral("elements"));
+        heavy.emplace_back([&object](RemoteTemplate& into) {
+            if (auto list = Json::Reader(object).optList<RemoteTemplateElement>(QStringLiteral("elements")))
+                into.elements = std::move(*list);
+        });
+    }
+    for (const auto& [key, member] : layoutKeys) {
+        const QString name = QString::fromLatin1(key);
+        if (!object.contains(name)) continue;
+        light.remove(name);
+        heavy.emplace_back([&object, name, member = member](RemoteTemplate& into) {
+            into.*member = Json::Reader(object).optRecord<RemoteAiTemplateLayout>(name);
+        });
+    }
+    std::vector<RemoteTemplate> pieces(heavy.size());
+    std::vector<char> failed(heavy.size(), 0);
+    std::vector<size_t> indexes(heavy.size());
+    for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = i;
+    QtConcurrent::blockingMap(indexes, [&](size_t i) {
+        try {
+            heavy[i](pieces[i]);
+        } catch (const DecodingError&) {
+            failed[i] = 1;
+        }
+    });
+    if (std::find(failed.cbegin(), failed.cend(), 1) != failed.cend()) return RemoteTemplate::fromJson(object);
+    RemoteTemplate templ;
+    try {
+        templ = RemoteTemplate::fromJson(light);
+    } catch (const DecodingError&) {
+        return RemoteTemplate::fromJson(object);
+    }
+    size_t i = 0;
+    if (elements != object.constEnd()) templ.elements = std::move(pieces[i++].elements);
+    for (const auto& [key, member] : layoutKeys) {
+        if (!object.contains(QString::fromLatin1(key))) continue;
+        templ.*member = std::move(pieces[i++].*member);
+    }
+    return templ;
 }

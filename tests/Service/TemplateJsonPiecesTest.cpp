@@ -1,7 +1,7 @@
 // The template PATCH body written in pieces on worker threads must be the
 // bytes the whole body written at once gives.
 
-#include "Service/TemplateUpdateBody.h"
+#include "Service/TemplateJsonPieces.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ QList<RemoteTemplateElement> canvas(int count, const QString& text) {
     return elements;
 }
 
-TEST(TemplateUpdateBody, ThePiecesWriteTheWholeBodysBytes) {
+TEST(TemplateJsonPieces, ThePiecesWriteTheWholeBodysBytes) {
     RemoteTemplate plain;
     plain.id = QStringLiteral("t1");
     plain.name = QStringLiteral("Bench \"quoted\" \u00e9t\u00e9 \\ /");
@@ -42,6 +42,41 @@ TEST(TemplateUpdateBody, ThePiecesWriteTheWholeBodysBytes) {
     const QJsonObject sent = QJsonDocument::fromJson(encodedTemplateUpdateBody(plain)).object();
     EXPECT_TRUE(sent.value(QStringLiteral("aiPortraitLayout")).isNull());
     EXPECT_TRUE(sent.value(QStringLiteral("backgroundImageUrl")).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplateJsonPieces, ThePiecesDecodeAsTheWholeAndFailTheSameWay) {
+    RemoteTemplate designed;
+    designed.id = QStringLiteral("t1");
+    designed.elements = canvas(30, QStringLiteral("Line %1"));
+    designed.aiLandscapeLayout = RemoteAiTemplateLayout{};
+    designed.aiLandscapeLayout->elements = canvas(5, QStringLiteral("Ai %1"));
+    const QJsonObject document = designed.toJson();
+    EXPECT_EQ(decodedTemplate(document).toJson(), RemoteTemplate::fromJson(document).toJson());
+    QJsonObject bare{{"id", "t2"}};
+    EXPECT_EQ(decodedTemplate(bare).toJson(), RemoteTemplate::fromJson(bare).toJson());
+
+    const auto failure = [](const QJsonObject& object) {
+        try {
+            decodedTemplate(object);
+        } catch (const DecodingError& e) {
+            return e.keyPath();
+        }
+        return QStringLiteral("<decoded>");
+    };
+    QJsonObject badLayout = document;
+    QJsonObject layout = badLayout.value("aiLandscapeLayout").toObject();
+    layout.insert("width", "wide");
+    badLayout.insert("aiLandscapeLayout", layout);
+    badLayout.insert("glamEnabled", 3);  // read after the layouts: the layout's failure is named
+    EXPECT_EQ(failure(badLayout), "aiLandscapeLayout.width");
+    QJsonObject badId = document;
+    badId.insert("id", 7);
+    badId.insert("elements", 7);
+    EXPECT_EQ(failure(badId), "id");
 }
 
 }  // namespace

@@ -15,3 +15,9 @@ QJsonObject templateUpdateBody(const RemoteTemplate& templ);
 // canvas and each variant's layout (the bulk of a designed template)
 // encoded on worker threads at once.
 QByteArray encodedTemplateUpdateBody(const RemoteTemplate& templ);
+
+// RemoteTemplate::fromJson, with the canvas and each variant's layout
+// decoded on worker threads at once. A document that fails is read again
+// the plain way, so the failure named is the one that read gives. Throws
+// DecodingError.
+RemoteTemplate decodedTemplate(const QJsonObject& object);
