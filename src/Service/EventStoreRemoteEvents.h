@@ -7,6 +7,7 @@
 #include <QString>
 
 class APIClient;
+class QByteArray;
 class QJsonObject;
 
 // The account's events as GET device/events lists them, each made a stored
@@ -19,3 +20,8 @@ QCoro::Task<QList<BoothEvent>> fetchRemoteEvents(APIClient& client, QString toke
 // index) fails the whole list with the key path a sequential read gives
 // ("events[3].name"). Throws DecodingError.
 QList<BoothEvent> decodeRemoteEventList(const QJsonObject& object);
+// The same from the answer's text: the list's documents are also parsed in
+// their slices. An answer that is not as the service writes it, or a
+// document that is not JSON, is parsed whole, so every failure reads as
+// `Json::parseObject` and the above give it.
+QList<BoothEvent> decodeRemoteEventList(const QByteArray& bytes);

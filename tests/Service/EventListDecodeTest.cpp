@@ -4,9 +4,11 @@
 
 #include "Fixtures.h"
 #include "JsonEdit.h"
+#include "Core/Json.h"
 #include "Model/RemoteEventsResponse.h"
 #include "Service/EventStoreRemoteEvents.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +59,49 @@ TEST(EventListDecode, TheFirstFailingDocumentNamesTheFailure) {
     notAnObject.replace(90, JsonEdit::remove(list.at(90).toObject(), "boothType"));
     EXPECT_EQ(failurePath(QJsonObject{{"events", notAnObject}}), "events[63]");
     EXPECT_EQ(failurePath(QJsonObject{}), "events");
+}
+
+}  // namespace
+
+namespace {
+
+// From the answer's text: the list is parsed in slices too, and any text
+// the slices cannot take is read whole, failing as the whole read fails.
+TEST(EventListDecode, TheAnswersTextReadsAsItsParse) {
+    const QJsonObject answer{{"events", documents(40)}, {"next", QJsonValue::Null}, {"z", QJsonArray{1, "]"}}};
+    const QList<BoothEvent> expected = decodeRemoteEventList(answer);
+    const QByteArray compact = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(decodeRemoteEventList(compact), expected);
+    EXPECT_EQ(decodeRemoteEventList(QJsonDocument(answer).toJson(QJsonDocument::Indented)), expected);
+    EXPECT_TRUE(decodeRemoteEventList(QByteArray("{\"events\":[]}")).isEmpty());
+
+    const auto failure = [](const QByteArray& text) {
+        try {
+            decodeRemoteEventList(text);
+        } catch (const DecodingError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("<decoded>");
+    };
+    const auto wholeFailure = [](const QByteArray& text) {
+        try {
+            decodeRemoteEventList(Json::parseObject(text));
+        } catch (const DecodingError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("<decoded>");
+    };
+    QByteArray brokenPiece = compact;
+    brokenPiece.replace(brokenPiece.indexOf("\"Event 17\""), 10, "\"Event 17\"}");
+    QByteArray notAnObject = compact;
+    notAnObject.replace(notAnObject.indexOf("[{") + 1, 0, "3,");
+    QByteArray twoLists = compact;
+    twoLists.replace(0, 1, "{\"events\":[],");
+    for (const QByteArray& text : {brokenPiece, notAnObject, twoLists, compact + "x", compact.left(compact.size() - 2),
+                                   QByteArray("[]"), QByteArray("{\"events\":{}}"), QByteArray()}) {
+        EXPECT_EQ(failure(text), wholeFailure(text)) << text.left(60).constData();
+    }
+    EXPECT_EQ(decodeRemoteEventList(twoLists), expected) << "the parser's choice between two lists stands";
 }
 
 }  // namespace
