@@ -121,7 +121,7 @@ QCoro::Task<void> APIClient::perform(QString path, QString method, std::optional
     std::optional<QUrl> cacheKey;
     if (method == QLatin1String("GET") && OfflineCache::isCacheable(path)) cacheKey = *url;
     std::chrono::milliseconds timeout = m_timing.timeout;
-    if (cacheKey && QFile::exists(OfflineCache::fileURL(*cacheKey))) timeout = m_timing.timeoutWithSavedCopy;
+    if (cacheKey && OfflineCache::hasSavedCopy(*cacheKey)) timeout = m_timing.timeoutWithSavedCopy;
 
     // 6. Send, and once more after a transport failure (a method that may not
     // run twice only when the first attempt never reached the service).

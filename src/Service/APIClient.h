@@ -20,6 +20,7 @@ class QNetworkAccessManager;
 // How an answer body becomes the caller's record type T:
 // - a record with `static T fromJson(const QJsonObject&)`;
 // - a record with `static T fromDocument(const QJsonDocument&)` (any JSON);
+// - a record with `static T fromBytes(const QByteArray&)` (reads the text);
 // - QJsonObject itself;
 // - std::optional<U>: a JSON null gives no value, anything else decodes U.
 // A failure throws DecodingError.
@@ -40,6 +41,8 @@ T decode(const QByteArray& bytes) {
         return bytes;  // the answer as it came, for callers that decode it elsewhere
     } else if constexpr (std::is_same_v<T, QJsonObject>) {
         return Json::parseObject(bytes);
+    } else if constexpr (requires(const QByteArray& b) { { T::fromBytes(b) } -> std::same_as<T>; }) {
+        return T::fromBytes(bytes);  // a record that reads the text itself
     } else if constexpr (requires(const QJsonDocument& d) { { T::fromDocument(d) } -> std::same_as<T>; }) {
         return T::fromDocument(parseDocument(bytes));
     } else {

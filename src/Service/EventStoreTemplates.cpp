@@ -7,6 +7,7 @@
 #include "Core/PathSegment.h"
 #include "Model/RemoteCustomFont.h"
 #include "Model/RemoteTemplatePack.h"
+#include "Service/TemplateJsonPieces.h"
 
 #include <QCoro/QCoroFuture>
 #include <QNetworkReply>
@@ -81,25 +82,11 @@ APIClient::QueryItems libraryQuery(const QString& search, const QString& categor
     return query;
 }
 
-// The whole template as a PATCH body. The service merges a PATCH key by key,
-// so a background or variant the template no longer has is sent as null,
-// which removes it; the other absent optionals stay left out.
-QJsonObject templateUpdateBody(const RemoteTemplate& templ) {
-    QJsonObject body = templ.toJson();
-    for (const char* key : {"backgroundImageUrl", "aiPortraitLayout", "aiLandscapeLayout", "gifPortraitLayout",
-                            "gifLandscapeLayout", "boomerangPortraitLayout", "boomerangLandscapeLayout",
-                            "videoPortraitLayout", "videoLandscapeLayout"}) {
-        const QString name = QString::fromLatin1(key);
-        if (!body.contains(name)) body.insert(name, QJsonValue::Null);
-    }
-    return body;
-}
-
 // Started outside the coroutine: a lambda with captures as a temporary of
 // a co_await expression is miscompiled (destroyed twice).
 QFuture<QByteArray> encodeTemplateUpdate(RemoteTemplate templ) {
     return QtConcurrent::run([templ = std::move(templ)] {
-        return QJsonDocument(templateUpdateBody(templ)).toJson(QJsonDocument::Compact);
+        return encodedTemplateUpdateBody(templ);
     });
 }
 
@@ -109,7 +96,13 @@ using DecodedTemplate = std::variant<RemoteTemplate, QString>;
 QFuture<DecodedTemplate> decodeTemplateAnswer(QByteArray answer) {
     return QtConcurrent::run([answer = std::move(answer)]() -> DecodedTemplate {
         try {
-            return TemplateResponse::fromJson(Json::parseObject(answer)).templ;
+            // As TemplateResponse reads it, the template's pieces at once.
+            const QJsonObject template_ = Json::Reader(Json::parseObject(answer)).jsonObject(QStringLiteral("template"));
+            try {
+                return decodedTemplate(template_);
+            } catch (const DecodingError& error) {
+                throw error.within(QStringLiteral("template"));
+            }
         } catch (const DecodingError& error) {
             return QString::fromUtf8(error.what());
         }
@@ -162,9 +155,10 @@ QCoro::Task<RemoteTemplate> EventStore::createTemplate(QString name, qint64 widt
 // A whole template is large (nine canvases of elements): its body is
 // encoded, and the answer decoded, on a worker thread.
 QCoro::Task<RemoteTemplate> EventStore::updateTemplate(RemoteTemplate templ) {
-    const QString token = requireToken();
     const QString path = templatePath(templ.id);
+    // The body is encoded on a worker while the keyring is read here.
     QFuture<QByteArray> encoding = encodeTemplateUpdate(std::move(templ));
+    const QString token = requireToken();
     QPointer<EventStore> self(this);
     QByteArray body = co_await encoding;
     // The store may have gone while the body was encoded (a model saving

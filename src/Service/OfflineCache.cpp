@@ -5,8 +5,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QThreadPool>
 
 namespace {
 
@@ -18,6 +21,34 @@ QMutex& cacheLock() {
 std::optional<QDateTime>& servedTime() {
     static std::optional<QDateTime> time;
     return time;
+}
+
+// Fresh answers are written by one thread, in the order they were saved (the
+// newest last), each through an atomic replace. Every way to a saved copy's
+// path waits for the writes queued before it, so no one reads an older copy
+// than the newest saved or writes past a queued one.
+struct Writer {
+    QMutex lock;
+    QHash<QString, int> queued;  // path -> writes not yet done
+    QThreadPool thread;
+
+    Writer() {
+        thread.setMaxThreadCount(1);
+        thread.setExpiryTimeout(-1);
+    }
+};
+
+Writer& writer() {
+    static Writer instance;
+    return instance;
+}
+
+QString apiDirectoryPath() { return OfflineCache::root() + QStringLiteral("/api"); }
+
+QString savedCopyPath(const QUrl& url) {
+    const QByteArray digest =
+        QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256);
+    return apiDirectoryPath() + QLatin1Char('/') + QString::fromLatin1(digest.toHex()) + QStringLiteral(".json");
 }
 
 }  // namespace
@@ -33,7 +64,12 @@ QString root() {
     return path;
 }
 
-QString apiDirectory() { return root() + QStringLiteral("/api"); }
+QString apiDirectory() {
+    waitForWrites();
+    return apiDirectoryPath();
+}
+
+void waitForWrites() { writer().thread.waitForDone(); }
 
 bool isCacheable(const QString& path) {
     const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -58,9 +94,18 @@ bool isCacheable(const QString& path) {
 }
 
 QString fileURL(const QUrl& url) {
-    const QByteArray digest =
-        QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256);
-    return apiDirectory() + QLatin1Char('/') + QString::fromLatin1(digest.toHex()) + QStringLiteral(".json");
+    waitForWrites();
+    return savedCopyPath(url);
+}
+
+bool hasSavedCopy(const QUrl& url) {
+    const QString path = savedCopyPath(url);
+    {
+        Writer& w = writer();
+        QMutexLocker lock(&w.lock);
+        if (w.queued.contains(path)) return true;
+    }
+    return QFile::exists(path);
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
@@ -78,8 +123,19 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
 
 void save(const QByteArray& data, const QUrl& url) {
     setServedFromSavedCopy(std::nullopt);
-    AppPaths::ensureDirectory(apiDirectory());
-    writeFileAtomically(fileURL(url), data);
+    const QString path = savedCopyPath(url);
+    Writer& w = writer();
+    {
+        QMutexLocker lock(&w.lock);
+        ++w.queued[path];
+    }
+    w.thread.start([path, data] {
+        AppPaths::ensureDirectory(apiDirectoryPath());
+        writeFileAtomically(path, data);
+        Writer& done = writer();
+        QMutexLocker lock(&done.lock);
+        if (--done.queued[path] == 0) done.queued.remove(path);
+    });
 }
 
 bool writeRaw(const QByteArray& data, const QUrl& url, QString* error) {
@@ -91,7 +147,7 @@ bool writeRaw(const QByteArray& data, const QUrl& url, QString* error) {
 }
 
 void clearAccountData(bool includingPendingChanges) {
-    QDir(apiDirectory()).removeRecursively();
+    QDir(apiDirectory()).removeRecursively();  // after the queued writes
     if (includingPendingChanges) OfflineOutbox::clearAll();
     setServedFromSavedCopy(std::nullopt);
 }

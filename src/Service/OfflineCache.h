@@ -21,11 +21,19 @@ QString apiDirectory();
 bool isCacheable(const QString& path);
 
 // The saved copy of an absolute URL: "<sha256 of the URL text>.json".
+// Waits for the saves queued before (so does `apiDirectory`): what is then
+// read there is the newest saved copy, whole.
 QString fileURL(const QUrl& url);
+// True when a URL has a saved copy, or one queued, without waiting.
+bool hasSavedCopy(const QUrl& url);
 
-// Stores bytes as the saved copy of a URL, atomically; never fails towards
-// the caller. A fresh answer also clears `servedFromSavedCopy`.
+// Stores bytes as the saved copy of a URL; never fails towards the caller.
+// The file is written on the cache's one writer thread, in the order of the
+// calls, through an atomic replace. A fresh answer also clears
+// `servedFromSavedCopy` at once.
 void save(const QByteArray& data, const QUrl& url);
+// Returns once every queued save is on disk.
+void waitForWrites();
 // Same, but reports a folder or write failure (the error's text).
 bool writeRaw(const QByteArray& data, const QUrl& url, QString* error = nullptr);
 

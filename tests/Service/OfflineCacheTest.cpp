@@ -86,3 +86,28 @@ TEST_F(OfflineCacheTest, WriteRawReportsWhatSaveSwallows) {
     EXPECT_TRUE(OfflineCache::writeRaw("{\"a\":1}", url, &error));
     EXPECT_TRUE(QFile::exists(OfflineCache::fileURL(url)));
 }
+
+// Saves are written on the cache's own thread: a reader, a raw write and a
+// clear that come after them must still see them all done, the newest last.
+TEST_F(OfflineCacheTest, QueuedSavesLandInOrderBeforeAnyoneReadsOrWrites) {
+    const QUrl url(QStringLiteral("https://s.example/api/v1/device/events"));
+    const QByteArray big(1 << 20, 'x');  // takes the writer a while
+    const auto read = [&url] {
+        QFile file(OfflineCache::fileURL(url));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+
+    OfflineCache::save(big, url);
+    EXPECT_TRUE(OfflineCache::hasSavedCopy(url)) << "a queued save counts as a saved copy";
+    for (int i = 0; i < 20; ++i) OfflineCache::save(QByteArray::number(i), url);
+    EXPECT_EQ(read(), "19");
+
+    OfflineCache::save(big, url);
+    ASSERT_TRUE(OfflineCache::writeRaw("raw", url));
+    EXPECT_EQ(read(), "raw") << "a raw write after a save is not undone by it";
+
+    OfflineCache::save(big, url);
+    OfflineCache::clearAccountData(false);
+    EXPECT_FALSE(QFile::exists(OfflineCache::fileURL(url))) << "a clear after a save leaves nothing";
+    EXPECT_FALSE(OfflineCache::hasSavedCopy(url));
+}
