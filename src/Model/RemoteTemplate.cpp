@@ -10,24 +10,6 @@
 
 namespace {
 
-using Layout = std::optional<RemoteAiTemplateLayout> RemoteTemplate::*;
-
-struct LayoutKey {
-    const char* key;
-    Layout member;
-};
-
-constexpr LayoutKey layoutKeys[] = {
-    {"aiPortraitLayout", &RemoteTemplate::aiPortraitLayout},
-    {"aiLandscapeLayout", &RemoteTemplate::aiLandscapeLayout},
-    {"gifPortraitLayout", &RemoteTemplate::gifPortraitLayout},
-    {"gifLandscapeLayout", &RemoteTemplate::gifLandscapeLayout},
-    {"boomerangPortraitLayout", &RemoteTemplate::boomerangPortraitLayout},
-    {"boomerangLandscapeLayout", &RemoteTemplate::boomerangLandscapeLayout},
-    {"videoPortraitLayout", &RemoteTemplate::videoPortraitLayout},
-    {"videoLandscapeLayout", &RemoteTemplate::videoLandscapeLayout},
-};
-
 bool isPhotoSlot(const RemoteTemplateElement& e) { return e.kind == QLatin1String("photoSlot"); }
 
 }  // namespace
@@ -78,7 +60,7 @@ RemoteTemplate RemoteTemplate::fromJson(const QJsonObject& object) {
     t.backgroundColor = r.optString(QStringLiteral("backgroundColor")).value_or(t.backgroundColor);
     t.backgroundImageUrl = r.optString(QStringLiteral("backgroundImageUrl"));
     t.elements = r.optList<RemoteTemplateElement>(QStringLiteral("elements")).value_or(t.elements);
-    for (const LayoutKey& layout : layoutKeys)
+    for (const RemoteTemplateLayoutKey& layout : remoteTemplateLayoutKeys)
         t.*layout.member = r.optRecord<RemoteAiTemplateLayout>(QString::fromLatin1(layout.key));
     t.backgroundRemovalEnabled =
         r.optBoolean(QStringLiteral("backgroundRemovalEnabled")).value_or(t.backgroundRemovalEnabled);
@@ -113,7 +95,8 @@ QJsonObject RemoteTemplate::toJson() const {
         .set(QStringLiteral("backgroundColor"), backgroundColor)
         .set(QStringLiteral("backgroundImageUrl"), backgroundImageUrl)
         .set(QStringLiteral("elements"), elements);
-    for (const LayoutKey& layout : layoutKeys) w.set(QString::fromLatin1(layout.key), this->*layout.member);
+    for (const RemoteTemplateLayoutKey& layout : remoteTemplateLayoutKeys)
+        w.set(QString::fromLatin1(layout.key), this->*layout.member);
     return w.set(QStringLiteral("backgroundRemovalEnabled"), backgroundRemovalEnabled)
         .set(QStringLiteral("backgroundRemovalMode"), backgroundRemovalMode)
         .set(QStringLiteral("backgroundRemovalSmoothness"), backgroundRemovalSmoothness)

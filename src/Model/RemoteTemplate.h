@@ -85,3 +85,20 @@ struct RemoteTemplate {
     // horizontal centres lie more than 0.35 x width apart.
     bool isTwoUpDesign() const;
 };
+
+// The template's layout variants with their JSON keys, in the order they are
+// read and written.
+struct RemoteTemplateLayoutKey {
+    const char* key;
+    std::optional<RemoteAiTemplateLayout> RemoteTemplate::*member;
+};
+inline constexpr RemoteTemplateLayoutKey remoteTemplateLayoutKeys[] = {
+    {"aiPortraitLayout", &RemoteTemplate::aiPortraitLayout},
+    {"aiLandscapeLayout", &RemoteTemplate::aiLandscapeLayout},
+    {"gifPortraitLayout", &RemoteTemplate::gifPortraitLayout},
+    {"gifLandscapeLayout", &RemoteTemplate::gifLandscapeLayout},
+    {"boomerangPortraitLayout", &RemoteTemplate::boomerangPortraitLayout},
+    {"boomerangLandscapeLayout", &RemoteTemplate::boomerangLandscapeLayout},
+    {"videoPortraitLayout", &RemoteTemplate::videoPortraitLayout},
+    {"videoLandscapeLayout", &RemoteTemplate::videoLandscapeLayout},
+};

@@ -13,19 +13,6 @@
 
 namespace {
 
-using Layout = std::optional<RemoteAiTemplateLayout> RemoteTemplate::*;
-
-constexpr std::pair<const char*, Layout> layoutKeys[] = {
-    {"aiPortraitLayout", &RemoteTemplate::aiPortraitLayout},
-    {"aiLandscapeLayout", &RemoteTemplate::aiLandscapeLayout},
-    {"gifPortraitLayout", &RemoteTemplate::gifPortraitLayout},
-    {"gifLandscapeLayout", &RemoteTemplate::gifLandscapeLayout},
-    {"boomerangPortraitLayout", &RemoteTemplate::boomerangPortraitLayout},
-    {"boomerangLandscapeLayout", &RemoteTemplate::boomerangLandscapeLayout},
-    {"videoPortraitLayout", &RemoteTemplate::videoPortraitLayout},
-    {"videoLandscapeLayout", &RemoteTemplate::videoLandscapeLayout},
-};
-
 // One JSON value written compactly (a scalar through a one-element list,
 // whose brackets are then cut off).
 QByteArray compactValue(const QJsonValue& value) {
@@ -59,7 +46,7 @@ QByteArray encodedTemplateUpdateBody(const RemoteTemplate& templ) {
         for (const RemoteTemplateElement& element : templ.elements) array.append(element.toJson());
         return QJsonDocument(array).toJson(QJsonDocument::Compact);
     });
-    for (const auto& [key, member] : layoutKeys) {
+    for (const auto& [key, member] : remoteTemplateLayoutKeys) {
         if (!(templ.*member)) continue;
         (light.*member).reset();
         heavy.emplace_back(QString::fromLatin1(key), [&templ, member = member] {
@@ -99,7 +86,7 @@ RemoteTemplate decodedTemplate(const QJsonObject& object) {
                 into.elements = std::move(*list);
         });
     }
-    for (const auto& [key, member] : layoutKeys) {
+    for (const auto& [key, member] : remoteTemplateLayoutKeys) {
         const QString name = QString::fromLatin1(key);
         if (!object.contains(name)) continue;
         light.remove(name);
@@ -127,7 +114,7 @@ RemoteTemplate decodedTemplate(const QJsonObject& object) {
     }
     size_t i = 0;
     if (elements != object.constEnd()) templ.elements = std::move(pieces[i++].elements);
-    for (const auto& [key, member] : layoutKeys) {
+    for (const auto& [key, member] : remoteTemplateLayoutKeys) {
         if (!object.contains(QString::fromLatin1(key))) continue;
         templ.*member = std::move(pieces[i++].*member);
     }
