@@ -42,6 +42,7 @@ namespace {
 
 constexpr int clipSeconds = 8;
 constexpr int rounds = 3;
+constexpr double clipFramesPerSecond = 30;   // BenchMovies::makeRecording's rate
 
 // A 1080p clip with sound, served by nginx (ranges, as a real file host).
 struct ClipHost {
@@ -123,6 +124,12 @@ void ClipViewLooping(benchmark::State& state) {
             }
         }
         state.SetIterationTime(double(rounds * clipSeconds));
+    }
+    // A view that stopped showing the clip costs almost nothing: that round
+    // must not count as the view's figure.
+    if (framesPerSecond < clipFramesPerSecond / 2) {
+        state.SkipWithError("the clip view stopped showing the clip's pictures");
+        return;
     }
     state.counters["cpu_s_per_s"] = best;
     state.counters["window_fps"] = framesPerSecond;

@@ -109,13 +109,6 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
     m_address = url.toString(QUrl::FullyEncoded).toUtf8();
     g_object_set(playbin, "uri", m_address.constData(), "video-sink", bin, "flags",
                  playVideo | playNativeVideo | playSoftVolume | (withSound ? playAudio : 0u), nullptr);
-    // Looping, the same address is queued as the next stream while this one
-    // still plays: playbin then goes on into it without stopping.
-    if (loop)
-        g_signal_connect(playbin, "about-to-finish", G_CALLBACK(+[](GstElement*, gpointer self) {
-                             static_cast<ClipVideoPipeline*>(self)->queueNextRound();
-                         }),
-                         this);
     GstSupport::trustServiceAuthority(playbin);
     m_playbin = playbin;
     m_filter = filter;
@@ -129,20 +122,47 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
         },
         this, nullptr);
     gst_object_unref(bus);
-    if (gst_element_set_state(playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE && !m_failed) {
+    // A looping movie first stops at its first picture, so the segment seek
+    // that makes it loop comes before anything plays.
+    if (gst_element_set_state(playbin, loop ? GST_STATE_PAUSED : GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE &&
+        !m_failed) {
         m_failed = true;
         Q_EMIT failedChanged();
     }
 }
 
-void ClipVideoPipeline::queueNextRound() {
-    // Streaming thread; the address never changes once started.
-    g_object_set(m_playbin, "uri", m_address.constData(), nullptr);
+void ClipVideoPipeline::loopFromTheStart(bool first) {
+    // A segment seek ends each round with a segment-done message instead of
+    // the end of the stream; seeking again without flushing then queues the
+    // next round behind the pictures and sound of this one, with no gap.
+    const GstSeekFlags flags = GstSeekFlags(GST_SEEK_FLAG_SEGMENT | GST_SEEK_FLAG_KEY_UNIT |
+                                            (first ? GST_SEEK_FLAG_FLUSH : GST_SEEK_FLAG_NONE));
+    gst_element_seek(m_playbin, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_NONE,
+                     GST_CLOCK_TIME_NONE);
+    // A source that cannot seek plays on and ends; its end then seeks back
+    // with a flush (below).
+    if (first && gst_element_set_state(m_playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE && !m_failed) {
+        m_failed = true;
+        Q_EMIT failedChanged();
+    }
 }
 
 void ClipVideoPipeline::handleMessage(GstMessage* message) {
-    // Any thread: only the end and errors matter, handled on the GUI thread.
+    // Any thread: the end, errors and a looping movie's rounds matter,
+    // handled on the GUI thread.
     const GstMessageType type = GST_MESSAGE_TYPE(message);
+    if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_SEGMENT_DONE) {
+        if (!m_loop || GST_MESSAGE_SRC(message) != GST_OBJECT(m_playbin)) return;
+        const bool first = type == GST_MESSAGE_ASYNC_DONE;
+        if (first && m_loopStarted.exchange(true)) return;   // later prerolls come from seeks
+        QMetaObject::invokeMethod(
+            this,
+            [this, first] {
+                if (!m_failed) loopFromTheStart(first);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (type != GST_MESSAGE_EOS && type != GST_MESSAGE_ERROR) return;
     QMetaObject::invokeMethod(
         this,

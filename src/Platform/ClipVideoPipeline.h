@@ -22,10 +22,11 @@ typedef struct _GstMessage GstMessage;
 // BGRA made premultiplied (QImage::Format_ARGB32_Premultiplied), written into
 // one of a few reused pictures rather than a new one each time.
 //
-// Looping, the movie starts again at its end without end, the next round
-// queued before the last picture so no gap opens at the seam (decoding runs
-// up to a few finished pictures ahead of the screen, which covers the
-// opening of the next round); played once,
+// Looping, the movie starts again at its end without end: it plays as a
+// segment, and each round's end seeks back to the start without a flush, so
+// the next round queues behind the last pictures and sound of this one and no
+// gap opens at the seam (decoding runs up to a few finished pictures ahead of
+// the screen, which covers the seek); played once,
 // its end sends `endOfMedia` once. A source that cannot be played shows nothing
 // and sends nothing. Created and used on the GUI thread; stopping (the
 // destructor) waits for the pipeline's threads.
@@ -68,7 +69,7 @@ private:
     // Streaming and bus threads.
     void takeSample(GstElement* sink);
     QImage premultipliedCopy(const uchar* bits, int width, int height, int stride);
-    void queueNextRound();
+    void loopFromTheStart(bool first);
     void handleMessage(GstMessage* message);
     void applyCoverSizeLocked();
 
@@ -81,6 +82,7 @@ private:
     GstElement* m_playbin = nullptr;
     GstElement* m_filter = nullptr;
     bool m_loop = false;
+    std::atomic<bool> m_loopStarted{false};   // the first segment seek is queued
     bool m_seeThrough = false;
     QByteArray m_address;
     // See-through pictures are written into these in turn (streaming thread).

@@ -173,3 +173,25 @@ TEST_F(ClipPlaybackTest, TheVideoIsDrawnFromPicturesScaledToCoverTheView) {
         }
     }
 }
+
+TEST_F(ClipPlaybackTest, ALoopingClipKeepsShowingPicturesRoundAfterRound) {
+    // One-second clips, with and without their own sound: three seconds on,
+    // pictures must still be arriving (a stalled seam once froze the view on
+    // the first round's last picture).
+    for (const char* name : {"short.mp4", "voiced.mp4"}) {
+        QmlViewLoader loader;
+        QString error;
+        ASSERT_TRUE(loader.load(QStringLiteral("VirtualAttendantClipView"),
+                                {{QStringLiteral("videoURL"), hostClips().url(name)}, {QStringLiteral("loop"), true}},
+                                320, 180, &error))
+            << error.toStdString();
+        QQuickItem* player = loader.item(QStringLiteral("clipVideoPlayer"));
+        ASSERT_NE(player, nullptr);
+        const auto delivered = [&] { return player->property("framesDelivered").toLongLong(); };
+        ASSERT_TRUE(waitUntil([&] { return delivered() >= 3; }, 15000)) << name;
+        runEventLoopFor(2500);
+        const qint64 afterTwoRounds = delivered();
+        runEventLoopFor(1200);
+        EXPECT_GT(delivered(), afterTwoRounds) << name << ": no picture in the third round";
+    }
+}

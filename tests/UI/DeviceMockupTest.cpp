@@ -193,7 +193,9 @@ TEST(DeviceFrameView, BodyBandsCoverTheBodyOnceAndLeaveTheMiddleOfTheScreen) {
                 for (double edge : {band.left(), band.top(), band.right(), band.bottom()})
                     EXPECT_EQ(edge, std::round(edge));
                 for (const QRectF& other : d.bodyBands)
-                    if (&other != &band) EXPECT_FALSE(band.intersects(other));
+                    if (&other != &band) {
+                        EXPECT_FALSE(band.intersects(other));
+                    }
             }
             const QRectF middle = d.screen.adjusted(1, d.screenRadius + 1, -1, -d.screenRadius - 1);
             QPainterPath body;
@@ -207,7 +209,9 @@ TEST(DeviceFrameView, BodyBandsCoverTheBodyOnceAndLeaveTheMiddleOfTheScreen) {
                     const bool inBand = std::any_of(d.bodyBands.begin(), d.bodyBands.end(),
                                                     [&](const QRectF& band) { return band.contains(point); });
                     if (body.contains(point) && !inBand) ++uncovered;
-                    if (middle.contains(point)) EXPECT_FALSE(inBand) << x << "," << y;
+                    if (middle.contains(point)) {
+                        EXPECT_FALSE(inBand) << x << "," << y;
+                    }
                 }
             EXPECT_EQ(uncovered, 0);
         }
