@@ -1,5 +1,7 @@
 #include "FaceDetector.h"
 
+#include "GreyImage.h"
+
 // dlib stays in this file: its headers are large and slow to compile.
 #include <dlib/image_processing.h>
 #include <dlib/image_processing/frontal_face_detector.h>
@@ -303,9 +305,10 @@ std::vector<dlib::rect_detection> faceMerged(const FaceModels& models, std::vect
 // scanned on several threads at once; each part's windows are merged as the
 // detector merges its own, and then overlapping finds of different parts.
 std::vector<dlib::rectangle> findFaceBoxes(FaceModels& models, const QImage& image) {
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const bool large = qint64(image.width()) * image.height() >= faceSplitSearchPixels;
+    const QImage grey = GreyImage::of(image, large ? faceSearchThreads() : 1);
     std::vector<dlib::rect_detection> found;
-    if (qint64(grey.width()) * grey.height() < faceSplitSearchPixels) {
+    if (!large) {
         models.detector(faceGreyImage(grey), found, faceDetectionThreshold);
     } else {
         const FaceScanner& configuration = models.detector.get_scanner();
@@ -331,18 +334,9 @@ std::vector<dlib::rectangle> findFaceBoxes(FaceModels& models, const QImage& ima
         FaceSearchQueue queue(int(std::size(parts)));
         for (FaceSearchPart& part : parts) {
             queue.add(std::numeric_limits<double>::max(), [&](FaceScanner&) {
-                part.base = part.scale == 1.0 ? grey : faceGreyScaled(grey, part.scale);
-                const unsigned long levels =
-                    faceLevelCount(configuration, part.base.width(), part.base.height(), part.mostLevels);
-                part.finer.resize(levels - 1);
-                const FacePyramid pyramid;
-                for (unsigned long level = 1; level < levels; ++level) {
-                    if (level == 1) pyramid(FaceGreyView::of(part.base), part.finer[0]);
-                    else pyramid(part.finer[level - 2], part.finer[level - 1]);
-                }
-                for (unsigned long level = 0; level < levels; ++level) {
-                    const FaceGreyView picture =
-                        level == 0 ? FaceGreyView::of(part.base) : FaceGreyView::of(part.finer[level - 1]);
+                // Each level's strips are queued as soon as the level is
+                // made: making the next one down takes a while.
+                const auto scanLevel = [&](const FaceGreyView& picture, unsigned long level) {
                     for (const FaceStrip& strip : faceStrips(picture.columns, picture.rows, workPerStrip)) {
                         queue.add(double(strip.right - strip.left) * double(picture.rows),
                                   [&models, &part, picture, level, strip](FaceScanner& scanner) {
@@ -352,6 +346,17 @@ std::vector<dlib::rectangle> findFaceBoxes(FaceModels& models, const QImage& ima
                                       part.found.insert(part.found.end(), windows.begin(), windows.end());
                                   });
                     }
+                };
+                part.base = part.scale == 1.0 ? grey : faceGreyScaled(grey, part.scale);
+                const unsigned long levels =
+                    faceLevelCount(configuration, part.base.width(), part.base.height(), part.mostLevels);
+                part.finer.resize(levels - 1);
+                scanLevel(FaceGreyView::of(part.base), 0);
+                const FacePyramid pyramid;
+                for (unsigned long level = 1; level < levels; ++level) {
+                    if (level == 1) pyramid(FaceGreyView::of(part.base), part.finer[0]);
+                    else pyramid(part.finer[level - 2], part.finer[level - 1]);
+                    scanLevel(FaceGreyView::of(part.finer[level - 1]), level);
                 }
                 queue.addingDone();
             });
