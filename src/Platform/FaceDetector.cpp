@@ -337,7 +337,10 @@ std::vector<dlib::rectangle> findFaceBoxes(FaceModels& models, const QImage& ima
                 // Each level's strips are queued as soon as the level is
                 // made: making the next one down takes a while.
                 const auto scanLevel = [&](const FaceGreyView& picture, unsigned long level) {
-                    for (const FaceStrip& strip : faceStrips(picture.columns, picture.rows, workPerStrip)) {
+                    // The levels made from another one come last: they are
+                    // cut finer, so that their work spreads over the threads.
+                    const double work = level == 0 ? workPerStrip : workPerStrip / 2;
+                    for (const FaceStrip& strip : faceStrips(picture.columns, picture.rows, work)) {
                         queue.add(double(strip.right - strip.left) * double(picture.rows),
                                   [&models, &part, picture, level, strip](FaceScanner& scanner) {
                                       std::vector<dlib::rect_detection> windows;
