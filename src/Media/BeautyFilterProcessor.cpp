@@ -93,7 +93,7 @@ void beautyGaussian(cv::Mat& image, cv::Mat& scratch, double sigma) {
     }
 }
 
-int beautyThreads() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
+int beautyThreads() { return std::clamp(QThread::idealThreadCount(), 1, 8); }
 
 // A wide blur has nothing finer than a few pixels in it, so it is worked out
 // on a grid of cells `step` pixels wide (each cell the mean of its pixels)

@@ -1,33 +1,41 @@
 #include "FaceDetector.h"
 
+#include "GreyImage.h"
+
 // dlib stays in this file: its headers are large and slow to compile.
 #include <dlib/image_processing.h>
 #include <dlib/image_processing/frontal_face_detector.h>
 #include <dlib/serialize.h>
 
 #include <QFile>
+#include <QThread>
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <mutex>
 #include <thread>
 
 namespace {
 
+using FaceScanner = dlib::frontal_face_detector::image_scanner_type;
+using FacePyramid = FaceScanner::pyramid_type;
+
 struct FaceModels {
     std::once_flag detectorMade;
     std::once_flag landmarksLoaded;
     dlib::frontal_face_detector detector;
-    // The same detector limited to its finest pyramid level (twice), to its
-    // two finest, and a copy of the whole one: large pictures are searched in
-    // four parts at once (below), each part with a detector of its own.
-    dlib::frontal_face_detector oneLevelDetector;
-    dlib::frontal_face_detector nextLevelDetector;
-    dlib::frontal_face_detector twoLevelDetector;
-    dlib::frontal_face_detector farDetector;
+    // The detector's filters and their thresholds, so that large pictures can
+    // be scanned one pyramid level, or one strip of a level, at a time
+    // (below).
+    std::vector<FaceScanner::fhog_filterbank> filters;
+    std::vector<double> thresholds;
     dlib::shape_predictor landmarks;
     bool hasLandmarks = false;
     std::mutex useLock;   // one detection at a time
@@ -47,18 +55,12 @@ void faceDetectorModel() {
     FaceModels& models = faceModels();
     std::call_once(models.detectorMade, [&models] {
         models.detector = dlib::get_frontal_face_detector();
-        models.farDetector = models.detector;
-        std::vector<dlib::frontal_face_detector::feature_vector_type> weights;
-        for (unsigned long i = 0; i < models.detector.num_detectors(); ++i) weights.push_back(models.detector.get_w(i));
-        const auto limited = [&](unsigned long levels) {
-            dlib::frontal_face_detector::image_scanner_type scanner;
-            scanner.copy_configuration(models.detector.get_scanner());
-            scanner.set_max_pyramid_levels(levels);
-            return dlib::frontal_face_detector(scanner, models.detector.get_overlap_tester(), weights);
-        };
-        models.oneLevelDetector = limited(1);
-        models.nextLevelDetector = limited(1);
-        models.twoLevelDetector = limited(2);
+        const FaceScanner& scanner = models.detector.get_scanner();
+        for (unsigned long i = 0; i < models.detector.num_detectors(); ++i) {
+            const auto& weights = models.detector.get_w(i);
+            models.filters.push_back(scanner.build_fhog_filterbank(weights));
+            models.thresholds.push_back(weights(scanner.get_num_dimensions()));
+        }
     });
 }
 
@@ -79,6 +81,40 @@ const dlib::shape_predictor* faceLandmarkModel() {
 
 dlib::array2d<unsigned char> faceGreyImage(const QImage& image);
 
+// A grey picture as dlib reads one, in place: `rows` rows of `columns`
+// bytes, `stride` bytes apart.
+struct FaceGreyView {
+    const unsigned char* data = nullptr;
+    long rows = 0;
+    long columns = 0;
+    long stride = 0;
+
+    static FaceGreyView of(const QImage& grey) {
+        return {grey.constBits(), grey.height(), grey.width(), long(grey.bytesPerLine())};
+    }
+    static FaceGreyView of(const dlib::array2d<unsigned char>& grey) {
+        return {grey.size() ? &grey[0][0] : nullptr, grey.nr(), grey.nc(), grey.width_step()};
+    }
+    // Columns [left, right) of the picture.
+    FaceGreyView strip(long left, long right) const { return {data + left, rows, right - left, stride}; }
+};
+
+long num_rows(const FaceGreyView& view) { return view.rows; }
+long num_columns(const FaceGreyView& view) { return view.columns; }
+const void* image_data(const FaceGreyView& view) { return view.data; }
+long width_step(const FaceGreyView& view) { return view.stride; }
+
+}  // namespace
+
+namespace dlib {
+template <>
+struct image_traits<FaceGreyView> {
+    typedef unsigned char pixel_type;
+};
+}  // namespace dlib
+
+namespace {
+
 // A grey picture shrunk by `scale` with area averaging, grey to grey (a
 // smooth QImage::scaled goes through 32-bit colour and back, and costs the
 // search as much as one of its parts).
@@ -92,51 +128,259 @@ QImage faceGreyScaled(const QImage& grey, double scale) {
     return scaled;
 }
 
-// Pictures of at least this many pixels are searched on four threads.
+// Pictures of at least this many pixels are searched on several threads.
 constexpr qint64 faceSplitSearchPixels = 1'500'000;
+
+// Up to this many threads search a large picture; its levels are cut into
+// strips for that many, whatever the machine has, so that every machine
+// scans the same strips.
+constexpr int faceSearchShares = 8;
+
+int faceSearchThreads() { return std::clamp(QThread::idealThreadCount(), 1, faceSearchShares); }
+
+// How many pyramid levels the detector scans in a picture of `width` ×
+// `height` when it may scan at most `most`: as dlib's scanner counts them.
+unsigned long faceLevelCount(const FaceScanner& scanner, long width, long height, unsigned long most) {
+    const FacePyramid pyramid;
+    dlib::rectangle rect(static_cast<unsigned long>(width), static_cast<unsigned long>(height));
+    unsigned long levels = 0;
+    do {
+        rect = pyramid.rect_down(rect);
+        ++levels;
+    } while (rect.width() >= scanner.get_min_pyramid_layer_width() &&
+             rect.height() >= scanner.get_min_pyramid_layer_height() && levels < most);
+    return levels;
+}
+
+// A strip of one pyramid level: its columns [left, right), and the windows
+// it reports, those whose left edge falls in [ownFrom, ownTo). The detector
+// reads 8-pixel cells; a window's score depends on the pixels from 26
+// columns left of its box's left edge to 95 right of it (its 80-pixel box,
+// a cell of padding, the cells' normalising neighbours and the gradient),
+// and the last 8 columns of a strip are worked out differently. A strip
+// therefore reaches 32 columns left of the first edge it owns and 112 right
+// of the last, so each window it reports scores exactly as in the whole
+// level, and every window is reported by exactly one strip. Strips start at
+// multiples of 64 columns, where the detector's 8-cell blocks line up with
+// the whole level's.
+struct FaceStrip {
+    long left;
+    long right;
+    long ownFrom;
+    long ownTo;
+};
+
+std::vector<FaceStrip> faceStrips(long width, long height, double workPerStrip) {
+    const long most = std::max(1L, width / 384);
+    const long count = std::clamp(long(std::ceil(double(width) * double(height) / workPerStrip)), 1L, most);
+    std::vector<FaceStrip> strips;
+    long left = 0;
+    long ownFrom = std::numeric_limits<long>::min();
+    for (long i = 1; i < count; ++i) {
+        const long cut = width * i / count / 64 * 64 + 32;
+        strips.push_back({left, std::min(width, cut + 112), ownFrom, cut});
+        left = cut - 32;
+        ownFrom = cut;
+    }
+    strips.push_back({left, width, ownFrom, std::numeric_limits<long>::max()});
+    return strips;
+}
+
+// The windows of one strip of pyramid level `level` scoring at least the
+// threshold, as dlib's detector scores them, in the part's pixels.
+void scanFaceStrip(const FaceModels& models, FaceScanner& scanner, const FaceGreyView& picture, unsigned long level,
+                   const FaceStrip& strip, std::vector<dlib::rect_detection>& found) {
+    scanner.load(picture.strip(strip.left, strip.right));
+    const FacePyramid pyramid;
+    std::vector<std::pair<double, dlib::rectangle>> windows;
+    for (std::size_t i = 0; i < models.filters.size(); ++i) {
+        const double threshold = models.thresholds[i];
+        scanner.detect(models.filters[i], windows, threshold + faceDetectionThreshold);
+        for (const auto& [score, box] : windows) {
+            dlib::rectangle rect = dlib::translate_rect(box, strip.left, 0);
+            if (rect.left() < strip.ownFrom || rect.left() >= strip.ownTo) continue;
+            rect = pyramid.rect_up(rect, level);
+            dlib::rect_detection detection;
+            detection.detection_confidence = score - threshold;
+            detection.weight_index = i;
+            detection.rect = rect;
+            found.push_back(detection);
+        }
+    }
+}
+
+// Tasks run by several threads, the one with the most work first; a task
+// may add more. work() returns once no task is left and no task that adds
+// more is still waiting or running.
+class FaceSearchQueue {
+public:
+    using Task = std::function<void(FaceScanner&)>;
+
+    explicit FaceSearchQueue(int adders) : m_adders(adders) {}
+
+    void add(double work, Task task) {
+        {
+            std::lock_guard lock(m_lock);
+            m_ready.push_back({work, std::move(task)});
+        }
+        m_changed.notify_one();
+    }
+
+    // An adding task has added all it will.
+    void addingDone() {
+        {
+            std::lock_guard lock(m_lock);
+            --m_adders;
+        }
+        m_changed.notify_all();
+    }
+
+    void work(const FaceScanner& configuration) {
+        FaceScanner scanner;
+        scanner.copy_configuration(configuration);
+        scanner.set_max_pyramid_levels(1);
+        for (;;) {
+            Task task;
+            {
+                std::unique_lock lock(m_lock);
+                m_changed.wait(lock, [this] { return !m_ready.empty() || m_adders == 0; });
+                if (m_ready.empty()) return;
+                const auto largest = std::max_element(m_ready.begin(), m_ready.end(),
+                                                      [](const Entry& a, const Entry& b) { return a.work < b.work; });
+                task = std::move(largest->task);
+                m_ready.erase(largest);
+            }
+            task(scanner);
+        }
+    }
+
+private:
+    struct Entry {
+        double work;
+        Task task;
+    };
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<Entry> m_ready;
+    int m_adders;
+};
+
+// One part of a large picture's search: the grey picture at `scale`, and
+// the first `mostLevels` levels of its pyramid.
+struct FaceSearchPart {
+    double scale;
+    unsigned long mostLevels;
+    QImage base;
+    std::vector<dlib::array2d<unsigned char>> finer;   // levels 1…
+    std::mutex foundLock;
+    std::vector<dlib::rect_detection> found;
+};
+
+// The detector's own merge of one search's windows: strongest first, each
+// dropped when it overlaps one already kept.
+std::vector<dlib::rect_detection> faceMerged(const FaceModels& models, std::vector<dlib::rect_detection> windows) {
+    std::sort(windows.begin(), windows.end(), [](const dlib::rect_detection& a, const dlib::rect_detection& b) {
+        if (a.detection_confidence != b.detection_confidence) return a.detection_confidence > b.detection_confidence;
+        if (a.weight_index != b.weight_index) return a.weight_index < b.weight_index;
+        if (a.rect.top() != b.rect.top()) return a.rect.top() < b.rect.top();
+        return a.rect.left() < b.rect.left();
+    });
+    const dlib::test_box_overlap& overlaps = models.detector.get_overlap_tester();
+    std::vector<dlib::rect_detection> kept;
+    for (const dlib::rect_detection& window : windows) {
+        const bool covered = std::any_of(kept.begin(), kept.end(), [&](const dlib::rect_detection& other) {
+            return overlaps(window.rect, other.rect);
+        });
+        if (!covered) kept.push_back(window);
+    }
+    return kept;
+}
 
 // Faces in `image`, strongest first. The detector scans a pyramid of the
 // picture, each level 5/6 the size of the one before. A large picture is
-// searched as four parts of that work at once, of about the same size: its
-// finest level, the next (on the picture at 5/6 of its size), the two after
-// (at (5/6)²), and the rest (at (5/6)⁴, all levels); overlapping finds are
-// then merged as the detector merges its own.
+// searched as four parts of that work, as the detector would search each
+// of them alone: its finest level, the next (on the picture at 5/6 of its
+// size), the two after (at (5/6)²), and the rest (at (5/6)⁴, all levels).
+// The levels, cut into strips of about equal work where they are wide, are
+// scanned on several threads at once; each part's windows are merged as the
+// detector merges its own, and then overlapping finds of different parts.
 std::vector<dlib::rectangle> findFaceBoxes(FaceModels& models, const QImage& image) {
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const bool large = qint64(image.width()) * image.height() >= faceSplitSearchPixels;
+    const QImage grey = GreyImage::of(image, large ? faceSearchThreads() : 1);
     std::vector<dlib::rect_detection> found;
-    if (qint64(grey.width()) * grey.height() < faceSplitSearchPixels) {
+    if (!large) {
         models.detector(faceGreyImage(grey), found, faceDetectionThreshold);
     } else {
-        struct Part {
-            double scale;
-            dlib::frontal_face_detector* detector;
-            std::vector<dlib::rect_detection> found;
-        };
-        Part parts[] = {{1.0, &models.oneLevelDetector, {}},
-                        {5.0 / 6.0, &models.nextLevelDetector, {}},
-                        {25.0 / 36.0, &models.twoLevelDetector, {}},
-                        {625.0 / 1296.0, &models.farDetector, {}}};
-        const auto search = [&grey](Part& part) {
-            const QImage scaled = part.scale == 1.0 ? grey : faceGreyScaled(grey, part.scale);
-            (*part.detector)(faceGreyImage(scaled), part.found, faceDetectionThreshold);
-            const double backX = double(grey.width()) / scaled.width();
-            const double backY = double(grey.height()) / scaled.height();
-            for (dlib::rect_detection& detection : part.found) {
+        const FaceScanner& configuration = models.detector.get_scanner();
+        FaceSearchPart parts[] = {{1.0, 1, {}, {}, {}, {}},
+                                  {5.0 / 6.0, 1, {}, {}, {}, {}},
+                                  {25.0 / 36.0, 2, {}, {}, {}, {}},
+                                  {625.0 / 1296.0, configuration.get_max_pyramid_levels(), {}, {}, {}, {}}};
+        const int threads = faceSearchThreads();
+        // The work of each level (its pixels), for strips of about an even
+        // share of the whole.
+        double total = 0;
+        for (const FaceSearchPart& part : parts) {
+            dlib::rectangle rect(static_cast<unsigned long>(qRound(grey.width() * part.scale)),
+                                 static_cast<unsigned long>(qRound(grey.height() * part.scale)));
+            const unsigned long levels = faceLevelCount(configuration, rect.width(), rect.height(), part.mostLevels);
+            for (unsigned long level = 0; level < levels; ++level) {
+                total += double(rect.area());
+                rect = FacePyramid().rect_down(rect);
+            }
+        }
+        const double workPerStrip = total / faceSearchShares;
+
+        FaceSearchQueue queue(int(std::size(parts)));
+        for (FaceSearchPart& part : parts) {
+            queue.add(std::numeric_limits<double>::max(), [&](FaceScanner&) {
+                // Each level's strips are queued as soon as the level is
+                // made: making the next one down takes a while.
+                const auto scanLevel = [&](const FaceGreyView& picture, unsigned long level) {
+                    // The levels made from another one come last: they are
+                    // cut finer, so that their work spreads over the threads.
+                    const double work = level == 0 ? workPerStrip : workPerStrip / 2;
+                    for (const FaceStrip& strip : faceStrips(picture.columns, picture.rows, work)) {
+                        queue.add(double(strip.right - strip.left) * double(picture.rows),
+                                  [&models, &part, picture, level, strip](FaceScanner& scanner) {
+                                      std::vector<dlib::rect_detection> windows;
+                                      scanFaceStrip(models, scanner, picture, level, strip, windows);
+                                      std::lock_guard lock(part.foundLock);
+                                      part.found.insert(part.found.end(), windows.begin(), windows.end());
+                                  });
+                    }
+                };
+                part.base = part.scale == 1.0 ? grey : faceGreyScaled(grey, part.scale);
+                const unsigned long levels =
+                    faceLevelCount(configuration, part.base.width(), part.base.height(), part.mostLevels);
+                part.finer.resize(levels - 1);
+                scanLevel(FaceGreyView::of(part.base), 0);
+                const FacePyramid pyramid;
+                for (unsigned long level = 1; level < levels; ++level) {
+                    if (level == 1) pyramid(FaceGreyView::of(part.base), part.finer[0]);
+                    else pyramid(part.finer[level - 2], part.finer[level - 1]);
+                    scanLevel(FaceGreyView::of(part.finer[level - 1]), level);
+                }
+                queue.addingDone();
+            });
+        }
+        std::vector<std::thread> helpers;
+        for (int i = 1; i < threads; ++i) helpers.emplace_back([&] { queue.work(configuration); });
+        queue.work(configuration);
+        for (std::thread& helper : helpers) helper.join();
+
+        for (FaceSearchPart& part : parts) {
+            const double backX = double(grey.width()) / part.base.width();
+            const double backY = double(grey.height()) / part.base.height();
+            for (dlib::rect_detection detection : faceMerged(models, std::move(part.found))) {
                 const dlib::rectangle r = detection.rect;
                 detection.rect =
                     dlib::rectangle(long(std::lround(r.left() * backX)), long(std::lround(r.top() * backY)),
                                     long(std::lround((r.right() + 1) * backX)) - 1,
                                     long(std::lround((r.bottom() + 1) * backY)) - 1);
+                found.push_back(detection);
             }
-        };
-        std::thread second([&] { search(parts[1]); });
-        std::thread third([&] { search(parts[2]); });
-        std::thread fourth([&] { search(parts[3]); });
-        search(parts[0]);
-        second.join();
-        third.join();
-        fourth.join();
-        for (const Part& part : parts) found.insert(found.end(), part.found.begin(), part.found.end());
+        }
         std::stable_sort(found.begin(), found.end(), [](const dlib::rect_detection& a, const dlib::rect_detection& b) {
             return a.detection_confidence > b.detection_confidence;
         });

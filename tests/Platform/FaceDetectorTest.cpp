@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 QImage faceDetectorPortrait() {
@@ -70,7 +73,7 @@ TEST(FaceDetector, CountsFacesAndFindsNoneInABlankPicture) {
 }
 
 TEST(FaceDetector, LargePicturesSearchedInPartsFindEachFaceOnce) {
-    // 2.9 megapixels: searched in three parts at once, the finds merged.
+    // 2.9 megapixels: searched in parts at once, the finds merged.
     const QImage one = faceDetectorPortrait();
     QImage two(2400, 1200, QImage::Format_RGB32);
     QPainter painter(&two);
@@ -89,4 +92,49 @@ TEST(FaceDetector, LargePicturesSearchedInPartsFindEachFaceOnce) {
     ASSERT_EQ(small.size(), 1);
     EXPECT_NEAR(left.center().x() * 2, small.first().center().x(), 0.03);
     EXPECT_NEAR(left.width() * 2, small.first().width(), 0.05);
+}
+
+TEST(FaceDetector, FacesAcrossTheWholeWidthOfALargePictureAreEachFoundOnce) {
+    // 24 copies of one 400-pixel portrait (faces of about 90 pixels, found
+    // on the finest levels, which are scanned in strips side by side), each
+    // row shifted 40 pixels further right, so that faces sit across every
+    // part of the width: each is found exactly once, in the same place
+    // within its copy.
+    QImage portrait(400, 400, QImage::Format_RGB32);
+    {
+        QPainter painter(&portrait);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(portrait.rect(), faceDetectorPortrait());
+    }
+    QImage picture(1920, 2560, QImage::Format_RGB32);
+    picture.fill(QColor(96, 104, 112));
+    QList<QPoint> origins;
+    {
+        QPainter painter(&picture);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const QPoint origin(16 + 464 * column + 40 * row, 16 + 424 * row);
+                painter.drawImage(origin, portrait);
+                origins.append(origin);
+            }
+        }
+    }
+    const QList<QRectF> faces = FaceDetector::detectRectangles(picture);
+    ASSERT_EQ(faces.size(), origins.size());
+    const auto inPixels = [&picture](const QRectF& face) {
+        return QRectF(face.x() * picture.width(), (1 - face.y() - face.height()) * picture.height(),
+                      face.width() * picture.width(), face.height() * picture.height());
+    };
+    std::optional<QRectF> first;
+    for (const QPoint& origin : origins) {
+        const auto found = std::find_if(faces.begin(), faces.end(), [&](const QRectF& face) {
+            return QRectF(origin, QSizeF(400, 400)).contains(inPixels(face).center());
+        });
+        ASSERT_NE(found, faces.end()) << origin.x() << "," << origin.y();
+        const QRectF within = inPixels(*found).translated(-origin);
+        if (!first) first = within;
+        EXPECT_NEAR(within.x(), first->x(), 8) << origin.x() << "," << origin.y();
+        EXPECT_NEAR(within.y(), first->y(), 8) << origin.x() << "," << origin.y();
+        EXPECT_NEAR(within.width(), first->width(), 8) << origin.x() << "," << origin.y();
+    }
 }
