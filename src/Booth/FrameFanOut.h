@@ -14,6 +14,9 @@ public:
         if (m_detector) m_detector->captureOutput(frame);
         if (m_live) m_live->captureOutput(frame);
     }
+    bool wantsFrames() const override {
+        return (m_detector && m_detector->wantsFrames()) || (m_live && m_live->wantsFrames());
+    }
 
     VideoDataOutputDelegate* detector() const { return m_detector; }
     VideoDataOutputDelegate* live() const { return m_live; }

@@ -39,6 +39,8 @@ public:
                      Clock clock = {});
 
     void captureOutput(const CameraFrame& frame) override;
+    // Only while armed.
+    bool wantsFrames() const override { return m_isArmed && m_isArmed(); }
 
     // Whether these samples, oldest first, show a wave.
     static bool isWaveMotion(const QList<Sample>& samples);

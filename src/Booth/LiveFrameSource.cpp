@@ -19,6 +19,7 @@ LiveFrameSource::LiveFrameSource(double angle, bool mirrored, Clock clock, QObje
 void LiveFrameSource::setHandler(Handler handler) {
     std::lock_guard lock(m_lock);
     m_handler = std::move(handler);
+    m_hasHandler = bool(m_handler);
 }
 
 void LiveFrameSource::captureOutput(const CameraFrame& frame) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -32,6 +33,8 @@ public:
 
     // Called on the delivery thread for each frame.
     void captureOutput(const CameraFrame& frame) override;
+    // Only while a handler is installed.
+    bool wantsFrames() const override { return m_hasHandler; }
 
     double angle() const { return m_angle; }
     bool mirrored() const { return m_mirrored; }
@@ -43,6 +46,7 @@ public:
 private:
     std::mutex m_lock;  // guards m_handler
     Handler m_handler;
+    std::atomic<bool> m_hasHandler = false;  // whether m_handler is set, read without the lock
     const double m_angle = 90;
     const bool m_mirrored = false;
     double m_lastDelivery = -std::numeric_limits<double>::infinity();  // delivery thread only

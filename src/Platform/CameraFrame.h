@@ -17,4 +17,8 @@ class VideoDataOutputDelegate {
 public:
     virtual ~VideoDataOutputDelegate() = default;
     virtual void captureOutput(const CameraFrame& frame) = 0;
+    // Whether a frame would be used now. Asked on the camera's own streaming
+    // thread for every frame before it is handed to the delivery thread; a
+    // frame refused here is dropped without costing that thread a turn.
+    virtual bool wantsFrames() const { return true; }
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/CameraSession.h"
 
+#include <QMetaMethod>
 #include <QQuickWindow>
 #include <QSGImageNode>
 
@@ -110,7 +111,10 @@ QSGNode* CameraPreviewLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeDa
         // The one copy of the frame: into the texture.
         node->show(window()->createTextureFromImage(frame.image));
         ++m_framesShown;
-        QMetaObject::invokeMethod(this, &CameraPreviewLayer::framesShownChanged, Qt::QueuedConnection);
+        // Posted only to someone listening: every post wakes the GUI thread.
+        static const QMetaMethod shownSignal = QMetaMethod::fromSignal(&CameraPreviewLayer::framesShownChanged);
+        if (isSignalConnected(shownSignal))
+            QMetaObject::invokeMethod(this, &CameraPreviewLayer::framesShownChanged, Qt::QueuedConnection);
     }
     if (!node) return nullptr;
     node->image->setRect(boundingRect());

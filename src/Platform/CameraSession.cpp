@@ -306,6 +306,12 @@ struct CameraSession::Impl : std::enable_shared_from_this<CameraSession::Impl> {
                          nullptr);
             gst_bin_add_many(GST_BIN(pipeline), dataQueue, dataSink, nullptr);
             linked = linked && gst_element_link_many(tee, dataQueue, dataSink, nullptr);
+            // Frames the delegate has no use for now stop before the queue,
+            // so they cost the delivery thread no wake-up.
+            GstPad* queueSink = gst_element_get_static_pad(dataQueue, "sink");
+            gst_pad_add_probe(queueSink, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onDataQueueBuffer,
+                              new std::weak_ptr<Impl>(weak_from_this()), &deleteWeak);
+            gst_object_unref(queueSink);
             GstAppSinkCallbacks dataCallbacks{};
             dataCallbacks.new_sample = &Impl::onDataSample;
             gst_app_sink_set_callbacks(GST_APP_SINK(dataSink), &dataCallbacks, new SinkContext{weak_from_this(), {}},
@@ -395,6 +401,12 @@ struct CameraSession::Impl : std::enable_shared_from_this<CameraSession::Impl> {
         if (frame.image.isNull()) return;
         std::lock_guard lock(previewMutex);
         for (auto& [id, handler] : previews) handler(frame);
+    }
+
+    static GstPadProbeReturn onDataQueueBuffer(GstPad*, GstPadProbeInfo*, gpointer data) {
+        const std::shared_ptr<Impl> self = from(data);
+        const bool wanted = self && self->videoDataDelegate && self->videoDataDelegate->wantsFrames();
+        return wanted ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
     }
 
     static GstFlowReturn onDataSample(GstAppSink* sink, gpointer data) {

@@ -1,4 +1,5 @@
 #include "Booth/FrameFanOut.h"
+#include "Booth/HandWaveDetector.h"
 #include "Booth/LiveFrameSource.h"
 
 #include "WaitUntil.h"
@@ -6,6 +7,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -148,4 +150,33 @@ TEST(FrameFanOut, CallsTheDetectorFirstAndSkipsAbsentConsumers) {
     FrameFanOut none(nullptr, nullptr);
     none.captureOutput({QImage(), 4});
     EXPECT_EQ(log, (std::vector<std::string>{"detector:1", "live:1", "detector:2", "live:2", "live:3"}));
+}
+
+// Frames are wanted while one consumer wants them: the detector while armed,
+// the live source while it has a handler.
+TEST(FrameFanOut, WantsFramesWhileAConsumerDoes) {
+    std::atomic<bool> armed = false;
+    HandWaveDetector detector([&] { return bool(armed); }, [] {});
+    LiveFrameSource live;
+    const struct {
+        bool armed;
+        bool handler;
+        bool detectorAndLive;
+        bool liveOnly;
+    } cases[] = {
+        {false, false, false, false},
+        {true, false, true, false},
+        {false, true, true, true},
+        {true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "armed " << c.armed << ", handler " << c.handler);
+        armed = c.armed;
+        live.setHandler(c.handler ? LiveFrameSource::Handler([](const QImage&) {}) : LiveFrameSource::Handler());
+        EXPECT_EQ(detector.wantsFrames(), c.armed);
+        EXPECT_EQ(live.wantsFrames(), c.handler);
+        EXPECT_EQ(FrameFanOut(&detector, &live).wantsFrames(), c.detectorAndLive);
+        EXPECT_EQ(FrameFanOut(nullptr, &live).wantsFrames(), c.liveOnly);
+    }
+    EXPECT_FALSE(FrameFanOut(nullptr, nullptr).wantsFrames());
 }

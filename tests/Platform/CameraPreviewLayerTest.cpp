@@ -64,8 +64,12 @@ TEST(CameraPreviewLayer, ShowsTheLivePictureInQml) {
     runEventLoopFor(100);
     EXPECT_EQ(preview->framesShown(), 0);
 
+    // Someone listening hears of each frame shown.
+    int notified = 0;
+    QObject::connect(preview, &CameraPreviewLayer::framesShownChanged, preview, [&] { ++notified; });
     preview->setProperty("session", QVariant::fromValue(&session));
     ASSERT_TRUE(waitUntil([&] { return preview->framesShown() >= 3; }));
+    EXPECT_TRUE(waitUntil([&] { return notified >= 3; }));
     QImage shot = window->grabWindow();
     EXPECT_TRUE(looksGrey(shot.pixel(8, 24)));
     EXPECT_TRUE(looksBlue(shot.pixel(shot.width() - 9, 24)));

@@ -98,6 +98,38 @@ TEST(CameraSession, FramesArriveAtTheDemoCamerasSizeOnEveryOutput) {
     }
 }
 
+// A video-data delegate that has no use for frames gets none (while the
+// preview still gets every one), and gets them again once it wants them.
+TEST(CameraSession, TheVideoDataOutputSkipsFramesItsDelegateDoesNotWant) {
+    struct Choosy : FrameCounter {
+        std::atomic<bool> wanted = false;
+        mutable std::atomic<int> asked = 0;
+        bool wantsFrames() const override {
+            ++asked;
+            return wanted;
+        }
+    } data;
+    CameraSession session;
+    configure(session, CameraDeviceMonitor::demoVideoDevice(QSize(160, 120), 30, QStringLiteral("smpte")), &data);
+    std::atomic<int> previews = 0;
+    session.addPreviewHandler([&](const CameraFrame&) { ++previews; });
+    session.startRunning();
+    ASSERT_TRUE(waitUntil([&] { return previews >= 6 && data.asked >= 6; }));
+    EXPECT_EQ(data.count(), 0);
+
+    data.wanted = true;
+    ASSERT_TRUE(waitUntil([&] { return data.count() >= 3; }));
+    EXPECT_EQ(data.size, QSize(160, 120));
+
+    data.wanted = false;
+    runEventLoopFor(100);  // a frame already queued may still arrive
+    const int delivered = data.count();
+    const int shown = previews;
+    ASSERT_TRUE(waitUntil([&] { return previews >= shown + 4; }));
+    EXPECT_EQ(data.count(), delivered);
+    session.stopRunning();
+}
+
 TEST(CameraSession, PhotosAndSharedFramesShowTheBarsAndOutliveTheSession) {
     PixelBufferPool::drain();
     CameraFrame kept;
