@@ -6,10 +6,12 @@
 #include "Service/OfflineCache.h"
 #include "Service/OfflineOutbox.h"
 #include "Service/ServiceTrust.h"
+#include "Service/UploadConnection.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include <QCoro/QCoroTimer>
@@ -40,6 +42,9 @@ bool isIdempotent(const QString& method) {
            method == QLatin1String("PUT") || method == QLatin1String("DELETE") ||
            method == QLatin1String("OPTIONS");
 }
+
+// At most this many large-body connections are kept open between requests.
+constexpr qsizetype keptConnections = 2;
 
 }  // namespace
 
@@ -103,6 +108,29 @@ bool APIClient::answerFromSavedCopy(const std::optional<QUrl>& cacheKey, const Q
     return true;
 }
 
+// A large body goes out on a kept connection of the client's own, in one
+// write with TCP_NODELAY: the session leaves Nagle's algorithm on and writes
+// a body in pieces, and its last piece then waits for the service's delayed
+// acknowledgement (some 40 ms). A redirect is left to the session, which
+// sends the request again and follows it as it follows every other.
+QCoro::Task<HttpOutcome> APIClient::exchange(QNetworkRequest request, QByteArray method, QByteArray body,
+                                             std::chrono::milliseconds timeout) {
+    if (body.size() < ownConnectionFrom || method == "GET" || method == "HEAD")
+        co_return co_await sendHttpRequest(*m_session, std::move(request), std::move(method), std::move(body), timeout);
+    QPointer<APIClient> self(this);
+    QPointer<UploadConnection> connection =
+        m_idleConnections.isEmpty() ? new UploadConnection(this) : m_idleConnections.takeLast();
+    UploadConnection::Headers headers;
+    for (const QByteArray& name : request.rawHeaderList()) headers.append({name, request.rawHeader(name)});
+    HttpOutcome outcome = co_await connection->send(method, request.url(), std::move(headers), body, timeout);
+    if (!self || !connection) co_return outcome;
+    if (m_idleConnections.size() < keptConnections) m_idleConnections.append(connection.data());
+    else connection->deleteLater();
+    if (!outcome.failure && outcome.status >= 300 && outcome.status <= 399)
+        outcome = co_await sendHttpRequest(*m_session, std::move(request), std::move(method), std::move(body), timeout);
+    co_return outcome;
+}
+
 QCoro::Task<void> APIClient::perform(QString path, QString method, std::optional<QueryItems> queryItems,
                                      std::optional<AnyEncodable> body, std::optional<QString> token,
                                      Decoder decode) {
@@ -126,12 +154,12 @@ QCoro::Task<void> APIClient::perform(QString path, QString method, std::optional
     // 6. Send, and once more after a transport failure (a method that may not
     // run twice only when the first attempt never reached the service).
     QPointer<APIClient> self(this);
-    HttpOutcome outcome = co_await sendHttpRequest(*m_session, request, method.toLatin1(), bytes, timeout);
+    HttpOutcome outcome = co_await exchange(request, method.toLatin1(), bytes, timeout);
     if (outcome.failure && (isIdempotent(method) || neverLeft(*outcome.failure))) {
         co_await QCoro::sleepFor(m_timing.retryDelay);
         if (!self) throw APIError::network({QNetworkReply::OperationCanceledError,
                                             QStringLiteral("The request was cancelled."), true});
-        outcome = co_await sendHttpRequest(*m_session, request, method.toLatin1(), bytes, timeout);
+        outcome = co_await exchange(request, method.toLatin1(), bytes, timeout);
     }
     if (outcome.failure) {
         if (answerFromSavedCopy(cacheKey, path, decode)) co_return;

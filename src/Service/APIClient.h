@@ -16,6 +16,9 @@
 #include <utility>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
+class UploadConnection;
+struct HttpOutcome;
 
 // How an answer body becomes the caller's record type T:
 // - a record with `static T fromJson(const QJsonObject&)`;
@@ -102,13 +105,21 @@ public:
     QNetworkAccessManager& session() { return *m_session; }
     const Timing& timing() const { return m_timing; }
 
+    // A request body from this size on goes out on a connection of the
+    // client's own (see exchange()).
+    static constexpr qsizetype ownConnectionFrom = 16 * 1024;
+
 private:
     using Decoder = std::function<void(const QByteArray&)>;
     QCoro::Task<void> perform(QString path, QString method, std::optional<QueryItems> queryItems,
                               std::optional<AnyEncodable> body, std::optional<QString> token, Decoder decode);
     bool answerFromSavedCopy(const std::optional<QUrl>& cacheKey, const QString& path, const Decoder& decode);
+    QCoro::Task<HttpOutcome> exchange(QNetworkRequest request, QByteArray method, QByteArray body,
+                                      std::chrono::milliseconds timeout);
 
     QUrl m_baseURL;
     Timing m_timing;
     QNetworkAccessManager* m_session;
+    // Kept-alive connections for large bodies, free for the next request.
+    QList<UploadConnection*> m_idleConnections;
 };

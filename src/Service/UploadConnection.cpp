@@ -42,7 +42,8 @@ QNetworkReply::NetworkError networkError(QAbstractSocket::SocketError error) {
 }
 
 // The request line and headers, for a body of `bodyLength` bytes.
-QByteArray requestHead(const QUrl& url, const UploadConnection::Headers& headers, qint64 bodyLength) {
+QByteArray requestHead(const QByteArray& method, const QUrl& url, const UploadConnection::Headers& headers,
+                       qint64 bodyLength) {
     QByteArray target = url.path(QUrl::FullyEncoded).toUtf8();
     if (target.isEmpty()) target = "/";
     if (url.hasQuery()) target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
@@ -50,7 +51,7 @@ QByteArray requestHead(const QUrl& url, const UploadConnection::Headers& headers
     if (host.contains(':')) host = '[' + host + ']';
     if (url.port() != -1) host += ':' + QByteArray::number(url.port());
 
-    QByteArray bytes = "POST " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    QByteArray bytes = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
     for (const auto& [name, value] : headers) bytes += name + ": " + value + "\r\n";
     bytes += "Content-Length: " + QByteArray::number(bodyLength) + "\r\n\r\n";
     return bytes;
@@ -226,16 +227,29 @@ UploadConnection::~UploadConnection() {
 
 QCoro::Task<HttpOutcome> UploadConnection::post(QUrl url, Headers headers, QByteArray body,
                                                 std::chrono::milliseconds timeout) {
-    co_return co_await send(std::move(url), std::move(headers), std::move(body), {}, timeout);
+    co_return co_await send("POST", std::move(url), std::move(headers), std::move(body), {}, timeout);
 }
 
 QCoro::Task<HttpOutcome> UploadConnection::post(QUrl url, Headers headers, StreamedBody body,
                                                 std::chrono::milliseconds timeout) {
-    co_return co_await send(std::move(url), std::move(headers), {}, body, timeout);
+    co_return co_await send("POST", std::move(url), std::move(headers), {}, body, timeout);
 }
 
-QCoro::Task<HttpOutcome> UploadConnection::send(QUrl url, Headers headers, QByteArray bodyBytes, StreamedBody streamed,
+QCoro::Task<HttpOutcome> UploadConnection::send(QByteArray method, QUrl url, Headers headers, QByteArray body,
                                                 std::chrono::milliseconds timeout) {
+    co_return co_await send(std::move(method), std::move(url), std::move(headers), std::move(body), {}, timeout);
+}
+
+QCoro::Task<HttpOutcome> UploadConnection::send(QByteArray method, QUrl url, Headers headers, QByteArray bodyBytes,
+                                                StreamedBody streamed, std::chrono::milliseconds timeout) {
+    const bool isToken = !method.isEmpty() && std::all_of(method.cbegin(), method.cend(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+    if (!isToken) {
+        HttpOutcome outcome;
+        outcome.failure = transportFailure(QNetworkReply::ProtocolFailure, QStringLiteral("The request method is not valid."));
+        co_return outcome;
+    }
     const bool secure = url.scheme() == QLatin1String("https");
     if (!secure && url.scheme() != QLatin1String("http")) {
         HttpOutcome outcome;
@@ -255,7 +269,7 @@ QCoro::Task<HttpOutcome> UploadConnection::send(QUrl url, Headers headers, QByte
     }
     const QString origin = url.scheme() + QStringLiteral("://") + url.authority();
     const qint64 bodyLength = streamed.device ? streamed.length : bodyBytes.size();
-    QByteArray request = requestHead(url, headers, bodyLength);
+    QByteArray request = requestHead(method, url, headers, bodyLength);
     if (!streamed.device) request += bodyBytes;
 
     QPointer<UploadConnection> self(this);

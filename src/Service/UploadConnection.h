@@ -15,8 +15,9 @@
 class QIODevice;
 class QTcpSocket;
 
-// One kept-alive HTTP/1.1 connection for the upload queue's chunk requests.
-// The network access manager leaves Nagle's algorithm on and writes a body in
+// One kept-alive HTTP/1.1 connection for requests with a large body (the
+// upload queue's chunks, the request routine's large JSON bodies). The
+// network access manager leaves Nagle's algorithm on and writes a body in
 // 16 KiB pieces, so every 512 KiB chunk sat waiting for the peer's delayed
 // acknowledgements; here a request goes out in one write with TCP_NODELAY
 // set. HTTPS verifies the peer with the process's default TLS configuration,
@@ -51,10 +52,14 @@ public:
     // (the peer never sees a whole body) and the outcome's `bodyUnreadable`
     // is set. A request sent once more reads the device again from its start.
     QCoro::Task<HttpOutcome> post(QUrl url, Headers headers, StreamedBody body, std::chrono::milliseconds timeout);
+    // The same as post() with another method (a token such as "PATCH"; any
+    // other text fails before anything is sent).
+    QCoro::Task<HttpOutcome> send(QByteArray method, QUrl url, Headers headers, QByteArray body,
+                                  std::chrono::milliseconds timeout);
 
 private:
-    QCoro::Task<HttpOutcome> send(QUrl url, Headers headers, QByteArray bodyBytes, StreamedBody streamed,
-                                  std::chrono::milliseconds timeout);
+    QCoro::Task<HttpOutcome> send(QByteArray method, QUrl url, Headers headers, QByteArray bodyBytes,
+                                  StreamedBody streamed, std::chrono::milliseconds timeout);
 
     std::shared_ptr<QTcpSocket> m_socket;
     QString m_origin;   // scheme, host and port of the kept connection

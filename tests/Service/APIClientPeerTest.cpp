@@ -24,6 +24,14 @@ using namespace std::chrono_literals;
 
 class APIClientPeerTest : public OfflineStoreTest {};
 
+// A body small enough for the session, and one large enough for the client's
+// own connection.
+QByteArray largeBody() {
+    return QJsonDocument(QJsonObject{{"note", QString(APIClient::ownConnectionFrom + 1000, QLatin1Char('n'))}})
+        .toJson(QJsonDocument::Compact);
+}
+const QByteArray smallBody = "{}";
+
 }  // namespace
 
 TEST_F(APIClientPeerTest, RefusalsBecomeServerErrorsWithTheServiceMessage) {
@@ -137,17 +145,22 @@ TEST_F(APIClientPeerTest, RetriesOnlyWhatCannotRunTwice) {
         qsizetype attempts;
     } cases[] = {{"GET", 2}, {"DELETE", 2}, {"PUT", 2}, {"POST", 1}, {"PATCH", 1}};
     qsizetype seen = 0;
-    for (const auto& c : cases) {
-        const auto error = failureOf(client.request<QJsonObject>("device/events/e1/register-print",
-                                                                 QString::fromLatin1(c.method), {}, QJsonObject{}));
-        ASSERT_TRUE(error) << c.method;
-        EXPECT_EQ(error->kind(), APIError::Kind::network);
-        EXPECT_EQ(error->errorDescription(),
-                  QStringLiteral("Couldn't reach the server. Check your connection and try again."));
-        // (The network stack may itself resend an idempotent request once.)
-        if (c.attempts == 1) EXPECT_EQ(peer.requests().size() - seen, 1) << c.method;
-        else EXPECT_GE(peer.requests().size() - seen, c.attempts) << c.method;
-        seen = peer.requests().size();
+    for (const QByteArray& body : {smallBody, largeBody()}) {
+        for (const auto& c : cases) {
+            const auto error = failureOf(client.request<QJsonObject>("device/events/e1/register-print",
+                                                                     QString::fromLatin1(c.method), {},
+                                                                     AnyEncodable::encodedJson(body)));
+            ASSERT_TRUE(error) << c.method << " " << body.size();
+            EXPECT_EQ(error->kind(), APIError::Kind::network);
+            EXPECT_EQ(error->errorDescription(),
+                      QStringLiteral("Couldn't reach the server. Check your connection and try again."));
+            // (The network stack may itself resend an idempotent request once.)
+            if (c.attempts == 1) EXPECT_EQ(peer.requests().size() - seen, 1) << c.method << " " << body.size();
+            else EXPECT_GE(peer.requests().size() - seen, c.attempts) << c.method << " " << body.size();
+            // (A GET goes out without its body.)
+            if (QByteArrayView(c.method) != "GET") EXPECT_EQ(peer.requests().last().body, body) << c.method;
+            seen = peer.requests().size();
+        }
     }
 }
 
@@ -201,6 +214,72 @@ TEST_F(APIClientPeerTest, RedirectsNeverCarryTheTokenToAnotherOrigin) {
     // Without a token a redirect elsewhere is followed.
     ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/away", "GET"), &value));
     EXPECT_EQ(value->value("where"), "elsewhere");
+}
+
+// A large body goes out on a kept connection of the client's own: the same
+// request line, headers and bytes as through the session, and the same
+// answers, refusals and redirects.
+TEST_F(APIClientPeerTest, LargeBodiesGoOutWholeOnOneKeptConnection) {
+    const QByteArray body = largeBody();
+    ScriptedHttpPeer peer([](const ScriptedHttpPeer::Request& request) {
+        if (request.target.endsWith("/refused"))
+            return Answer{ScriptedHttpPeer::Action::keep,
+                          "HTTP/1.1 422 Status\r\nContent-Type: application/json\r\nContent-Length: 28\r\n\r\n"
+                          R"({"error":"Too many layouts"})"};
+        const QByteArray answer = R"({"size":)" + QByteArray::number(request.body.size()) + "}";
+        return Answer{ScriptedHttpPeer::Action::keep, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                                          QByteArray::number(answer.size()) + "\r\n\r\n" + answer};
+    });
+    APIClient client(QUrl(peer.origin() + "/api/v1"), quickClientTiming(2000ms));
+    for (const char* method : {"PATCH", "POST", "PUT"}) {
+        std::optional<QJsonObject> value;
+        ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/templates/t%201", QString::fromLatin1(method), {},
+                                                           AnyEncodable::encodedJson(body), QStringLiteral("tok")),
+                               &value))
+            << method;
+        EXPECT_EQ(value->value("size").toInteger(), body.size());
+        const ScriptedHttpPeer::Request& sent = peer.requests().last();
+        EXPECT_EQ(sent.method, method);
+        EXPECT_EQ(sent.target, "/api/v1/device/templates/t%201");
+        EXPECT_EQ(sent.headers.value("authorization"), "Bearer tok");
+        EXPECT_EQ(sent.headers.value("content-type"), "application/json");
+        EXPECT_EQ(sent.body, body);
+    }
+    const auto error = failureOf(client.request<QJsonObject>("device/refused", "PATCH", {},
+                                                             AnyEncodable::encodedJson(body), QStringLiteral("tok")));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), APIError::Kind::server);
+    EXPECT_EQ(error->errorDescription(), QStringLiteral("Too many layouts"));
+    EXPECT_EQ(peer.requests().size(), 4);
+    EXPECT_EQ(peer.connections(), 1);
+}
+
+TEST_F(APIClientPeerTest, LargeBodiesFollowRedirectsAsTheSessionDoes) {
+    const QByteArray body = largeBody();
+    ScriptedHttpPeer elsewhere([](const auto&) { return ScriptedHttpPeer::reply(200, R"({"where":"elsewhere"})"); });
+    ScriptedHttpPeer service([&](const ScriptedHttpPeer::Request& request) {
+        if (request.target.endsWith("/moved"))
+            return ScriptedHttpPeer::reply(200, R"({"where":"same origin"})");
+        if (request.target.endsWith("/local"))
+            return ScriptedHttpPeer::reply(307, "", "", {{"Location", "/api/v1/device/moved"}});
+        return ScriptedHttpPeer::reply(307, "", "", {{"Location", elsewhere.origin().toUtf8() + "/steal"}});
+    });
+    APIClient client(QUrl(service.origin() + "/api/v1"), quickClientTiming(2000ms));
+
+    std::optional<QJsonObject> value;
+    ASSERT_FALSE(failureOf(client.request<QJsonObject>("device/local", "PATCH", {}, AnyEncodable::encodedJson(body),
+                                                       QStringLiteral("secret")),
+                           &value));
+    EXPECT_EQ(value->value("where"), "same origin");
+    EXPECT_EQ(service.requests().last().method, "PATCH");
+    EXPECT_EQ(service.requests().last().body, body);
+    EXPECT_EQ(service.requests().last().headers.value("authorization"), "Bearer secret");
+
+    const auto error = failureOf(client.request<QJsonObject>("device/away", "PATCH", {}, AnyEncodable::encodedJson(body),
+                                                             QStringLiteral("secret")));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorDescription(), QStringLiteral("Request failed (307)."));
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
 TEST_F(APIClientPeerTest, PathsThatCouldReachAnotherResourceAreRefused) {

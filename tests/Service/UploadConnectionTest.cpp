@@ -94,7 +94,30 @@ TEST(UploadConnection, AHeaderWithALineBreakIsNeverSent) {
         const HttpOutcome outcome = awaitTask(connection.post(mediaURL(peer), {{"X-Session-Id", value}}, "x", 5s));
         EXPECT_TRUE(outcome.failure);
     }
+    // Nor a method that is more than one word.
+    for (const QByteArray& method : {QByteArray("PATCH /x HTTP/1.1\r\nX-Admin: yes\r\n\r\nGET"), QByteArray("PUT\n"),
+                                     QByteArray("PO ST"), QByteArray()}) {
+        const HttpOutcome outcome = awaitTask(connection.send(method, mediaURL(peer), {}, "x", 5s));
+        EXPECT_TRUE(outcome.failure) << method.constData();
+    }
     EXPECT_TRUE(peer.requests().isEmpty());
+    EXPECT_EQ(peer.connections(), 0);
+}
+
+TEST(UploadConnection, SendsOtherMethodsOnTheSameKeptConnection) {
+    ScriptedHttpPeer peer([](const ScriptedHttpPeer::Request& request) { return keptAnswer("{\"m\":\"" + request.method + "\"}"); });
+    UploadConnection connection;
+    const QByteArray body(70000, 'p');
+    for (const QByteArray& method : {QByteArray("PATCH"), QByteArray("PUT"), QByteArray("POST")}) {
+        const HttpOutcome outcome = awaitTask(connection.send(method, mediaURL(peer), {{"Authorization", "Bearer t"}}, body, 5s));
+        ASSERT_FALSE(outcome.failure) << method.constData();
+        EXPECT_EQ(outcome.body, "{\"m\":\"" + method + "\"}");
+        EXPECT_EQ(peer.requests().last().method, method);
+        EXPECT_EQ(peer.requests().last().target, "/api/v1/device/events/e%2F1/media?x=1");
+        EXPECT_EQ(peer.requests().last().headers.value("authorization"), "Bearer t");
+        EXPECT_EQ(peer.requests().last().body, body);
+    }
+    EXPECT_EQ(peer.connections(), 1);
 }
 
 namespace {
