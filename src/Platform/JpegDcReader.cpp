@@ -73,16 +73,6 @@ const std::array<int32_t, 4>& JpegChromaDetail::oddWeights() {
     return weights;
 }
 
-int32_t JpegChromaDetail::sample(const int32_t* detail, int64_t dc, int row, int column) {
-    const std::array<int32_t, 4>& w = oddWeights();
-    const int64_t first = firstPass(dc, detail[8], row == 1);
-    const int32_t* odd = detail + row * 4;
-    const int64_t oddSum = int64_t(odd[0]) * w[0] + int64_t(odd[1]) * w[1] + int64_t(odd[2]) * w[2] + int64_t(odd[3]) * w[3];
-    const int64_t value = (first << (fractionBits + 2)) + (column == 1 ? -oddSum : oddSum);
-    const int shift = fractionBits + passBits + 3 + 2;
-    return int32_t((value + (int64_t(1) << (shift - 1))) >> shift);
-}
-
 std::array<int32_t, 3> JpegMcuRun::predictorsBefore(size_t index, const JpegScanLayout& layout) const {
     if (index == 0) return predictorsAtFirst;
     const int blocks = layout.blocksPerMcu();
@@ -162,6 +152,23 @@ bool JpegDcReader::readMcu(uint64_t& position, std::array<int32_t, 3>& predictor
             const std::array<uint16_t, 64>& quantisation = *m_quantisation[coding.component - 1];
             while (k < 64) {
                 if (window.count < 27) window.refill();
+                const JpegHuffmanTable::AcSkip skip = ac.skip(window.bits);
+                if (skip.length) {
+                    if (skip.endOfBlock) {
+                        window.take(skip.length);
+                        break;
+                    }
+                    const int z = k + skip.run - 1;
+                    if (skip.valueBits && z < 64 && m_detailKept[z]) {
+                        const int size = skip.valueBits;
+                        const int32_t raw = int32_t((window.bits >> (64 - skip.length)) & ((1u << size) - 1));
+                        const int32_t value = raw < (1 << (size - 1)) ? raw - (1 << size) + 1 : raw;
+                        kept[jpegNaturalOrder[z]] = value * quantisation[z];
+                    }
+                    window.take(skip.length);
+                    k += skip.run;
+                    continue;
+                }
                 const JpegHuffmanTable::Code code = ac.read(window.bits);
                 if (code.length == 0) return fail();
                 window.take(code.length);

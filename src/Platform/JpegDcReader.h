@@ -29,9 +29,19 @@ struct JpegChromaDetail {
         const int64_t value = (dcTerm << (fractionBits + 2)) + (second ? -oddSum : oddSum);
         return int32_t((value + (int64_t(1) << (fractionBits - passBits + 1))) >> (fractionBits - passBits + 2));
     }
-    // The 2x2 sample (before centring) at `row`, `column` of a block whose
+    // The 2x2 samples (before centring), row by row, of a block whose
     // dequantised DC is `dc`.
-    static int32_t sample(const int32_t* detail, int64_t dc, int row, int column);
+    static void samples(const int32_t* detail, int64_t dc, const std::array<int32_t, 4>& w, int32_t* out) {
+        constexpr int shift = fractionBits + passBits + 3 + 2;
+        for (int row = 0; row < 2; ++row) {
+            const int64_t first = int64_t(firstPass(dc, detail[8], row == 1)) << (fractionBits + 2);
+            const int32_t* odd = detail + row * 4;
+            const int64_t oddSum =
+                int64_t(odd[0]) * w[0] + int64_t(odd[1]) * w[1] + int64_t(odd[2]) * w[2] + int64_t(odd[3]) * w[3];
+            out[row * 2] = int32_t((first + oddSum + (int64_t(1) << (shift - 1))) >> shift);
+            out[row * 2 + 1] = int32_t((first - oddSum + (int64_t(1) << (shift - 1))) >> shift);
+        }
+    }
 };
 
 struct JpegMcuRun {

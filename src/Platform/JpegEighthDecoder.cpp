@@ -127,6 +127,7 @@ void paintJpegSegment(const JpegScanLayout& layout, const JpegEighthSegment& seg
     const int hs = layout.componentCount == 1 ? 1 : layout.maxHorizontalSampling();
     const int vs = layout.componentCount == 1 ? 1 : layout.maxVerticalSampling();
     const std::array<int32_t, 3> offset = segment.offset;
+    const std::array<int32_t, 4>& weights = JpegChromaDetail::oddWeights();
 
     for (size_t i = segment.from; i < segment.to; ++i) {
         const int64_t mcu = segment.firstMcu + int64_t(i - segment.from);
@@ -150,15 +151,16 @@ void paintJpegSegment(const JpegScanLayout& layout, const JpegEighthSegment& seg
         }
         // Chroma halved both ways: each chroma block is read at 2x2.
         const int32_t* detail = segment.run->detail.data() + i * 2 * JpegChromaDetail::size;
+        int32_t cbSamples[4], crSamples[4];
+        JpegChromaDetail::samples(detail, int64_t(cb) * qcb, weights, cbSamples);
+        JpegChromaDetail::samples(detail + JpegChromaDetail::size, int64_t(cr) * qcr, weights, crSamples);
         for (int row = 0; row < 2 && y0 + row < height; ++row) {
             QRgb* line = reinterpret_cast<QRgb*>(pixels + (y0 + row) * bytesPerLine);
             for (int column = 0; column < 2 && x0 + column < width; ++column) {
-                const int cbSample =
-                    clampJpegSample(JpegChromaDetail::sample(detail, int64_t(cb) * qcb, row, column) + 128);
-                const int crSample = clampJpegSample(
-                    JpegChromaDetail::sample(detail + JpegChromaDetail::size, int64_t(cr) * qcr, row, column) + 128);
-                line[x0 + column] =
-                    jpegYCbCrPixel(jpegEighthSample(dc[row * 2 + column] + offset[0], qy), cbSample, crSample, tables);
+                const int at = row * 2 + column;
+                line[x0 + column] = jpegYCbCrPixel(jpegEighthSample(dc[at] + offset[0], qy),
+                                                   clampJpegSample(cbSamples[at] + 128),
+                                                   clampJpegSample(crSamples[at] + 128), tables);
             }
         }
     }
@@ -248,7 +250,8 @@ bool readJpegGuessed(const JpegScanLayout& layout, JpegEighthScratch& scratch, i
 
     // Each part's reader runs on from where it stopped until it starts an
     // MCU where a later part's reader started one: from there both read the same.
-    runJpegParts(count - 1, [&](size_t piece) {
+    // A few MCUs each as a rule: cheaper on this thread than another round on the pool.
+    for (size_t piece = 0; piece + 1 < count; ++piece) {
         const JpegMcuRun& own = scratch.runs[piece];
         JpegMcuRun& on = scratch.runsOn[piece];
         JpegEighthJoin& join = scratch.joins[piece];
@@ -256,7 +259,7 @@ bool readJpegGuessed(const JpegScanLayout& layout, JpegEighthScratch& scratch, i
         join = {};
         if (own.badCode) {
             on.badCode = true;
-            return;
+            continue;
         }
         uint64_t position = own.stop;
         std::array<int32_t, 3> predictors = own.predictorsAtStop;
@@ -281,7 +284,7 @@ bool readJpegGuessed(const JpegScanLayout& layout, JpegEighthScratch& scratch, i
         }
         on.stop = position;
         on.predictorsAtStop = predictors;
-    });
+    }
 
     // Chain the parts: each true run hands on to the part it met, with the
     // offset that turns that part's DC sums into the true ones.
@@ -352,7 +355,7 @@ std::optional<QImage> decode(QByteArrayView bytes, int pieces) {
 
     std::unique_ptr<JpegEighthScratch> scratch = jpegEighthScratchPool().take();
     std::vector<JpegEighthSegment> segments;
-    const bool read = scratch->bits.read(data, size, *layout, pieces) &&
+    const bool read = scratch->bits.read(data, size, *layout) &&
                       (layout->restartInterval > 0 ? readJpegIntervals(*layout, *scratch, pieces, segments)
                            : readJpegGuessed(*layout, *scratch, pieces, segments));
     std::optional<QImage> result;

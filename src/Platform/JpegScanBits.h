@@ -16,11 +16,11 @@ struct JpegScanBits {
     // Bytes read past the end read as zeros: a reader may run this far beyond.
     static constexpr size_t zeroTail = 4096;
 
-    // From the file's bytes after the scan header, split into `pieces` parts
-    // read on the thread pool. False when the scan's framing is not one this
-    // reader takes: a marker other than the end of the picture closing it,
-    // restart markers out of sequence or without a restart interval.
-    bool read(const uint8_t* data, size_t size, const JpegScanLayout& layout, int pieces);
+    // From the file's bytes after the scan header (a quick pass: memchr
+    // for 0xFF). False when the scan's framing is not one this reader
+    // takes: a marker other than the end of the picture closing it, restart
+    // markers out of sequence or without a restart interval.
+    bool read(const uint8_t* data, size_t size, const JpegScanLayout& layout);
 
     const uint8_t* bytes() const { return m_bytes.get(); }
     size_t byteCount = 0;
