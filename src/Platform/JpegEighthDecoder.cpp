@@ -235,9 +235,13 @@ bool readJpegGuessed(const JpegScanLayout& layout, JpegEighthScratch& scratch, i
         // hostile file); the reader of the part before then reads on further.
         const int64_t most = piece == 0 ? total : 4 * (total / int64_t(count)) + 4096;
         while (position < end && int64_t(run.size()) < most) {
+            const uint64_t mcuStart = position;
             if (reader.readMcu(position, predictors, run)) continue;
-            if (piece == 0) {
-                run.badCode = true;
+            // The scan's last bits are padding: no MCU starts there, so
+            // what was read before may still be the true MCUs.
+            if (piece == 0 || mcuStart + 64 >= endBit) {
+                run.badCode = piece == 0 && int64_t(run.size()) < total;
+                position = mcuStart;
                 break;
             }
             run.clear();
@@ -277,8 +281,10 @@ bool readJpegGuessed(const JpegScanLayout& layout, JpegEighthScratch& scratch, i
                 join = {int(later), index};
                 break;
             }
+            const uint64_t mcuStart = position;
             if (!reader.readMcu(position, predictors, on)) {
                 on.badCode = true;
+                position = mcuStart;
                 break;
             }
         }
@@ -299,9 +305,10 @@ bool readJpegGuessed(const JpegScanLayout& layout, JpegEighthScratch& scratch, i
         mcu += int64_t(run.size() - from);
         if (piece + 1 == count) break;
         const JpegMcuRun& on = scratch.runsOn[piece];
-        if (on.badCode) return false;
         segments.push_back({&on, 0, on.size(), mcu, offset});
         mcu += int64_t(on.size());
+        // Bits that are no MCU past the picture's last MCU are no fault.
+        if (on.badCode) break;
         const JpegEighthJoin join = scratch.joins[piece];
         if (join.piece < 0) break;
         const JpegMcuRun& next = scratch.runs[size_t(join.piece)];
