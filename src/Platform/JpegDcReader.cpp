@@ -8,10 +8,10 @@
 namespace {
 
 // Zigzag index → row * 8 + column.
-constexpr std::array<uint8_t, 64> jpegNaturalOrder = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+constexpr std::array<uint8_t, 64> jpegNaturalOrder = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                                      12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                                      35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                                      58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
 inline uint64_t loadBigEndian64(const uint8_t* p) {
     uint64_t value;
@@ -67,7 +67,8 @@ const std::array<int32_t, 4>& JpegChromaDetail::oddWeights() {
         std::array<int32_t, 4> w{};
         // Against the DC's basis (1/sqrt 2), scaled so the DC weighs 4.
         for (int i = 0; i < 4; ++i)
-            w[i] = int32_t(std::lround(4.0 * std::sqrt(2.0) * jpegHalfMean(jpegOddFrequencies[i]) * (1 << fractionBits)));
+            w[i] =
+                int32_t(std::lround(4.0 * std::sqrt(2.0) * jpegHalfMean(jpegOddFrequencies[i]) * (1 << fractionBits)));
         return w;
     }();
     return weights;

@@ -46,12 +46,12 @@ struct JpegChromaDetail {
 
 struct JpegMcuRun {
     std::vector<uint32_t> starts;
-    std::vector<int32_t> dc;       // blocksPerMcu per MCU
-    std::vector<int32_t> detail;   // 2 x JpegChromaDetail::size per MCU (Cb then Cr) when chroma is halved
+    std::vector<int32_t> dc;  // blocksPerMcu per MCU
+    std::vector<int32_t> detail;  // 2 x JpegChromaDetail::size per MCU (Cb then Cr) when chroma is halved
     std::array<int32_t, 3> predictorsAtFirst{};  // DC sums before the first MCU kept
     std::array<int32_t, 3> predictorsAtStop{};
-    uint64_t stop = 0;              // where the MCU after the last one kept starts
-    bool badCode = false;           // the pass met bits no code of the scan reads
+    uint64_t stop = 0;  // where the MCU after the last one kept starts
+    bool badCode = false;  // the pass met bits no code of the scan reads
 
     size_t size() const { return starts.size(); }
     void clear() {

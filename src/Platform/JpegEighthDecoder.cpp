@@ -4,12 +4,12 @@
 #include "Platform/JpegScanBits.h"
 #include "Platform/JpegScanLayout.h"
 
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QThreadPool>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -37,7 +37,7 @@ struct JpegEighthSegment {
 // Where a part's reader, run on past its part, met a point a later part's
 // reader passed through.
 struct JpegEighthJoin {
-    int piece = -1;     // -1: it met none and read to the scan's end
+    int piece = -1;  // -1: it met none and read to the scan's end
     size_t mcu = 0;
 };
 
@@ -113,11 +113,13 @@ inline QRgb jpegYCbCrPixel(int y, int cb, int cr, const JpegYCbCrTables& t) {
 }
 
 // A block's one-eighth sample: its DC dequantised, the mean of its 64 samples.
-inline int jpegEighthSample(int32_t dc, int quantisation) { return clampJpegSample(((dc * quantisation + 4) >> 3) + 128); }
+inline int jpegEighthSample(int32_t dc, int quantisation) {
+    return clampJpegSample(((dc * quantisation + 4) >> 3) + 128);
+}
 
 // The pixels of one segment's MCUs.
-void paintJpegSegment(const JpegScanLayout& layout, const JpegEighthSegment& segment, uchar* pixels, qsizetype bytesPerLine,
-                  int width, int height) {
+void paintJpegSegment(const JpegScanLayout& layout, const JpegEighthSegment& segment, uchar* pixels,
+                      qsizetype bytesPerLine, int width, int height) {
     const int blocks = layout.blocksPerMcu();
     const int columns = layout.mcuColumns();
     const int qy = layout.components[0].quantisation[0];
@@ -158,9 +160,9 @@ void paintJpegSegment(const JpegScanLayout& layout, const JpegEighthSegment& seg
             QRgb* line = reinterpret_cast<QRgb*>(pixels + (y0 + row) * bytesPerLine);
             for (int column = 0; column < 2 && x0 + column < width; ++column) {
                 const int at = row * 2 + column;
-                line[x0 + column] = jpegYCbCrPixel(jpegEighthSample(dc[at] + offset[0], qy),
-                                                   clampJpegSample(cbSamples[at] + 128),
-                                                   clampJpegSample(crSamples[at] + 128), tables);
+                line[x0 + column] =
+                    jpegYCbCrPixel(jpegEighthSample(dc[at] + offset[0], qy), clampJpegSample(cbSamples[at] + 128),
+                                   clampJpegSample(crSamples[at] + 128), tables);
             }
         }
     }
@@ -169,7 +171,7 @@ void paintJpegSegment(const JpegScanLayout& layout, const JpegEighthSegment& seg
 // Reads the scan as restart intervals, `pieces` runs of whole intervals
 // at once; each interval starts its DC sums at zero, so they are true.
 bool readJpegIntervals(const JpegScanLayout& layout, JpegEighthScratch& scratch, int pieces,
-                   std::vector<JpegEighthSegment>& segments) {
+                       std::vector<JpegEighthSegment>& segments) {
     const JpegScanBits& bits = scratch.bits;
     const int64_t total = layout.mcuCount();
     const int64_t interval = layout.restartInterval;
@@ -211,7 +213,7 @@ bool readJpegIntervals(const JpegScanLayout& layout, JpegEighthScratch& scratch,
 // Reads a scan without restart markers in `pieces` parts from guessed
 // starts, joined where each part's reader, run on, meets the next's.
 bool readJpegGuessed(const JpegScanLayout& layout, JpegEighthScratch& scratch, int pieces,
-                 std::vector<JpegEighthSegment>& segments) {
+                     std::vector<JpegEighthSegment>& segments) {
     const JpegScanBits& bits = scratch.bits;
     const int64_t total = layout.mcuCount();
     const uint64_t endBit = bits.bitCount();
@@ -317,7 +319,7 @@ bool readJpegGuessed(const JpegScanLayout& layout, JpegEighthScratch& scratch, i
         piece = size_t(join.piece);
         from = join.mcu;
     }
-    if (mcu < total) return false;   // the scan is cut short
+    if (mcu < total) return false;  // the scan is cut short
 
     // Drop what was read past the last MCU, and refuse a last MCU that
     // needed bits beyond the scan's end.
@@ -356,7 +358,8 @@ std::optional<QImage> decode(QByteArrayView bytes, int pieces) {
     if (pieces <= 0) {
         if (scanBytes < jpegEighthBytesForThreads) return std::nullopt;
         const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-        pieces = int(std::min<size_t>({size_t(threads), size_t(jpegEighthMostPieces), scanBytes / jpegEighthBytesPerPiece}));
+        pieces =
+            int(std::min<size_t>({size_t(threads), size_t(jpegEighthMostPieces), scanBytes / jpegEighthBytesPerPiece}));
         pieces = std::max(pieces, 1);
     }
 
@@ -364,7 +367,7 @@ std::optional<QImage> decode(QByteArrayView bytes, int pieces) {
     std::vector<JpegEighthSegment> segments;
     const bool read = scratch->bits.read(data, size, *layout) &&
                       (layout->restartInterval > 0 ? readJpegIntervals(*layout, *scratch, pieces, segments)
-                           : readJpegGuessed(*layout, *scratch, pieces, segments));
+                                                   : readJpegGuessed(*layout, *scratch, pieces, segments));
     std::optional<QImage> result;
     if (read) {
         QImage image((layout->width + 7) / 8, (layout->height + 7) / 8, QImage::Format_RGB32);

@@ -36,9 +36,12 @@ std::optional<JpegHuffmanTable> JpegHuffmanTable::make(const uint8_t* countsPerL
         const int size = symbol & 15;
         AcSkip skip;
         if (size == 0) {
-            if (run == 0) skip = {uint8_t(length), 0, true, 0};
-            else if (run == 15) skip = {uint8_t(length), 16, false, 0};
-            else continue;   // no such symbol in a sequential scan: read it the long way
+            if (run == 0)
+                skip = {uint8_t(length), 0, true, 0};
+            else if (run == 15)
+                skip = {uint8_t(length), 16, false, 0};
+            else
+                continue;  // no such symbol in a sequential scan: read it the long way
         } else if (length + size <= lookupBits) {
             skip = {uint8_t(length + size), uint8_t(run + 1), false, uint8_t(size)};
         } else {

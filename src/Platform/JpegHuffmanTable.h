@@ -41,7 +41,7 @@ struct JpegHuffmanTable {
         uint8_t length = 0;
         uint8_t run = 0;
         bool endOfBlock = false;
-        uint8_t valueBits = 0;   // the last `valueBits` of `length` are the coefficient's value
+        uint8_t valueBits = 0;  // the last `valueBits` of `length` are the coefficient's value
     };
     AcSkip skip(uint64_t window) const { return acSkip[window >> (64 - lookupBits)]; }
 

@@ -29,7 +29,7 @@ void walkScanPiece(const uint8_t* data, size_t size, JpegScanPiece& piece, uint8
         clean += run;
         if (!found) break;
         const size_t marker = at + run;
-        if (marker + 1 >= size) {   // a lone 0xFF at the very end: the file is cut there
+        if (marker + 1 >= size) {  // a lone 0xFF at the very end: the file is cut there
             piece.endsScan = true;
             piece.endMarker = 0;
             break;
@@ -60,9 +60,9 @@ bool JpegScanBits::read(const uint8_t* data, size_t size, const JpegScanLayout& 
     scan.to = size;
     // A first walk finds the scan's end and its plain size, a second copies.
     walkScanPiece(data, size, scan, nullptr);
-    if (scan.endsScan && scan.endMarker != 0xD9) return false;   // another scan, a height given late, a cut file
+    if (scan.endsScan && scan.endMarker != 0xD9) return false;  // another scan, a height given late, a cut file
     byteCount = scan.cleanBytes;
-    if (byteCount >= (size_t(1) << 28)) return false;   // bit positions are kept in 32 bits
+    if (byteCount >= (size_t(1) << 28)) return false;  // bit positions are kept in 32 bits
     const size_t needed = byteCount + zeroTail;
     if (needed > m_capacity) {
         m_bytes.reset(new uint8_t[needed]);

@@ -49,5 +49,7 @@ struct JpegScanLayout {
     int lumaBlocks() const { return componentCount == 1 ? 1 : maxHorizontalSampling() * maxVerticalSampling(); }
     // Chroma at half size both ways, which the one-eighth decode scales
     // from its lowest frequencies (2x2 per block) instead of widening.
-    bool halvesChromaBothWays() const { return componentCount == 3 && maxHorizontalSampling() == 2 && maxVerticalSampling() == 2; }
+    bool halvesChromaBothWays() const {
+        return componentCount == 3 && maxHorizontalSampling() == 2 && maxVerticalSampling() == 2;
+    }
 };

@@ -6,13 +6,13 @@
 #include "Platform/JpegDecoder.h"
 #include "Platform/JpegEighthDecoder.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImageWriter>
-#include <gtest/gtest.h>
 
-#include <cstdio>
 #include <jpeglib.h>
 #include <turbojpeg.h>
+#include <cstdio>
 
 #include <cmath>
 #include <functional>
@@ -34,10 +34,10 @@ QImage busyPicture(int width, int height, unsigned seed = 7) {
             int r = 128 + int(90 * std::sin(x * 0.031 + y * 0.007));
             int g = 128 + int(90 * std::cos(y * 0.023));
             int b = 128 + int(90 * std::sin((x + y) * 0.017));
-            if (((x / 13) + (y / 11)) % 5 == 0) r = 250, g = 10, b = 40;   // saturated tiles
+            if (((x / 13) + (y / 11)) % 5 == 0) r = 250, g = 10, b = 40;  // saturated tiles
             if (((x / 29) * 3 + (y / 7)) % 9 == 0) r = 5, g = 40, b = 245;
-            line[x] = qRgb(std::clamp(r + noise(), 0, 255), std::clamp(g + noise(), 0, 255),
-                           std::clamp(b + noise(), 0, 255));
+            line[x] =
+                qRgb(std::clamp(r + noise(), 0, 255), std::clamp(g + noise(), 0, 255), std::clamp(b + noise(), 0, 255));
         }
     }
     return image;
@@ -132,10 +132,12 @@ QImage turboEighth(const QByteArray& bytes) {
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     QImage image;
-    if (tjDecompressHeader3(handle, data, (unsigned long)bytes.size(), &width, &height, &subsampling, &colorspace) == 0) {
+    if (tjDecompressHeader3(handle, data, (unsigned long)bytes.size(), &width, &height, &subsampling, &colorspace) ==
+        0) {
         image = QImage((width + 7) / 8, (height + 7) / 8, QImage::Format_RGB32);
-        if (tjDecompress2(handle, data, (unsigned long)bytes.size(), image.bits(), image.width(), int(image.bytesPerLine()),
-                          image.height(), TJPF_BGRX, TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) != 0 &&
+        if (tjDecompress2(handle, data, (unsigned long)bytes.size(), image.bits(), image.width(),
+                          int(image.bytesPerLine()), image.height(), TJPF_BGRX,
+                          TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) != 0 &&
             tjGetErrorCode(handle) == TJERR_FATAL)
             image = QImage();
     }
@@ -150,8 +152,8 @@ int largestDifference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return largest;
 }
@@ -215,8 +217,7 @@ TEST(JpegEighthDecoder, RestartIntervalsAreReadInParallel) {
         {"4:2:2 every 3 rows", [&] { return libjpegJpeg(picture, {.lumaV = 1, .restartRows = 3}); }},
         {"4:4:4 every 100 MCUs", [&] { return libjpegJpeg(picture, {.lumaH = 1, .lumaV = 1, .restartMcus = 100}); }},
         {"grey every 64 MCUs", [&] { return libjpegJpeg(picture, {.grey = true, .restartMcus = 64}); }},
-        {"4:2:0 one interval longer than the scan",
-         [&] { return libjpegJpeg(picture, {.restartMcus = 60000}); }},
+        {"4:2:0 one interval longer than the scan", [&] { return libjpegJpeg(picture, {.restartMcus = 60000}); }},
     });
 }
 
@@ -273,16 +274,17 @@ TEST(JpegEighthDecoder, CutOrDamagedScansFallBackOrReadAsTurboJpegDoes) {
 TEST(JpegEighthDecoder, LargeFilesTakeThreadsThroughTheAppsScaledDecodeInEveryOrientation) {
     const QByteArray bytes = qtJpeg(busyPicture(2400, 1800, 21), 95);
     const QImage expected = turboEighth(bytes);
-    ASSERT_TRUE(JpegEighthDecoder::decode(bytes).has_value());   // big enough for threads
-    EXPECT_LE(largestDifference(JpegDecoder::decodeScaled(bytes, QSize(300, 200), JpegDecoder::readerByteLimit()),
-                                expected),
-              1);
+    ASSERT_TRUE(JpegEighthDecoder::decode(bytes).has_value());  // big enough for threads
+    EXPECT_LE(
+        largestDifference(JpegDecoder::decodeScaled(bytes, QSize(300, 200), JpegDecoder::readerByteLimit()), expected),
+        1);
     const QSize small(120, 90);
     const QImage scaled = expected.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     for (int bits = 0; bits < 8; ++bits) {
         const auto orientation = QImageIOHandler::Transformations(bits);
         SCOPED_TRACE(bits);
-        const QImage thumbnail = JpegDecoder::decodeJpegToSize(bytes, small, orientation, JpegDecoder::readerByteLimit());
+        const QImage thumbnail =
+            JpegDecoder::decodeJpegToSize(bytes, small, orientation, JpegDecoder::readerByteLimit());
         EXPECT_LE(largestDifference(thumbnail, JpegDecoder::oriented(scaled, orientation)), 1);
     }
 }
