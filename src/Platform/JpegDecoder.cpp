@@ -1,5 +1,7 @@
 #include "Platform/JpegDecoder.h"
 
+#include "Platform/JpegEighthDecoder.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -96,6 +98,11 @@ QImage decodeJpegScaled(const uchar* data, qsizetype size, QSize atLeast, qint64
     const int scaledWidth = TJSCALED(width, scale);
     const int scaledHeight = TJSCALED(height, scale);
     if (qint64(scaledWidth) * scaledHeight * 4 > byteLimit) return {};
+    // At one eighth only the blocks' DCs count: a plain file's scan is read
+    // on several threads.
+    if (scale.num == 1 && scale.denom == 8)
+        if (std::optional<QImage> eighth = JpegEighthDecoder::decode(QByteArrayView(data, size)))
+            return *std::move(eighth);
     QImage image(scaledWidth, scaledHeight, QImage::Format_RGB32);
     if (image.isNull()) return {};
     // Below whole size the decoder's reduced inverse DCTs are exact whatever
