@@ -2,6 +2,7 @@
 
 #include "EffectPixels.h"
 #include "ImageBufferPool.h"
+#include "StraightPixel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,76 +66,26 @@ struct CubeRowJob {
     float centreY;
 };
 
-// Bit position of byte `index` within a pixel read as one native word.
-int cubeShift(int index) {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    return 8 * index;
-#else
-    return 8 * (3 - index);
-#endif
-}
-
 // The pixel byte orders the rows are compiled for: any (shifts read from the
 // layout), QImage's 32-bit words on a little-endian processor (blue, green,
 // red, alpha in memory) and RGBA bytes.
 enum CubeOrder { cubeAnyOrder, cubeWordOrder, cubeByteOrder };
 
-// One pixel's colour bytes as the table reads them (un-premultiplied), its
-// alpha, and whether it is a premultiplied clear pixel (written as 0).
-struct CubeSourcePixel {
-    unsigned r, g, b, alpha;
-    bool clear;
-};
-
-template <bool withAlpha>
-[[gnu::always_inline]] inline CubeSourcePixel cubeSourcePixel(std::uint32_t pixel, int shiftR, int shiftG, int shiftB,
-                                                              int shiftA, bool premultiplied) {
-    CubeSourcePixel out{(pixel >> shiftR) & 255u, (pixel >> shiftG) & 255u, (pixel >> shiftB) & 255u, 255u, false};
-    if constexpr (withAlpha) {
-        out.alpha = (pixel >> shiftA) & 255u;
-        if (premultiplied && out.alpha != 255) {
-            out.clear = out.alpha == 0;
-            out.r = EffectPixels::unpremultiplied(std::uint8_t(out.r), std::uint8_t(out.alpha));
-            out.g = EffectPixels::unpremultiplied(std::uint8_t(out.g), std::uint8_t(out.alpha));
-            out.b = EffectPixels::unpremultiplied(std::uint8_t(out.b), std::uint8_t(out.alpha));
-        }
-    }
-    return out;
-}
-
-// The output word of a pixel from its encoded colour bytes.
-template <bool withAlpha>
-[[gnu::always_inline]] inline std::uint32_t cubeResultWord(const CubeSourcePixel& in, unsigned outR, unsigned outG,
-                                                           unsigned outB, int shiftR, int shiftG, int shiftB, int shiftA,
-                                                           bool premultiplied) {
-    if constexpr (withAlpha) {
-        if (in.clear) return 0;
-        if (in.alpha != 255 && premultiplied) {
-            outR = EffectPixels::premultiplied(std::uint8_t(outR), std::uint8_t(in.alpha));
-            outG = EffectPixels::premultiplied(std::uint8_t(outG), std::uint8_t(in.alpha));
-            outB = EffectPixels::premultiplied(std::uint8_t(outB), std::uint8_t(in.alpha));
-        }
-    }
-    return (outR << shiftR) | (outG << shiftG) | (outB << shiftB) | (in.alpha << shiftA);
-}
-
 // The shifts of one row's pixel words, read once into locals (the byte
-// stores of the loops could otherwise alias the job and force reloads).
+// stores of the loops could otherwise alias the job and force reloads), as
+// constants for the byte orders the rows are compiled for.
 template <int order>
-struct CubeShifts {
-    int r, g, b, a;
-    explicit CubeShifts(const PixelLayout& layout)
-        : r(order == cubeWordOrder ? 16 : order == cubeByteOrder ? 0 : cubeShift(layout.r)),
-          g(order == cubeAnyOrder ? cubeShift(layout.g) : 8),
-          b(order == cubeWordOrder ? 0 : order == cubeByteOrder ? 16 : cubeShift(layout.b)),
-          a(order == cubeAnyOrder ? cubeShift(layout.a) : 24) {}
-};
+PixelWordShifts cubeShifts(const PixelLayout& layout) {
+    if constexpr (order == cubeWordOrder) return {16, 8, 0, 24};
+    if constexpr (order == cubeByteOrder) return {0, 8, 16, 24};
+    return PixelWordShifts::of(layout);
+}
 
 // Pixels [from, width) of one row, one at a time.
 template <bool withVignette, bool withAlpha, int order>
 [[gnu::always_inline]] inline void cubeRow(const CubeRowJob& job, const std::uint8_t* source, std::uint8_t* target,
                                            int from, int width, int row) {
-    const CubeShifts<order> shift(job.layout);
+    const PixelWordShifts shift = cubeShifts<order>(job.layout);
     const bool premultiplied = job.layout.premultiplied;
     const CubeVector* const table = job.table;
     const std::uint8_t* const encode = job.encode;
@@ -152,8 +103,7 @@ template <bool withVignette, bool withAlpha, int order>
     for (int x = from; x < width; ++x) {
         std::uint32_t pixel;
         std::memcpy(&pixel, source + 4 * x, 4);
-        const CubeSourcePixel in =
-            cubeSourcePixel<withAlpha>(pixel, shift.r, shift.g, shift.b, shift.a, premultiplied);
+        const StraightPixel in = StraightPixel::read<withAlpha>(pixel, shift, premultiplied);
         const ColorCube::Axis::Step sr = stepsR[in.r];
         const ColorCube::Axis::Step sg = stepsG[in.g];
         const ColorCube::Axis::Step sb = stepsB[in.b];
@@ -185,8 +135,7 @@ template <bool withVignette, bool withAlpha, int order>
         scaled = scaled < top ? scaled : top;
         const CubeIndexVector index = __builtin_convertvector(scaled, CubeIndexVector);
         const std::uint32_t result =
-            cubeResultWord<withAlpha>(in, encode[index[0]], encode[index[1]], encode[index[2]], shift.r, shift.g,
-                                      shift.b, shift.a, premultiplied);
+            in.word<withAlpha>(encode[index[0]], encode[index[1]], encode[index[2]], shift, premultiplied);
         std::memcpy(target + 4 * x, &result, 4);
     }
 }
@@ -222,7 +171,7 @@ constexpr int cubeRunPixels = 256;
 
 template <bool withVignette, bool withAlpha, int order>
 [[gnu::target("avx2,fma")]] void cubeRowsAvx2(const CubeRowJob& job, const CubeBand& band, int begin, int end) {
-    const CubeShifts<order> shift(job.layout);
+    const PixelWordShifts shift = cubeShifts<order>(job.layout);
     const bool premultiplied = job.layout.premultiplied;
     const char* const table = reinterpret_cast<const char*>(job.table);
     const std::uint8_t* const encode = job.encode;
@@ -247,14 +196,14 @@ template <bool withVignette, bool withAlpha, int order>
         for (int run = 0; run < wholeQuads; run += cubeRunPixels) {
             const int runEnd = std::min(run + cubeRunPixels, wholeQuads);
             for (int x = run; x < runEnd; x += 4) {
-                CubeSourcePixel in[4];
+                StraightPixel in[4];
                 float fractionR[4];
                 __m256 alongB[4];
                 #pragma GCC unroll 4
                 for (int k = 0; k < 4; ++k) {
                     std::uint32_t pixel;
                     std::memcpy(&pixel, source + 4 * (x + k), 4);
-                    in[k] = cubeSourcePixel<withAlpha>(pixel, shift.r, shift.g, shift.b, shift.a, premultiplied);
+                    in[k] = StraightPixel::read<withAlpha>(pixel, shift, premultiplied);
                 }
                 #pragma GCC unroll 4
                 for (int k = 0; k < 4; ++k) {
@@ -307,13 +256,12 @@ template <bool withVignette, bool withAlpha, int order>
                 const std::uint16_t* i = indices + 4 * (x - run);
                 std::uint32_t pixel;
                 std::memcpy(&pixel, source + 4 * x, 4);
-                CubeSourcePixel in{0, 0, 0, 255u, false};
+                StraightPixel in{0, 0, 0, 255u, false};
                 if constexpr (withAlpha) {
                     in.alpha = (pixel >> shift.a) & 255u;
                     in.clear = premultiplied && in.alpha == 0;
                 }
-                const std::uint32_t result = cubeResultWord<withAlpha>(
-                    in, encode[i[0]], encode[i[1]], encode[i[2]], shift.r, shift.g, shift.b, shift.a, premultiplied);
+                const std::uint32_t result = in.word<withAlpha>(encode[i[0]], encode[i[1]], encode[i[2]], shift, premultiplied);
                 std::memcpy(target + 4 * x, &result, 4);
             }
         }
