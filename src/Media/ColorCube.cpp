@@ -312,6 +312,12 @@ ColorCube::ColorCube(int size, const float* rgbaEntries) : ColorCube(size) {
     std::copy(rgbaEntries, rgbaEntries + count * 4, m_entries.get());
 }
 
+ColorCube::ColorCube(int size, QByteArray rgbaEntries) : m_size(size) {
+    const auto kept = std::make_shared<QByteArray>(std::move(rgbaEntries));
+    m_entries = std::shared_ptr<float[]>(kept, reinterpret_cast<float*>(kept->data()));
+    m_axes = cubeAxes(size);
+}
+
 ColorCube ColorCube::sampled(int size, const std::function<Colour(float, float, float)>& look) {
     ColorCube cube(size);
     float* entry = cube.m_entries.get();
