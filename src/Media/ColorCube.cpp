@@ -2,20 +2,27 @@
 
 #include "EffectPixels.h"
 #include "ImageBufferPool.h"
+#include "StraightPixel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 using EffectPixels::PixelLayout;
 
-// Per channel and input byte: the offset of the table cell below the value
-// (already multiplied by the channel's stride) and the fraction towards the
-// next cell. The top byte uses the last cell with fraction 1, so the next
-// cell always exists.
+// Per channel and input byte: the byte offset of the table cell below the
+// value (already multiplied by the channel's stride; unsigned, so that the
+// sum of three needs no widening) and the fraction towards the next cell.
+// The top byte uses the last cell with fraction 1, so the next cell always
+// exists.
 struct ColorCube::Axis {
     struct Step {
-        std::int32_t offset;
+        std::uint32_t offset;
         float fraction;
     };
     Step steps[3][256];
@@ -34,13 +41,14 @@ typedef float CubeSpan __attribute__((vector_size(32)));
 std::shared_ptr<const ColorCube::Axis> cubeAxes(int size) {
     auto axes = std::make_shared<ColorCube::Axis>();
     const float* linear = EffectPixels::srgbToLinearTable();
-    const std::int32_t strides[3] = {1, size, size * size};
+    const std::uint32_t entry = sizeof(float[4]);
+    const std::uint32_t strides[3] = {entry, entry * std::uint32_t(size), entry * std::uint32_t(size * size)};
     for (int channel = 0; channel < 3; ++channel) {
         for (int value = 0; value < 256; ++value) {
             const float position = linear[value] * float(size - 1);
             int cell = int(position);
             if (cell > size - 2) cell = size - 2;
-            axes->steps[channel][value] = {cell * strides[channel], position - float(cell)};
+            axes->steps[channel][value] = {std::uint32_t(cell) * strides[channel], position - float(cell)};
         }
     }
     return axes;
@@ -58,29 +66,26 @@ struct CubeRowJob {
     float centreY;
 };
 
-// Bit position of byte `index` within a pixel read as one native word.
-int cubeShift(int index) {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    return 8 * index;
-#else
-    return 8 * (3 - index);
-#endif
-}
-
 // The pixel byte orders the rows are compiled for: any (shifts read from the
 // layout), QImage's 32-bit words on a little-endian processor (blue, green,
 // red, alpha in memory) and RGBA bytes.
 enum CubeOrder { cubeAnyOrder, cubeWordOrder, cubeByteOrder };
 
+// The shifts of one row's pixel words, read once into locals (the byte
+// stores of the loops could otherwise alias the job and force reloads), as
+// constants for the byte orders the rows are compiled for.
+template <int order>
+PixelWordShifts cubeShifts(const PixelLayout& layout) {
+    if constexpr (order == cubeWordOrder) return {16, 8, 0, 24};
+    if constexpr (order == cubeByteOrder) return {0, 8, 16, 24};
+    return PixelWordShifts::of(layout);
+}
+
+// Pixels [from, width) of one row, one at a time.
 template <bool withVignette, bool withAlpha, int order>
 [[gnu::always_inline]] inline void cubeRow(const CubeRowJob& job, const std::uint8_t* source, std::uint8_t* target,
-                                           int width, int row) {
-    // Everything the loop reads goes into locals first: the byte stores
-    // below could otherwise alias the job and force reloads.
-    const int shiftR = order == cubeWordOrder ? 16 : order == cubeByteOrder ? 0 : cubeShift(job.layout.r);
-    const int shiftG = order == cubeAnyOrder ? cubeShift(job.layout.g) : 8;
-    const int shiftB = order == cubeWordOrder ? 0 : order == cubeByteOrder ? 16 : cubeShift(job.layout.b);
-    const int shiftA = order == cubeAnyOrder ? cubeShift(job.layout.a) : 24;
+                                           int from, int width, int row) {
+    const PixelWordShifts shift = cubeShifts<order>(job.layout);
     const bool premultiplied = job.layout.premultiplied;
     const CubeVector* const table = job.table;
     const std::uint8_t* const encode = job.encode;
@@ -95,32 +100,17 @@ template <bool withVignette, bool withAlpha, int order>
     const float centreX = job.centreX;
     const float dy = float(row) + 0.5f - job.centreY;
     const float dy2 = dy * dy;
-    for (int x = 0; x < width; ++x) {
+    for (int x = from; x < width; ++x) {
         std::uint32_t pixel;
         std::memcpy(&pixel, source + 4 * x, 4);
-        unsigned r = (pixel >> shiftR) & 255u;
-        unsigned g = (pixel >> shiftG) & 255u;
-        unsigned b = (pixel >> shiftB) & 255u;
-        unsigned alpha = 255;
-        if constexpr (withAlpha) {
-            alpha = (pixel >> shiftA) & 255u;
-            if (alpha == 0 && premultiplied) {
-                const std::uint32_t clear = 0;
-                std::memcpy(target + 4 * x, &clear, 4);
-                continue;
-            }
-            if (alpha != 255 && premultiplied) {
-                r = EffectPixels::unpremultiplied(std::uint8_t(r), std::uint8_t(alpha));
-                g = EffectPixels::unpremultiplied(std::uint8_t(g), std::uint8_t(alpha));
-                b = EffectPixels::unpremultiplied(std::uint8_t(b), std::uint8_t(alpha));
-            }
-        }
-        const ColorCube::Axis::Step sr = stepsR[r];
-        const ColorCube::Axis::Step sg = stepsG[g];
-        const ColorCube::Axis::Step sb = stepsB[b];
+        const StraightPixel in = StraightPixel::read<withAlpha>(pixel, shift, premultiplied);
+        const ColorCube::Axis::Step sr = stepsR[in.r];
+        const ColorCube::Axis::Step sg = stepsG[in.g];
+        const ColorCube::Axis::Step sb = stepsB[in.b];
         // Each load takes two neighbouring entries, red index i and i + 1:
         // green and blue are interpolated on both at once, red last.
-        const float* c = reinterpret_cast<const float*>(table + (sr.offset + sg.offset + sb.offset));
+        const float* c = reinterpret_cast<const float*>(reinterpret_cast<const char*>(table) +
+                                                        std::size_t(sr.offset + sg.offset + sb.offset));
         CubeSpan low, highG, highB, highGB;
         std::memcpy(&low, c, sizeof low);
         std::memcpy(&highG, c + 4 * strideG, sizeof highG);
@@ -144,17 +134,8 @@ template <bool withVignette, bool withAlpha, int order>
         scaled = scaled > zero ? scaled : zero;
         scaled = scaled < top ? scaled : top;
         const CubeIndexVector index = __builtin_convertvector(scaled, CubeIndexVector);
-        unsigned outR = encode[index[0]];
-        unsigned outG = encode[index[1]];
-        unsigned outB = encode[index[2]];
-        if constexpr (withAlpha) {
-            if (alpha != 255 && premultiplied) {
-                outR = EffectPixels::premultiplied(std::uint8_t(outR), std::uint8_t(alpha));
-                outG = EffectPixels::premultiplied(std::uint8_t(outG), std::uint8_t(alpha));
-                outB = EffectPixels::premultiplied(std::uint8_t(outB), std::uint8_t(alpha));
-            }
-        }
-        const std::uint32_t result = (outR << shiftR) | (outG << shiftG) | (outB << shiftB) | (alpha << shiftA);
+        const std::uint32_t result =
+            in.word<withAlpha>(encode[index[0]], encode[index[1]], encode[index[2]], shift, premultiplied);
         std::memcpy(target + 4 * x, &result, 4);
     }
 }
@@ -172,17 +153,120 @@ template <bool withVignette, bool withAlpha, int order>
 void cubeRows(const CubeRowJob& job, const CubeBand& band, int begin, int end) {
     for (int y = begin; y < end; ++y)
         cubeRow<withVignette, withAlpha, order>(job, band.source + y * band.sourceStride,
-                                                band.target + y * band.targetStride, band.width, y);
+                                                band.target + y * band.targetStride, 0, band.width, y);
 }
 
 #if defined(__x86_64__)
-// The same rows compiled for processors with AVX2 and FMA (most since 2013):
-// two entries share each 256-bit operation and the multiply-adds fuse.
+// The same rows for processors with AVX2 and FMA (most since 2013). A
+// pixel's work is one long chain of dependent steps (its bytes, their cells,
+// the cells' entries, three interpolations, the index into the encode table,
+// the encoded bytes), so the rows go in runs of pixels, each in two passes
+// with short chains that the processor overlaps across pixels: the first
+// interpolates four pixels at a time (each stage on all four before the next;
+// red, scaling and clamping on two pixels per 256-bit operation) and keeps
+// their encode indices, the second encodes and writes them. The arithmetic is
+// the single-pixel one's, operation for operation, so both give the same
+// bytes.
+constexpr int cubeRunPixels = 256;
+
 template <bool withVignette, bool withAlpha, int order>
 [[gnu::target("avx2,fma")]] void cubeRowsAvx2(const CubeRowJob& job, const CubeBand& band, int begin, int end) {
-    for (int y = begin; y < end; ++y)
-        cubeRow<withVignette, withAlpha, order>(job, band.source + y * band.sourceStride,
-                                               band.target + y * band.targetStride, band.width, y);
+    const PixelWordShifts shift = cubeShifts<order>(job.layout);
+    const bool premultiplied = job.layout.premultiplied;
+    const char* const table = reinterpret_cast<const char*>(job.table);
+    const std::uint8_t* const encode = job.encode;
+    const std::ptrdiff_t strideG = 4 * job.size;
+    const std::ptrdiff_t strideB = 4 * job.size * job.size;
+    const ColorCube::Axis::Step* const stepsR = job.axes->steps[0];
+    const ColorCube::Axis::Step* const stepsG = job.axes->steps[1];
+    const ColorCube::Axis::Step* const stepsB = job.axes->steps[2];
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 top = _mm256_set1_ps(float(EffectPixels::encodeSteps - 1));
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const float vignetteScale = job.vignetteScale;
+    const int width = band.width;
+    const int wholeQuads = width / 4 * 4;
+    // Per pixel of a run, its 16-bit encode indices: red, green, blue, unused.
+    alignas(32) std::uint16_t indices[4 * cubeRunPixels];
+    for (int y = begin; y < end; ++y) {
+        const std::uint8_t* source = band.source + y * band.sourceStride;
+        std::uint8_t* target = band.target + y * band.targetStride;
+        const float dy = float(y) + 0.5f - job.centreY;
+        const float dy2 = dy * dy;
+        for (int run = 0; run < wholeQuads; run += cubeRunPixels) {
+            const int runEnd = std::min(run + cubeRunPixels, wholeQuads);
+            for (int x = run; x < runEnd; x += 4) {
+                StraightPixel in[4];
+                float fractionR[4];
+                __m256 alongB[4];
+                #pragma GCC unroll 4
+                for (int k = 0; k < 4; ++k) {
+                    std::uint32_t pixel;
+                    std::memcpy(&pixel, source + 4 * (x + k), 4);
+                    in[k] = StraightPixel::read<withAlpha>(pixel, shift, premultiplied);
+                }
+                #pragma GCC unroll 4
+                for (int k = 0; k < 4; ++k) {
+                    const ColorCube::Axis::Step& sr = stepsR[in[k].r];
+                    const ColorCube::Axis::Step& sg = stepsG[in[k].g];
+                    const ColorCube::Axis::Step& sb = stepsB[in[k].b];
+                    const float* corner =
+                        reinterpret_cast<const float*>(table + std::size_t(sr.offset + sg.offset + sb.offset));
+                    fractionR[k] = sr.fraction;
+                    const __m256 low = _mm256_loadu_ps(corner);
+                    const __m256 highG = _mm256_loadu_ps(corner + strideG);
+                    const __m256 highB = _mm256_loadu_ps(corner + strideB);
+                    const __m256 highGB = _mm256_loadu_ps(corner + strideB + strideG);
+                    const __m256 fractionG = _mm256_broadcast_ss(&sg.fraction);
+                    const __m256 alongG0 = _mm256_fmadd_ps(_mm256_sub_ps(highG, low), fractionG, low);
+                    const __m256 alongG1 = _mm256_fmadd_ps(_mm256_sub_ps(highGB, highB), fractionG, highB);
+                    alongB[k] =
+                        _mm256_fmadd_ps(_mm256_sub_ps(alongG1, alongG0), _mm256_broadcast_ss(&sb.fraction), alongG0);
+                }
+                __m256i index[2];
+                #pragma GCC unroll 2
+                for (int pair = 0; pair < 2; ++pair) {
+                    const __m256 a = alongB[2 * pair];
+                    const __m256 b = alongB[2 * pair + 1];
+                    const __m256 red0 = _mm256_permute2f128_ps(a, b, 0x20);
+                    const __m256 red1 = _mm256_permute2f128_ps(a, b, 0x31);
+                    const __m256 fraction =
+                        _mm256_set_m128(_mm_set1_ps(fractionR[2 * pair + 1]), _mm_set1_ps(fractionR[2 * pair]));
+                    __m256 colour = _mm256_fmadd_ps(_mm256_sub_ps(red1, red0), fraction, red0);
+                    if constexpr (withVignette) {
+                        float factor[2];
+                        for (int k = 0; k < 2; ++k) {
+                            const float dx = float(x + 2 * pair + k) + 0.5f - job.centreX;
+                            factor[k] = 1.0f - vignetteScale * (dx * dx + dy2);
+                            if (factor[k] < 0.0f) factor[k] = 0.0f;
+                        }
+                        colour = _mm256_mul_ps(colour, _mm256_set_m128(_mm_set1_ps(factor[1]), _mm_set1_ps(factor[0])));
+                    }
+                    // NaN and negatives go to 0, large values to the top.
+                    __m256 scaled = _mm256_fmadd_ps(colour, top, half);
+                    scaled = _mm256_min_ps(_mm256_max_ps(scaled, zero), top);
+                    index[pair] = _mm256_cvttps_epi32(scaled);
+                }
+                // Packing leaves pixels 0, 2, 1, 3: put them back in order.
+                const __m256i packed = _mm256_packus_epi32(index[0], index[1]);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(indices + 4 * (x - run)),
+                                   _mm256_permute4x64_epi64(packed, 0xD8));
+            }
+            for (int x = run; x < runEnd; ++x) {
+                const std::uint16_t* i = indices + 4 * (x - run);
+                std::uint32_t pixel;
+                std::memcpy(&pixel, source + 4 * x, 4);
+                StraightPixel in{0, 0, 0, 255u, false};
+                if constexpr (withAlpha) {
+                    in.alpha = (pixel >> shift.a) & 255u;
+                    in.clear = premultiplied && in.alpha == 0;
+                }
+                const std::uint32_t result = in.word<withAlpha>(encode[i[0]], encode[i[1]], encode[i[2]], shift, premultiplied);
+                std::memcpy(target + 4 * x, &result, 4);
+            }
+        }
+        cubeRow<withVignette, withAlpha, order>(job, source, target, wholeQuads, width, y);
+    }
 }
 
 bool cubeHasAvx2() {
@@ -226,6 +310,12 @@ ColorCube::ColorCube(int size) : m_size(size) {
 ColorCube::ColorCube(int size, const float* rgbaEntries) : ColorCube(size) {
     const std::size_t count = std::size_t(size) * std::size_t(size) * std::size_t(size);
     std::copy(rgbaEntries, rgbaEntries + count * 4, m_entries.get());
+}
+
+ColorCube::ColorCube(int size, QByteArray rgbaEntries) : m_size(size) {
+    const auto kept = std::make_shared<QByteArray>(std::move(rgbaEntries));
+    m_entries = std::shared_ptr<float[]>(kept, reinterpret_cast<float*>(kept->data()));
+    m_axes = cubeAxes(size);
 }
 
 ColorCube ColorCube::sampled(int size, const std::function<Colour(float, float, float)>& look) {

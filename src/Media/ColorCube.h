@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 #include <array>
@@ -25,6 +26,9 @@ public:
     // From size³ entries of four floats each (red, green, blue and an unused
     // fourth), as the ".cube" parser gives them. `size` must be 2 or more.
     ColorCube(int size, const float* rgbaEntries);
+    // The same from the parser's bytes (16·size³ of them), kept as they are
+    // instead of copied.
+    ColorCube(int size, QByteArray rgbaEntries);
 
     // Samples `look` (linear red, green, blue → linear colour) on a size³ grid.
     static ColorCube sampled(int size, const std::function<Colour(float, float, float)>& look);

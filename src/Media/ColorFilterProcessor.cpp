@@ -170,10 +170,10 @@ QImage ColorFilterProcessor::applyBuiltin(const QString& key, const QImage& imag
 }
 
 std::optional<QImage> ColorFilterProcessor::applyCube(const QByteArray& cubeText, const QImage& image) {
-    const std::optional<CubeLUTParser::Cube> cube = CubeLUTParser::parse(cubeText);
+    std::optional<CubeLUTParser::Cube> cube = CubeLUTParser::parse(cubeText);
     if (!cube) return std::nullopt;
     if (image.isNull()) return image;
-    const ColorCube table(cube->size, reinterpret_cast<const float*>(cube->data.constData()));
+    const ColorCube table(cube->size, std::move(cube->data));
     QImage result = table.applied(image);
     if (result.isNull()) return std::nullopt;
     return result;

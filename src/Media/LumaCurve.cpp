@@ -2,6 +2,7 @@
 
 #include "EffectPixels.h"
 #include "ImageBufferPool.h"
+#include "StraightPixel.h"
 
 #include <cstring>
 #include <vector>
@@ -12,15 +13,6 @@ namespace {
 
 constexpr int lumaSteps = EffectPixels::encodeSteps;
 
-// Bit position of byte `index` within a pixel read as one native word.
-int lumaShift(int index) {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    return 8 * index;
-#else
-    return 8 * (3 - index);
-#endif
-}
-
 struct LumaRowJob {
     const float* weighted[3];        // byte → weight × linear value, per channel
     const std::uint32_t* words;      // luma step → output colour bytes in place, alpha 0
@@ -30,52 +22,27 @@ struct LumaRowJob {
 template <bool withAlpha>
 void lumaRows(const LumaRowJob& job, const std::uint8_t* source, qsizetype sourceStride, std::uint8_t* target,
               qsizetype targetStride, int width, int begin, int end) {
-    const int shiftR = lumaShift(job.layout.r);
-    const int shiftG = lumaShift(job.layout.g);
-    const int shiftB = lumaShift(job.layout.b);
-    const int shiftA = lumaShift(job.layout.a);
+    const PixelWordShifts shift = PixelWordShifts::of(job.layout);
     const bool premultiplied = job.layout.premultiplied;
     const float* const weightR = job.weighted[0];
     const float* const weightG = job.weighted[1];
     const float* const weightB = job.weighted[2];
     const std::uint32_t* const words = job.words;
-    const std::uint32_t opaque = 255u << shiftA;
+    const std::uint32_t opaque = 255u << shift.a;
     for (int y = begin; y < end; ++y) {
         const std::uint8_t* from = source + y * sourceStride;
         std::uint8_t* to = target + y * targetStride;
         for (int x = 0; x < width; ++x) {
             std::uint32_t pixel;
             std::memcpy(&pixel, from + 4 * x, 4);
-            unsigned r = (pixel >> shiftR) & 255u;
-            unsigned g = (pixel >> shiftG) & 255u;
-            unsigned b = (pixel >> shiftB) & 255u;
-            unsigned alpha = 255;
-            if constexpr (withAlpha) {
-                alpha = (pixel >> shiftA) & 255u;
-                if (alpha == 0 && premultiplied) {
-                    const std::uint32_t clear = 0;
-                    std::memcpy(to + 4 * x, &clear, 4);
-                    continue;
-                }
-                if (alpha != 255 && premultiplied) {
-                    r = EffectPixels::unpremultiplied(std::uint8_t(r), std::uint8_t(alpha));
-                    g = EffectPixels::unpremultiplied(std::uint8_t(g), std::uint8_t(alpha));
-                    b = EffectPixels::unpremultiplied(std::uint8_t(b), std::uint8_t(alpha));
-                }
-            }
+            const StraightPixel in = StraightPixel::read<withAlpha>(pixel, shift, premultiplied);
             // The weights sum to 1, so the luma stays within 0…1 up to rounding.
-            int step = int((weightR[r] + weightG[g] + weightB[b]) * float(lumaSteps - 1) + 0.5f);
+            int step = int((weightR[in.r] + weightG[in.g] + weightB[in.b]) * float(lumaSteps - 1) + 0.5f);
             if (step > lumaSteps - 1) step = lumaSteps - 1;
             std::uint32_t result = words[step];
             if constexpr (withAlpha) {
-                if (alpha != 255 && premultiplied) {
-                    const auto scaled = [&](int shift) {
-                        return std::uint32_t(EffectPixels::premultiplied(std::uint8_t(result >> shift), std::uint8_t(alpha)))
-                               << shift;
-                    };
-                    result = scaled(shiftR) | scaled(shiftG) | scaled(shiftB);
-                }
-                result |= alpha << shiftA;
+                result = in.word<true>((result >> shift.r) & 255u, (result >> shift.g) & 255u, (result >> shift.b) & 255u,
+                                       shift, premultiplied);
             } else {
                 result |= opaque;
             }
@@ -110,9 +77,9 @@ QImage LumaCurve::applied(const QImage& image) const {
     std::vector<std::uint32_t> words(static_cast<std::size_t>(lumaSteps));
     for (int i = 0; i < lumaSteps; ++i) {
         const std::array<std::uint8_t, 4>& step = m_steps[i];
-        words[std::size_t(i)] = std::uint32_t(step[0]) << lumaShift(layout.r) |
-                                std::uint32_t(step[1]) << lumaShift(layout.g) |
-                                std::uint32_t(step[2]) << lumaShift(layout.b);
+        words[std::size_t(i)] = std::uint32_t(step[0]) << PixelWordShifts::of(layout.r) |
+                                std::uint32_t(step[1]) << PixelWordShifts::of(layout.g) |
+                                std::uint32_t(step[2]) << PixelWordShifts::of(layout.b);
     }
     const float* linear = EffectPixels::srgbToLinearTable();
     std::vector<float> weighted(3 * 256);

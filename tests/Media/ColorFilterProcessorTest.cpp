@@ -1,8 +1,14 @@
 #include "EffectTests.h"
 #include "Media/ColorCube.h"
 #include "Media/ColorFilterProcessor.h"
+#include "Media/CubeLUTParser.h"
+#include "Media/EffectPixels.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using EffectTests::largestChannelDifference;
 
@@ -26,7 +32,156 @@ bool isGreyEverywhere(const QImage& image) {
     return true;
 }
 
+// The exact sRGB byte of a linear value (clamped to 0…1).
+int exactSrgbByte(double linear) {
+    const double v = std::clamp(linear, 0.0, 1.0);
+    const double encoded = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+    return int(std::lround(encoded * 255.0));
+}
+
+double exactLinear(int byte) {
+    const double v = byte / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// Random pixels, every alpha among them where the format has one.
+QImage randomPixels(QSize size, QImage::Format format, quint32 seed) {
+    QImage image(size, format);
+    QRandomGenerator random(seed);
+    const bool premultiplied =
+        format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied;
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            uchar* pixel = line + 4 * x;
+            const int alpha = image.hasAlphaChannel() ? (random.bounded(3) == 0 ? 255 : random.bounded(256)) : 255;
+            for (int i = 0; i < 4; ++i) pixel[i] = uchar(random.bounded(256));
+            const EffectPixels::PixelLayout layout = *EffectPixels::layoutOf(format);
+            pixel[layout.a] = uchar(alpha);
+            if (premultiplied)
+                for (int c : {layout.r, layout.g, layout.b}) pixel[c] = uchar(pixel[c] * alpha / 255);
+        }
+    }
+    return image;
+}
+
 }  // namespace
+
+// Against trilinear interpolation worked out exactly (in double precision,
+// from the parsed entries): a table that mixes the channels and leaves 0…1,
+// on random pixels of every layout the lookups read directly, at widths
+// around the lookup's steps of four and 256 pixels. Each pixel also gives the
+// same bytes as when it stands alone in a picture one pixel wide.
+TEST(ColorFilterProcessor, ACubeFollowsExactTrilinearInterpolationInEveryLayout) {
+    const auto mixing = [](double r, double g, double b) {
+        return std::array<double, 3>{0.6 * r + 0.3 * g + 0.1 * b * b - 0.03, g * (1.0 - 0.3 * r) + 0.25 * b,
+                                     0.9 * b + 0.15 * std::sin(6.0 * r) + 0.1 * g};
+    };
+    const QImage::Format formats[] = {QImage::Format_RGB32,    QImage::Format_ARGB32,
+                                      QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBX8888,
+                                      QImage::Format_RGBA8888, QImage::Format_RGBA8888_Premultiplied};
+    for (int size : {5, 33}) {
+        const QByteArray text = EffectTests::cubeText(size, mixing);
+        const std::optional<CubeLUTParser::Cube> cube = CubeLUTParser::parse(text);
+        ASSERT_TRUE(cube.has_value());
+        const float* entries = reinterpret_cast<const float*>(cube->data.constData());
+        const auto entry = [&](int r, int g, int b, int channel) {
+            return double(entries[4 * ((std::size_t(b) * size + g) * size + r) + channel]);
+        };
+        for (QImage::Format format : formats) {
+            const EffectPixels::PixelLayout layout = *EffectPixels::layoutOf(format);
+            for (int width : {1, 3, 4, 5, 255, 256, 261, 517}) {
+                SCOPED_TRACE(testing::Message() << "size " << size << " format " << format << " width " << width);
+                const QImage image = randomPixels(QSize(width, 3), format, quint32(width * 131 + format));
+                const std::optional<QImage> result = ColorFilterProcessor::applyCube(text, image);
+                ASSERT_TRUE(result.has_value());
+                ASSERT_EQ(result->format(), format);
+                int worst = 0;
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        const uchar* in = image.constScanLine(y) + 4 * x;
+                        const uchar* out = result->constScanLine(y) + 4 * x;
+                        const int alpha = layout.hasAlpha ? in[layout.a] : 255;
+                        ASSERT_EQ(out[layout.a], layout.hasAlpha ? in[layout.a] : 255);
+                        if (layout.premultiplied && alpha == 0) {
+                            EXPECT_EQ(out[layout.r] | out[layout.g] | out[layout.b], 0);
+                            continue;
+                        }
+                        double position[3];
+                        int cell[3];
+                        double fraction[3];
+                        const int offsets[3] = {layout.r, layout.g, layout.b};
+                        for (int c = 0; c < 3; ++c) {
+                            int byte = in[offsets[c]];
+                            if (layout.premultiplied) byte = EffectPixels::unpremultiplied(uchar(byte), uchar(alpha));
+                            position[c] = exactLinear(byte) * (size - 1);
+                            cell[c] = std::min(int(position[c]), size - 2);
+                            fraction[c] = position[c] - cell[c];
+                        }
+                        for (int channel = 0; channel < 3; ++channel) {
+                            double value = 0;
+                            for (int corner = 0; corner < 8; ++corner) {
+                                const int dr = corner & 1, dg = (corner >> 1) & 1, db = corner >> 2;
+                                const double weight = (dr ? fraction[0] : 1 - fraction[0]) *
+                                                      (dg ? fraction[1] : 1 - fraction[1]) *
+                                                      (db ? fraction[2] : 1 - fraction[2]);
+                                value += weight * entry(cell[0] + dr, cell[1] + dg, cell[2] + db, channel);
+                            }
+                            int expected = exactSrgbByte(value);
+                            if (layout.premultiplied) expected = EffectPixels::premultiplied(uchar(expected), uchar(alpha));
+                            worst = std::max(worst, std::abs(expected - int(out[offsets[channel]])));
+                        }
+                    }
+                }
+                EXPECT_LE(worst, 1);
+
+                // The same pixels one per row: each looked up on its own.
+                QImage column(1, width * image.height(), format);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < width; ++x)
+                        std::memcpy(column.scanLine(y * width + x), image.constScanLine(y) + 4 * x, 4);
+                const QImage alone = *ColorFilterProcessor::applyCube(text, column);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < width; ++x)
+                        ASSERT_EQ(std::memcmp(alone.constScanLine(y * width + x), result->constScanLine(y) + 4 * x, 4), 0)
+                            << "pixel " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// The vignette multiplies each pixel's linear colour by
+// max(0, 1 − intensity·(d ÷ radius)²), d the distance of the pixel's centre
+// from the picture's, in half diagonals: through an identity table the result
+// is that product, encoded, at every position.
+TEST(ColorFilterProcessor, AVignetteDarkensEachPixelByItsDistanceFromTheCentre) {
+    const ColorCube identity =
+        ColorCube::sampled(17, [](float r, float g, float b) { return ColorCube::Colour{r, g, b}; });
+    const ColorCube::Vignette vignette{1.2f, 1.6f};
+    for (QSize size : {QSize(301, 7), QSize(7, 40), QSize(1030, 3)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const QImage image = randomPixels(size, QImage::Format_RGB32, quint32(size.width()));
+        const QImage result = identity.applied(image, vignette);
+        const double halfDiagonal = std::hypot(size.width() / 2.0, size.height() / 2.0);
+        int worst = 0;
+        int darkened = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const double d = std::hypot(x + 0.5 - size.width() / 2.0, y + 0.5 - size.height() / 2.0) / halfDiagonal;
+                const double factor = std::max(0.0, 1.0 - vignette.intensity * std::pow(d / vignette.radius, 2));
+                const uchar* in = image.constScanLine(y) + 4 * x;
+                const uchar* out = result.constScanLine(y) + 4 * x;
+                for (int c = 0; c < 3; ++c) {
+                    const int expected = exactSrgbByte(exactLinear(in[c]) * factor);
+                    worst = std::max(worst, std::abs(expected - int(out[c])));
+                    if (out[c] + 8 < in[c]) ++darkened;
+                }
+            }
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_GT(darkened, 0);
+    }
+}
 
 TEST(ColorFilterProcessor, AnIdentityCubeChangesNoChannelByMoreThanOne) {
     const QImage colours = EffectTests::everyColour();
