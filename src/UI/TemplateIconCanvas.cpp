@@ -77,6 +77,8 @@ void drawTemplateIconText(QPainter& painter, const TemplateIconItem& item, const
     QTextOption option(Qt::Alignment(item.horizontalAlignment));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
+    // Kept after endLayout(), or drawing the lines shapes the text again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     double height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
