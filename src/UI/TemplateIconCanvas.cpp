@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTextLayout>
+#include <QTransform>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -36,26 +38,34 @@ QCache<QString, QImage>& templateIconPictureCache() {
     return cache;
 }
 
+// The platform symbols an icon draws.
+enum class TemplateIconSymbol : quint64 { qrcode, photo };
+
+QString templateIconSymbolName(TemplateIconSymbol symbol) {
+    return symbol == TemplateIconSymbol::qrcode ? QStringLiteral("qrcode") : QStringLiteral("photo");
+}
+
 // A platform symbol drawn at `side` points in `color`, rendered once per
-// pixel size and colour.
-QImage templateIconSymbol(const QString& name, const QColor& color, double side, double devicePixelRatio) {
-    static QCache<QString, QImage> rendered(4 * 1024 * 1024);
+// pixel size and colour. The key packs the symbol, the pixel size (at most
+// 2048, 12 bits) and the colour's 32 bits, so a hit builds no text.
+QImage templateIconSymbol(TemplateIconSymbol symbol, const QColor& color, double side, double devicePixelRatio) {
+    static QCache<quint64, QImage> rendered(4 * 1024 * 1024);
     const int pixels = int(std::clamp(std::ceil(side * devicePixelRatio), 1.0, 2048.0));
-    const QString key = name + QLatin1Char('/') + QString::number(color.rgba(), 16) + QLatin1Char('/') +
-                        QString::number(pixels);
+    const quint64 key = (quint64(symbol) << 44) | (quint64(pixels) << 32) | quint64(color.rgba());
     if (const QImage* hit = rendered.object(key)) return *hit;
-    QImage image = SymbolImageProvider::render(SymbolImageProvider::symbolFile(name), color, QSize(pixels, pixels));
+    QImage image = SymbolImageProvider::render(SymbolImageProvider::symbolFile(templateIconSymbolName(symbol)), color,
+                                               QSize(pixels, pixels));
     if (image.isNull()) return {};
     rendered.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
     return image;
 }
 
-void drawTemplateIconSymbol(QPainter& painter, const QString& name, const QColor& color, QPointF centre,
+void drawTemplateIconSymbol(QPainter& painter, TemplateIconSymbol symbol, const QColor& color, QPointF centre,
                             double side, double devicePixelRatio) {
     if (!(side > 0)) return;
-    const QImage symbol = templateIconSymbol(name, color, side, devicePixelRatio);
-    if (symbol.isNull()) return;
-    painter.drawImage(QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), symbol);
+    const QImage image = templateIconSymbol(symbol, color, side, devicePixelRatio);
+    if (image.isNull()) return;
+    painter.drawImage(QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), image);
 }
 
 // A picture resized to cover `box`, centred, cut to it.
@@ -114,14 +124,14 @@ void drawTemplateIconElement(QPainter& painter, const TemplateIconItem& item, co
         break;
     case Drawing::qr:
         painter.fillRect(box, Qt::white);
-        drawTemplateIconSymbol(painter, QStringLiteral("qrcode"), Qt::black, centre, item.symbolSide, devicePixelRatio);
+        drawTemplateIconSymbol(painter, TemplateIconSymbol::qrcode, Qt::black, centre, item.symbolSide, devicePixelRatio);
         break;
     case Drawing::text: drawTemplateIconText(painter, item, box); break;
     case Drawing::slotPlaceholder: {
         painter.fillRect(box, AppTheme::muted());
         painter.save();
         painter.setOpacity(painter.opacity() * 0.4);
-        drawTemplateIconSymbol(painter, QStringLiteral("photo"), AppTheme::textSecondary(), centre, item.symbolSide,
+        drawTemplateIconSymbol(painter, TemplateIconSymbol::photo, AppTheme::textSecondary(), centre, item.symbolSide,
                                devicePixelRatio);
         painter.restore();
         if (item.showLabels) {
@@ -184,7 +194,7 @@ void TemplateIconCanvas::setTemplate(const RemoteTemplate& design) {
     invalidateItems();
     // Fonts a text names get ready; their arrival raises the library's revision.
     QStringList families;
-    for (const RemoteTemplateElement& element : m_template.elements)
+    for (const RemoteTemplateElement& element : std::as_const(m_template.elements))
         if (element.kind == QLatin1String("text") && element.fontFamily && !element.fontFamily->isEmpty() &&
             !families.contains(*element.fontFamily))
             families.append(*element.fontFamily);
@@ -361,19 +371,23 @@ void TemplateIconCanvas::draw(QPainter& painter, const RemoteTemplate& design, Q
     const QUrl background = TemplateIconGeometry::backgroundSource(design);
     if (!background.isEmpty())
         drawTemplateIconPicture(painter, pictures.value(background.toString(QUrl::FullyEncoded)), local);
+    // Each element starts from the canvas's transform, opacity and
+    // antialiasing, set directly rather than saved and restored around every
+    // element; the pen and font an element uses it sets itself.
+    const QTransform canvasTransform = painter.transform();
+    const double canvasOpacity = painter.opacity();
+    const bool canvasAntialiasing = painter.testRenderHint(QPainter::Antialiasing);
     for (const TemplateIconItem& item : items) {
         if (item.drawing == Drawing::nothing) continue;
-        painter.save();
-        const QPointF centre = item.box.center();
-        painter.translate(centre);
-        if (item.rotation != 0) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.rotate(item.rotation);
-        }
+        painter.setTransform(canvasTransform);
+        const bool antialiasing = canvasAntialiasing || item.rotation != 0;
+        if (painter.testRenderHint(QPainter::Antialiasing) != antialiasing)
+            painter.setRenderHint(QPainter::Antialiasing, antialiasing);
+        painter.setOpacity(item.opacity < 1 ? canvasOpacity * item.opacity : canvasOpacity);
+        painter.translate(item.box.center());
+        if (item.rotation != 0) painter.rotate(item.rotation);
         painter.translate(-item.box.width() / 2, -item.box.height() / 2);
-        if (item.opacity < 1) painter.setOpacity(painter.opacity() * item.opacity);
         drawTemplateIconElement(painter, item, pictures, devicePixelRatio);
-        painter.restore();
     }
     painter.restore();
     if (style == Style::LayoutIcon) {
