@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QByteArrayList>
 #include <QCache>
+#include <QFont>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -74,16 +76,40 @@ void drawTemplateIconPicture(QPainter& painter, const QImage& picture, const QRe
     painter.drawImage(box, picture, AspectFillImage::sourceRect(QSizeF(picture.size()), box.size()));
 }
 
+// The font of the texts one drawing shows, made again only when a text asks
+// for another: one font object keeps its resolved font engine, where a fresh
+// one per text looks the engine up again.
+class TemplateIconTextFont {
+public:
+    const QFont& fontFor(const TemplateIconItem& item) {
+        const QFont::Weight weight = FontLibrary::weight(item.fontWeight);
+        if (!m_font || item.fontFamily != m_family || item.textSize != m_size || weight != m_weight) {
+            const std::optional<QString> family =
+                item.fontFamily.isEmpty() ? std::nullopt : std::optional<QString>(item.fontFamily);
+            m_font = FontLibrary::templateFont(family, item.textSize, weight);
+            m_family = item.fontFamily;
+            m_size = item.textSize;
+            m_weight = weight;
+        }
+        return *m_font;
+    }
+
+private:
+    std::optional<QFont> m_font;
+    QString m_family;
+    double m_size = 0;
+    QFont::Weight m_weight = QFont::Normal;
+};
+
 // A text laid out as the views' texts are: wrapped at word boundaries (or
 // anywhere when a word is longer than the box), each line aligned across the
 // box's width, the block centred on the box's height.
-void drawTemplateIconText(QPainter& painter, const TemplateIconItem& item, const QRectF& box) {
+void drawTemplateIconText(QPainter& painter, const TemplateIconItem& item, const QRectF& box,
+                          TemplateIconTextFont& fonts) {
     if (item.text.isEmpty()) return;
     QString text = item.text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    const std::optional<QString> family =
-        item.fontFamily.isEmpty() ? std::nullopt : std::optional<QString>(item.fontFamily);
-    QTextLayout layout(text, FontLibrary::templateFont(family, item.textSize, FontLibrary::weight(item.fontWeight)));
+    QTextLayout layout(text, fonts.fontFor(item));
     QTextOption option(Qt::Alignment(item.horizontalAlignment));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -113,7 +139,7 @@ QFont templateIconLabelFont(bool bold) {
 
 // One element's content in a box whose top-left corner is at the origin.
 void drawTemplateIconElement(QPainter& painter, const TemplateIconItem& item, const QHash<QString, QImage>& pictures,
-                             double devicePixelRatio) {
+                             double devicePixelRatio, TemplateIconTextFont& fonts) {
     const QRectF box(QPointF(0, 0), item.box.size());
     const QPointF centre = box.center();
     switch (item.drawing) {
@@ -126,7 +152,7 @@ void drawTemplateIconElement(QPainter& painter, const TemplateIconItem& item, co
         painter.fillRect(box, Qt::white);
         drawTemplateIconSymbol(painter, TemplateIconSymbol::qrcode, Qt::black, centre, item.symbolSide, devicePixelRatio);
         break;
-    case Drawing::text: drawTemplateIconText(painter, item, box); break;
+    case Drawing::text: drawTemplateIconText(painter, item, box, fonts); break;
     case Drawing::slotPlaceholder: {
         painter.fillRect(box, AppTheme::muted());
         painter.save();
@@ -377,6 +403,7 @@ void TemplateIconCanvas::draw(QPainter& painter, const RemoteTemplate& design, Q
     const QTransform canvasTransform = painter.transform();
     const double canvasOpacity = painter.opacity();
     const bool canvasAntialiasing = painter.testRenderHint(QPainter::Antialiasing);
+    TemplateIconTextFont fonts;
     for (const TemplateIconItem& item : items) {
         if (item.drawing == Drawing::nothing) continue;
         painter.setTransform(canvasTransform);
@@ -387,7 +414,7 @@ void TemplateIconCanvas::draw(QPainter& painter, const RemoteTemplate& design, Q
         painter.translate(item.box.center());
         if (item.rotation != 0) painter.rotate(item.rotation);
         painter.translate(-item.box.width() / 2, -item.box.height() / 2);
-        drawTemplateIconElement(painter, item, pictures, devicePixelRatio);
+        drawTemplateIconElement(painter, item, pictures, devicePixelRatio, fonts);
     }
     painter.restore();
     if (style == Style::LayoutIcon) {
