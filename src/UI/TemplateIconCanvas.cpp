@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QByteArrayList>
 #include <QCache>
+#include <QFont>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTextLayout>
+#include <QTransform>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -25,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -36,26 +40,34 @@ QCache<QString, QImage>& templateIconPictureCache() {
     return cache;
 }
 
+// The platform symbols an icon draws.
+enum class TemplateIconSymbol : quint64 { qrcode, photo };
+
+QString templateIconSymbolName(TemplateIconSymbol symbol) {
+    return symbol == TemplateIconSymbol::qrcode ? QStringLiteral("qrcode") : QStringLiteral("photo");
+}
+
 // A platform symbol drawn at `side` points in `color`, rendered once per
-// pixel size and colour.
-QImage templateIconSymbol(const QString& name, const QColor& color, double side, double devicePixelRatio) {
-    static QCache<QString, QImage> rendered(4 * 1024 * 1024);
+// pixel size and colour. The key packs the symbol, the pixel size (at most
+// 2048, 12 bits) and the colour's 32 bits, so a hit builds no text.
+QImage templateIconSymbol(TemplateIconSymbol symbol, const QColor& color, double side, double devicePixelRatio) {
+    static QCache<quint64, QImage> rendered(4 * 1024 * 1024);
     const int pixels = int(std::clamp(std::ceil(side * devicePixelRatio), 1.0, 2048.0));
-    const QString key = name + QLatin1Char('/') + QString::number(color.rgba(), 16) + QLatin1Char('/') +
-                        QString::number(pixels);
+    const quint64 key = (quint64(symbol) << 44) | (quint64(pixels) << 32) | quint64(color.rgba());
     if (const QImage* hit = rendered.object(key)) return *hit;
-    QImage image = SymbolImageProvider::render(SymbolImageProvider::symbolFile(name), color, QSize(pixels, pixels));
+    QImage image = SymbolImageProvider::render(SymbolImageProvider::symbolFile(templateIconSymbolName(symbol)), color,
+                                               QSize(pixels, pixels));
     if (image.isNull()) return {};
     rendered.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
     return image;
 }
 
-void drawTemplateIconSymbol(QPainter& painter, const QString& name, const QColor& color, QPointF centre,
+void drawTemplateIconSymbol(QPainter& painter, TemplateIconSymbol symbol, const QColor& color, QPointF centre,
                             double side, double devicePixelRatio) {
     if (!(side > 0)) return;
-    const QImage symbol = templateIconSymbol(name, color, side, devicePixelRatio);
-    if (symbol.isNull()) return;
-    painter.drawImage(QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), symbol);
+    const QImage image = templateIconSymbol(symbol, color, side, devicePixelRatio);
+    if (image.isNull()) return;
+    painter.drawImage(QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)), image);
 }
 
 // A picture resized to cover `box`, centred, cut to it.
@@ -64,19 +76,45 @@ void drawTemplateIconPicture(QPainter& painter, const QImage& picture, const QRe
     painter.drawImage(box, picture, AspectFillImage::sourceRect(QSizeF(picture.size()), box.size()));
 }
 
+// The font of the texts one drawing shows, made again only when a text asks
+// for another: one font object keeps its resolved font engine, where a fresh
+// one per text looks the engine up again.
+class TemplateIconTextFont {
+public:
+    const QFont& fontFor(const TemplateIconItem& item) {
+        const QFont::Weight weight = FontLibrary::weight(item.fontWeight);
+        if (!m_font || item.fontFamily != m_family || item.textSize != m_size || weight != m_weight) {
+            const std::optional<QString> family =
+                item.fontFamily.isEmpty() ? std::nullopt : std::optional<QString>(item.fontFamily);
+            m_font = FontLibrary::templateFont(family, item.textSize, weight);
+            m_family = item.fontFamily;
+            m_size = item.textSize;
+            m_weight = weight;
+        }
+        return *m_font;
+    }
+
+private:
+    std::optional<QFont> m_font;
+    QString m_family;
+    double m_size = 0;
+    QFont::Weight m_weight = QFont::Normal;
+};
+
 // A text laid out as the views' texts are: wrapped at word boundaries (or
 // anywhere when a word is longer than the box), each line aligned across the
 // box's width, the block centred on the box's height.
-void drawTemplateIconText(QPainter& painter, const TemplateIconItem& item, const QRectF& box) {
+void drawTemplateIconText(QPainter& painter, const TemplateIconItem& item, const QRectF& box,
+                          TemplateIconTextFont& fonts) {
     if (item.text.isEmpty()) return;
     QString text = item.text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    const std::optional<QString> family =
-        item.fontFamily.isEmpty() ? std::nullopt : std::optional<QString>(item.fontFamily);
-    QTextLayout layout(text, FontLibrary::templateFont(family, item.textSize, FontLibrary::weight(item.fontWeight)));
+    QTextLayout layout(text, fonts.fontFor(item));
     QTextOption option(Qt::Alignment(item.horizontalAlignment));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
+    // Kept after endLayout(), or drawing the lines shapes the text again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     double height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -101,7 +139,7 @@ QFont templateIconLabelFont(bool bold) {
 
 // One element's content in a box whose top-left corner is at the origin.
 void drawTemplateIconElement(QPainter& painter, const TemplateIconItem& item, const QHash<QString, QImage>& pictures,
-                             double devicePixelRatio) {
+                             double devicePixelRatio, TemplateIconTextFont& fonts) {
     const QRectF box(QPointF(0, 0), item.box.size());
     const QPointF centre = box.center();
     switch (item.drawing) {
@@ -112,14 +150,14 @@ void drawTemplateIconElement(QPainter& painter, const TemplateIconItem& item, co
         break;
     case Drawing::qr:
         painter.fillRect(box, Qt::white);
-        drawTemplateIconSymbol(painter, QStringLiteral("qrcode"), Qt::black, centre, item.symbolSide, devicePixelRatio);
+        drawTemplateIconSymbol(painter, TemplateIconSymbol::qrcode, Qt::black, centre, item.symbolSide, devicePixelRatio);
         break;
-    case Drawing::text: drawTemplateIconText(painter, item, box); break;
+    case Drawing::text: drawTemplateIconText(painter, item, box, fonts); break;
     case Drawing::slotPlaceholder: {
         painter.fillRect(box, AppTheme::muted());
         painter.save();
         painter.setOpacity(painter.opacity() * 0.4);
-        drawTemplateIconSymbol(painter, QStringLiteral("photo"), AppTheme::textSecondary(), centre, item.symbolSide,
+        drawTemplateIconSymbol(painter, TemplateIconSymbol::photo, AppTheme::textSecondary(), centre, item.symbolSide,
                                devicePixelRatio);
         painter.restore();
         if (item.showLabels) {
@@ -182,7 +220,7 @@ void TemplateIconCanvas::setTemplate(const RemoteTemplate& design) {
     invalidateItems();
     // Fonts a text names get ready; their arrival raises the library's revision.
     QStringList families;
-    for (const RemoteTemplateElement& element : m_template.elements)
+    for (const RemoteTemplateElement& element : std::as_const(m_template.elements))
         if (element.kind == QLatin1String("text") && element.fontFamily && !element.fontFamily->isEmpty() &&
             !families.contains(*element.fontFamily))
             families.append(*element.fontFamily);
@@ -359,19 +397,24 @@ void TemplateIconCanvas::draw(QPainter& painter, const RemoteTemplate& design, Q
     const QUrl background = TemplateIconGeometry::backgroundSource(design);
     if (!background.isEmpty())
         drawTemplateIconPicture(painter, pictures.value(background.toString(QUrl::FullyEncoded)), local);
+    // Each element starts from the canvas's transform, opacity and
+    // antialiasing, set directly rather than saved and restored around every
+    // element; the pen and font an element uses it sets itself.
+    const QTransform canvasTransform = painter.transform();
+    const double canvasOpacity = painter.opacity();
+    const bool canvasAntialiasing = painter.testRenderHint(QPainter::Antialiasing);
+    TemplateIconTextFont fonts;
     for (const TemplateIconItem& item : items) {
         if (item.drawing == Drawing::nothing) continue;
-        painter.save();
-        const QPointF centre = item.box.center();
-        painter.translate(centre);
-        if (item.rotation != 0) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.rotate(item.rotation);
-        }
+        painter.setTransform(canvasTransform);
+        const bool antialiasing = canvasAntialiasing || item.rotation != 0;
+        if (painter.testRenderHint(QPainter::Antialiasing) != antialiasing)
+            painter.setRenderHint(QPainter::Antialiasing, antialiasing);
+        painter.setOpacity(item.opacity < 1 ? canvasOpacity * item.opacity : canvasOpacity);
+        painter.translate(item.box.center());
+        if (item.rotation != 0) painter.rotate(item.rotation);
         painter.translate(-item.box.width() / 2, -item.box.height() / 2);
-        if (item.opacity < 1) painter.setOpacity(painter.opacity() * item.opacity);
-        drawTemplateIconElement(painter, item, pictures, devicePixelRatio);
-        painter.restore();
+        drawTemplateIconElement(painter, item, pictures, devicePixelRatio, fonts);
     }
     painter.restore();
     if (style == Style::LayoutIcon) {

@@ -406,3 +406,51 @@ TEST(TemplateIconCanvas, PicturesDecodeJustCoveringTheirBox) {
     EXPECT_FALSE(TemplateIconCanvas::decodeCovering(QByteArray("<html></html>"), {10, 10}));
     EXPECT_FALSE(TemplateIconCanvas::decodeCovering(photo, {0, 10}));
 }
+
+// Each element is drawn from the canvas's own state: what one element turns,
+// fades, clips or picks as its font does not reach the next. Drawn among the
+// others, every element gives the same pixels around its box as drawn alone.
+TEST(TemplateIconCanvas, EveryElementDrawsAsItWouldAlone) {
+    RemoteTemplateElement turnedSlot = iconElement("photoSlot", 20, 20, 60, 60);
+    turnedSlot.rotation = 30;
+    turnedSlot.opacity = 50;
+    RemoteTemplateElement boldText = iconElement("text", 130, 20, 100, 40);
+    boldText.text = QStringLiteral("Bold words");
+    boldText.fontWeight = 700;
+    boldText.color = QStringLiteral("#AA2200");
+    RemoteTemplateElement smallText = iconElement("text", 260, 30, 100, 30);
+    smallText.text = QStringLiteral("Small text here");
+    smallText.align = QStringLiteral("left");
+    RemoteTemplateElement largeText = iconElement("text", 20, 140, 110, 90);
+    largeText.text = QStringLiteral("Big");
+    RemoteTemplateElement turnedQr = iconElement("qr", 160, 150, 60, 60);
+    turnedQr.rotation = -20;
+    RemoteTemplateElement wideSlot = iconElement("photoSlot", 250, 140, 120, 80);
+    RemoteTemplateElement box = iconElement("shape", 20, 280, 80, 60);
+    const QList<RemoteTemplateElement> elements = {turnedSlot, boldText, smallText, largeText, turnedQr, wideSlot, box};
+
+    auto drawn = [](const QList<RemoteTemplateElement>& shown, Style style) {
+        QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        TemplateIconCanvas::draw(painter, iconDesign(400, 400, shown), QSizeF(400, 400), style, {}, 1.0);
+        painter.end();
+        return image;
+    };
+    for (const Style style : {Style::LayoutIcon, Style::PackPhoto}) {
+        const QImage together = drawn(elements, style);
+        for (qsizetype index = 0; index < elements.size(); ++index) {
+            const RemoteTemplateElement& element = elements.at(index);
+            RemoteTemplateElement numbered = element;
+            numbered.slotIndex = index + 1;   // the number it has among the others
+            const QImage alone = drawn({numbered}, style);
+            // The box with the turned corners' reach, short of the 1-point border.
+            const QRect around = QRectF(element.x, element.y, element.w, element.h)
+                                     .adjusted(-18, -18, 18, 18)
+                                     .toAlignedRect()
+                                     .intersected(QRect(1, 1, 398, 398));
+            EXPECT_EQ(together.copy(around), alone.copy(around))
+                << int(style) << " " << element.kind.toStdString() << " at " << element.x << "," << element.y;
+        }
+    }
+}
