@@ -3,8 +3,9 @@
 // its whole body and the event sync after it) against curl sending the same
 // PATCH and GET `device/events` in one invocation; one load of the tab
 // against curl's GET of the event document. Targets: within 1.5 times curl.
-// And the interface body: encoding its 63 keys (at most 30 µs) and comparing
-// two whole bodies (at most 1 µs), with no peer.
+// And the interface body: encoding its 63 keys to the bytes a save sends
+// (at most 30 µs), and comparing two whole bodies (at most 1 µs), with no
+// peer.
 //
 // The store reads its token from the keyring: scripts/bench runs this inside
 // a private D-Bus session with an unlocked keyring, as scripts/test does.
@@ -197,8 +198,9 @@ InterfaceSettingsUpdate fullInterfaceBody() {
 
 void BM_InterfaceEncode(benchmark::State& state) {
     const InterfaceSettingsUpdate body = fullInterfaceBody();
+    // The text as the tab's save writes it (SettingsBodyForm::toJsonBytes).
     for (auto _ : state) {
-        QByteArray bytes = QJsonDocument(body.toJson()).toJson(QJsonDocument::Compact);
+        QByteArray bytes = body.toJsonBytes();
         benchmark::DoNotOptimize(bytes);
     }
     state.SetLabel("63 keys, to bytes");

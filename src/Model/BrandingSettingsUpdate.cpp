@@ -11,16 +11,13 @@ BrandingSettingsUpdate BrandingSettingsUpdate::fromRemote(const RemoteEvent& rem
     return b;
 }
 
-QJsonObject BrandingSettingsUpdate::toJson() const {
-    return Json::Writer()
-        .set(QStringLiteral("galleryLogoUrl"), galleryLogoUrl)
-        .set(QStringLiteral("galleryHeaderColorHex"), galleryHeaderColorHex)
-        .set(QStringLiteral("galleryBackgroundColorHex"), galleryBackgroundColorHex)
-        .object();
-}
+QJsonObject BrandingSettingsUpdate::toJson() const { return fields().toJson(*this); }
+
+QByteArray BrandingSettingsUpdate::toJsonBytes() const { return fields().toJsonBytes(*this); }
 
 const SettingsBodyFields<BrandingSettingsUpdate>& BrandingSettingsUpdate::fields() {
     using B = BrandingSettingsUpdate;
+    // Every field travels: this table is the body's encoding too.
     static const SettingsBodyFields<B> table = SettingsBodyFields<B>()
         .add(QStringLiteral("galleryLogoUrl"), &B::galleryLogoUrl)
         .add(QStringLiteral("galleryHeaderColorHex"), &B::galleryHeaderColorHex)

@@ -2,6 +2,7 @@
 
 #include "Model/SettingsBodyFields.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -20,6 +21,8 @@ struct BrandingSettingsUpdate {
     // The event's values of the same-named members of the document.
     static BrandingSettingsUpdate fromRemote(const RemoteEvent& remote);
     QJsonObject toJson() const;
+    // The same body as the compact JSON text a save sends.
+    QByteArray toJsonBytes() const;
     bool operator==(const BrandingSettingsUpdate&) const = default;
 
     static const SettingsBodyFields<BrandingSettingsUpdate>& fields();

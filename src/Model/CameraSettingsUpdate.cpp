@@ -31,31 +31,13 @@ CameraSettingsUpdate CameraSettingsUpdate::fromRemote(const RemoteEvent& remote)
     return b;
 }
 
-QJsonObject CameraSettingsUpdate::toJson() const {
-    return Json::Writer()
-        .set(QStringLiteral("cameraFacing"), cameraFacing)
-        .set(QStringLiteral("autostartEnabled"), autostartEnabled)
-        .set(QStringLiteral("slowMoAutoStartSensitivity"), slowMoAutoStartSensitivity)
-        .set(QStringLiteral("aspectRatioPreset"), aspectRatioPreset)
-        .set(QStringLiteral("mirroringEnabled"), mirroringEnabled)
-        .set(QStringLiteral("autoExposureEnabled"), autoExposureEnabled)
-        .set(QStringLiteral("exposureCompensation"), SettingsFieldValue::finite(exposureCompensation))
-        .set(QStringLiteral("autoWhiteBalanceEnabled"), autoWhiteBalanceEnabled)
-        .set(QStringLiteral("photoIsoMode"), photoIsoMode)
-        .set(QStringLiteral("photoIsoValue"), photoIsoValue)
-        .set(QStringLiteral("photoShutterSpeed"), photoShutterSpeed)
-        .set(QStringLiteral("photoAperture"), photoAperture)
-        .set(QStringLiteral("photoWhiteBalance"), photoWhiteBalance)
-        .set(QStringLiteral("videoIsoMode"), videoIsoMode)
-        .set(QStringLiteral("videoIsoValue"), videoIsoValue)
-        .set(QStringLiteral("videoShutterSpeed"), videoShutterSpeed)
-        .set(QStringLiteral("videoAperture"), videoAperture)
-        .set(QStringLiteral("videoWhiteBalance"), videoWhiteBalance)
-        .object();
-}
+QJsonObject CameraSettingsUpdate::toJson() const { return fields().toJson(*this); }
+
+QByteArray CameraSettingsUpdate::toJsonBytes() const { return fields().toJsonBytes(*this); }
 
 const SettingsBodyFields<CameraSettingsUpdate>& CameraSettingsUpdate::fields() {
     using B = CameraSettingsUpdate;
+    // Every field travels: this table is the body's encoding too.
     static const SettingsBodyFields<B> table = SettingsBodyFields<B>()
         .add(QStringLiteral("cameraFacing"), &B::cameraFacing)
         .add(QStringLiteral("autostartEnabled"), &B::autostartEnabled)

@@ -2,6 +2,7 @@
 
 #include "Model/SettingsBodyFields.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -38,6 +39,8 @@ struct CameraSettingsUpdate {
     static CameraSettingsUpdate fromRemote(const RemoteEvent& remote);
     // A real number that is not finite is left out (it could only be null).
     QJsonObject toJson() const;
+    // The same body as the compact JSON text a save sends.
+    QByteArray toJsonBytes() const;
     bool operator==(const CameraSettingsUpdate&) const = default;
 
     static const SettingsBodyFields<CameraSettingsUpdate>& fields();

@@ -69,81 +69,13 @@ InterfaceSettingsUpdate::InterfaceSettingsUpdate(const RemoteEvent& remote) {
     screenOrientation = remote.screenOrientation;
 }
 
-QJsonObject InterfaceSettingsUpdate::toJson() const {
-    // In key order: each member is then put at the end of the object
-    // instead of in its middle.
-    QJsonObject body = Json::Writer()
-        .set(QStringLiteral("attractScreenCloseOnFace"), attractScreenCloseOnFace)
-        .set(QStringLiteral("attractScreenDelaySeconds"), attractScreenDelaySeconds)
-        .set(QStringLiteral("attractScreenId"), attractScreenId)
-        .set(QStringLiteral("attractScreenShowOn"), attractScreenShowOn)
-        .set(QStringLiteral("backgroundStartColorHex"), backgroundStartColorHex)
-        .set(QStringLiteral("buttonIconColorHex"), buttonIconColorHex)
-        .set(QStringLiteral("captureButtonCustomizations"), captureButtonCustomizations)
-        .set(QStringLiteral("captureButtonFontFamily"), captureButtonFontFamily)
-        .set(QStringLiteral("captureButtonLabelColorHex"), captureButtonLabelColorHex)
-        .set(QStringLiteral("customizeButtonsEnabled"), customizeButtonsEnabled)
-        .set(QStringLiteral("disclaimerBody"), disclaimerBody)
-        .set(QStringLiteral("disclaimerEnabled"), disclaimerEnabled)
-        .set(QStringLiteral("disclaimerTitle"), disclaimerTitle)
-        .set(QStringLiteral("eventAutoStartBackgroundUrl"), eventAutoStartBackgroundUrl)
-        .set(QStringLiteral("eventAutoStartDurationMinutes"), eventAutoStartDurationMinutes)
-        .set(QStringLiteral("eventAutoStartEnabled"), eventAutoStartEnabled)
-        .set(QStringLiteral("eventDate"), eventDate)
-        .set(QStringLiteral("galleryButtonMode"), galleryButtonMode)
-        .set(QStringLiteral("handsFreeModeEnabled"), handsFreeModeEnabled)
-        .set(QStringLiteral("idleTimeoutSeconds"), idleTimeoutSeconds)
-        .set(QStringLiteral("primaryColorHex"), primaryColorHex)
-        .set(QStringLiteral("screenOrientation"), screenOrientation)
-        .set(QStringLiteral("settingsPasscode"), settingsPasscode)
-        .set(QStringLiteral("standbyScreenEnabled"), standbyScreenEnabled)
-        .set(QStringLiteral("standbyScreenMediaUrl"), standbyScreenMediaUrl)
-        .set(QStringLiteral("standbyScreenMessage"), standbyScreenMessage)
-        .set(QStringLiteral("standbyScreenMessageHidden"), standbyScreenMessageHidden)
-        .set(QStringLiteral("startMessageHidden"), startMessageHidden)
-        .set(QStringLiteral("startScreenBackgroundMode"), startScreenBackgroundMode)
-        .set(QStringLiteral("startScreenButtonIconScale"), startScreenButtonIconScale)
-        .set(QStringLiteral("startScreenButtonPositions"), SettingsFieldValue::finitePositions(startScreenButtonPositions))
-        .set(QStringLiteral("startScreenButtonsCustomLayout"), startScreenButtonsCustomLayout)
-        .set(QStringLiteral("startScreenButtonsGlass"), startScreenButtonsGlass)
-        .set(QStringLiteral("startScreenButtonsPosition"), startScreenButtonsPosition)
-        .set(QStringLiteral("startScreenImageFit"), startScreenImageFit)
-        .set(QStringLiteral("startScreenImageUrl"), startScreenImageUrl)
-        .set(QStringLiteral("startSubtitle"), startSubtitle)
-        .set(QStringLiteral("startTitle"), startTitle)
-        .set(QStringLiteral("startTitleFontFamily"), startTitleFontFamily)
-        .set(QStringLiteral("startTitleFontSize"), startTitleFontSize)
-        .set(QStringLiteral("subtitleColorHex"), subtitleColorHex)
-        .set(QStringLiteral("titleColorHex"), titleColorHex)
-        .set(QStringLiteral("vaAfterCaptureClips"), vaAfterCaptureClips)
-        .set(QStringLiteral("vaAfterCaptureRandomize"), vaAfterCaptureRandomize)
-        .set(QStringLiteral("vaBeforeCountdownClips"), vaBeforeCountdownClips)
-        .set(QStringLiteral("vaBeforeCountdownRandomize"), vaBeforeCountdownRandomize)
-        .set(QStringLiteral("vaProcessingClips"), vaProcessingClips)
-        .set(QStringLiteral("vaProcessingRandomize"), vaProcessingRandomize)
-        .set(QStringLiteral("vaStartScreenUrl"), vaStartScreenUrl)
-        .set(QStringLiteral("virtualAttendantEnabled"), virtualAttendantEnabled)
-        .set(QStringLiteral("virtualFullScreenEnabled"), virtualFullScreenEnabled)
-        .set(QStringLiteral("virtualFullScreenUrl"), virtualFullScreenUrl)
-        .set(QStringLiteral("virtualHeaderBackgroundColorHex"), virtualHeaderBackgroundColorHex)
-        .set(QStringLiteral("virtualHeaderLogoUrl"), virtualHeaderLogoUrl)
-        .set(QStringLiteral("virtualHeaderSubtitleColorHex"), virtualHeaderSubtitleColorHex)
-        .set(QStringLiteral("virtualHeaderTitleColorHex"), virtualHeaderTitleColorHex)
-        .set(QStringLiteral("virtualHeroBackgroundHex"), virtualHeroBackgroundHex)
-        .set(QStringLiteral("virtualHeroFontFamily"), virtualHeroFontFamily)
-        .set(QStringLiteral("virtualHeroSubtitleColorHex"), virtualHeroSubtitleColorHex)
-        .set(QStringLiteral("virtualHeroSubtitleFontFamily"), virtualHeroSubtitleFontFamily)
-        .set(QStringLiteral("virtualHeroTitleColorHex"), virtualHeroTitleColorHex)
-        .set(QStringLiteral("virtualHeroTitleSize"), virtualHeroTitleSize)
-        .set(QStringLiteral("virtualStartButtonImageUrl"), virtualStartButtonImageUrl)
-        .object();
-    for (const QString& key : clearedKeys)
-        if (!body.contains(key)) body.insert(key, QJsonValue::Null);
-    return body;
-}
+QJsonObject InterfaceSettingsUpdate::toJson() const { return fields().toJson(*this, clearedKeys); }
+
+QByteArray InterfaceSettingsUpdate::toJsonBytes() const { return fields().toJsonBytes(*this, clearedKeys); }
 
 const SettingsBodyFields<InterfaceSettingsUpdate>& InterfaceSettingsUpdate::fields() {
     using B = InterfaceSettingsUpdate;
+    // Every field travels: this table is the body's encoding too.
     static const SettingsBodyFields<B> table = SettingsBodyFields<B>()
         .add(QStringLiteral("startTitle"), &B::startTitle)
         .add(QStringLiteral("startSubtitle"), &B::startSubtitle)

@@ -5,6 +5,7 @@
 #include "Model/RemoteVaClip.h"
 #include "Model/SettingsBodyFields.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -103,6 +104,9 @@ struct InterfaceSettingsUpdate {
     // Start-screen button positions that are not finite are left out (they
     // could only travel as null).
     QJsonObject toJson() const;
+    // The same body as the compact JSON text a save sends, written straight
+    // from the members (the bytes QJsonDocument writes for toJson()).
+    QByteArray toJsonBytes() const;
     bool operator==(const InterfaceSettingsUpdate&) const = default;
 
     static const SettingsBodyFields<InterfaceSettingsUpdate>& fields();

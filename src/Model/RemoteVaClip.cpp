@@ -1,6 +1,7 @@
 #include "RemoteVaClip.h"
 
 #include "Core/Json.h"
+#include "Core/JsonByteWriter.h"
 
 #include <QRandomGenerator>
 
@@ -13,13 +14,27 @@ RemoteVaClip RemoteVaClip::fromJson(const QJsonObject& object) {
     return c;
 }
 
+namespace {
+
+// The members in key order (the order the text needs; the object then puts
+// each one at its end).
+template <typename Out>
+Out& writeVaClipMembers(const RemoteVaClip& clip, Out& out) {
+    return out.set(QStringLiteral("audioUrl"), clip.audioUrl)
+        .set(QStringLiteral("id"), clip.id)
+        .set(QStringLiteral("videoUrl"), clip.videoUrl);
+}
+
+}  // namespace
+
 QJsonObject RemoteVaClip::toJson() const {
-    // In key order, so each member goes at the object's end.
-    return Json::Writer()
-        .set(QStringLiteral("audioUrl"), audioUrl)
-        .set(QStringLiteral("id"), id)
-        .set(QStringLiteral("videoUrl"), videoUrl)
-        .object();
+    Json::Writer out;
+    return writeVaClipMembers(*this, out).object();
+}
+
+void RemoteVaClip::writeJson(Json::ByteWriter& out) const {
+    out.beginObject();
+    writeVaClipMembers(*this, out).endObject();
 }
 
 std::optional<RemoteVaClip> selectVaClip(const QList<RemoteVaClip>& clips, bool randomize,

@@ -8,6 +8,9 @@
 #include <optional>
 
 class QRandomGenerator;
+namespace Json {
+class ByteWriter;
+}
 
 // One clip of the digital host. Only `id` is required; a clip without media
 // encodes as an object holding `id` alone.
@@ -18,6 +21,8 @@ struct RemoteVaClip {
 
     static RemoteVaClip fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
+    // The same object as compact JSON text.
+    void writeJson(Json::ByteWriter& out) const;
     bool operator==(const RemoteVaClip&) const = default;
 };
 

@@ -67,6 +67,8 @@ std::optional<double> finite(double value) {
 }
 
 QMap<QString, RemoteButtonPosition> finitePositions(const QMap<QString, RemoteButtonPosition>& positions) {
+    const auto isFinite = [](const RemoteButtonPosition& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    if (std::all_of(positions.cbegin(), positions.cend(), isFinite)) return positions;
     QMap<QString, RemoteButtonPosition> finite;
     for (auto it = positions.begin(); it != positions.end(); ++it)
         if (std::isfinite(it->x) && std::isfinite(it->y)) finite.insert(it.key(), it.value());

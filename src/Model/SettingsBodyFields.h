@@ -17,11 +17,15 @@
 // null). Start-screen button positions that are not finite are dropped.
 //
 // Display-only fields are in the table too (they are read by the tab's
-// panel); which fields travel is the body's toJson, not this table.
+// panel). A body whose every field travels is encoded from the table too
+// (toJson, toJsonBytes), so its keys are written once; a body with
+// display-only fields keeps its own toJson.
 
 #include "Core/Json.h"
+#include "Core/JsonByteWriter.h"
 #include "Model/RemoteButtonPosition.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
@@ -31,6 +35,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -59,7 +64,8 @@ QStringList sortedList(const QSet<QString>& set);
 // The number when it is finite; none for NaN or an infinity, which JSON
 // cannot hold (Qt would write null), so the key is left out.
 std::optional<double> finite(double value);
-// Button positions with both coordinates finite.
+// Button positions with both coordinates finite (`positions` itself when
+// they all are).
 QMap<QString, RemoteButtonPosition> finitePositions(const QMap<QString, RemoteButtonPosition>& positions);
 
 template <typename T>
@@ -81,6 +87,25 @@ QVariant toVariant(const T& value) {
         QVariantList list;
         for (const auto& element : value) list.append(toVariant(element));
         return list;
+    }
+}
+
+// Writes one field as the bodies send it, to a Json::Writer or a
+// Json::ByteWriter: an absent optional and a number that is not finite are
+// left out, a set of texts goes as a sorted list, and button positions that
+// are not finite are dropped.
+template <typename Out, typename Key, typename T>
+void send(Out& out, const Key& key, const T& value) {
+    if constexpr (IsOptional<T>::value) {
+        if (value) send(out, key, *value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (std::isfinite(value)) out.set(key, value);
+    } else if constexpr (std::is_same_v<T, QSet<QString>>) {
+        out.set(key, sortedList(value));
+    } else if constexpr (std::is_same_v<T, QMap<QString, RemoteButtonPosition>>) {
+        out.set(key, finitePositions(value));
+    } else {
+        out.set(key, value);
     }
 }
 
@@ -182,44 +207,99 @@ public:
 
     template <typename T>
     SettingsBodyFields& add(const QString& name, T Body::*member) {
-        m_fields.insert(name, Field{
-                                  [member](const Body& body) { return SettingsFieldValue::toVariant(body.*member); },
-                                  [member](Body& body, const QVariant& value) {
-                                      T next = body.*member;
-                                      if (!SettingsFieldValue::fromVariant(value, next)) return Write::refused;
-                                      if (next == body.*member) return Write::unchanged;
-                                      body.*member = std::move(next);
-                                      return Write::changed;
-                                  },
-                              });
+        m_index.insert(name, m_fields.size());
+        m_fields.append(Field{
+            name,
+            Json::PreparedKey(name),
+            [member](const Body& body) { return SettingsFieldValue::toVariant(body.*member); },
+            [member](Body& body, const QVariant& value) {
+                T next = body.*member;
+                if (!SettingsFieldValue::fromVariant(value, next)) return Write::refused;
+                if (next == body.*member) return Write::unchanged;
+                body.*member = std::move(next);
+                return Write::changed;
+            },
+            [member](const Body& body, Json::Writer& out, const QString& key) {
+                SettingsFieldValue::send(out, key, body.*member);
+            },
+            [member](const Body& body, Json::ByteWriter& out, const Json::PreparedKey& key) {
+                SettingsFieldValue::send(out, key, body.*member);
+            },
+        });
         m_names.append(name);
+        const auto place = std::lower_bound(m_keyOrder.begin(), m_keyOrder.end(), name,
+                                            [this](qsizetype field, const QString& key) { return m_fields[field].name < key; });
+        m_keyOrder.insert(place, m_fields.size() - 1);
         return *this;
     }
 
     const QStringList& names() const { return m_names; }
-    bool contains(const QString& name) const { return m_fields.contains(name); }
+    bool contains(const QString& name) const { return m_index.contains(name); }
 
     // The field's value; an invalid QVariant for an unknown name too.
     QVariant read(const Body& body, const QString& name) const {
-        const auto found = m_fields.constFind(name);
-        return found == m_fields.cend() ? QVariant() : found->get(body);
+        const auto found = m_index.constFind(name);
+        return found == m_index.cend() ? QVariant() : m_fields[*found].get(body);
     }
     Write write(Body& body, const QString& name, const QVariant& value) const {
-        const auto found = m_fields.constFind(name);
-        return found == m_fields.cend() ? Write::unknownField : found->set(body, value);
+        const auto found = m_index.constFind(name);
+        return found == m_index.cend() ? Write::unknownField : m_fields[*found].set(body, value);
     }
     // Every field by name.
     QVariantMap values(const Body& body) const {
         QVariantMap map;
-        for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) map.insert(it.key(), it->get(body));
+        for (const Field& field : m_fields) map.insert(field.name, field.get(body));
         return map;
+    }
+
+    // The body as it is sent: every field of the table as `send` writes it,
+    // and each key of `nullWhenAbsent` that no field wrote as null.
+    QJsonObject toJson(const Body& body, const QSet<QString>& nullWhenAbsent = {}) const {
+        QJsonObject object = [&] {
+            Json::Writer out;
+            // In key order: each member then goes at the object's end.
+            for (qsizetype i : m_keyOrder) m_fields[i].toObject(body, out, m_fields[i].name);
+            return out.object();
+        }();
+        for (const QString& key : nullWhenAbsent)
+            if (!object.contains(key)) object.insert(key, QJsonValue::Null);
+        return object;
+    }
+    // The same body as compact JSON text: the bytes QJsonDocument writes for
+    // toJson(), written without building the object.
+    QByteArray toJsonBytes(const Body& body, const QSet<QString>& nullWhenAbsent = {}) const {
+        // Null keys outside the table go in their place among the others.
+        QStringList others;
+        for (const QString& key : nullWhenAbsent)
+            if (!m_index.contains(key)) others.append(key);
+        std::sort(others.begin(), others.end());
+        auto other = others.cbegin();
+
+        Json::ByteWriter out(64 * m_fields.size());
+        out.beginObject();
+        for (qsizetype i : m_keyOrder) {
+            const Field& field = m_fields[i];
+            for (; other != others.cend() && *other < field.name; ++other) out.key(*other).null();
+            const qsizetype before = out.size();
+            field.toBytes(body, out, field.key);
+            if (out.size() == before && nullWhenAbsent.contains(field.name)) out.key(field.key).null();
+        }
+        for (; other != others.cend(); ++other) out.key(*other).null();
+        out.endObject();
+        return out.take();
     }
 
 private:
     struct Field {
+        QString name;
+        Json::PreparedKey key;
         std::function<QVariant(const Body&)> get;
         std::function<Write(Body&, const QVariant&)> set;
+        std::function<void(const Body&, Json::Writer&, const QString&)> toObject;
+        std::function<void(const Body&, Json::ByteWriter&, const Json::PreparedKey&)> toBytes;
     };
-    QHash<QString, Field> m_fields;
+    QList<Field> m_fields;  // in the order they were added
+    QHash<QString, qsizetype> m_index;
+    QList<qsizetype> m_keyOrder;  // indexes into m_fields, by name
     QStringList m_names;
 };

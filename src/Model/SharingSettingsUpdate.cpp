@@ -16,21 +16,13 @@ SharingSettingsUpdate SharingSettingsUpdate::fromRemote(const RemoteEvent& remot
     return b;
 }
 
-QJsonObject SharingSettingsUpdate::toJson() const {
-    return Json::Writer()
-        .set(QStringLiteral("sharingOptions"), SettingsFieldValue::sortedList(sharingOptions))
-        .set(QStringLiteral("emailSenderName"), emailSenderName)
-        .set(QStringLiteral("emailSubject"), emailSubject)
-        .set(QStringLiteral("emailReplyTo"), emailReplyTo)
-        .set(QStringLiteral("emailMessagingEnabled"), emailMessagingEnabled)
-        .set(QStringLiteral("emailMessagingHeadline"), emailMessagingHeadline)
-        .set(QStringLiteral("emailMessagingBody"), emailMessagingBody)
-        .set(QStringLiteral("textMessageBody"), textMessageBody)
-        .object();
-}
+QJsonObject SharingSettingsUpdate::toJson() const { return fields().toJson(*this); }
+
+QByteArray SharingSettingsUpdate::toJsonBytes() const { return fields().toJsonBytes(*this); }
 
 const SettingsBodyFields<SharingSettingsUpdate>& SharingSettingsUpdate::fields() {
     using B = SharingSettingsUpdate;
+    // Every field travels: this table is the body's encoding too.
     static const SettingsBodyFields<B> table = SettingsBodyFields<B>()
         .add(QStringLiteral("sharingOptions"), &B::sharingOptions)
         .add(QStringLiteral("emailSenderName"), &B::emailSenderName)

@@ -2,6 +2,7 @@
 
 #include "Model/SettingsBodyFields.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -27,6 +28,8 @@ struct SharingSettingsUpdate {
     // The event's values of the same-named members of the document.
     static SharingSettingsUpdate fromRemote(const RemoteEvent& remote);
     QJsonObject toJson() const;
+    // The same body as the compact JSON text a save sends.
+    QByteArray toJsonBytes() const;
     bool operator==(const SharingSettingsUpdate&) const = default;
 
     static const SettingsBodyFields<SharingSettingsUpdate>& fields();

@@ -38,25 +38,13 @@ SharingStationSettingsUpdate SharingStationSettingsUpdate::fromJson(const QJsonO
     return b;
 }
 
-QJsonObject SharingStationSettingsUpdate::toJson() const {
-    return Json::Writer()
-        .set(QStringLiteral("sharingStationEnabled"), sharingStationEnabled)
-        .set(QStringLiteral("sharingStationName"), sharingStationName)
-        .set(QStringLiteral("sharingStationLogoUrl"), sharingStationLogoUrl)
-        .set(QStringLiteral("sharingStationBackgroundUrl"), sharingStationBackgroundUrl)
-        .set(QStringLiteral("sharingStationCaptureMode"), sharingStationCaptureMode)
-        .set(QStringLiteral("sharingStationHeaderMode"), sharingStationHeaderMode)
-        .set(QStringLiteral("sharingStationLogoSize"), sharingStationLogoSize)
-        .set(QStringLiteral("sharingStationNameSize"), sharingStationNameSize)
-        .set(QStringLiteral("sharingStationNameFont"), sharingStationNameFont)
-        .set(QStringLiteral("sharingStationNameColor"), sharingStationNameColor)
-        .set(QStringLiteral("sharingStationDimPercent"), sharingStationDimPercent)
-        .set(QStringLiteral("sharingStationMediaTypes"), sharingStationMediaTypes)
-        .object();
-}
+QJsonObject SharingStationSettingsUpdate::toJson() const { return fields().toJson(*this); }
+
+QByteArray SharingStationSettingsUpdate::toJsonBytes() const { return fields().toJsonBytes(*this); }
 
 const SettingsBodyFields<SharingStationSettingsUpdate>& SharingStationSettingsUpdate::fields() {
     using B = SharingStationSettingsUpdate;
+    // Every field travels: this table is the body's encoding too.
     static const SettingsBodyFields<B> table = SettingsBodyFields<B>()
         .add(QStringLiteral("sharingStationEnabled"), &B::sharingStationEnabled)
         .add(QStringLiteral("sharingStationName"), &B::sharingStationName)

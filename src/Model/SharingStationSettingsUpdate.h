@@ -2,6 +2,7 @@
 
 #include "Model/SettingsBodyFields.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -39,6 +40,8 @@ struct SharingStationSettingsUpdate {
     // Throws DecodingError.
     static SharingStationSettingsUpdate fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
+    // The same body as the compact JSON text a save sends.
+    QByteArray toJsonBytes() const;
     bool operator==(const SharingStationSettingsUpdate&) const = default;
 
     static const SettingsBodyFields<SharingStationSettingsUpdate>& fields();

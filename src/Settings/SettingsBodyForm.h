@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Json.h"
 #include "Model/BrandingSettingsUpdate.h"
 #include "Model/CameraSettingsUpdate.h"
 #include "Model/EffectsSettingsUpdate.h"
@@ -11,6 +12,7 @@
 #include "Model/SharingStationSettingsUpdate.h"
 #include "Settings/SettingsTabKind.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
@@ -55,6 +57,8 @@ public:
     virtual QStringList fieldNames() const = 0;
     // The body by its wire rule.
     virtual QJsonObject toJson() const = 0;
+    // The same body as the compact JSON text a save sends.
+    virtual QByteArray toJsonBytes() const = 0;
     // Replaces the body with the one built from the event document.
     virtual void fill(const RemoteEvent& remote) = 0;
     // Replaces the body with its defaults (not an edit).
@@ -94,6 +98,12 @@ public:
     QVariantMap values() const override { return Body::fields().values(m_value); }
     QStringList fieldNames() const override { return Body::fields().names(); }
     QJsonObject toJson() const override { return m_value.toJson(); }
+    QByteArray toJsonBytes() const override {
+        if constexpr (requires { m_value.toJsonBytes(); })
+            return m_value.toJsonBytes();
+        else
+            return Json::compact(m_value.toJson());
+    }
     void fill(const RemoteEvent& remote) override {
         if constexpr (requires { Body::fromRemote(remote); })
             replace(Body::fromRemote(remote), false);

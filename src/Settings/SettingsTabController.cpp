@@ -27,7 +27,7 @@ QJsonObject keysChangedSince(const QJsonObject& body, const QJsonObject& baselin
 
 // A save the controller can no longer follow (it is going away): the body
 // goes to the store on its own.
-QCoro::Task<void> sendSettingsDetached(QPointer<EventStore> store, QString serverID, QJsonObject body) {
+QCoro::Task<void> sendSettingsDetached(QPointer<EventStore> store, QString serverID, AnyEncodable body) {
     if (!store) co_return;
     try {
         co_await store->updateEventSettings(serverID, body);
@@ -69,8 +69,9 @@ SettingsTabController::~SettingsTabController() {
     if (!m_pauseTimer.isActive() || !m_event.serverID || !m_form) return;
     // The editor closes with an edit waiting: it still reaches the service.
     writeInterfaceEventDate();
-    sendSettingsDetached(m_store, *m_event.serverID, bodyToSend(m_form));
-    if (brandingSavesEffects() && m_effectsForm) sendSettingsDetached(m_store, *m_event.serverID, bodyToSend(m_effectsForm));
+    sendSettingsDetached(m_store, *m_event.serverID, encodedBodyToSend(m_form));
+    if (brandingSavesEffects() && m_effectsForm)
+        sendSettingsDetached(m_store, *m_event.serverID, encodedBodyToSend(m_effectsForm));
 }
 
 void SettingsTabController::setLoading(const bool& value) {
@@ -269,11 +270,11 @@ QCoro::Task<void> SettingsTabController::runSave(Origin origin, quint64 ticket) 
                     .arg(clips)
                     .arg(soundtrack ? QStringLiteral("true") : QStringLiteral("false")));
     }
-    const QJsonObject body = bodyToSend(m_form);
+    const AnyEncodable body = encodedBodyToSend(m_form);
     std::optional<APIError> failure = co_await send(body);
     if (!self) co_return;
     if (!failure && brandingSavesEffects()) {
-        failure = co_await send(bodyToSend(m_effectsForm));
+        failure = co_await send(encodedBodyToSend(m_effectsForm));
         if (!self) co_return;
     }
     m_requestInFlight = false;
@@ -295,9 +296,12 @@ QCoro::Task<void> SettingsTabController::runSave(Origin origin, quint64 ticket) 
     }
     // A key the service now holds is one a later clear must send as null,
     // even when the loaded document did not have it.
-    if (m_rules.clearsWithNull && !m_baseline)
-        for (auto it = body.begin(); it != body.end(); ++it)
+    // (Such a tab sends bodyToSend's object, which document() hands back.)
+    if (m_rules.clearsWithNull && !m_baseline) {
+        const QJsonObject sent = body.document().object();
+        for (auto it = sent.begin(); it != sent.end(); ++it)
             if (!it.value().isNull()) m_loadedBody.insert(it.key(), it.value());
+    }
     if (m_rules.logsSaves) logSave(QStringLiteral("succeeded"));
     setSaved(true);
     if (autosave) {
@@ -310,9 +314,10 @@ QCoro::Task<void> SettingsTabController::runSave(Origin origin, quint64 ticket) 
     }
 }
 
-QCoro::Task<std::optional<APIError>> SettingsTabController::send(QJsonObject body) {
-    // After a failed load with nothing changed since, there is nothing to send.
-    if (body.isEmpty() && m_baseline) co_return std::nullopt;
+QCoro::Task<std::optional<APIError>> SettingsTabController::send(AnyEncodable body) {
+    // After a failed load with nothing changed since, there is nothing to
+    // send (such a body is bodyToSend's object, never text).
+    if (m_baseline && body.document().object().isEmpty()) co_return std::nullopt;
     if (!m_store) co_return APIError::network({QNetworkReply::OperationCanceledError, QStringLiteral("The request was cancelled."), true});
     QPointer<EventStore> store = m_store;
     try {
@@ -335,6 +340,13 @@ QJsonObject SettingsTabController::bodyToSend(const SettingsBodyForm* form) cons
         return whole;
     }
     return keysChangedSince(whole, form == m_form ? m_baseline->first : m_baseline->second, m_rules.clearsWithNull);
+}
+
+AnyEncodable SettingsTabController::encodedBodyToSend(const SettingsBodyForm* form) const {
+    // Nothing is added to or taken from the whole body: it goes as its record
+    // writes it, without building the object.
+    if (!m_baseline && !(m_rules.clearsWithNull && form == m_form)) return AnyEncodable::encodedJson(form->toJsonBytes());
+    return AnyEncodable(bodyToSend(form));
 }
 
 QString SettingsTabController::saveFailureText(const APIError& error) const {

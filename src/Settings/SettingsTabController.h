@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/AnyEncodable.h"
 #include "Core/Published.h"
 #include "Model/BoothEvent.h"
 #include "Model/RemoteAttractScreen.h"
@@ -149,6 +150,9 @@ public:
     // The body a save sends now (the whole body, or after a failed load the
     // changed keys), for `form` or the effects body.
     QJsonObject bodyToSend(const SettingsBodyForm* form) const;
+    // The same body as it goes: a whole body as the text its record writes
+    // (the bytes of bodyToSend's object), else bodyToSend's object.
+    AnyEncodable encodedBodyToSend(const SettingsBodyForm* form) const;
 
 Q_SIGNALS:
     void shownChanged();
@@ -165,7 +169,7 @@ private:
     void startSave(Origin origin);
     QCoro::Task<void> runSave(Origin origin, quint64 ticket);
     // Sends one body; the failure, if any.
-    QCoro::Task<std::optional<APIError>> send(QJsonObject body);
+    QCoro::Task<std::optional<APIError>> send(AnyEncodable body);
     void writeInterfaceEventDate();
     QString saveFailureText(const APIError& error) const;
     void logSave(const QString& text) const;

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -117,7 +118,8 @@ TEST(InterfaceSettingsUpdate, ClearedKeysGoAsNullOnlyWhileAbsent) {
 
 // The bytes sent for a table of bodies stay what they were when the body's
 // members were written in field order: interfaceBodies.jsonl holds one
-// compact body a line, in the order of the table below.
+// compact body a line, in the order of the table below. The text a save
+// sends (toJsonBytes) and Qt's text of toJson() both give them.
 TEST(InterfaceSettingsUpdate, CompactBytesAreStable) {
     std::vector<InterfaceSettingsUpdate> bodies;
     bodies.emplace_back();
@@ -142,7 +144,62 @@ TEST(InterfaceSettingsUpdate, CompactBytesAreStable) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> expected = file.readAll().split('\n');
     ASSERT_GE(expected.size(), qsizetype(bodies.size()));
-    for (size_t i = 0; i < bodies.size(); ++i)
+    for (size_t i = 0; i < bodies.size(); ++i) {
         EXPECT_EQ(QJsonDocument(bodies[i].toJson()).toJson(QJsonDocument::Compact), expected[qsizetype(i)])
             << "body " << i;
+        EXPECT_EQ(bodies[i].toJsonBytes(), expected[qsizetype(i)]) << "body " << i;
+    }
+}
+
+// The text a save sends is Qt's text of toJson() for bodies the pinned ones
+// do not reach: cleared keys before, between and after the table's keys and
+// outside it, cleared keys that hold a value again, map keys in every order
+// Qt sorts (non-ASCII, emoji, empty), positions that are not finite, and
+// empty lists and maps.
+TEST(InterfaceSettingsUpdate, TheSentTextIsQtsTextOfTheObject) {
+    const InterfaceSettingsUpdate full(decode(Fixtures::eventDocument()));
+    std::vector<InterfaceSettingsUpdate> bodies;
+
+    InterfaceSettingsUpdate cleared = full;
+    cleared.startScreenImageUrl.reset();
+    cleared.virtualFullScreenUrl.reset();
+    cleared.clearedKeys = {QStringLiteral("aaa"), QStringLiteral("startScreenImageUrl"), QStringLiteral("startScreenImageUrlZ"),
+                           QStringLiteral("startTitle"), QStringLiteral("virtualFullScreenUrl"), QStringLiteral("zzz"),
+                           QStringLiteral(""), QStringLiteral("\u00e9t\u00e9"), QStringLiteral("attractScreenId")};
+    bodies.push_back(cleared);
+
+    InterfaceSettingsUpdate everyOptionalCleared;
+    for (const QString& key : optionalTexts) everyOptionalCleared.clearedKeys.insert(key);
+    bodies.push_back(everyOptionalCleared);
+
+    InterfaceSettingsUpdate keys = full;
+    for (const QString& key : {QStringLiteral("z"), QStringLiteral("Z"), QStringLiteral("\u00fc"), QStringLiteral("\U0001F600"),
+                               QStringLiteral("\uff46"), QString(), QStringLiteral("a b"), QStringLiteral("\\"), QStringLiteral("\"")}) {
+        keys.captureButtonCustomizations.insert(key, RemoteCaptureButtonCustomization{.label = key, .imageUrl = std::nullopt});
+        keys.startScreenButtonPositions.insert(key, RemoteButtonPosition{.x = 0.25, .y = -0.0});
+    }
+    keys.startScreenButtonPositions.insert(QStringLiteral("nan"), RemoteButtonPosition{.x = std::nan(""), .y = 0.5});
+    keys.startScreenButtonPositions.insert(QStringLiteral("inf"),
+                                           RemoteButtonPosition{.x = 0.5, .y = std::numeric_limits<double>::infinity()});
+    keys.startScreenButtonPositions.insert(QStringLiteral("whole"), RemoteButtonPosition{.x = 1.0, .y = 9007199254740994.0});
+    bodies.push_back(keys);
+
+    InterfaceSettingsUpdate empty = full;
+    empty.captureButtonCustomizations.clear();
+    empty.startScreenButtonPositions.clear();
+    empty.vaAfterCaptureClips.clear();
+    empty.vaBeforeCountdownClips = {RemoteVaClip{.id = QString(), .videoUrl = std::nullopt, .audioUrl = std::nullopt}};
+    empty.idleTimeoutSeconds = std::numeric_limits<qint64>::min();
+    empty.settingsPasscode = QString(QChar(0xDC00)) + QChar(0xD800) + QChar(0x1f) + QChar(0x7f);
+    bodies.push_back(empty);
+
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const QByteArray qtText = QJsonDocument(bodies[i].toJson()).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(bodies[i].toJsonBytes(), qtText) << "body " << i;
+    }
+    const QJsonObject clearedJson = cleared.toJson();
+    for (const QString& key : cleared.clearedKeys)
+        EXPECT_EQ(clearedJson.value(key).isNull(), key != QStringLiteral("startTitle") && key != QStringLiteral("attractScreenId"))
+            << qPrintable(key);
+    EXPECT_FALSE(keys.toJson().value("startScreenButtonPositions").toObject().contains("nan"));
 }

@@ -412,3 +412,42 @@ TEST(SettingsBodies, EffectsAndBrandingBodiesLeaveOutAbsentIdsNeverNull) {
     EXPECT_EQ(QJsonDocument(branding.toJson()).toJson(QJsonDocument::Compact),
               R"({"galleryBackgroundColorHex":"#F5F5F5","galleryHeaderColorHex":"#FFFFFF"})");
 }
+
+// The bodies written from their field table send the compact text of their
+// object: defaults, the event document's values, and values the rules
+// change (a number that is not finite left out, a set sent sorted, texts Qt
+// escapes).
+TEST(SettingsBodies, TheSentTextOfATableWrittenBodyIsQtsTextOfItsObject) {
+    const RemoteEvent remote = RemoteEvent::fromJson(Fixtures::eventDocument());
+    const auto same = [](const auto& body) {
+        EXPECT_EQ(body.toJsonBytes(), QJsonDocument(body.toJson()).toJson(QJsonDocument::Compact));
+    };
+    const QString awkward = QStringLiteral("\u00e9 \"q\" \\ \U0001F600 ") + QChar(0xD800) + QChar(0x02);
+
+    same(CameraSettingsUpdate());
+    same(CameraSettingsUpdate::fromRemote(remote));
+    CameraSettingsUpdate camera;
+    camera.exposureCompensation = std::numeric_limits<double>::quiet_NaN();
+    camera.cameraFacing = awkward;
+    same(camera);
+    EXPECT_FALSE(camera.toJson().contains("exposureCompensation"));
+    camera.exposureCompensation = 0.1 + 0.2;
+    same(camera);
+
+    same(BrandingSettingsUpdate());
+    same(BrandingSettingsUpdate::fromRemote(remote));
+
+    same(SharingSettingsUpdate());
+    same(SharingSettingsUpdate::fromRemote(remote));
+    SharingSettingsUpdate sharing;
+    sharing.sharingOptions = {QStringLiteral("sms"), QStringLiteral("email"), QStringLiteral("airdrop"), awkward};
+    sharing.emailMessagingBody = awkward;
+    same(sharing);
+
+    same(SharingStationSettingsUpdate());
+    same(SharingStationSettingsUpdate::fromRemote(remote));
+    SharingStationSettingsUpdate station;
+    station.sharingStationName = awkward;
+    station.sharingStationDimPercent = std::numeric_limits<qint64>::min();
+    same(station);
+}
