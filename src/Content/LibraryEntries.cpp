@@ -4,6 +4,7 @@
 #include "Model/LibraryLayoutText.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -47,26 +48,49 @@ bool codePointLess(QStringView a, QStringView b) {
 
 QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, bool squareOnly) {
     static const QString basic = QStringLiteral("Basic");
-    QList<const RemoteTemplate*> taken;
-    QList<QString> groupNames;
+    // What a card shows of each template is read in the one pass over the
+    // list, while the template is at hand, not later in group order.
+    struct Taken {
+        const RemoteTemplate* templ;
+        QString group;
+        QString label;
+        int photos;
+        bool strip;
+    };
+    QList<Taken> taken;
     QHash<QString, int> counts;
+    // Accounts use a few canvas sizes: each label is written once.
+    struct SizeLabel {
+        qint64 width, height;
+        bool strip;
+        QString text;
+    };
+    QVarLengthArray<SizeLabel, 8> labels;
+    const auto labelFor = [&labels](qint64 width, qint64 height, bool strip) {
+        for (const SizeLabel& known : labels)
+            if (known.width == width && known.height == height && known.strip == strip) return known.text;
+        const QString text = LibraryLayoutText::layoutSizeLabel(width, height, strip);
+        if (labels.size() < 8) labels.append({width, height, strip, text});
+        return text;
+    };
     for (const RemoteTemplate& t : templates) {
         if (t.overlayType) continue;
         if (squareOnly && !(t.width > 0 && t.width == t.height)) continue;
-        taken.append(&t);
-        groupNames.append(libraryEntriesGroupName(t.name));
-        ++counts[groupNames.last()];
+        const bool strip = LibraryLayoutText::matchesStrip(t.name);
+        taken.append({&t, libraryEntriesGroupName(t.name), labelFor(t.width, t.height, strip),
+                      LibraryLayoutText::photoCount(t.elements), strip});
+        ++counts[taken.last().group];
     }
-    QHash<QString, QList<const RemoteTemplate*>> groups;
+    QHash<QString, QList<const Taken*>> groups;
     QStringList keys;
-    for (qsizetype i = 0; i < taken.size(); ++i) {
-        const QString key = counts.value(groupNames[i]) >= 2 ? groupNames[i] : basic;
+    for (const Taken& t : taken) {
+        const QString key = counts.value(t.group) >= 2 ? t.group : basic;
         auto found = groups.find(key);
         if (found == groups.end()) {
             keys.append(key);
             found = groups.insert(key, {});
         }
-        found->append(taken[i]);
+        found->append(&t);
     }
     std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
         if (a == basic || b == basic) return b == basic && a != basic;
@@ -76,7 +100,7 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
     QList<LibraryPickerEntry> entries;
     entries.reserve(keys.size());
     for (const QString& key : keys) {
-        const QList<const RemoteTemplate*>& members = groups[key];
+        const QList<const Taken*>& members = groups[key];
         LibraryPickerEntry entry;
         entry.id = QStringLiteral("mine-") + key;
         entry.title = key == basic ? QStringLiteral("My templates") : key;
@@ -84,15 +108,14 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
                          LibraryEntriesText::count(members.size(), "template", "templates");
         entry.mine = true;
         entry.variants.reserve(members.size());
-        for (const RemoteTemplate* t : members) {
-            const bool strip = LibraryLayoutText::matchesStrip(t->name);
+        for (const Taken* t : members) {
             // Built in place: the template is copied once, never assigned over a default one.
             entry.variants.append(LibraryPickerVariant{
-                .id = t->id,
-                .label = LibraryLayoutText::layoutSizeLabel(t->width, t->height, strip),
-                .photos = LibraryLayoutText::photoCount(t->elements),
-                .templateValue = *t,
-                .strip = strip,
+                .id = t->templ->id,
+                .label = t->label,
+                .photos = t->photos,
+                .templateValue = *t->templ,
+                .strip = t->strip,
             });
         }
         entries.append(std::move(entry));
