@@ -109,14 +109,9 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
         entry.mine = true;
         entry.variants.reserve(members.size());
         for (const Taken* t : members) {
-            // Built in place: the template is copied once, never assigned over a default one.
-            entry.variants.append(LibraryPickerVariant{
-                .id = t->templ->id,
-                .label = t->label,
-                .photos = t->photos,
-                .templateValue = *t->templ,
-                .strip = t->strip,
-            });
+            // Built in place: the template is copied once, never assigned
+            // over a default one, nor moved from a temporary.
+            entry.variants.emplaceBack(t->templ->id, t->label, t->photos, *t->templ, t->strip);
         }
         entries.append(std::move(entry));
     }
