@@ -4,7 +4,6 @@
 #include "Model/LibraryLayoutText.h"
 
 #include <QHash>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -48,49 +47,26 @@ bool codePointLess(QStringView a, QStringView b) {
 
 QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, bool squareOnly) {
     static const QString basic = QStringLiteral("Basic");
-    // What a card shows of each template is read in the one pass over the
-    // list, while the template is at hand, not later in group order.
-    struct Taken {
-        const RemoteTemplate* templ;
-        QString group;
-        QString label;
-        int photos;
-        bool strip;
-    };
-    QList<Taken> taken;
+    QList<const RemoteTemplate*> taken;
+    QList<QString> groupNames;
     QHash<QString, int> counts;
-    // Accounts use a few canvas sizes: each label is written once.
-    struct SizeLabel {
-        qint64 width, height;
-        bool strip;
-        QString text;
-    };
-    QVarLengthArray<SizeLabel, 8> labels;
-    const auto labelFor = [&labels](qint64 width, qint64 height, bool strip) {
-        for (const SizeLabel& known : labels)
-            if (known.width == width && known.height == height && known.strip == strip) return known.text;
-        const QString text = LibraryLayoutText::layoutSizeLabel(width, height, strip);
-        if (labels.size() < 8) labels.append({width, height, strip, text});
-        return text;
-    };
     for (const RemoteTemplate& t : templates) {
         if (t.overlayType) continue;
         if (squareOnly && !(t.width > 0 && t.width == t.height)) continue;
-        const bool strip = LibraryLayoutText::matchesStrip(t.name);
-        taken.append({&t, libraryEntriesGroupName(t.name), labelFor(t.width, t.height, strip),
-                      LibraryLayoutText::photoCount(t.elements), strip});
-        ++counts[taken.last().group];
+        taken.append(&t);
+        groupNames.append(libraryEntriesGroupName(t.name));
+        ++counts[groupNames.last()];
     }
-    QHash<QString, QList<const Taken*>> groups;
+    QHash<QString, QList<const RemoteTemplate*>> groups;
     QStringList keys;
-    for (const Taken& t : taken) {
-        const QString key = counts.value(t.group) >= 2 ? t.group : basic;
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        const QString key = counts.value(groupNames[i]) >= 2 ? groupNames[i] : basic;
         auto found = groups.find(key);
         if (found == groups.end()) {
             keys.append(key);
             found = groups.insert(key, {});
         }
-        found->append(&t);
+        found->append(taken[i]);
     }
     std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
         if (a == basic || b == basic) return b == basic && a != basic;
@@ -100,7 +76,7 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
     QList<LibraryPickerEntry> entries;
     entries.reserve(keys.size());
     for (const QString& key : keys) {
-        const QList<const Taken*>& members = groups[key];
+        const QList<const RemoteTemplate*>& members = groups[key];
         LibraryPickerEntry entry;
         entry.id = QStringLiteral("mine-") + key;
         entry.title = key == basic ? QStringLiteral("My templates") : key;
@@ -108,10 +84,16 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
                          LibraryEntriesText::count(members.size(), "template", "templates");
         entry.mine = true;
         entry.variants.reserve(members.size());
-        for (const Taken* t : members) {
-            // Built in place: the template is copied once, never assigned
-            // over a default one, nor moved from a temporary.
-            entry.variants.emplaceBack(t->templ->id, t->label, t->photos, *t->templ, t->strip);
+        for (const RemoteTemplate* t : members) {
+            const bool strip = LibraryLayoutText::matchesStrip(t->name);
+            // Built in place: the template is copied once, never assigned over a default one.
+            entry.variants.append(LibraryPickerVariant{
+                .id = t->id,
+                .label = LibraryLayoutText::layoutSizeLabel(t->width, t->height, strip),
+                .photos = LibraryLayoutText::photoCount(t->elements),
+                .templateValue = *t,
+                .strip = strip,
+            });
         }
         entries.append(std::move(entry));
     }

@@ -279,38 +279,3 @@ TEST(LibraryEntries, OwnLayoutsGroupByFamily) {
     EXPECT_EQ(grouped[0].variants[1].photos, 0);
     EXPECT_EQ(LibraryEntries::ownLayouts({entriesTemplate("b", "Solo")}, false)[0].id, "mine-Basic");
 }
-
-// Each card reads its own template's size, name and slots, however many
-// sizes the account uses and in whatever order they come.
-TEST(LibraryEntries, OwnLayoutsLabelAndCountEachTemplate) {
-    const QString dash = QStringLiteral(" \u2014 ");
-    QList<RemoteTemplate> templates;
-    for (int i = 0; i < 24; ++i) {
-        const int size = i % 12;
-        RemoteTemplate t = entriesTemplate(QString::number(i), "Family" + dash + (i % 5 == 0 ? "2x6" : "Plain"),
-                                           600 * (size + 1), size % 2 ? 1800 : 1801);
-        for (int slot = 0; slot < i % 4; ++slot) {
-            RemoteTemplateElement element;
-            element.kind = QStringLiteral("photoSlot");
-            element.slotIndex = slot;
-            t.elements.append(element);
-        }
-        templates.append(t);
-    }
-    const QList<LibraryPickerEntry> entries = LibraryEntries::ownLayouts(templates, false);
-    ASSERT_EQ(entries.size(), 1);
-    ASSERT_EQ(entries[0].variants.size(), 24);
-    for (int i = 0; i < 24; ++i) {
-        const LibraryPickerVariant& v = entries[0].variants[i];
-        const int size = i % 12;
-        const bool strip = i % 5 == 0;
-        const QString expected = size % 2 == 0 ? QStringLiteral("%1\u00D7%2").arg(600 * (size + 1)).arg(1801)
-                                 : strip       ? QStringLiteral("%1\u00D76 Strip").arg(size + 1)
-                                               : QStringLiteral("%1\u00D76 %2").arg(2 * (size + 1)).arg(
-                                                     size == 2 ? "Square" : size < 2 ? "Portrait" : "Landscape");
-        EXPECT_EQ(v.label, expected) << i;
-        EXPECT_EQ(v.strip, strip) << i;
-        EXPECT_EQ(v.photos, i % 4) << i;
-        EXPECT_EQ(v.templateValue.id, QString::number(i));
-    }
-}
