@@ -6,7 +6,6 @@
 
 #include "BenchTable.h"
 #include "Content/LibraryEntries.h"
-#include "Core/Json.h"
 #include "Model/LibraryDesign.h"
 
 #include <QCoreApplication>
@@ -56,7 +55,8 @@ QByteArray libraryBytes() {
 void BM_DecodeLayoutLibrary(benchmark::State& state) {
     const QByteArray bytes = libraryBytes();
     for (auto _ : state) {
-        LayoutLibraryResponse response = LayoutLibraryResponse::fromJson(Json::parseObject(bytes));
+        // As the app reads the answer (APIClient takes a record's fromBytes).
+        LayoutLibraryResponse response = LayoutLibraryResponse::fromBytes(bytes);
         benchmark::DoNotOptimize(response);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());

@@ -1,6 +1,7 @@
 #include "Model/LibraryDesign.h"
 
 #include "Core/Json.h"
+#include "Core/JsonSlicedList.h"
 
 LibraryDesign LibraryDesign::fromJson(const QJsonObject& object) {
     const Json::Reader r(object);
@@ -30,4 +31,15 @@ LayoutLibraryResponse LayoutLibraryResponse::fromJson(const QJsonObject& object)
     out.layouts = r.list<LibraryDesign>(QStringLiteral("layouts"));
     out.categories = r.stringList(QStringLiteral("categories"));
     return out;
+}
+
+LayoutLibraryResponse LayoutLibraryResponse::fromBytes(const QByteArray& bytes) {
+    if (auto sliced = JsonSlicedList::decodeText<LibraryDesign>(bytes, QLatin1StringView("layouts"),
+                                                               &LibraryDesign::fromJson)) {
+        LayoutLibraryResponse out;
+        out.layouts = std::move(sliced->records);
+        out.categories = Json::Reader(sliced->outline).stringList(QStringLiteral("categories"));
+        return out;
+    }
+    return fromJson(Json::parseObject(bytes));
 }

@@ -2,6 +2,7 @@
 
 #include "Model/LibraryVariant.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -38,4 +39,9 @@ struct LayoutLibraryResponse {
     QStringList categories;
 
     static LayoutLibraryResponse fromJson(const QJsonObject& object);
+    // The same from the answer's text: the designs are parsed and read in
+    // slices on worker threads at once; an answer not as the service writes
+    // it, or one that does not read, is parsed whole, so that every outcome
+    // and failure is `fromJson(Json::parseObject(bytes))`'s.
+    static LayoutLibraryResponse fromBytes(const QByteArray& bytes);
 };

@@ -21,7 +21,7 @@ QCoro::Task<QList<BoothEvent>> fetchRemoteEvents(APIClient& client, QString toke
 // ("events[3].name"). Throws DecodingError.
 QList<BoothEvent> decodeRemoteEventList(const QJsonObject& object);
 // The same from the answer's text: the list's documents are also parsed in
-// their slices. An answer that is not as the service writes it, or a
-// document that is not JSON, is parsed whole, so every failure reads as
+// their slices. An answer that is not as the service writes it, or one
+// whose list does not read, is parsed whole, so every failure reads as
 // `Json::parseObject` and the above give it.
 QList<BoothEvent> decodeRemoteEventList(const QByteArray& bytes);

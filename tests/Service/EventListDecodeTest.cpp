@@ -97,7 +97,14 @@ TEST(EventListDecode, TheAnswersTextReadsAsItsParse) {
     notAnObject.replace(notAnObject.indexOf("[{") + 1, 0, "3,");
     QByteArray twoLists = compact;
     twoLists.replace(0, 1, "{\"events\":[],");
-    for (const QByteArray& text : {brokenPiece, notAnObject, twoLists, compact + "x", compact.left(compact.size() - 2),
+    // A document that fails, then one that is not JSON: the parse names it.
+    QJsonArray failingFirst = documents(40);
+    failingFirst.replace(3, JsonEdit::remove(failingFirst.at(3).toObject(), "boothType"));
+    QByteArray failureThenBroken = QJsonDocument(QJsonObject{{"events", failingFirst}}).toJson(QJsonDocument::Compact);
+    const QByteArray thirtieth = "\"name\":\"Event 30\"";
+    failureThenBroken.replace(failureThenBroken.indexOf(thirtieth), thirtieth.size(), "\"name\" \"Event 30\"");
+    EXPECT_TRUE(wholeFailure(failureThenBroken).contains("not JSON")) << wholeFailure(failureThenBroken).toStdString();
+    for (const QByteArray& text : {brokenPiece, notAnObject, twoLists, failureThenBroken, compact + "x", compact.left(compact.size() - 2),
                                    QByteArray("[]"), QByteArray("{\"events\":{}}"), QByteArray()}) {
         EXPECT_EQ(failure(text), wholeFailure(text)) << text.left(60).constData();
     }
