@@ -1,6 +1,7 @@
 #include "StickerSet.h"
 
 #include "Core/Json.h"
+#include "Core/JsonSlicedList.h"
 
 #include <QJsonArray>
 
@@ -58,6 +59,13 @@ StickerSet StickerSet::fromJson(const QJsonObject& object) {
 
 StickerSetsEnvelope StickerSetsEnvelope::fromJson(const QJsonObject& object) {
     return {Json::Reader(object).list<StickerSet>(QStringLiteral("stickerSets"))};
+}
+
+StickerSetsEnvelope StickerSetsEnvelope::fromBytes(const QByteArray& bytes) {
+    if (auto sliced = JsonSlicedList::decodeText<StickerSet>(bytes, QLatin1StringView("stickerSets"),
+                                                             &StickerSet::fromJson))
+        return {std::move(sliced->records)};
+    return fromJson(Json::parseObject(bytes));
 }
 
 StickerSetEnvelope StickerSetEnvelope::fromJson(const QJsonObject& object) {

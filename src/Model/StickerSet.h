@@ -33,6 +33,10 @@ struct StickerSetsEnvelope {
     QList<StickerSet> stickerSets;
 
     static StickerSetsEnvelope fromJson(const QJsonObject& object);
+    // The answer's text, its sets parsed and read in slices on worker
+    // threads; every outcome, failures included, is fromJson's of the whole
+    // parse.
+    static StickerSetsEnvelope fromBytes(const QByteArray& bytes);
 };
 
 // {"stickerSet": …}: the answer of a creation or a ZIP upload.
