@@ -3,6 +3,7 @@
 
 #include "Booth/PTPLiveViewFrame.h"
 #include "DebugLogLines.h"
+#include "TestJpeg.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -48,17 +49,6 @@ QImage cornerMarkedPicture(int width, int height, QImage::Format format) {
             image.setPixel(width - 1 - x, height - 1 - y, qRgb(0, 0, 0));
         }
     return image.convertToFormat(format);
-}
-
-QByteArray jpegOf(const QImage& image, int quality, bool progressive) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "JPEG");
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
 }
 
 // What Qt's own JPEG reader makes of the bytes (the reference decode).
@@ -307,7 +297,7 @@ TEST(PTPLiveViewFrame, JpegFramesMatchQtsDecodeInSizeOrientationAndColour) {
                             {322, 218, 90, false, QImage::Format_Grayscale8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " q" << c.quality);
-        const QByteArray jpeg = jpegOf(cornerMarkedPicture(c.width, c.height, c.format), c.quality, c.progressive);
+        const QByteArray jpeg = TestJpeg::written(cornerMarkedPicture(c.width, c.height, c.format), c.quality, c.progressive);
         const QImage reference = qtDecoded(jpeg);
         ASSERT_EQ(reference.size(), QSize(c.width, c.height));
         const std::optional<QImage> frame = PTPLiveViewFrame::extractLiveViewImage(record(1, jpeg), RawFramePixelFormat::yuyv);
@@ -323,7 +313,7 @@ TEST(PTPLiveViewFrame, JpegFramesMatchQtsDecodeInSizeOrientationAndColour) {
     }
 
     // A JPEG cut in half still gives the whole frame, its top half as Qt reads it.
-    const QByteArray whole = jpegOf(cornerMarkedPicture(960, 640, QImage::Format_RGB32), 80, false);
+    const QByteArray whole = TestJpeg::written(cornerMarkedPicture(960, 640, QImage::Format_RGB32), 80, false);
     const QByteArray cut = whole.left(whole.size() / 2);
     const std::optional<QImage> cutFrame = PTPLiveViewFrame::extractLiveViewImage(record(1, cut), RawFramePixelFormat::yuyv);
     ASSERT_TRUE(cutFrame);
@@ -337,7 +327,7 @@ TEST(PTPLiveViewFrame, AHeldJpegFrameKeepsItsPixelsAndAReleasedOneIsReused) {
     const auto frameOf = [](QColor colour) {
         QImage image(960, 640, QImage::Format_RGB32);
         image.fill(colour);
-        return PTPLiveViewFrame::extractLiveViewImage(record(1, jpegOf(image, 80, false)), RawFramePixelFormat::yuyv);
+        return PTPLiveViewFrame::extractLiveViewImage(record(1, TestJpeg::written(image, 80, false)), RawFramePixelFormat::yuyv);
     };
     std::optional<QImage> red = frameOf(Qt::red);
     ASSERT_TRUE(red);

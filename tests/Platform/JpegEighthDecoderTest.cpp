@@ -5,6 +5,7 @@
 
 #include "Platform/JpegDecoder.h"
 #include "Platform/JpegEighthDecoder.h"
+#include "TestJpeg.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -41,17 +42,6 @@ QImage busyPicture(int width, int height, unsigned seed = 7) {
         }
     }
     return image;
-}
-
-QByteArray qtJpeg(const QImage& image, int quality, bool progressive = false) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
 }
 
 QByteArray turboJpeg(const QImage& image, int quality, int subsampling, int pixelFormat = TJPF_BGRX) {
@@ -192,12 +182,12 @@ TEST(JpegEighthDecoder, PlainFilesMatchTurboJpegsEighthInAnyNumberOfParts) {
     const QImage big = busyPicture(1203, 907);
     const QImage square = busyPicture(640, 480, 3);
     expectMatchesTurboJpeg({
-        {"Qt q90 1203x907", [&] { return qtJpeg(big, 90); }},
-        {"Qt q50 640x480", [&] { return qtJpeg(square, 50); }},
-        {"Qt q100 640x480", [&] { return qtJpeg(square, 100); }},
-        {"Qt q75 17x9", [&] { return qtJpeg(busyPicture(17, 9), 75); }},
-        {"Qt q75 8x8", [&] { return qtJpeg(busyPicture(8, 8), 75); }},
-        {"Qt q75 9x33", [&] { return qtJpeg(busyPicture(9, 33), 75); }},
+        {"Qt q90 1203x907", [&] { return TestJpeg::written(big, 90); }},
+        {"Qt q50 640x480", [&] { return TestJpeg::written(square, 50); }},
+        {"Qt q100 640x480", [&] { return TestJpeg::written(square, 100); }},
+        {"Qt q75 17x9", [&] { return TestJpeg::written(busyPicture(17, 9), 75); }},
+        {"Qt q75 8x8", [&] { return TestJpeg::written(busyPicture(8, 8), 75); }},
+        {"Qt q75 9x33", [&] { return TestJpeg::written(busyPicture(9, 33), 75); }},
         {"TJ 4:2:0 q85 1203x907", [&] { return turboJpeg(big, 85, TJSAMP_420); }},
         {"TJ 4:2:2 q85 1203x907", [&] { return turboJpeg(big, 85, TJSAMP_422); }},
         {"TJ 4:4:4 q95 1203x907", [&] { return turboJpeg(big, 95, TJSAMP_444); }},
@@ -224,12 +214,12 @@ TEST(JpegEighthDecoder, RestartIntervalsAreReadInParallel) {
 TEST(JpegEighthDecoder, FilesItDoesNotTakeGoThroughTurboJpegUnchanged) {
     const QImage picture = busyPicture(805, 603, 13);
     const std::vector<JpegCase> cases = {
-        {"progressive", [&] { return qtJpeg(picture, 90, true); }},
+        {"progressive", [&] { return TestJpeg::written(picture, 90, true); }},
         {"4:4:0", [&] { return turboJpeg(picture, 85, TJSAMP_440); }},
         {"4:1:1", [&] { return turboJpeg(picture, 85, TJSAMP_411); }},
         {"CMYK", [&] { return turboJpeg(picture, 85, TJSAMP_444, TJPF_CMYK); }},
         {"arithmetic coding", [&] { return libjpegJpeg(picture, {.arithmetic = true}); }},
-        {"under 8 pixels tall", [&] { return qtJpeg(busyPicture(4, 1), 75); }},
+        {"under 8 pixels tall", [&] { return TestJpeg::written(busyPicture(4, 1), 75); }},
     };
     for (const JpegCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +232,7 @@ TEST(JpegEighthDecoder, FilesItDoesNotTakeGoThroughTurboJpegUnchanged) {
 }
 
 TEST(JpegEighthDecoder, CutOrDamagedScansFallBackOrReadAsTurboJpegDoes) {
-    const QByteArray whole = qtJpeg(busyPicture(1203, 907, 17), 90);
+    const QByteArray whole = TestJpeg::written(busyPicture(1203, 907, 17), 90);
     for (double kept : {0.3, 0.9, 0.999}) {
         SCOPED_TRACE(kept);
         const QByteArray cut = whole.left(qsizetype(whole.size() * kept));
@@ -272,7 +262,7 @@ TEST(JpegEighthDecoder, CutOrDamagedScansFallBackOrReadAsTurboJpegDoes) {
 }
 
 TEST(JpegEighthDecoder, LargeFilesTakeThreadsThroughTheAppsScaledDecodeInEveryOrientation) {
-    const QByteArray bytes = qtJpeg(busyPicture(2400, 1800, 21), 95);
+    const QByteArray bytes = TestJpeg::written(busyPicture(2400, 1800, 21), 95);
     const QImage expected = turboEighth(bytes);
     ASSERT_TRUE(JpegEighthDecoder::decode(bytes).has_value());  // big enough for threads
     EXPECT_LE(
