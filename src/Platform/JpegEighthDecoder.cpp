@@ -49,22 +49,34 @@ struct JpegEighthScratch {
     std::vector<JpegEighthJoin> joins;
 };
 
+// At most `limit` sets exist at once, kept or in use: a decode that finds
+// none free is declined and goes the single-threaded way, so many pictures
+// decoding at once (a strip of tiles) never hold a set each.
 class JpegEighthScratchPool {
 public:
+    static constexpr size_t limit = 2;
+
     std::unique_ptr<JpegEighthScratch> take() {
         std::lock_guard lock(m_mutex);
-        if (m_free.empty()) return std::make_unique<JpegEighthScratch>();
+        if (m_free.empty()) {
+            if (m_inUse + m_free.size() >= limit) return nullptr;
+            ++m_inUse;
+            return std::make_unique<JpegEighthScratch>();
+        }
         std::unique_ptr<JpegEighthScratch> scratch = std::move(m_free.back());
         m_free.pop_back();
+        ++m_inUse;
         return scratch;
     }
     void give(std::unique_ptr<JpegEighthScratch> scratch) {
         std::lock_guard lock(m_mutex);
-        if (m_free.size() < 2) m_free.push_back(std::move(scratch));
+        --m_inUse;
+        m_free.push_back(std::move(scratch));
     }
 
 private:
     std::mutex m_mutex;
+    size_t m_inUse = 0;
     std::vector<std::unique_ptr<JpegEighthScratch>> m_free;
 };
 
@@ -364,6 +376,7 @@ std::optional<QImage> decode(QByteArrayView bytes, int pieces) {
     }
 
     std::unique_ptr<JpegEighthScratch> scratch = jpegEighthScratchPool().take();
+    if (!scratch) return std::nullopt;
     std::vector<JpegEighthSegment> segments;
     const bool read = scratch->bits.read(data, size, *layout) &&
                       (layout->restartInterval > 0 ? readJpegIntervals(*layout, *scratch, pieces, segments)
