@@ -1,6 +1,7 @@
 #include "Platform/JpegEighthDecoder.h"
 
 #include "Platform/JpegDcReader.h"
+#include "Platform/JpegEighthScratchPool.h"
 #include "Platform/JpegScanBits.h"
 #include "Platform/JpegScanLayout.h"
 
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <numeric>
 
 namespace {
@@ -33,57 +33,6 @@ struct JpegEighthSegment {
     int64_t firstMcu = 0;
     std::array<int32_t, 3> offset{};
 };
-
-// Where a part's reader, run on past its part, met a point a later part's
-// reader passed through.
-struct JpegEighthJoin {
-    int piece = -1;  // -1: it met none and read to the scan's end
-    size_t mcu = 0;
-};
-
-// Buffers kept from call to call: fresh big blocks page-fault slowly here.
-struct JpegEighthScratch {
-    JpegScanBits bits;
-    std::vector<JpegMcuRun> runs;
-    std::vector<JpegMcuRun> runsOn;
-    std::vector<JpegEighthJoin> joins;
-};
-
-// At most `limit` sets exist at once, kept or in use: a decode that finds
-// none free is declined and goes the single-threaded way, so many pictures
-// decoding at once (a strip of tiles) never hold a set each.
-class JpegEighthScratchPool {
-public:
-    static constexpr size_t limit = 2;
-
-    std::unique_ptr<JpegEighthScratch> take() {
-        std::lock_guard lock(m_mutex);
-        if (m_free.empty()) {
-            if (m_inUse + m_free.size() >= limit) return nullptr;
-            ++m_inUse;
-            return std::make_unique<JpegEighthScratch>();
-        }
-        std::unique_ptr<JpegEighthScratch> scratch = std::move(m_free.back());
-        m_free.pop_back();
-        ++m_inUse;
-        return scratch;
-    }
-    void give(std::unique_ptr<JpegEighthScratch> scratch) {
-        std::lock_guard lock(m_mutex);
-        --m_inUse;
-        m_free.push_back(std::move(scratch));
-    }
-
-private:
-    std::mutex m_mutex;
-    size_t m_inUse = 0;
-    std::vector<std::unique_ptr<JpegEighthScratch>> m_free;
-};
-
-JpegEighthScratchPool& jpegEighthScratchPool() {
-    static JpegEighthScratchPool pool;
-    return pool;
-}
 
 void runJpegParts(size_t count, const std::function<void(size_t)>& work) {
     if (count == 1) {
@@ -375,7 +324,7 @@ std::optional<QImage> decode(QByteArrayView bytes, int pieces) {
         pieces = std::max(pieces, 1);
     }
 
-    std::unique_ptr<JpegEighthScratch> scratch = jpegEighthScratchPool().take();
+    std::unique_ptr<JpegEighthScratch> scratch = JpegEighthScratchPool::shared().take();
     if (!scratch) return std::nullopt;
     std::vector<JpegEighthSegment> segments;
     const bool read = scratch->bits.read(data, size, *layout) &&
@@ -393,7 +342,7 @@ std::optional<QImage> decode(QByteArrayView bytes, int pieces) {
             result = std::move(image);
         }
     }
-    jpegEighthScratchPool().give(std::move(scratch));
+    JpegEighthScratchPool::shared().give(std::move(scratch));
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "OfflineAssets.h"
 
 #include "Core/AppPaths.h"
+#include "Core/ReceivedBody.h"
 #include "Core/ServiceOrigin.h"
 #include "Core/UserDefaults.h"
 #include "Service/NetworkStatus.h"
@@ -30,7 +31,6 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -172,11 +172,11 @@ QFuture<bool> downloadOnApplicationThread(const QUrl& url) {
     return downloaded;
 }
 
-// A plain GET whose body is kept in the blocks it arrived in.
+// A plain GET's answer, its body as it was received.
 struct Fetched {
     int status = -1;
     QByteArray contentType;
-    QByteArrayList blocks;
+    ReceivedBody body;
 };
 
 // Nothing when no HTTP answer came (a transport failure, a time-out).
@@ -186,9 +186,10 @@ QCoro::Task<std::optional<Fetched>> fetchInBlocks(QUrl url) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(plainTimeoutMs);
     QNetworkReply* reply = plainSession().get(request);
-    auto blocks = std::make_shared<QByteArrayList>();
-    QObject::connect(reply, &QIODevice::readyRead, reply,
-                     [reply, blocks] { blocks->append(reply->read(reply->bytesAvailable())); });
+    auto body = std::make_shared<ReceivedBody>();
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, body] {
+        body->take(*reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
     const QPointer<QNetworkReply> guard(reply);
     co_await reply;
     if (!guard) co_return std::nullopt;
@@ -199,8 +200,8 @@ QCoro::Task<std::optional<Fetched>> fetchInBlocks(QUrl url) {
     const QNetworkReply::NetworkError error = reply->error();
     const bool whole = error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied;
     if (!status.isValid() || !whole || !reply->isOpen()) co_return std::nullopt;
-    if (reply->bytesAvailable() > 0) blocks->append(reply->read(reply->bytesAvailable()));
-    co_return Fetched{status.toInt(), reply->rawHeader("Content-Type"), std::move(*blocks)};
+    body->take(*reply);
+    co_return Fetched{status.toInt(), reply->rawHeader("Content-Type"), std::move(*body)};
 }
 
 }  // namespace
@@ -216,9 +217,7 @@ QCoro::Task<bool> download(QUrl url) {
     }
     const std::optional<Fetched> fetched = co_await fetchInBlocks(url);
     if (!fetched) co_return isSaved(url);
-    const qsizetype length = std::accumulate(fetched->blocks.begin(), fetched->blocks.end(), qsizetype(0),
-                                             [](qsizetype sum, const QByteArray& block) { return sum + block.size(); });
-    if (fetched->status >= 200 && fetched->status <= 299 && length > 0) {
+    if (fetched->status >= 200 && fetched->status <= 299 && fetched->body.size() > 0) {
         // No conditional expression of class type here: GCC 12 destroys its
         // temporary twice when a co_await follows in the same scope; nor a
         // temporary future in the co_await.
@@ -227,7 +226,7 @@ QCoro::Task<bool> download(QUrl url) {
         // Joining and writing a body of many megabytes would hold this
         // thread (the GUI thread) for tens of milliseconds.
         QFuture<void> saving =
-            QtConcurrent::run([blocks = fetched->blocks, mime, url] { save(blocks.join(), mime, url); });
+            QtConcurrent::run([body = fetched->body, mime, url]() mutable { save(std::move(body).join(), mime, url); });
         co_await saving;
         co_return true;
     }

@@ -1,11 +1,11 @@
 #include "UI/DownsampledRemoteImageModel.h"
 
 #include "Core/WebURL.h"
+#include "Core/ReceivedBody.h"
 #include "Platform/JpegDecoder.h"
 #include "UI/RemoteViewNetwork.h"
 
 #include <QBuffer>
-#include <QByteArrayList>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -113,12 +113,13 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadHere(QNe
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply* reply = network->get(request);
-    // The body is taken as it arrives, a few blocks at a time, and joined on
-    // the decoding thread: copying a camera picture of several megabytes into
-    // fresh memory in one go would hold this thread for tens of milliseconds.
-    auto blocks = std::make_shared<QByteArrayList>();
-    QObject::connect(reply, &QIODevice::readyRead, reply,
-                     [reply, blocks] { blocks->append(reply->read(reply->bytesAvailable())); });
+    // The body is taken as it arrives, a read at a time: copying a camera
+    // picture of several megabytes into fresh memory in one go would hold
+    // this thread for tens of milliseconds.
+    auto body = std::make_shared<ReceivedBody>();
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, body] {
+        body->take(*reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
     if (!downloads->track(reply)) reply->abort();
     // A reply deleted with its access manager leaves the list too.
     QObject::connect(reply, &QObject::destroyed, [downloads, reply] { downloads->untrack(reply); });
@@ -126,9 +127,9 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadHere(QNe
     downloads->untrack(reply);
     reply->deleteLater();
     if (!RemoteViewNetwork::answered(*reply) || !reply->isOpen() || downloads->isGivenUp()) co_return std::nullopt;
-    if (reply->bytesAvailable() > 0) blocks->append(reply->read(reply->bytesAvailable()));
+    body->take(*reply);
     QFuture<std::optional<QImage>> decoding = QtConcurrent::run(
-        [received = std::move(*blocks), maxPixel] { return decodeDownsampled(received.join(), maxPixel); });
+        [received = std::move(*body), maxPixel]() mutable { return decodeDownsampled(std::move(received).join(), maxPixel); });
     co_return co_await decoding;
 }
 

@@ -1,5 +1,6 @@
 #include "UI/TemplateIconCanvas.h"
 
+#include "Core/ReceivedBody.h"
 #include "Media/FontLibrary.h"
 #include "UI/AppTheme.h"
 #include "UI/AspectFillImage.h"
@@ -7,7 +8,6 @@
 #include "UI/SymbolImageProvider.h"
 
 #include <QBuffer>
-#include <QByteArrayList>
 #include <QCache>
 #include <QFont>
 #include <QImageReader>
@@ -309,19 +309,19 @@ QCoro::Task<> TemplateIconCanvas::loadPicture(QString key, QUrl url, QSize pixel
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         request.setTransferTimeout(transferTimeoutMs);
         QNetworkReply* reply = network->get(request);
-        // The body is collected as it arrives and joined on the decoding thread.
-        auto blocks = std::make_shared<QByteArrayList>();
-        QObject::connect(reply, &QIODevice::readyRead, reply,
-                         [reply, blocks] { blocks->append(reply->read(reply->bytesAvailable())); });
+        auto body = std::make_shared<ReceivedBody>();
+        QObject::connect(reply, &QIODevice::readyRead, reply, [reply, body] {
+            body->take(*reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        });
         co_await reply;
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && reply->isOpen()) {
-            if (reply->bytesAvailable() > 0) blocks->append(reply->read(reply->bytesAvailable()));
+            body->take(*reply);
             // The future is a named local: a lambda made inside a co_await
             // expression is destroyed twice by this compiler.
             QFuture<std::optional<QImage>> decoding = QtConcurrent::run(
-                [received = std::move(*blocks), pixels] { return decodeCovering(received.join(), pixels); });
+                [received = std::move(*body), pixels]() mutable { return decodeCovering(std::move(received).join(), pixels); });
             picture = co_await decoding;
             if (picture) {
                 templateIconPictureCache().insert(cacheKey, new QImage(*picture),
