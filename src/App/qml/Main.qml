@@ -25,94 +25,132 @@ ApplicationWindow {
         rootScreen: window.app.rootScreen
     }
 
+    // Each menu's entries are made when it first opens (DeferredMenuEntries):
+    // the window's first frame shows only the menus' titles.
     menuBar: MenuBar {
         Menu {
+            id: accountMenu
+            objectName: "accountMenu"
             title: qsTr("Account")
-            WindowMenuItem {
-                objectName: "accountMenuMenuItem"
-                text: qsTr("Account Menu…")
-                enabled: layers.overShell
-                onTriggered: layers.openAccountMenu()
-            }
-            WindowMenuItem {
-                objectName: "myAccountMenuItem"
-                text: qsTr("My Account…")
-                enabled: window.shellModel !== null
-                onTriggered: window.shellModel.openAccountArea(0)
-            }
-            WindowMenuItem {
-                objectName: "accountDevicesMenuItem"
-                text: qsTr("Devices…")
-                enabled: window.shellModel !== null
-                onTriggered: window.shellModel.openAccountArea(1)
-            }
-            WindowMenuItem {
-                objectName: "accountSecurityMenuItem"
-                text: qsTr("Security…")
-                enabled: window.shellModel !== null
-                onTriggered: window.shellModel.openAccountArea(2)
+            DeferredMenuEntries {
+                menu: accountMenu
+                entries: Component {
+                    Item {
+                        WindowMenuItem {
+                            objectName: "accountMenuMenuItem"
+                            text: qsTr("Account Menu…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openAccountMenu()
+                        }
+                        WindowMenuItem {
+                            objectName: "myAccountMenuItem"
+                            text: qsTr("My Account…")
+                            enabled: window.shellModel !== null
+                            onTriggered: window.shellModel.openAccountArea(0)
+                        }
+                        WindowMenuItem {
+                            objectName: "accountDevicesMenuItem"
+                            text: qsTr("Devices…")
+                            enabled: window.shellModel !== null
+                            onTriggered: window.shellModel.openAccountArea(1)
+                        }
+                        WindowMenuItem {
+                            objectName: "accountSecurityMenuItem"
+                            text: qsTr("Security…")
+                            enabled: window.shellModel !== null
+                            onTriggered: window.shellModel.openAccountArea(2)
+                        }
+                    }
+                }
             }
         }
         Menu {
+            id: viewMenu
+            objectName: "viewMenu"
             title: qsTr("View")
-            MenuItem {
-                text: qsTr("Touch Keyboard")
-                checkable: true
-                checked: window.app.touchKeyboard
-                onToggled: window.app.touchKeyboard = checked
-            }
-            MenuItem {
-                text: qsTr("Hide Mouse Pointer in Event")
-                checkable: true
-                checked: window.app.hidePointer
-                onToggled: window.app.hidePointer = checked
-            }
-            WindowMenuItem {
-                objectName: "boothSettingsMenuItem"
-                action: boothSettingsAction
-            }
-            WindowMenuItem {
-                objectName: "eventMenuMenuItem"
-                text: qsTr("Event Menu…")
-                enabled: window.shellModel !== null && window.shellModel.dashboardEventId !== ""
-                onTriggered: layers.openEventMenu()
+            DeferredMenuEntries {
+                menu: viewMenu
+                entries: Component {
+                    Item {
+                        MenuItem {
+                            text: qsTr("Touch Keyboard")
+                            checkable: true
+                            checked: window.app.touchKeyboard
+                            onToggled: window.app.touchKeyboard = checked
+                        }
+                        MenuItem {
+                            text: qsTr("Hide Mouse Pointer in Event")
+                            checkable: true
+                            checked: window.app.hidePointer
+                            onToggled: window.app.hidePointer = checked
+                        }
+                        WindowMenuItem {
+                            objectName: "boothSettingsMenuItem"
+                            action: boothSettingsAction
+                        }
+                        WindowMenuItem {
+                            objectName: "eventMenuMenuItem"
+                            text: qsTr("Event Menu…")
+                            enabled: window.shellModel !== null && window.shellModel.dashboardEventId !== ""
+                            onTriggered: layers.openEventMenu()
+                        }
+                    }
+                }
             }
         }
         // The device's own screens, as sheets over the shell.
         Menu {
+            id: deviceMenu
+            objectName: "deviceMenu"
             title: qsTr("Device")
-            WindowMenuItem {
-                objectName: "deviceAudioMenuItem"
-                text: qsTr("Audio…")
-                enabled: layers.overShell
-                onTriggered: layers.openDeviceSheet("audio")
-            }
-            WindowMenuItem {
-                objectName: "deviceLanguageMenuItem"
-                text: qsTr("Language…")
-                enabled: layers.overShell
-                onTriggered: layers.openDeviceSheet("language")
-            }
-            WindowMenuItem {
-                objectName: "deviceCameraTestMenuItem"
-                text: qsTr("Camera Test…")
-                enabled: layers.overShell
-                onTriggered: layers.openDeviceSheet("cameraTest")
+            DeferredMenuEntries {
+                menu: deviceMenu
+                entries: Component {
+                    Item {
+                        WindowMenuItem {
+                            objectName: "deviceAudioMenuItem"
+                            text: qsTr("Audio…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openDeviceSheet("audio")
+                        }
+                        WindowMenuItem {
+                            objectName: "deviceLanguageMenuItem"
+                            text: qsTr("Language…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openDeviceSheet("language")
+                        }
+                        WindowMenuItem {
+                            objectName: "deviceCameraTestMenuItem"
+                            text: qsTr("Camera Test…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openDeviceSheet("cameraTest")
+                        }
+                    }
+                }
             }
         }
         Menu {
+            id: libraryMenu
+            objectName: "libraryMenu"
             title: qsTr("Library")
-            WindowMenuItem {
-                objectName: "templatesManagerMenuItem"
-                text: qsTr("Templates Manager…")
-                enabled: layers.overShell
-                onTriggered: layers.openTemplatesManager()
-            }
-            WindowMenuItem {
-                objectName: "contentHubMenuItem"
-                text: qsTr("Content Hub…")
-                enabled: layers.overShell
-                onTriggered: layers.openContentHub()
+            DeferredMenuEntries {
+                menu: libraryMenu
+                entries: Component {
+                    Item {
+                        WindowMenuItem {
+                            objectName: "templatesManagerMenuItem"
+                            text: qsTr("Templates Manager…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openTemplatesManager()
+                        }
+                        WindowMenuItem {
+                            objectName: "contentHubMenuItem"
+                            text: qsTr("Content Hub…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openContentHub()
+                        }
+                    }
+                }
             }
         }
     }
