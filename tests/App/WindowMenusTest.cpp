@@ -60,6 +60,9 @@ TEST(WindowMenus, EachMenuMakesItsEntriesInOrderWhenItFirstOpensAndTheyAct) {
         EXPECT_EQ(shown->property("count").toInt(), 0) << menu.title;
     }
     EXPECT_EQ(window->findChild<QObject*>(QStringLiteral("templatesManagerMenuItem")), nullptr);
+    // Nor were the layers' hosts made: each comes when its layer first opens.
+    for (const char* host : {"deviceSheetHost", "accountMenuHost", "eventMenuHost"})
+        EXPECT_EQ(window->findChild<QObject*>(QString::fromLatin1(host)), nullptr) << host;
 
     for (const auto& menu : menus) {
         QObject* shown = menuTitled(window, QString::fromUtf8(menu.title));

@@ -250,29 +250,53 @@ ApplicationWindow {
         }
     }
 
+    // The hosts below are made when their layer first opens, not with the
+    // window, and then stay (a host may close itself from its own handlers).
+
     // The sheets of the Device menu; they close when the shell goes.
-    DeviceSheetHost {
+    Loader {
         anchors.fill: parent
-        sheet: layers.deviceSheet
-        onClosed: layers.close()
+        active: false
+        readonly property bool wanted: layers.deviceSheet !== ""
+        onWantedChanged: if (wanted) active = true
+        sourceComponent: Component {
+            DeviceSheetHost {
+                sheet: layers.deviceSheet
+                onClosed: layers.close()
+            }
+        }
     }
 
     // The account menu over the shell; it closes when the shell goes.
-    AccountMenuHost {
+    Loader {
         anchors.fill: parent
-        open: layers.accountMenu
-        onClosed: layers.close()
+        active: false
+        readonly property bool wanted: layers.accountMenu
+        onWantedChanged: if (wanted) active = true
+        sourceComponent: Component {
+            AccountMenuHost {
+                open: layers.accountMenu
+                onClosed: layers.close()
+            }
+        }
     }
 
     // The event menu of the dashboard's event, over the shell; it closes when the shell goes.
-    EventMenuHost {
+    Loader {
         anchors.fill: parent
-        app: window.app
-        store: window.app.eventStore
-        shellModel: window.shellModel
-        eventId: window.shellModel ? window.shellModel.dashboardEventId : ""
-        open: layers.eventMenu
-        onClosed: layers.close()
+        active: false
+        readonly property bool wanted: layers.eventMenu
+        onWantedChanged: if (wanted) active = true
+        sourceComponent: Component {
+            EventMenuHost {
+                app: window.app
+                store: window.app.eventStore
+                shellModel: window.shellModel
+                eventId: window.shellModel ? window.shellModel.dashboardEventId : ""
+                open: layers.eventMenu
+                onClosed: layers.close()
+            }
+        }
     }
 
     // A print with no printer of its own asks the operator here, over any
