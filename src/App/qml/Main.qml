@@ -26,7 +26,9 @@ ApplicationWindow {
     }
 
     // Each menu's entries are made when it first opens (DeferredMenuEntries):
-    // the window's first frame shows only the menus' titles.
+    // the window's first frame shows only the menus' titles. The entries read
+    // the window by id; qmllint cannot follow an id into a component.
+    // qmllint disable unqualified
     menuBar: MenuBar {
         Menu {
             id: accountMenu
@@ -155,6 +157,8 @@ ApplicationWindow {
         }
     }
 
+    // qmllint enable unqualified
+
     // The signed-in shell's state while the shell shows, else null. Read by
     // name from the loaded screen: naming the shell's type here would compile
     // all of its files before the window's first frame.
@@ -252,6 +256,8 @@ ApplicationWindow {
 
     // The hosts below are made when their layer first opens, not with the
     // window, and then stay (a host may close itself from its own handlers).
+    // Their components read the window by id, which qmllint cannot follow.
+    // qmllint disable unqualified
 
     // The sheets of the Device menu; they close when the shell goes.
     Loader {
@@ -298,6 +304,8 @@ ApplicationWindow {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     // A print with no printer of its own asks the operator here, over any
     // screen; the panel is compiled when it first shows.
