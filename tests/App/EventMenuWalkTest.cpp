@@ -30,7 +30,7 @@ TEST(EventMenuWalk, FromADashboardThroughTheMenuAndTheLaunchFlowToTheBooth) {
     walk.signIn(service);
     ASSERT_EQ(walk.app.rootScreen(), VorquillaneApp::RootScreen::Shell);
     WindowHand hand(walk.window);
-    QObject* menuItem = walk.window->findChild<QObject*>(QStringLiteral("eventMenuMenuItem"));
+    QObject* menuItem = hand.menuEntry(QStringLiteral("eventMenuMenuItem"));
     ASSERT_TRUE(menuItem);
     EXPECT_FALSE(menuItem->property("enabled").toBool()) << "no dashboard shows yet";
 

@@ -73,8 +73,19 @@ bool WindowHand::activateIn(QQuickItem* under, const QString& name) {
     return item && QMetaObject::invokeMethod(item, "clicked");
 }
 
+QObject* WindowHand::menuEntry(const QString& menuItem) const {
+    if (QObject* entry = m_window->findChild<QObject*>(menuItem)) return entry;
+    for (QObject* menu : m_window->findChildren<QObject*>()) {
+        if (!menu->inherits("QQuickMenu")) continue;
+        QMetaObject::invokeMethod(menu, "open");
+        QMetaObject::invokeMethod(menu, "close");
+        if (QObject* entry = m_window->findChild<QObject*>(menuItem)) return entry;
+    }
+    return nullptr;
+}
+
 bool WindowHand::trigger(const QString& menuItem) const {
-    QObject* item = m_window->findChild<QObject*>(menuItem);
+    QObject* item = menuEntry(menuItem);
     if (!item || !item->property("enabled").toBool()) return false;
     return QMetaObject::invokeMethod(item, "triggered");
 }

@@ -34,6 +34,10 @@ public:
     // keyboard or an accessibility tool would; false if none shows.
     bool activate(const QString& name) const;
     static bool activateIn(QQuickItem* under, const QString& name);
+    // The menu bar entry of that object name. A menu makes its entries when
+    // it first opens, so the menus not opened yet are opened (and closed
+    // again) as the operator would, until one holds it; null if none does.
+    QObject* menuEntry(const QString& menuItem) const;
     // Triggers the menu bar entry of that object name if it is enabled.
     bool trigger(const QString& menuItem) const;
     // Scrolls `page` (a flickable) until `name` lies wholly inside it, as the

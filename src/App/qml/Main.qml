@@ -25,97 +25,139 @@ ApplicationWindow {
         rootScreen: window.app.rootScreen
     }
 
+    // Each menu's entries are made when it first opens (DeferredMenuEntries):
+    // the window's first frame shows only the menus' titles. The entries read
+    // the window by id; qmllint cannot follow an id into a component.
+    // qmllint disable unqualified
     menuBar: MenuBar {
         Menu {
+            id: accountMenu
+            objectName: "accountMenu"
             title: qsTr("Account")
-            WindowMenuItem {
-                objectName: "accountMenuMenuItem"
-                text: qsTr("Account Menu…")
-                enabled: layers.overShell
-                onTriggered: layers.openAccountMenu()
-            }
-            WindowMenuItem {
-                objectName: "myAccountMenuItem"
-                text: qsTr("My Account…")
-                enabled: window.shellModel !== null
-                onTriggered: window.shellModel.openAccountArea(0)
-            }
-            WindowMenuItem {
-                objectName: "accountDevicesMenuItem"
-                text: qsTr("Devices…")
-                enabled: window.shellModel !== null
-                onTriggered: window.shellModel.openAccountArea(1)
-            }
-            WindowMenuItem {
-                objectName: "accountSecurityMenuItem"
-                text: qsTr("Security…")
-                enabled: window.shellModel !== null
-                onTriggered: window.shellModel.openAccountArea(2)
+            DeferredMenuEntries {
+                menu: accountMenu
+                entries: Component {
+                    Item {
+                        WindowMenuItem {
+                            objectName: "accountMenuMenuItem"
+                            text: qsTr("Account Menu…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openAccountMenu()
+                        }
+                        WindowMenuItem {
+                            objectName: "myAccountMenuItem"
+                            text: qsTr("My Account…")
+                            enabled: window.shellModel !== null
+                            onTriggered: window.shellModel.openAccountArea(0)
+                        }
+                        WindowMenuItem {
+                            objectName: "accountDevicesMenuItem"
+                            text: qsTr("Devices…")
+                            enabled: window.shellModel !== null
+                            onTriggered: window.shellModel.openAccountArea(1)
+                        }
+                        WindowMenuItem {
+                            objectName: "accountSecurityMenuItem"
+                            text: qsTr("Security…")
+                            enabled: window.shellModel !== null
+                            onTriggered: window.shellModel.openAccountArea(2)
+                        }
+                    }
+                }
             }
         }
         Menu {
+            id: viewMenu
+            objectName: "viewMenu"
             title: qsTr("View")
-            MenuItem {
-                text: qsTr("Touch Keyboard")
-                checkable: true
-                checked: window.app.touchKeyboard
-                onToggled: window.app.touchKeyboard = checked
-            }
-            MenuItem {
-                text: qsTr("Hide Mouse Pointer in Event")
-                checkable: true
-                checked: window.app.hidePointer
-                onToggled: window.app.hidePointer = checked
-            }
-            WindowMenuItem {
-                objectName: "boothSettingsMenuItem"
-                action: boothSettingsAction
-            }
-            WindowMenuItem {
-                objectName: "eventMenuMenuItem"
-                text: qsTr("Event Menu…")
-                enabled: window.shellModel !== null && window.shellModel.dashboardEventId !== ""
-                onTriggered: layers.openEventMenu()
+            DeferredMenuEntries {
+                menu: viewMenu
+                entries: Component {
+                    Item {
+                        MenuItem {
+                            text: qsTr("Touch Keyboard")
+                            checkable: true
+                            checked: window.app.touchKeyboard
+                            onToggled: window.app.touchKeyboard = checked
+                        }
+                        MenuItem {
+                            text: qsTr("Hide Mouse Pointer in Event")
+                            checkable: true
+                            checked: window.app.hidePointer
+                            onToggled: window.app.hidePointer = checked
+                        }
+                        WindowMenuItem {
+                            objectName: "boothSettingsMenuItem"
+                            action: boothSettingsAction
+                        }
+                        WindowMenuItem {
+                            objectName: "eventMenuMenuItem"
+                            text: qsTr("Event Menu…")
+                            enabled: window.shellModel !== null && window.shellModel.dashboardEventId !== ""
+                            onTriggered: layers.openEventMenu()
+                        }
+                    }
+                }
             }
         }
         // The device's own screens, as sheets over the shell.
         Menu {
+            id: deviceMenu
+            objectName: "deviceMenu"
             title: qsTr("Device")
-            WindowMenuItem {
-                objectName: "deviceAudioMenuItem"
-                text: qsTr("Audio…")
-                enabled: layers.overShell
-                onTriggered: layers.openDeviceSheet("audio")
-            }
-            WindowMenuItem {
-                objectName: "deviceLanguageMenuItem"
-                text: qsTr("Language…")
-                enabled: layers.overShell
-                onTriggered: layers.openDeviceSheet("language")
-            }
-            WindowMenuItem {
-                objectName: "deviceCameraTestMenuItem"
-                text: qsTr("Camera Test…")
-                enabled: layers.overShell
-                onTriggered: layers.openDeviceSheet("cameraTest")
+            DeferredMenuEntries {
+                menu: deviceMenu
+                entries: Component {
+                    Item {
+                        WindowMenuItem {
+                            objectName: "deviceAudioMenuItem"
+                            text: qsTr("Audio…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openDeviceSheet("audio")
+                        }
+                        WindowMenuItem {
+                            objectName: "deviceLanguageMenuItem"
+                            text: qsTr("Language…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openDeviceSheet("language")
+                        }
+                        WindowMenuItem {
+                            objectName: "deviceCameraTestMenuItem"
+                            text: qsTr("Camera Test…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openDeviceSheet("cameraTest")
+                        }
+                    }
+                }
             }
         }
         Menu {
+            id: libraryMenu
+            objectName: "libraryMenu"
             title: qsTr("Library")
-            WindowMenuItem {
-                objectName: "templatesManagerMenuItem"
-                text: qsTr("Templates Manager…")
-                enabled: layers.overShell
-                onTriggered: layers.openTemplatesManager()
-            }
-            WindowMenuItem {
-                objectName: "contentHubMenuItem"
-                text: qsTr("Content Hub…")
-                enabled: layers.overShell
-                onTriggered: layers.openContentHub()
+            DeferredMenuEntries {
+                menu: libraryMenu
+                entries: Component {
+                    Item {
+                        WindowMenuItem {
+                            objectName: "templatesManagerMenuItem"
+                            text: qsTr("Templates Manager…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openTemplatesManager()
+                        }
+                        WindowMenuItem {
+                            objectName: "contentHubMenuItem"
+                            text: qsTr("Content Hub…")
+                            enabled: layers.overShell
+                            onTriggered: layers.openContentHub()
+                        }
+                    }
+                }
             }
         }
     }
+
+    // qmllint enable unqualified
 
     // The signed-in shell's state while the shell shows, else null. Read by
     // name from the loaded screen: naming the shell's type here would compile
@@ -212,30 +254,58 @@ ApplicationWindow {
         }
     }
 
+    // The hosts below are made when their layer first opens, not with the
+    // window, and then stay (a host may close itself from its own handlers).
+    // Their components read the window by id, which qmllint cannot follow.
+    // qmllint disable unqualified
+
     // The sheets of the Device menu; they close when the shell goes.
-    DeviceSheetHost {
+    Loader {
         anchors.fill: parent
-        sheet: layers.deviceSheet
-        onClosed: layers.close()
+        active: false
+        readonly property bool wanted: layers.deviceSheet !== ""
+        onWantedChanged: if (wanted) active = true
+        sourceComponent: Component {
+            DeviceSheetHost {
+                sheet: layers.deviceSheet
+                onClosed: layers.close()
+            }
+        }
     }
 
     // The account menu over the shell; it closes when the shell goes.
-    AccountMenuHost {
+    Loader {
         anchors.fill: parent
-        open: layers.accountMenu
-        onClosed: layers.close()
+        active: false
+        readonly property bool wanted: layers.accountMenu
+        onWantedChanged: if (wanted) active = true
+        sourceComponent: Component {
+            AccountMenuHost {
+                open: layers.accountMenu
+                onClosed: layers.close()
+            }
+        }
     }
 
     // The event menu of the dashboard's event, over the shell; it closes when the shell goes.
-    EventMenuHost {
+    Loader {
         anchors.fill: parent
-        app: window.app
-        store: window.app.eventStore
-        shellModel: window.shellModel
-        eventId: window.shellModel ? window.shellModel.dashboardEventId : ""
-        open: layers.eventMenu
-        onClosed: layers.close()
+        active: false
+        readonly property bool wanted: layers.eventMenu
+        onWantedChanged: if (wanted) active = true
+        sourceComponent: Component {
+            EventMenuHost {
+                app: window.app
+                store: window.app.eventStore
+                shellModel: window.shellModel
+                eventId: window.shellModel ? window.shellModel.dashboardEventId : ""
+                open: layers.eventMenu
+                onClosed: layers.close()
+            }
+        }
     }
+
+    // qmllint enable unqualified
 
     // A print with no printer of its own asks the operator here, over any
     // screen; the panel is compiled when it first shows.

@@ -3,7 +3,7 @@ import QtQuick.Controls
 
 // An entry of the window's menu bar that is neither checkable nor a submenu.
 // The style's check box and submenu arrow, hidden on such an entry anyway,
-// are not built: the window makes all its entries before its first frame.
+// are not built: a menu makes all its entries at once when it first opens.
 MenuItem {
     indicator: null
     arrow: null

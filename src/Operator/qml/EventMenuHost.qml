@@ -36,6 +36,8 @@ Item {
             : flowUnload.restart()
     }
     onOpenChanged: hostModel.setHostOpen(host.open)
+    // A host made already open (its first opening) opens as any later one.
+    Component.onCompleted: if (host.open) hostModel.setHostOpen(true)
 
     Timer {
         id: screenLoad
