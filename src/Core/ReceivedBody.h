@@ -12,9 +12,9 @@ class QIODevice;
 // kept as they came and joined once, where the body is used (on a worker
 // thread, for a picture).
 //
-// A joined copy made on a worker thread is freed there, into memory the C
-// library keeps for that thread: a strip of camera pictures decoding at once
-// would keep tens of megabytes that way.
+// A joined copy is a second block of the body's size, freed once the body
+// is used: a strip of camera pictures decoding at once left tens of
+// megabytes in the C library's heaps that way.
 class ReceivedBody {
 public:
     // No larger buffer is set aside on the sender's word alone.
