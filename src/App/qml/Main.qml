@@ -255,16 +255,14 @@ ApplicationWindow {
     }
 
     // The hosts below are made when their layer first opens, not with the
-    // window, and then stay (a host may close itself from its own handlers).
-    // Their components read the window by id, which qmllint cannot follow.
+    // window (KeptLoader). Their components read the window by id, which the
+    // linter cannot follow.
     // qmllint disable unqualified
 
     // The sheets of the Device menu; they close when the shell goes.
-    Loader {
+    KeptLoader {
         anchors.fill: parent
-        active: false
-        readonly property bool wanted: layers.deviceSheet !== ""
-        onWantedChanged: if (wanted) active = true
+        wanted: layers.deviceSheet !== ""
         sourceComponent: Component {
             DeviceSheetHost {
                 sheet: layers.deviceSheet
@@ -274,11 +272,9 @@ ApplicationWindow {
     }
 
     // The account menu over the shell; it closes when the shell goes.
-    Loader {
+    KeptLoader {
         anchors.fill: parent
-        active: false
-        readonly property bool wanted: layers.accountMenu
-        onWantedChanged: if (wanted) active = true
+        wanted: layers.accountMenu
         sourceComponent: Component {
             AccountMenuHost {
                 open: layers.accountMenu
@@ -288,11 +284,9 @@ ApplicationWindow {
     }
 
     // The event menu of the dashboard's event, over the shell; it closes when the shell goes.
-    Loader {
+    KeptLoader {
         anchors.fill: parent
-        active: false
-        readonly property bool wanted: layers.eventMenu
-        onWantedChanged: if (wanted) active = true
+        wanted: layers.eventMenu
         sourceComponent: Component {
             EventMenuHost {
                 app: window.app
