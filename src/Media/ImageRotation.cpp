@@ -50,12 +50,16 @@ Planes planesOf(const Source& source, QImage& canvas) {
             source.image.width(), source.image.height(), source.opaque};
 }
 
-// A quarter turn moves 4 × 4 pixel squares: four source rows are loaded,
-// transposed in registers and stored as four output rows, so both sides are
-// read and written four pixels at a time. The squares are visited in
-// bigger tiles so that the written rows stay in cache. Edges that do not
-// fill a square are copied pixel by pixel.
-constexpr int tile = 32;
+// A quarter turn walks the source in strips of 16 rows. Each source column
+// of a strip becomes 16 neighbouring pixels of one output row, a whole
+// 64-byte cache line, written at once from four 4 × 4 squares transposed in
+// registers. Every output line is thus touched once and left finished;
+// visiting squares in any other order writes each line in four parts, and
+// the lines of a fresh result then go back and forth between the caches,
+// which doubled the time of a 960 × 640 turn. A strip's source rows (16 ×
+// the row length) stay in cache while its columns are read. Edges that do
+// not fill a strip or a square are copied pixel by pixel.
+constexpr int stripRows = 16;
 
 // Counterclockwise: the source's right column becomes the top row, so the
 // source pixel (x, y) lands at (y, w − 1 − x).
@@ -68,42 +72,47 @@ inline std::uint32_t* target(const Planes& p, bool clockwise, int x, int y) {
 
 void turnQuarter(const Planes& p, bool clockwise) {
     const int w4 = p.w & ~3;
-    const int h4 = p.h & ~3;
+    const int hStrips = p.h - p.h % stripRows;
 #if defined(__SSE2__)
+    constexpr int squares = stripRows / 4;
     const __m128i opaque = _mm_set1_epi32(int(p.opaque));
-    for (int ty = 0; ty < h4; ty += tile) {
-        const int yEnd = std::min(ty + tile, h4);
-        for (int tx = 0; tx < w4; tx += tile) {
-            const int xEnd = std::min(tx + tile, w4);
-            for (int y = ty; y < yEnd; y += 4) {
-                const std::uint32_t* row = p.in + qsizetype(y) * p.inStride;
-                for (int x = tx; x < xEnd; x += 4) {
-                    __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-                    __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + p.inStride + x));
-                    __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * p.inStride + x));
-                    __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 3 * p.inStride + x));
-                    // Clockwise the output rows run from the lowest source row up.
-                    if (clockwise) {
-                        std::swap(r0, r3);
-                        std::swap(r1, r2);
-                    }
-                    const __m128i a = _mm_unpacklo_epi32(r0, r1);  // r0[0] r1[0] r0[1] r1[1]
-                    const __m128i b = _mm_unpacklo_epi32(r2, r3);
-                    const __m128i c = _mm_unpackhi_epi32(r0, r1);  // r0[2] r1[2] r0[3] r1[3]
-                    const __m128i d = _mm_unpackhi_epi32(r2, r3);
-                    const __m128i columns[4] = {_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b),
-                                                _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)};
-                    // Column i of the square is the output row of source column x + i.
-                    const int firstY = clockwise ? y + 3 : y;
-                    for (int i = 0; i < 4; ++i)
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(target(p, clockwise, x + i, firstY)),
-                                         _mm_or_si128(columns[i], opaque));
+    for (int y = 0; y < hStrips; y += stripRows) {
+        const std::uint32_t* strip = p.in + qsizetype(y) * p.inStride;
+        for (int x = 0; x < w4; x += 4) {
+            // lines[i][q]: four pixels of source column x + i from square q.
+            __m128i lines[4][squares];
+            for (int q = 0; q < squares; ++q) {
+                const std::uint32_t* row = strip + qsizetype(4 * q) * p.inStride + x;
+                __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+                __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + p.inStride));
+                __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * p.inStride));
+                __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 3 * p.inStride));
+                // Clockwise the output rows run from the lowest source row up.
+                if (clockwise) {
+                    std::swap(r0, r3);
+                    std::swap(r1, r2);
                 }
+                const __m128i a = _mm_unpacklo_epi32(r0, r1);  // r0[0] r1[0] r0[1] r1[1]
+                const __m128i b = _mm_unpacklo_epi32(r2, r3);
+                const __m128i c = _mm_unpackhi_epi32(r0, r1);  // r0[2] r1[2] r0[3] r1[3]
+                const __m128i d = _mm_unpackhi_epi32(r2, r3);
+                const int slot = clockwise ? squares - 1 - q : q;
+                lines[0][slot] = _mm_or_si128(_mm_unpacklo_epi64(a, b), opaque);
+                lines[1][slot] = _mm_or_si128(_mm_unpackhi_epi64(a, b), opaque);
+                lines[2][slot] = _mm_or_si128(_mm_unpacklo_epi64(c, d), opaque);
+                lines[3][slot] = _mm_or_si128(_mm_unpackhi_epi64(c, d), opaque);
+            }
+            // The strip's 16 pixels of column x + i start at the output
+            // pixel of its first (counterclockwise) or last (clockwise) row.
+            const int firstY = clockwise ? y + stripRows - 1 : y;
+            for (int i = 0; i < 4; ++i) {
+                auto* out = reinterpret_cast<__m128i*>(target(p, clockwise, x + i, firstY));
+                for (int q = 0; q < squares; ++q) _mm_storeu_si128(out + q, lines[i][q]);
             }
         }
     }
 #else
-    for (int y = 0; y < h4; ++y) {
+    for (int y = 0; y < hStrips; ++y) {
         const std::uint32_t* in = p.in + qsizetype(y) * p.inStride;
         for (int x = 0; x < w4; ++x) *target(p, clockwise, x, y) = in[x] | p.opaque;
     }
@@ -111,7 +120,7 @@ void turnQuarter(const Planes& p, bool clockwise) {
     // The right columns and the bottom rows left over.
     for (int y = 0; y < p.h; ++y) {
         const std::uint32_t* in = p.in + qsizetype(y) * p.inStride;
-        for (int x = y < h4 ? w4 : 0; x < p.w; ++x) *target(p, clockwise, x, y) = in[x] | p.opaque;
+        for (int x = y < hStrips ? w4 : 0; x < p.w; ++x) *target(p, clockwise, x, y) = in[x] | p.opaque;
     }
 }
 

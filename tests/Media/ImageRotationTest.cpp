@@ -81,20 +81,25 @@ TEST(ImageRotation, QuarterTurnsMoveTheRightEdgeWhereACounterclockwiseTurnPutsIt
 }
 
 TEST(ImageRotation, QuarterTurnsMoveEveryPixelExactly) {
-    // Sizes that are not multiples of the copy's blocks.
-    const QImage source = coded(301, 97);
-    const QImage turned90 = ImageRotation::rotated(source, 90);
-    const QImage turned180 = ImageRotation::rotated(source, 180);
-    const QImage turned270 = ImageRotation::rotated(source, 270);
-    ASSERT_EQ(turned90.size(), QSize(97, 301));
-    ASSERT_EQ(turned270.size(), QSize(97, 301));
-    ASSERT_EQ(turned180.size(), QSize(301, 97));
-    for (int y = 0; y < 97; ++y)
-        for (int x = 0; x < 301; ++x) {
-            ASSERT_EQ(turned90.pixel(y, 300 - x), code(x, y)) << x << "," << y;
-            ASSERT_EQ(turned270.pixel(96 - y, x), code(x, y)) << x << "," << y;
-            ASSERT_EQ(turned180.pixel(300 - x, 96 - y), code(x, y)) << x << "," << y;
-        }
+    // Sizes that are and are not multiples of the copy's strips and squares,
+    // and ones too small to fill any.
+    for (const QSize size : {QSize(301, 97), QSize(64, 48), QSize(5, 16), QSize(16, 15), QSize(3, 2)}) {
+        const int w = size.width();
+        const int h = size.height();
+        const QImage source = coded(w, h);
+        const QImage turned90 = ImageRotation::rotated(source, 90);
+        const QImage turned180 = ImageRotation::rotated(source, 180);
+        const QImage turned270 = ImageRotation::rotated(source, 270);
+        ASSERT_EQ(turned90.size(), size.transposed());
+        ASSERT_EQ(turned270.size(), size.transposed());
+        ASSERT_EQ(turned180.size(), size);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(turned90.pixel(y, w - 1 - x), code(x, y)) << size.width() << "x" << size.height() << " " << x << "," << y;
+                ASSERT_EQ(turned270.pixel(h - 1 - y, x), code(x, y)) << size.width() << "x" << size.height() << " " << x << "," << y;
+                ASSERT_EQ(turned180.pixel(w - 1 - x, h - 1 - y), code(x, y)) << size.width() << "x" << size.height() << " " << x << "," << y;
+            }
+    }
 }
 
 TEST(ImageRotation, OtherAnglesKeepTheCanvasAndClipThePicture) {
@@ -156,14 +161,17 @@ TEST(ImageRotation, NarrowFormatsAreTurnedAsTheirColours) {
 }
 
 TEST(ImageRotation, AnRgb32InputWithAStrayTopByteComesOutOpaque) {
-    QImage source(8, 4, QImage::Format_RGB32);
-    for (int y = 0; y < 4; ++y) {
+    // Big enough for the vector copies as well as the pixel-by-pixel edges.
+    constexpr int w = 37, h = 35;
+    QImage source(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<quint32*>(source.scanLine(y));
-        for (int x = 0; x < 8; ++x) row[x] = 0x1200ff00u;  // green, top byte never set opaque
+        for (int x = 0; x < w; ++x) row[x] = 0x1200ff00u;  // green, top byte never set opaque
     }
     for (int degrees : {90, 180, 270}) {
         const QImage turned = ImageRotation::rotated(source, degrees);
-        EXPECT_EQ(turned.pixel(1, 1), qRgb(0, 255, 0)) << degrees;
+        for (int y = 0; y < turned.height(); ++y)
+            for (int x = 0; x < turned.width(); ++x) ASSERT_EQ(turned.pixel(x, y), qRgb(0, 255, 0)) << degrees << " " << x << "," << y;
     }
 }
 
