@@ -50,16 +50,16 @@ Planes planesOf(const Source& source, QImage& canvas) {
             source.image.width(), source.image.height(), source.opaque};
 }
 
-// A quarter turn walks the source in strips of 16 rows. Each source column
-// of a strip becomes 16 neighbouring pixels of one output row, a whole
-// 64-byte cache line, written at once from four 4 × 4 squares transposed in
-// registers. Every output line is thus touched once and left finished;
-// visiting squares in any other order writes each line in four parts, and
-// the lines of a fresh result then go back and forth between the caches,
-// which doubled the time of a 960 × 640 turn. A strip's source rows (16 ×
-// the row length) stay in cache while its columns are read. Edges that do
-// not fill a strip or a square are copied pixel by pixel.
-constexpr int stripRows = 16;
+// A quarter turn walks the source in strips of 32 rows. Each source column
+// of a strip becomes 32 neighbouring pixels of one output row, two whole
+// 64-byte cache lines, written one right after the other from eight 4 × 4
+// squares transposed in registers. Every output line is thus written in one
+// go and left finished; visiting the squares tile by tile instead writes
+// each line in four parts far apart in time, and the lines of a fresh result
+// then go back and forth between the caches, which doubled the time of a
+// 960 × 640 turn. Edges that do not fill a strip or a square are copied
+// pixel by pixel.
+constexpr int stripRows = 32;
 
 // Counterclockwise: the source's right column becomes the top row, so the
 // source pixel (x, y) lands at (y, w − 1 − x).
@@ -76,11 +76,16 @@ void turnQuarter(const Planes& p, bool clockwise) {
 #if defined(__SSE2__)
     constexpr int squares = stripRows / 4;
     const __m128i opaque = _mm_set1_epi32(int(p.opaque));
+    // From one output row to the next one of the same square, in pixels:
+    // down the result counterclockwise, up it clockwise.
+    const qsizetype nextLine = clockwise ? p.outStride : -p.outStride;
     for (int y = 0; y < hStrips; y += stripRows) {
         const std::uint32_t* strip = p.in + qsizetype(y) * p.inStride;
+        // The strip's pixels of a column start at the output pixel of its
+        // first (counterclockwise) or last (clockwise) row.
+        const int firstY = clockwise ? y + stripRows - 1 : y;
         for (int x = 0; x < w4; x += 4) {
-            // lines[i][q]: four pixels of source column x + i from square q.
-            __m128i lines[4][squares];
+            std::uint32_t* line = target(p, clockwise, x, firstY);
             for (int q = 0; q < squares; ++q) {
                 const std::uint32_t* row = strip + qsizetype(4 * q) * p.inStride + x;
                 __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
@@ -96,18 +101,16 @@ void turnQuarter(const Planes& p, bool clockwise) {
                 const __m128i b = _mm_unpacklo_epi32(r2, r3);
                 const __m128i c = _mm_unpackhi_epi32(r0, r1);  // r0[2] r1[2] r0[3] r1[3]
                 const __m128i d = _mm_unpackhi_epi32(r2, r3);
-                const int slot = clockwise ? squares - 1 - q : q;
-                lines[0][slot] = _mm_or_si128(_mm_unpacklo_epi64(a, b), opaque);
-                lines[1][slot] = _mm_or_si128(_mm_unpackhi_epi64(a, b), opaque);
-                lines[2][slot] = _mm_or_si128(_mm_unpacklo_epi64(c, d), opaque);
-                lines[3][slot] = _mm_or_si128(_mm_unpackhi_epi64(c, d), opaque);
-            }
-            // The strip's 16 pixels of column x + i start at the output
-            // pixel of its first (counterclockwise) or last (clockwise) row.
-            const int firstY = clockwise ? y + stripRows - 1 : y;
-            for (int i = 0; i < 4; ++i) {
-                auto* out = reinterpret_cast<__m128i*>(target(p, clockwise, x + i, firstY));
-                for (int q = 0; q < squares; ++q) _mm_storeu_si128(out + q, lines[i][q]);
+                // Column x + i of the square goes to the output row of
+                // source column x + i, at the square's place in the strip.
+                std::uint32_t* out = line + 4 * (clockwise ? squares - 1 - q : q);
+                const auto store = [](std::uint32_t* at, __m128i four) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four);
+                };
+                store(out, _mm_or_si128(_mm_unpacklo_epi64(a, b), opaque));
+                store(out + nextLine, _mm_or_si128(_mm_unpackhi_epi64(a, b), opaque));
+                store(out + 2 * nextLine, _mm_or_si128(_mm_unpacklo_epi64(c, d), opaque));
+                store(out + 3 * nextLine, _mm_or_si128(_mm_unpackhi_epi64(c, d), opaque));
             }
         }
     }
