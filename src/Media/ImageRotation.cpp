@@ -54,11 +54,10 @@ Planes planesOf(const Source& source, QImage& canvas) {
 // of a strip becomes 32 neighbouring pixels of one output row, two whole
 // 64-byte cache lines, written one right after the other from eight 4 × 4
 // squares transposed in registers. Every output line is thus written in one
-// go and left finished; visiting the squares tile by tile instead writes
-// each line in four parts far apart in time, and the lines of a fresh result
-// then go back and forth between the caches, which doubled the time of a
-// 960 × 640 turn. Edges that do not fill a strip or a square are copied
-// pixel by pixel.
+// go and left finished. Visiting the squares in 32 × 32 tiles instead kept
+// 64 partly written lines open at a time and took twice as long on a
+// 960 × 640 turn (no page faults either way: the result's block is reused).
+// Edges that do not fill a strip or a square are copied pixel by pixel.
 constexpr int stripRows = 32;
 
 // Counterclockwise: the source's right column becomes the top row, so the
