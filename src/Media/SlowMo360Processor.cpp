@@ -26,9 +26,13 @@
 
 namespace slow_mo_retime_detail {
 
-// What the first stage reads before the overlays are loaded.
+// What the first stage reads before the overlays are loaded: the frames'
+// timing only, so the pictures can go from the decoder to the writer one at
+// a time afterwards.
 struct PreparedFrames {
-    TimedFrames frames;
+    TimedFrames frames;            // retimed and reversed, the buffers null
+    qsizetype readCount = 0;       // frames in the file
+    QSize firstSize;
     QTransform transform;
 };
 
@@ -153,23 +157,26 @@ QCoro::Task<std::optional<QUrl>> SlowMo360Processor::retimeReverseAndOverlay(QUr
             DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor retime — preferredTransform a=%1 b=%2 c=%3 d=%4")
                               .arg(decimalText(transform.m11()), decimalText(transform.m12()),
                                    decimalText(transform.m21()), decimalText(transform.m22())));
-            const std::optional<TimedFrames> frames = readFrames(path);
-            if (!frames || frames->isEmpty()) {
+            const std::optional<FrameTimings> timings = readFrameTimings(path);
+            if (!timings || timings->frames.isEmpty()) {
                 DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor retime — readFrames returned nil/empty"));
                 return nullptr;
             }
+            const TimedFrames& frames = timings->frames;
             DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor retime — read %1 frames, first buffer %2x%3")
-                              .arg(frames->size())
-                              .arg(frames->first().buffer.width())
-                              .arg(frames->first().buffer.height()));
+                              .arg(frames.size())
+                              .arg(timings->firstSize.width())
+                              .arg(timings->firstSize.height()));
             double totalSeconds = 0;
-            for (const TimedFrame& frame : *frames) totalSeconds += double(frame.durationNs) / 1e9;
+            for (const TimedFrame& frame : frames) totalSeconds += double(frame.durationNs) / 1e9;
             auto result = std::make_shared<PreparedFrames>();
-            result->frames = retimedAndReversed(*frames, segmentSpeeds(frames->size(), totalSeconds, clips), reverse);
+            result->frames = retimedAndReversed(frames, segmentSpeeds(frames.size(), totalSeconds, clips), reverse);
+            result->readCount = frames.size();
+            result->firstSize = timings->firstSize;
             result->transform = transform;
             return result;
         });
-    const std::shared_ptr<PreparedFrames> prepared = co_await preparing;   // its frames move to the writer
+    const std::shared_ptr<PreparedFrames> prepared = co_await preparing;   // its timings move to the writer
     if (!prepared) co_return std::nullopt;
 
     QCoro::Task<std::optional<QImage>> loadingStill = loadImageOverlay(options.imageOverlayURL);
@@ -200,20 +207,19 @@ QCoro::Task<std::optional<QUrl>> SlowMo360Processor::retimeReverseAndOverlay(QUr
         }
         if (drawable) {
             QFuture<std::optional<QUrl>> writing = QtConcurrent::run(
-                [sequence = std::move(prepared->frames), imageOverlay, animatedFrames, orientation, flip,
-                 fillTo]() mutable {
-                    const std::optional<QUrl> url =
-                        compositeAndWrite(sequence, imageOverlay, animatedFrames, orientation, flip, fillTo);
-                    sequence.clear();   // the clip's frames go back as soon as they are written
-                    return url;
+                [path, prepared, imageOverlay, animatedFrames, orientation, flip, fillTo]() {
+                    const qsizetype count = prepared->frames.size();
+                    return compositeAndWrite(streamedFrames(path, std::move(prepared->frames), prepared->readCount),
+                                             count, prepared->firstSize, imageOverlay, animatedFrames, orientation,
+                                             flip, fillTo);
                 });
             written = co_await writing;
         }
     } else {
-        QFuture<std::optional<QUrl>> writing = QtConcurrent::run([sequence = std::move(prepared->frames)]() mutable {
-            const std::optional<QUrl> url = writeFrames(sequence, QTransform());
-            sequence.clear();
-            return url;
+        QFuture<std::optional<QUrl>> writing = QtConcurrent::run([path, prepared]() {
+            const qsizetype count = prepared->frames.size();
+            return writeFrames(streamedFrames(path, std::move(prepared->frames), prepared->readCount), count,
+                               prepared->firstSize, QTransform());
         });
         written = co_await writing;
     }
@@ -246,6 +252,67 @@ std::optional<TimedFrames> SlowMo360Processor::readFrames(const QString& path) {
                       .arg(frames.size()));
     reader.cancelReading();
     return frames;
+}
+
+std::optional<SlowMo360Processor::FrameTimings> SlowMo360Processor::readFrameTimings(const QString& path) {
+    MovieReader reader(path, {.media = MovieReader::Media::video, .maxDimension = maxFrameDimension});
+    if (!reader.startReading()) {
+        const std::optional<MovieReader::Error> error = reader.error();
+        DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor readFrames — reader.startReading() failed: %1, "
+                                     "domain=%2, code=%3")
+                          .arg(error && !error->description.isEmpty() ? error->description : QStringLiteral("unknown"),
+                               error && !error->domain.isEmpty() ? error->domain : QStringLiteral("?"),
+                               QString::number(error ? error->code : 0)));
+        return std::nullopt;
+    }
+    DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor readFrames — starting to read"));
+    FrameTimings timings;
+    while (std::optional<MovieReader::PendingFrame> frame = reader.nextPendingFrame()) {
+        if (timings.frames.isEmpty()) timings.firstSize = reader.picture(*frame).size();
+        timings.frames.append(TimedFrame{PixelBuffer(), frame->durationNs});
+        if (timings.frames.size() % 100 == 0)
+            DebugLog::log(
+                QStringLiteral("DEBUG: SlowMo360Processor readFrames — read %1 frames so far").arg(timings.frames.size()));
+    }
+    DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor readFrames — finished, reader.status=%1, total=%2")
+                      .arg(int(reader.status()))
+                      .arg(timings.frames.size()));
+    reader.cancelReading();
+    return timings;
+}
+
+SlowMo360Processor::FrameSource SlowMo360Processor::streamedFrames(const QString& path, TimedFrames timed,
+                                                                   qsizetype readCount) {
+    auto reader = std::make_shared<MovieReader>(
+        path, MovieReader::Options{.media = MovieReader::Media::video, .maxDimension = maxFrameDimension});
+    const bool started = reader->startReading();
+    const bool loopsBack = timed.size() > readCount;
+    QList<PixelBuffer> replayed;   // the pictures a loop back plays again, by frame
+    qsizetype next = 0;
+    return [reader, started, loopsBack, timed = std::move(timed), readCount, replayed,
+            next]() mutable -> std::optional<TimedFrame> {
+        if (next >= timed.size()) return std::nullopt;
+        const qsizetype i = next++;
+        if (i < readCount) {
+            std::optional<MovieReader::Frame> frame = started ? reader->nextFrame() : std::nullopt;
+            if (!frame) {
+                next = timed.size();
+                return std::nullopt;
+            }
+            if (loopsBack) replayed.append(frame->buffer);
+            if (next == readCount) reader->cancelReading();
+            return TimedFrame{std::move(frame->buffer), timed[i].durationNs};
+        }
+        // The loop back plays frames n−2 down to 1.
+        const qsizetype source = readCount - 2 - (i - readCount);
+        if (source < 0 || source >= replayed.size()) {
+            next = timed.size();
+            return std::nullopt;
+        }
+        TimedFrame frame{replayed[source], timed[i].durationNs};
+        replayed.resize(source);   // each picture plays back once
+        return frame;
+    };
 }
 
 QList<double> SlowMo360Processor::segmentSpeeds(qsizetype frameCount, double totalSeconds,
@@ -374,14 +441,14 @@ QTransform SlowMo360Processor::applyOrientation(QSize size, PixelOrientation ori
     return transform;
 }
 
-std::optional<QUrl> SlowMo360Processor::compositeAndWrite(const TimedFrames& sequence,
-                                                          const std::optional<QImage>& imageOverlay,
+std::optional<QUrl> SlowMo360Processor::compositeAndWrite(const FrameSource& next, qsizetype frameCount,
+                                                          QSize firstSize, const std::optional<QImage>& imageOverlay,
                                                           const std::optional<QList<PixelBuffer>>& animatedFrames,
                                                           PixelOrientation orientation, bool flipHorizontally,
                                                           std::optional<QSize> fillTo) {
-    if (sequence.isEmpty()) return std::nullopt;
+    if (frameCount <= 0) return std::nullopt;
     QSize firstOriented;
-    applyOrientation(sequence.first().buffer.size(), orientation, flipHorizontally, &firstOriented);
+    applyOrientation(firstSize, orientation, flipHorizontally, &firstOriented);
     const QSize size = fillTo ? *fillTo : firstOriented;
     const int width = size.width();
     const int height = size.height();
@@ -391,7 +458,7 @@ std::optional<QUrl> SlowMo360Processor::compositeAndWrite(const TimedFrames& seq
     MovieWriter writer(path, {.size = size, .lowMemory = true});
     if (!writer.startWriting()) return std::nullopt;
     DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor compositeAndWrite — starting, %1 frames, output %2x%3")
-                      .arg(sequence.size())
+                      .arg(frameCount)
                       .arg(width)
                       .arg(height));
 
@@ -403,12 +470,13 @@ std::optional<QUrl> SlowMo360Processor::compositeAndWrite(const TimedFrames& seq
     const QRectF canvasRect(0, 0, width, height);
 
     qint64 time = 0;
-    for (qsizetype i = 0; i < sequence.size(); ++i) {
-        const TimedFrame& frame = sequence[i];
+    qsizetype i = 0;
+    for (std::optional<TimedFrame> nextFrame = next(); nextFrame; nextFrame = next(), ++i) {
+        const TimedFrame& frame = *nextFrame;
         if (i % 100 == 0)
             DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor compositeAndWrite — frame %1/%2")
                               .arg(i)
-                              .arg(sequence.size()));
+                              .arg(frameCount));
         PixelBuffer output = PixelBuffer::make(size);
         if (output.isNull()) {
             DebugLog::log(
@@ -448,16 +516,17 @@ std::optional<QUrl> SlowMo360Processor::compositeAndWrite(const TimedFrames& seq
     return std::nullopt;
 }
 
-std::optional<QUrl> SlowMo360Processor::writeFrames(const TimedFrames& sequence, const QTransform& transform) {
-    if (sequence.isEmpty()) return std::nullopt;
+std::optional<QUrl> SlowMo360Processor::writeFrames(const FrameSource& next, qsizetype frameCount, QSize firstSize,
+                                                    const QTransform& transform) {
+    if (frameCount <= 0) return std::nullopt;
     const QString path = MovieFiles::temporaryPath(QString(), QStringLiteral("-processed.mp4"));
     QFile::remove(path);
-    MovieWriter writer(path, {.size = sequence.first().buffer.size(), .lowMemory = true, .transform = transform});
+    MovieWriter writer(path, {.size = firstSize, .lowMemory = true, .transform = transform});
     if (!writer.startWriting()) return std::nullopt;
     qint64 time = 0;
-    for (const TimedFrame& frame : sequence) {
-        writer.appendVideo(frame.buffer, time, frame.durationNs);
-        time += frame.durationNs;
+    while (const std::optional<TimedFrame> frame = next()) {
+        writer.appendVideo(frame->buffer, time, frame->durationNs);
+        time += frame->durationNs;
     }
     if (writer.finishWriting()) return QUrl::fromLocalFile(path);
     return std::nullopt;

@@ -118,6 +118,20 @@ private:
     // Every frame of the file's first video track, scaled to at most 960
     // pixels on the long side; nothing when reading cannot start.
     static std::optional<TimedFrames> readFrames(const QString& path);
+    // What readFrames() would give, without the pictures: each frame's
+    // duration (its buffer null) and the size of the first picture. Frames
+    // are decoded but not converted, so the clip is never held whole.
+    struct FrameTimings {
+        TimedFrames frames;
+        QSize firstSize;
+    };
+    static std::optional<FrameTimings> readFrameTimings(const QString& path);
+    // The next frame to write, in order; nothing at the end.
+    using FrameSource = std::function<std::optional<TimedFrame>()>;
+    // The file's frames again, as readFrames() gives them, one at a time and
+    // with the durations of `timed` (a retimedAndReversed() list of them):
+    // only a loop back holds the frames it plays again.
+    static FrameSource streamedFrames(const QString& path, TimedFrames timed, qsizetype readCount);
     static QList<double> segmentSpeeds(qsizetype frameCount, double totalSeconds,
                                        const QList<SlowMoTimelineClip>& clips);
     // The frames with their durations divided by their speeds, then (when
@@ -131,11 +145,14 @@ private:
     // starts at the origin; `orientedSize` gets that picture's size.
     static QTransform applyOrientation(QSize size, PixelOrientation orientation, bool flipHorizontally,
                                        QSize* orientedSize);
-    static std::optional<QUrl> compositeAndWrite(const TimedFrames& sequence, const std::optional<QImage>& imageOverlay,
+    // Both write the `frameCount` frames `next` gives, the first of `firstSize`.
+    static std::optional<QUrl> compositeAndWrite(const FrameSource& next, qsizetype frameCount, QSize firstSize,
+                                                 const std::optional<QImage>& imageOverlay,
                                                  const std::optional<QList<PixelBuffer>>& animatedFrames,
                                                  PixelOrientation orientation, bool flipHorizontally,
                                                  std::optional<QSize> fillTo);
-    static std::optional<QUrl> writeFrames(const TimedFrames& sequence, const QTransform& transform);
+    static std::optional<QUrl> writeFrames(const FrameSource& next, qsizetype frameCount, QSize firstSize,
+                                           const QTransform& transform);
 
     // Second and third stages: intro, outro and soundtrack.
     static QCoro::Task<std::optional<Composition>> buildComposition(QString mainPath, Options options,

@@ -129,7 +129,7 @@ TEST_F(SlowMo360ProcessorTest, ReverseLoopsBackWithoutDoublingTheEnds) {
     const struct {
         int frames;
         QList<int> indices;
-    } cases[] = {{4, {0, 1, 2, 3, 2, 1}}, {3, {0, 1, 2}}};
+    } cases[] = {{4, {0, 1, 2, 3, 2, 1}}, {6, {0, 1, 2, 3, 4, 5, 4, 3, 2, 1}}, {3, {0, 1, 2}}};
     for (const auto& c : cases) {
         const QString recording = clip(QStringLiteral("clip-%1.mp4").arg(c.frames), {.frames = c.frames});
         const auto done = process(recording, options);
