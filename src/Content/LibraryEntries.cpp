@@ -72,7 +72,8 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
     static const QString basic = QStringLiteral("Basic");
 
     // Group names are views into the templates' names; each template taken
-    // remembers its group, so names are hashed once.
+    // remembers its group, so names are hashed once, and whether it is a
+    // strip, read while its name is at hand.
     struct Group {
         QStringView name;
         qsizetype size = 0;
@@ -83,6 +84,7 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
     struct Taken {
         const RemoteTemplate* value;
         qsizetype group;
+        bool strip;
     };
     std::vector<Taken> taken;
     taken.reserve(size_t(templates.size()));
@@ -96,7 +98,7 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
             groups.push_back({name});
         }
         ++groups[size_t(*found)].size;
-        taken.push_back({&t, *found});
+        taken.push_back({&t, *found, LibraryLayoutText::matchesStrip(t.name)});
     }
 
     // A group of one, and a family literally named "Basic", go under "Basic",
@@ -134,18 +136,27 @@ QList<LibraryPickerEntry> ownLayouts(const QList<RemoteTemplate>& templates, boo
 
     LibraryEntriesSizeLabels labels;
     LibraryPickerEntry* const filled = entries.data();
-    for (const Taken& t : taken) {
+    // A template's elements live apart from it, each over several cache
+    // lines: the list of a template eight steps ahead is asked for early, and
+    // four steps ahead the two lines of each element that counting photos
+    // reads (its kind and its slot number), so the count does not wait on
+    // memory.
+    for (size_t i = 0; i < taken.size(); ++i) {
+        if (i + 8 < taken.size()) __builtin_prefetch(taken[i + 8].value->elements.constData());
+        if (i + 4 < taken.size()) {
+            for (const RemoteTemplateElement& element : taken[i + 4].value->elements) {
+                __builtin_prefetch(&element.kind);
+                __builtin_prefetch(&element.slotIndex);
+            }
+        }
+        const Taken& t = taken[i];
         const qsizetype at = groups[size_t(t.group)].entry;
         const RemoteTemplate& value = *t.value;
-        const bool strip = LibraryLayoutText::matchesStrip(value.name);
-        // Built in place: the template is copied once, never assigned over a default one.
-        filled[at < 0 ? basicEntry : at].variants.append(LibraryPickerVariant{
-            .id = value.id,
-            .label = labels.label(value.width, value.height, strip),
-            .photos = LibraryLayoutText::photoCount(value.elements),
-            .templateValue = value,
-            .strip = strip,
-        });
+        // Made in the list's reserved room: the template is copied once, and
+        // no whole variant is built aside and moved in.
+        filled[at < 0 ? basicEntry : at].variants.emplaceBack(
+            value.id, labels.label(value.width, value.height, t.strip),
+            std::optional<qint64>(LibraryLayoutText::photoCount(value.elements)), value, t.strip);
     }
     return entries;
 }
