@@ -15,10 +15,14 @@ namespace {
 // The name before the first " — ", trimmed of spaces and tabs only (other
 // white space belongs to the name), as a view into `name`.
 QStringView libraryEntriesGroupName(const QString& name) {
-    static const QString separator = QStringLiteral(" \u2014 ");
-    const qsizetype at = name.indexOf(separator);
+    // The dash is looked for alone (a vector scan), then its spaces checked.
+    const QChar dash(0x2014);
+    const QChar space(QLatin1Char(' '));
+    qsizetype at = name.indexOf(dash, 1);
+    while (at > 0 && !(at + 1 < name.size() && name[at - 1] == space && name[at + 1] == space))
+        at = name.indexOf(dash, at + 1);
     qsizetype begin = 0;
-    qsizetype end = at < 0 ? name.size() : at;
+    qsizetype end = at < 0 ? name.size() : at - 1;
     auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     while (begin < end && blank(name[begin])) ++begin;
     while (end > begin && blank(name[end - 1])) --end;
