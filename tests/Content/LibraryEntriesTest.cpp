@@ -4,9 +4,14 @@
 #include "Fixtures.h"
 #include "Model/AttractLibraryAlbum.h"
 #include "Model/LibraryDesign.h"
+#include "Model/LibraryLayoutText.h"
 #include "Model/RemoteAttractScreen.h"
 
 #include <gtest/gtest.h>
+
+#include <QHash>
+
+#include <algorithm>
 
 namespace library_entries_test {
 
@@ -278,4 +283,111 @@ TEST(LibraryEntries, OwnLayoutsGroupByFamily) {
     EXPECT_FALSE(grouped[0].variants[1].strip);
     EXPECT_EQ(grouped[0].variants[1].photos, 0);
     EXPECT_EQ(LibraryEntries::ownLayouts({entriesTemplate("b", "Solo")}, false)[0].id, "mine-Basic");
+}
+
+TEST(LibraryEntries, OwnLayoutsOfAVariedAccountMatchTheirGroupingRule) {
+    // Families that trim to the same key, one literally named Basic, keys
+    // that sort differently by code point than by UTF-16 unit, singletons,
+    // overlays, strips and more sizes than any label cache would keep.
+    const QString dash = QStringLiteral(" \u2014 ");
+    const QStringList families = {"Wedding",  " Gala\t", "Gala",     "Gala\u00A0", "Basic",
+                                  "\U0001F600", "\uFF46",  "alpha",    "Zeta",       ""};
+    const QStringList suffixes = {"Classic", "2x6 Strip", "Modern 2 \u00D7 6", "Tall", "Wide"};
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    struct Made {
+        RemoteTemplate value;
+        int photos;
+    };
+    QList<Made> made;
+    QList<RemoteTemplate> templates;
+    for (int i = 0; i < 400; ++i) {
+        const quint32 roll = next(10);
+        QString name = roll < 2   ? QStringLiteral("Solo %1").arg(i)
+                       : roll < 3 ? QStringLiteral("2x6 alone %1").arg(i)
+                                  : families[next(quint32(families.size()))] + dash +
+                                        suffixes[next(quint32(suffixes.size()))];
+        const qint64 w = 300 * (1 + next(8)) + (next(5) == 0 ? 7 : 0);
+        const qint64 h = next(3) == 0 ? w : 300 * (1 + next(8));
+        RemoteTemplate t = entriesTemplate(QStringLiteral("t%1").arg(i), name, w, h,
+                                           next(9) == 0 ? std::optional<QString>(QStringLiteral("gif")) : std::nullopt);
+        const int slotCount = int(next(4));
+        for (int s = 0; s < slotCount; ++s) {
+            RemoteTemplateElement slot;
+            slot.kind = QStringLiteral("photoSlot");
+            if (s > 0) slot.slotIndex = s % 2;   // indices 1, 0, 1: one photo more, then none
+            t.elements.append(slot);
+        }
+        RemoteTemplateElement text;
+        text.kind = QStringLiteral("text");
+        t.elements.append(text);
+        made.append({t, slotCount == 0 ? 0 : slotCount == 1 ? 1 : 1 + std::min(slotCount - 1, 2)});
+        templates.append(t);
+    }
+    // A family of two whose second member is the last template.
+    templates.append(entriesTemplate("last-a", "Zz" + dash + "a"));
+    templates.append(entriesTemplate("last-b", "Zz" + dash + "b"));
+    made.append({templates[templates.size() - 2], 0});
+    made.append({templates.last(), 0});
+
+    for (const bool squareOnly : {false, true}) {
+        // The rule, written the plain way.
+        auto key = [](const QString& name) {
+            QString head = name.left(name.indexOf(QStringLiteral(" \u2014 ")) < 0
+                                         ? name.size()
+                                         : name.indexOf(QStringLiteral(" \u2014 ")));
+            while (!head.isEmpty() && (head.front() == ' ' || head.front() == '\t')) head.remove(0, 1);
+            while (!head.isEmpty() && (head.back() == ' ' || head.back() == '\t')) head.chop(1);
+            return head;
+        };
+        QList<const Made*> kept;
+        QHash<QString, int> sizes;
+        for (const Made& m : made) {
+            if (m.value.overlayType) continue;
+            if (squareOnly && !(m.value.width > 0 && m.value.width == m.value.height)) continue;
+            kept.append(&m);
+            ++sizes[key(m.value.name)];
+        }
+        QStringList keys;
+        QHash<QString, QList<const Made*>> members;
+        for (const Made* m : kept) {
+            const QString k = sizes[key(m->value.name)] >= 2 ? key(m->value.name) : QStringLiteral("Basic");
+            if (!members.contains(k)) keys.append(k);
+            members[k].append(m);
+        }
+        keys.removeAll(QStringLiteral("Basic"));
+        std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+            return LibraryEntries::codePointLess(a, b);
+        });
+        if (members.contains(QStringLiteral("Basic"))) keys.append(QStringLiteral("Basic"));
+
+        const QList<LibraryPickerEntry> entries = LibraryEntries::ownLayouts(templates, squareOnly);
+        ASSERT_EQ(entries.size(), keys.size()) << squareOnly;
+        ASSERT_GE(entries.size(), squareOnly ? 3 : 9);
+        for (qsizetype e = 0; e < entries.size(); ++e) {
+            const LibraryPickerEntry& entry = entries[e];
+            const QList<const Made*>& expected = members[keys[e]];
+            EXPECT_EQ(entry.id, "mine-" + keys[e]);
+            EXPECT_EQ(entry.title, keys[e] == "Basic" ? QStringLiteral("My templates") : keys[e]);
+            EXPECT_EQ(entry.subtitle, QStringLiteral("My templates \u00B7 %1 template%2")
+                                          .arg(expected.size())
+                                          .arg(expected.size() == 1 ? "" : "s"));
+            EXPECT_TRUE(entry.mine);
+            ASSERT_EQ(entry.variants.size(), expected.size()) << keys[e].toStdString();
+            for (qsizetype v = 0; v < expected.size(); ++v) {
+                const LibraryPickerVariant& variant = entry.variants[v];
+                const RemoteTemplate& t = expected[v]->value;
+                EXPECT_EQ(variant.id, t.id);
+                EXPECT_EQ(variant.templateValue.id, t.id);
+                EXPECT_EQ(variant.templateValue.name, t.name);
+                EXPECT_EQ(variant.templateValue.elements.size(), t.elements.size());
+                EXPECT_EQ(variant.label, LibraryLayoutText::layoutSizeLabel(t.width, t.height, t.name)) << t.name.toStdString();
+                EXPECT_EQ(variant.strip, LibraryLayoutText::matchesStrip(t.name)) << t.name.toStdString();
+                EXPECT_EQ(variant.photos, expected[v]->photos) << t.id.toStdString();
+            }
+        }
+    }
 }
