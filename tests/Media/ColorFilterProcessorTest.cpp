@@ -351,6 +351,28 @@ TEST(ColorFilterProcessor, AParsedCubeAppliesExactlyAsItsText) {
     }
 }
 
+// A picture big enough to be split over threads gives, row for row, what
+// its strips give worked on by one thread, for a table and a grey curve.
+TEST(ColorFilterProcessor, SplitAndUnsplitPicturesGiveTheSameRows) {
+    const QSize size(512, 301);
+    ASSERT_GE(qint64(size.width()) * size.height(), EffectPixels::splitMinimumPixels);
+    const QImage whole = randomPixels(size, QImage::Format_ARGB32_Premultiplied, 11);
+    const QByteArray warm =
+        EffectTests::cubeText(17, [](double r, double g, double b) { return std::array<double, 3>{r, g * 0.9, b * 0.7}; });
+    const std::shared_ptr<const ColorCube> table = ColorFilterProcessor::parsedCube(warm);
+    ASSERT_TRUE(table);
+    const QImage mono = ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), whole);
+    const QImage tabled = table->applied(whole);
+    // Strips of full width and three rows stay on one thread.
+    for (int top = 0; top + 3 <= size.height(); top += 50) {
+        SCOPED_TRACE(top);
+        const QImage strip = whole.copy(0, top, size.width(), 3);
+        ASSERT_LT(qint64(strip.width()) * strip.height(), EffectPixels::splitMinimumPixels);
+        EXPECT_EQ(table->applied(strip), tabled.copy(0, top, size.width(), 3));
+        EXPECT_EQ(ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), strip), mono.copy(0, top, size.width(), 3));
+    }
+}
+
 TEST(ColorFilterProcessor, OddImagesKeepTheirShapeAlphaAndPointSize) {
     EXPECT_TRUE(ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), QImage()).isNull());
     EXPECT_TRUE(ColorFilterProcessor::apply(colourFilter(QStringLiteral("mono")), QImage()).isNull());
