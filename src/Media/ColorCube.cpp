@@ -359,6 +359,6 @@ QImage ColorCube::applied(const QImage& image, std::optional<Vignette> vignette)
     }
     const CubeRowsFunction rows = cubeRowsFunction(layout, vignette.has_value());
     const CubeBand band{source.constBits(), source.bytesPerLine(), result.bits(), result.bytesPerLine(), source.width()};
-    EffectPixels::forRowBands(source.height(), 2, [&](int begin, int end) { rows(job, band, begin, end); });
+    EffectPixels::forRowBands(source.height(), EffectPixels::bandThreadsFor(source.size(), 2), [&](int begin, int end) { rows(job, band, begin, end); });
     return EffectPixels::withPointSizeOf(result, image);
 }

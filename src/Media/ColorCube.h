@@ -43,7 +43,8 @@ public:
 
     // The image with the table applied, in the image's own 32-bit format
     // (other formats are converted first) and point size; the work is split
-    // over two threads. A null image gives a null image.
+    // over two threads (small pictures stay on the calling thread, see
+    // EffectPixels::splitMinimumPixels). A null image gives a null image.
     QImage applied(const QImage& image, std::optional<Vignette> vignette = std::nullopt) const;
 
     int size() const { return m_size; }

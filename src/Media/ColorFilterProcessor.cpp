@@ -169,12 +169,17 @@ QImage ColorFilterProcessor::applyBuiltin(const QString& key, const QImage& imag
     return image;   // "original" and any unknown key
 }
 
-std::optional<QImage> ColorFilterProcessor::applyCube(const QByteArray& cubeText, const QImage& image) {
+std::shared_ptr<const ColorCube> ColorFilterProcessor::parsedCube(const QByteArray& cubeText) {
     std::optional<CubeLUTParser::Cube> cube = CubeLUTParser::parse(cubeText);
-    if (!cube) return std::nullopt;
+    if (!cube) return nullptr;
+    return std::make_shared<const ColorCube>(cube->size, std::move(cube->data));
+}
+
+std::optional<QImage> ColorFilterProcessor::applyCube(const QByteArray& cubeText, const QImage& image) {
+    const std::shared_ptr<const ColorCube> table = parsedCube(cubeText);
+    if (!table) return std::nullopt;
     if (image.isNull()) return image;
-    const ColorCube table(cube->size, std::move(cube->data));
-    QImage result = table.applied(image);
+    QImage result = table->applied(image);
     if (result.isNull()) return std::nullopt;
     return result;
 }
@@ -182,8 +187,15 @@ std::optional<QImage> ColorFilterProcessor::applyCube(const QByteArray& cubeText
 QImage ColorFilterProcessor::apply(const RemoteFilter& preset, const QImage& image,
                                    const std::optional<QByteArray>& cubeData) {
     if (image.isNull()) return image;
-    if (cubeData) {
-        if (std::optional<QImage> result = applyCube(*cubeData, image)) return *result;
+    const std::shared_ptr<const ColorCube> table = cubeData ? parsedCube(*cubeData) : nullptr;
+    return apply(preset, image, table.get());
+}
+
+QImage ColorFilterProcessor::apply(const RemoteFilter& preset, const QImage& image, const ColorCube* table) {
+    if (image.isNull()) return image;
+    if (table) {
+        QImage result = table->applied(image);
+        if (!result.isNull()) return result;
     }
     if (preset.builtinKey) return applyBuiltin(*preset.builtinKey, image);
     return image;

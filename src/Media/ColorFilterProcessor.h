@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class ColorCube;
 
 // Turns a colour filter record into pixels: one of sixteen built-in looks
 // named by its key, or a ".cube" table the caller fetched (through
@@ -24,6 +27,14 @@ public:
     // the built-in key when present, else the image unfiltered.
     static QImage apply(const RemoteFilter& preset, const QImage& image,
                         const std::optional<QByteArray>& cubeData = std::nullopt);
+
+    // The same with the cube already parsed (`parsedCube`): the table when
+    // given, else the built-in key when present, else the image unfiltered.
+    static QImage apply(const RemoteFilter& preset, const QImage& image, const ColorCube* table);
+
+    // A ".cube" text parsed once, to be applied any number of times on any
+    // thread; null when it does not parse.
+    static std::shared_ptr<const ColorCube> parsedCube(const QByteArray& cubeText);
 
     // One built-in look; any key not among `builtinKeys()` (compared exactly)
     // gives the input itself.

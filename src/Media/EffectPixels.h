@@ -80,6 +80,15 @@ inline LinearPixel linearPixelOf(const std::uint8_t* pixel, const PixelLayout& l
     return {toLinear[r], toLinear[g], toLinear[b], float(alpha) / 255.0f};
 }
 
+// Below this many pixels a picture is worked on by the calling thread alone:
+// starting and joining a helper costs more than it saves (and on a busy
+// machine the helper may wait long for a core).
+inline constexpr qint64 splitMinimumPixels = qint64(1) << 17;
+// `threads` for a picture of `size`, or 1 below splitMinimumPixels.
+inline int bandThreadsFor(QSize size, int threads) {
+    return qint64(size.width()) * size.height() < splitMinimumPixels ? 1 : threads;
+}
+
 // Runs `work(firstRow, endRow)` over [0, rows) split into `threads` bands,
 // the first band on the calling thread. Returns when all are done.
 void forRowBands(int rows, int threads, const std::function<void(int, int)>& work);

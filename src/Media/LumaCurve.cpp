@@ -95,7 +95,7 @@ QImage LumaCurve::applied(const QImage& image) const {
     const qsizetype fromStride = source.bytesPerLine();
     const qsizetype toStride = result.bytesPerLine();
     const int width = source.width();
-    EffectPixels::forRowBands(source.height(), 2, [&](int begin, int end) {
+    EffectPixels::forRowBands(source.height(), EffectPixels::bandThreadsFor(source.size(), 2), [&](int begin, int end) {
         rows(job, from, fromStride, to, toStride, width, begin, end);
     });
     return EffectPixels::withPointSizeOf(result, image);

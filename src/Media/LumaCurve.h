@@ -21,7 +21,8 @@ public:
     // The image with the curve applied to l = 0.2126 r + 0.7152 g + 0.0722 b
     // of each pixel's linear colour, in the image's own 32-bit format (other
     // formats are converted first), alpha and point size; the work is split
-    // over two threads. A null image gives a null image.
+    // over two threads (small pictures stay on the calling thread, see
+    // EffectPixels::splitMinimumPixels). A null image gives a null image.
     QImage applied(const QImage& image) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "RemoteLUTCache.h"
 
+#include "ColorCube.h"
+
 #include "Core/DebugLog.h"
 #include "Core/WebURL.h"
 #include "Service/SharedURLCache.h"
@@ -63,6 +65,15 @@ QCoro::Task<std::optional<QByteArray>> RemoteLUTCache::cubeData(QString urlText)
     m_inFlight.remove(urlText);
     if (result) m_cache.insert(urlText, *result);
     co_return result;
+}
+
+std::optional<std::shared_ptr<const ColorCube>> RemoteLUTCache::parsedTable(const QString& urlText) const {
+    if (const auto kept = m_tables.constFind(urlText); kept != m_tables.constEnd()) return *kept;
+    return std::nullopt;
+}
+
+void RemoteLUTCache::keepParsedTable(const QString& urlText, std::shared_ptr<const ColorCube> table) {
+    if (m_cache.contains(urlText)) m_tables.insert(urlText, std::move(table));
 }
 
 QCoro::Task<std::optional<QByteArray>> RemoteLUTCache::download(QString urlText) {

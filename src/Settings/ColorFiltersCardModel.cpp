@@ -7,14 +7,41 @@
 #include "Service/ContentStore.h"
 
 #include <QCoroFuture>
+#include <QMutex>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
+using CubeTable = std::shared_ptr<const ColorCube>;
+
 RemoteFilter remoteFilter(const FilterItem& item) {
     return RemoteFilter{.id = item.id, .name = item.name, .builtinKey = item.builtinKey, .cubeUrl = item.cubeUrl};
 }
+
+// The last photo shrunk for the previews, by the photo's cache key: the
+// image cache hands out the same photo to every card, so a card opened again
+// shrinks nothing. A key is never given to another image.
+QImage shrunkPreviewPhoto(const QImage& photo) {
+    static QMutex guard;
+    static qint64 lastKey = 0;
+    static QImage lastShrunk;
+    {
+        const QMutexLocker lock(&guard);
+        if (!lastShrunk.isNull() && lastKey == photo.cacheKey()) return lastShrunk;
+    }
+    const QImage shrunk = ColorFilterProcessor::downscaled(photo, ColorFiltersCardModel::previewMaxDimension);
+    const QMutexLocker lock(&guard);
+    lastKey = photo.cacheKey();
+    lastShrunk = shrunk;
+    return shrunk;
+}
+
+struct RenderedPreviews {
+    QHash<QString, QImage> previews;
+    // The tables parsed for this rendering, by cube address, to be kept.
+    QHash<QString, CubeTable> parsed;
+};
 
 }  // namespace
 
@@ -70,20 +97,38 @@ QCoro::Task<void> ColorFiltersCardModel::renderFilterThumbnails() {
         Q_EMIT previewsEnded();
         co_return;
     }
-    // The tables one after the other, from the shared cache.
-    QHash<QString, QByteArray> cubes;
+    // The tables one after the other from the shared cache, parsed ones
+    // where it kept them; the texts not parsed yet are parsed on the worker.
+    QHash<QString, CubeTable> tables;
+    QHash<QString, QByteArray> texts;
     for (const FilterItem& filter : filters) {
         if (!filter.cubeUrl) continue;
+        if (std::optional<CubeTable> table = luts.parsedTable(*filter.cubeUrl)) {
+            tables.insert(filter.id, std::move(*table));
+            continue;
+        }
         const std::optional<QByteArray> cube = co_await luts.cubeData(*filter.cubeUrl);
         if (!self) co_return;
-        if (cube) cubes.insert(filter.id, *cube);
+        if (cube) texts.insert(filter.id, *cube);
     }
     const QImage source = *photo;
-    QFuture<QHash<QString, QImage>> rendering =
-        QtConcurrent::run([source, filters, cubes] { return renderPreviews(source, filters, cubes); });
-    const QHash<QString, QImage> previews = co_await rendering;
+    QFuture<RenderedPreviews> rendering = QtConcurrent::run([source, filters, tables, texts]() mutable {
+        RenderedPreviews rendered;
+        for (const FilterItem& filter : filters) {
+            const auto text = texts.constFind(filter.id);
+            if (text == texts.constEnd()) continue;
+            CubeTable table = ColorFilterProcessor::parsedCube(*text);
+            rendered.parsed.insert(*filter.cubeUrl, table);
+            tables.insert(filter.id, std::move(table));
+        }
+        rendered.previews = renderPreviews(source, filters, tables);
+        return rendered;
+    });
+    const RenderedPreviews rendered = co_await rendering;
     if (!self) co_return;
-    m_tiles->setThumbnails(previews);
+    for (auto table = rendered.parsed.constBegin(); table != rendered.parsed.constEnd(); ++table)
+        luts.keepParsedTable(table.key(), table.value());
+    m_tiles->setThumbnails(rendered.previews);
     Q_EMIT previewsEnded();
 }
 
@@ -100,12 +145,19 @@ void ColorFiltersCardModel::showFilters(const QList<FilterItem>& filters, const 
 
 QHash<QString, QImage> ColorFiltersCardModel::renderPreviews(const QImage& photo, const QList<FilterItem>& filters,
                                                              const QHash<QString, QByteArray>& cubes) {
-    const QImage small = ColorFilterProcessor::downscaled(photo, previewMaxDimension);
+    QHash<QString, CubeTable> tables;
+    for (auto cube = cubes.constBegin(); cube != cubes.constEnd(); ++cube)
+        tables.insert(cube.key(), ColorFilterProcessor::parsedCube(cube.value()));
+    return renderPreviews(photo, filters, tables);
+}
+
+QHash<QString, QImage> ColorFiltersCardModel::renderPreviews(const QImage& photo, const QList<FilterItem>& filters,
+                                                             const QHash<QString, CubeTable>& tables) {
+    const QImage small = shrunkPreviewPhoto(photo);
     QHash<QString, QImage> previews;
     for (const FilterItem& filter : filters) {
-        const std::optional<QByteArray> cube =
-            cubes.contains(filter.id) ? std::optional(cubes.value(filter.id)) : std::nullopt;
-        QImage rendered = ColorFilterProcessor::apply(remoteFilter(filter), small, cube);
+        const CubeTable table = tables.value(filter.id);
+        QImage rendered = ColorFilterProcessor::apply(remoteFilter(filter), small, table.get());
         previews.insert(filter.id, rendered.isNull() ? small : rendered);
     }
     return previews;

@@ -9,7 +9,10 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
+
+class ColorCube;
 
 // What the colour filters card shows and does. It keeps no setting: it edits
 // the host's effects body (`filterIds` and its display copy
@@ -21,6 +24,9 @@
 // most 220 pixels, each filter applied on a worker thread (its cube table
 // fetched first through the lookup-table cache, else its built-in look), and
 // all published together; without a demo photo every tile keeps its symbol.
+// Tables are parsed once per process (kept beside their texts in the
+// lookup-table cache), and the shrunk photo is kept for the next card as
+// long as the cache hands out the same photo.
 //
 // Main thread only.
 class ColorFiltersCardModel : public QObject {
@@ -62,6 +68,9 @@ public:
     // tables by filter id; runs on any thread.
     static QHash<QString, QImage> renderPreviews(const QImage& photo, const QList<FilterItem>& filters,
                                                  const QHash<QString, QByteArray>& cubes);
+    // The same with the tables parsed (a null table: a text that is no table).
+    static QHash<QString, QImage> renderPreviews(const QImage& photo, const QList<FilterItem>& filters,
+                                                 const QHash<QString, std::shared_ptr<const ColorCube>>& tables);
 
 Q_SIGNALS:
     void listChanged();

@@ -312,6 +312,67 @@ TEST(ColorFilterProcessor, ACubeWinsOverTheKeyAndABrokenCubeFallsBackToIt) {
     EXPECT_EQ(ColorFilterProcessor::apply(colourFilter(std::nullopt), photo).cacheKey(), photo.cacheKey());
 }
 
+// A text parsed once and applied from its table gives what applying the
+// text gives, for every kind of record; a text that is no table parses to
+// nothing and the record falls back as it would with the text.
+TEST(ColorFilterProcessor, AParsedCubeAppliesExactlyAsItsText) {
+    const QImage photo = EffectTests::astronaut();
+    const QImage withAlpha = randomPixels(QSize(37, 23), QImage::Format_ARGB32_Premultiplied, 7);
+    const QByteArray swap =
+        EffectTests::cubeText(9, [](double r, double g, double b) { return std::array<double, 3>{b, g, r}; });
+    const QByteArray warm =
+        EffectTests::cubeText(17, [](double r, double g, double b) { return std::array<double, 3>{r, g * 0.9, b * 0.7}; });
+    struct Case {
+        const char* name;
+        QByteArray text;
+        std::optional<QString> key;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"swap over mono", swap, QStringLiteral("mono"), true},
+        {"warm, no key", warm, std::nullopt, true},
+        {"a page, over mono", QByteArray("<html>Service Unavailable</html>"), QStringLiteral("mono"), false},
+        {"size one, over xProII", QByteArray("LUT_3D_SIZE 1\n0 0 0\n"), QStringLiteral("xProII"), false},
+        {"a page, no key", QByteArray("not a table"), std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<const ColorCube> table = ColorFilterProcessor::parsedCube(c.text);
+        EXPECT_EQ(bool(table), c.parses);
+        for (const QImage& image : {photo, withAlpha}) {
+            const QImage fromText = ColorFilterProcessor::apply(colourFilter(c.key), image, c.text);
+            const QImage fromTable = ColorFilterProcessor::apply(colourFilter(c.key), image, table.get());
+            EXPECT_EQ(fromTable, fromText);
+            EXPECT_EQ(fromTable.format(), fromText.format());
+            // The same table serves again with the same result.
+            EXPECT_EQ(ColorFilterProcessor::apply(colourFilter(c.key), image, table.get()), fromText);
+            if (!c.parses && !c.key) EXPECT_EQ(fromTable.cacheKey(), image.cacheKey());
+        }
+    }
+}
+
+// A picture big enough to be split over threads gives, row for row, what
+// its strips give worked on by one thread, for a table and a grey curve.
+TEST(ColorFilterProcessor, SplitAndUnsplitPicturesGiveTheSameRows) {
+    const QSize size(512, 301);
+    ASSERT_GE(qint64(size.width()) * size.height(), EffectPixels::splitMinimumPixels);
+    const QImage whole = randomPixels(size, QImage::Format_ARGB32_Premultiplied, 11);
+    const QByteArray warm =
+        EffectTests::cubeText(17, [](double r, double g, double b) { return std::array<double, 3>{r, g * 0.9, b * 0.7}; });
+    const std::shared_ptr<const ColorCube> table = ColorFilterProcessor::parsedCube(warm);
+    ASSERT_TRUE(table);
+    const QImage mono = ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), whole);
+    const QImage tabled = table->applied(whole);
+    // Strips of full width and three rows stay on one thread.
+    for (int top = 0; top + 3 <= size.height(); top += 50) {
+        SCOPED_TRACE(top);
+        const QImage strip = whole.copy(0, top, size.width(), 3);
+        ASSERT_LT(qint64(strip.width()) * strip.height(), EffectPixels::splitMinimumPixels);
+        EXPECT_EQ(table->applied(strip), tabled.copy(0, top, size.width(), 3));
+        EXPECT_EQ(ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), strip), mono.copy(0, top, size.width(), 3));
+    }
+}
+
 TEST(ColorFilterProcessor, OddImagesKeepTheirShapeAlphaAndPointSize) {
     EXPECT_TRUE(ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), QImage()).isNull());
     EXPECT_TRUE(ColorFilterProcessor::apply(colourFilter(QStringLiteral("mono")), QImage()).isNull());

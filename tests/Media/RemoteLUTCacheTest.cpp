@@ -38,6 +38,34 @@ TEST(RemoteLUTCache, ConcurrentRequestsShareOneDownloadAndLaterOnesComeFromMemor
     EXPECT_EQ(peer.requests().size(), 2);
 }
 
+TEST(RemoteLUTCache, AParsedTableIsKeptOnlyBesideACachedTextAndANullOneMeansNoTable) {
+    const QByteArray cube = EffectTests::identityCube(2);
+    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request&) { return ScriptedHttpPeer::reply(200, cube, "text/plain"); });
+    QNetworkAccessManager network;
+    RemoteLUTCache cache(&network);
+    const QString url = peer.origin() + QStringLiteral("/luts/film.cube");
+    const QString broken = peer.origin() + QStringLiteral("/luts/broken.cube");
+    const std::shared_ptr<const ColorCube> table = ColorFilterProcessor::parsedCube(cube);
+    ASSERT_TRUE(table);
+
+    // Before its text is cached a table is not kept: it could belong to
+    // another text than the one the address gives later.
+    cache.keepParsedTable(url, table);
+    EXPECT_FALSE(cache.parsedTable(url).has_value());
+
+    ASSERT_EQ(awaitTask(cache.cubeData(url)), cube);
+    EXPECT_FALSE(cache.parsedTable(url).has_value()) << "nothing parsed yet";
+    cache.keepParsedTable(url, table);
+    ASSERT_TRUE(cache.parsedTable(url).has_value());
+    EXPECT_EQ(cache.parsedTable(url)->get(), table.get()) << "the same table, not a copy";
+
+    ASSERT_EQ(awaitTask(cache.cubeData(broken)), cube);
+    cache.keepParsedTable(broken, nullptr);
+    ASSERT_TRUE(cache.parsedTable(broken).has_value()) << "a text known to be no table is not parsed again";
+    EXPECT_EQ(*cache.parsedTable(broken), nullptr);
+    EXPECT_EQ(peer.requests().size(), 2);
+}
+
 TEST(RemoteLUTCache, AFailedAnswerIsLoggedAndNotCachedSoTheNextRequestTriesAgain) {
     int status = 503;
     ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request&) {

@@ -7,7 +7,10 @@
 
 #include "SettingsTabFixture.h"
 
+#include "Core/ServiceOrigin.h"
+#include "Media/ColorFilterProcessor.h"
 #include "Media/RemoteImageCache.h"
+#include "Media/RemoteLUTCache.h"
 #include "Model/BoothSettings.h"
 #include "Model/RemoteEvent.h"
 #include "Service/ContentStore.h"
@@ -361,6 +364,72 @@ TEST_F(EffectsTabTest, TheColorFiltersCardPreviewsEveryFilterTogetherAndClicksTu
     QStringList offered;
     for (const RemoteFilter& look : booth.remoteFilters()) offered << look.id;
     EXPECT_EQ(sorted(offered), QStringList({"flt_demo_warm_cube", "flt_lib_fade"}));
+}
+
+// A card opened again takes the tables parsed by the first from the
+// lookup-table cache and the shrunk photo it kept; its previews are the
+// texts' own, byte for byte.
+TEST_F(EffectsTabTest, ACardOpenedAgainShowsTheSamePreviewsFromTablesParsedOnce) {
+    QList<QHash<QString, QImage>> shown;
+    for (int opening = 0; opening < 2; ++opening) {
+        EventEffectsSettingsTabModel* tab = openEffects(eventFor("demo-ipad", "iPad"));
+        ASSERT_TRUE(ready(tab));
+        ColorFiltersCardModel* card = tab->colorFilters();
+        bool ended = false;
+        QObject::connect(card, &ColorFiltersCardModel::previewsEnded, [&] { ended = true; });
+        card->start();
+        ASSERT_TRUE(waitUntil([&] { return ended; }, 20000));
+        shown.append(card->tiles()->thumbnails());
+    }
+
+    const EventEffectsSettingsTabModel* tab = effectsTabs.back().get();
+    const QList<FilterItem> filters = *tab->colorFilters()->allFilters();
+    QHash<QString, QByteArray> texts;
+    int cubes = 0;
+    for (const FilterItem& filter : filters) {
+        if (!filter.cubeUrl) continue;
+        ++cubes;
+        const std::optional<std::shared_ptr<const ColorCube>> table = RemoteLUTCache::shared().parsedTable(*filter.cubeUrl);
+        ASSERT_TRUE(table.has_value()) << filter.id.toStdString();
+        EXPECT_NE(*table, nullptr) << filter.id.toStdString();
+        texts.insert(filter.id, *awaitTask(RemoteLUTCache::shared().cubeData(*filter.cubeUrl)));
+    }
+    ASSERT_GE(cubes, 1);
+    const std::optional<QImage> photo =
+        awaitTask(RemoteImageCache::shared().image(serviceOrigin().toString() + QStringLiteral("/demo-photos/1.jpg")));
+    ASSERT_TRUE(photo.has_value());
+    const QImage small = ColorFilterProcessor::downscaled(*photo, ColorFiltersCardModel::previewMaxDimension);
+    ASSERT_EQ(shown.at(0).size(), filters.size());
+    for (const FilterItem& filter : filters) {
+        SCOPED_TRACE(filter.id.toStdString());
+        const std::optional<QByteArray> text = texts.contains(filter.id) ? std::optional(texts.value(filter.id)) : std::nullopt;
+        const QImage expected = ColorFilterProcessor::apply(
+            RemoteFilter{.id = filter.id, .name = filter.name, .builtinKey = filter.builtinKey, .cubeUrl = filter.cubeUrl},
+            small, text);
+        EXPECT_EQ(shown.at(0).value(filter.id), expected);
+        EXPECT_EQ(shown.at(1).value(filter.id), expected);
+    }
+}
+
+// The shrunk photo kept between cards belongs to one photo: another photo
+// is shrunk afresh, and the first one's again after it.
+TEST(ColorFiltersCardPreviews, EachPhotoGetsItsOwnShrunkCopy) {
+    const auto photo = [](QColor colour) {
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    const QImage red = photo(QColor(200, 30, 30));
+    const QImage blue = photo(QColor(30, 30, 200));
+    const QList<FilterItem> filters = {{QStringLiteral("plain"), QStringLiteral("Plain"), std::nullopt, std::nullopt},
+                                       {QStringLiteral("mono"), QStringLiteral("Mono"), QStringLiteral("mono"), std::nullopt}};
+    for (const QImage& image : {red, blue, red, red, blue}) {
+        const QHash<QString, QImage> previews = ColorFiltersCardModel::renderPreviews(image, filters, QHash<QString, QByteArray>());
+        const QImage expected = ColorFilterProcessor::downscaled(image, ColorFiltersCardModel::previewMaxDimension);
+        ASSERT_EQ(previews.value(QStringLiteral("plain")).size(), QSize(220, 147));
+        EXPECT_EQ(previews.value(QStringLiteral("plain")), expected);
+        EXPECT_EQ(previews.value(QStringLiteral("mono")), ColorFilterProcessor::applyBuiltin(QStringLiteral("mono"), expected));
+    }
 }
 
 TEST_F(EffectsTabTest, TheGlamPaneAndOpenTemplate) {
