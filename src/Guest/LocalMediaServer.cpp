@@ -418,8 +418,12 @@ void LocalMediaConnection::respond() {
 // answer that has to wait for room.
 void LocalMediaConnection::sendMore() {
     if (m_phase != Phase::sending) return;
+    const qint64 sentBefore = m_headSent + m_bodySent;
     sendPieces();
-    if (m_phase == Phase::sending) waitForRoom();
+    if (m_phase != Phase::sending) return;
+    // Once per turn, not per piece: starting a timer reads the clock.
+    if (m_headSent + m_bodySent != sentBefore) m_timer->start(m_limits.sendStallTimeout);   // progress
+    waitForRoom();
 }
 
 // Waits for room in the socket, reading nothing meanwhile.
@@ -461,7 +465,6 @@ void LocalMediaConnection::sendPieces() {
             if (wouldBlock(errno)) return;
             return close(true);
         }
-        m_timer->start(m_limits.sendStallTimeout);   // progress
     }
     if (m_headSent >= m_answer.head.size() && m_bodySent >= m_answer.bodyLength) finishSending();
 }
