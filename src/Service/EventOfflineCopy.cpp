@@ -56,9 +56,10 @@ QList<EventOfflineCopy::Document> EventOfflineCopy::documents(const QString& ser
 }
 
 bool EventOfflineCopy::AddressSet::insert(const QUrl& url) {
-    const QString key = url.toString(QUrl::FullyEncoded);
-    if (m_seen.contains(key)) return false;
-    m_seen.insert(key);
+    // One lookup: the set grows only when the address is new.
+    const qsizetype before = m_seen.size();
+    m_seen.insert(url.toString(QUrl::FullyEncoded));
+    if (m_seen.size() == before) return false;
     m_list.append(url);
     return true;
 }
