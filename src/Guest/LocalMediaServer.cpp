@@ -86,6 +86,14 @@ public:
         m_phase = Phase::readingHead;
         m_readable->setEnabled(true);   // its bytes are still there: the notifier fires at once
     }
+    // A phone usually sends its request right behind its handshake, so it is
+    // often there by the time the connection is taken in: read at once
+    // instead of one more turn of the event loop. Silent otherwise.
+    void readIfAlreadySent() {
+        char first;
+        const ssize_t count = ::recv(m_fd, &first, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (count >= 0) readable();
+    }
     // Closes the connection; `abortive` resets it, so a client never takes a
     // short body for a whole one.
     void close(bool abortive);
@@ -95,6 +103,8 @@ private:
     void readHead();
     void respond();
     void sendMore();
+    void sendPieces();
+    void waitForRoom();
     void finishSending();
     void drain();
     void touch();
@@ -106,7 +116,7 @@ private:
     const LocalMediaServer& m_server;
     const LocalMediaServerLimits& m_limits;
     QSocketNotifier* m_readable;
-    QSocketNotifier* m_writable;
+    QSocketNotifier* m_writable = nullptr;   // made when an answer first has to wait
     QTimer* m_timer;
     qint64 m_acceptedMs;
     qint64 m_lastActivityMs;
@@ -254,7 +264,9 @@ private:
                 // At the cap the newcomer takes the place of one that gives way.
                 if (m_openConnections >= m_limits.maxOpenSockets) makeRoom();
                 ++m_openConnections;
-                m_silent.append(new LocalMediaConnection(fd, *this, m_server, m_limits));
+                auto* connection = new LocalMediaConnection(fd, *this, m_server, m_limits);
+                m_silent.append(connection);
+                connection->readIfAlreadySent();
                 continue;
             }
             if (errno == EAGAIN || errno == EWOULDBLOCK) return updateAccepting();
@@ -341,12 +353,9 @@ LocalMediaConnection::LocalMediaConnection(int descriptor, LocalMediaConnectionH
     : QObject(&host), m_fd(descriptor), m_host(host), m_server(server), m_limits(limits) {
     m_acceptedMs = m_lastActivityMs = host.nowMs();
     m_readable = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    m_writable = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
-    m_writable->setEnabled(false);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_readable, &QSocketNotifier::activated, this, [this] { readable(); });
-    connect(m_writable, &QSocketNotifier::activated, this, [this] { sendMore(); });
     // Silent: no first byte in time; reading a head: not complete in time;
     // sending: no progress; draining: the drain limit.
     connect(m_timer, &QTimer::timeout, this, [this] { close(m_phase == Phase::sending); });
@@ -400,14 +409,35 @@ void LocalMediaConnection::respond() {
     // of every piece.
     if (m_answer.bodyLength > 0) setCorked(true);
     m_phase = Phase::sending;
-    m_readable->setEnabled(false);
-    m_writable->setEnabled(true);
     m_timer->start(m_limits.sendStallTimeout);
     sendMore();
 }
 
+// Sends what the socket takes now. Most answers on a fast link go out at
+// once; the notifiers change (each change wakes the event loop) only for an
+// answer that has to wait for room.
 void LocalMediaConnection::sendMore() {
     if (m_phase != Phase::sending) return;
+    const qint64 sentBefore = m_headSent + m_bodySent;
+    sendPieces();
+    if (m_phase != Phase::sending) return;
+    // Once per turn, not per piece: starting a timer reads the clock.
+    if (m_headSent + m_bodySent != sentBefore) m_timer->start(m_limits.sendStallTimeout);   // progress
+    waitForRoom();
+}
+
+// Waits for room in the socket, reading nothing meanwhile.
+void LocalMediaConnection::waitForRoom() {
+    m_readable->setEnabled(false);
+    if (m_writable) {
+        m_writable->setEnabled(true);
+        return;
+    }
+    m_writable = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    connect(m_writable, &QSocketNotifier::activated, this, [this] { sendMore(); });
+}
+
+void LocalMediaConnection::sendPieces() {
     int pieces = 0;
     while (pieces < localMediaPiecesPerEvent) {
         ssize_t sent;
@@ -435,7 +465,6 @@ void LocalMediaConnection::sendMore() {
             if (wouldBlock(errno)) return;
             return close(true);
         }
-        m_timer->start(m_limits.sendStallTimeout);   // progress
     }
     if (m_headSent >= m_answer.head.size() && m_bodySent >= m_answer.bodyLength) finishSending();
 }
@@ -445,7 +474,7 @@ void LocalMediaConnection::finishSending() {
     ::shutdown(m_fd, SHUT_WR);
     m_phase = Phase::draining;
     touch();
-    m_writable->setEnabled(false);
+    if (m_writable) m_writable->setEnabled(false);
     m_readable->setEnabled(true);
     m_timer->start(m_limits.drainLimit);
     m_host.releaseSlot();
@@ -483,7 +512,7 @@ void LocalMediaConnection::close(bool abortive) {
 void LocalMediaConnection::releaseDescriptors(bool abortive) {
     if (m_fd >= 0) {
         m_readable->setEnabled(false);
-        m_writable->setEnabled(false);
+        if (m_writable) m_writable->setEnabled(false);
         if (abortive) {
             const linger reset{1, 0};
             ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);

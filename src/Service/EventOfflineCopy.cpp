@@ -24,6 +24,15 @@ constexpr QByteArrayView offlineCopyHttps("https://");
 // The same with its slashes escaped as JSON may write them.
 constexpr QByteArrayView offlineCopyEscapedHttps("https:\\/\\/");
 
+// ASCII bytes against lower-case ones, ignoring case.
+bool sameIgnoringCase(QByteArrayView bytes, QByteArrayView lower) {
+    return bytes.size() == lower.size() && bytes.compare(lower, Qt::CaseInsensitive) == 0;
+}
+
+bool endsIgnoringCase(QByteArrayView bytes, QByteArrayView lowerEnd) {
+    return bytes.size() >= lowerEnd.size() && sameIgnoringCase(bytes.last(lowerEnd.size()), lowerEnd);
+}
+
 QString offlineCopyExtension(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -47,9 +56,10 @@ QList<EventOfflineCopy::Document> EventOfflineCopy::documents(const QString& ser
 }
 
 bool EventOfflineCopy::AddressSet::insert(const QUrl& url) {
-    const QString key = url.toString(QUrl::FullyEncoded);
-    if (m_seen.contains(key)) return false;
-    m_seen.insert(key);
+    // One lookup: the set grows only when the address is new.
+    const qsizetype before = m_seen.size();
+    m_seen.insert(url.toString(QUrl::FullyEncoded));
+    if (m_seen.size() == before) return false;
     m_list.append(url);
     return true;
 }
@@ -114,7 +124,9 @@ bool EventOfflineCopy::isValidUtf8(QByteArrayView bytes) {
 EventOfflineCopy::Scanner::Scanner(const QString& originHost, const QString& storageSuffix)
     : m_host(originHost.toLower()), m_dotHost(QLatin1Char('.') + originHost.toLower()),
       m_suffix(usableStorageSuffix(storageSuffix)), m_hostBytes(m_host.toUtf8()), m_dotHostBytes(m_dotHost.toUtf8()),
-      m_suffixBytes(m_suffix ? m_suffix->toUtf8() : QByteArray()) {}
+      m_suffixBytes(m_suffix ? m_suffix->toUtf8() : QByteArray()) {
+    for (const QString& extension : OfflineAssets::extensions()) m_extensionBytes.append(extension.toUtf8());
+}
 
 bool EventOfflineCopy::Scanner::mayBeMedia(QByteArrayView piece) const {
     // Necessary conditions read off the bytes, so that the parser sees only
@@ -131,9 +143,9 @@ bool EventOfflineCopy::Scanner::mayBeMedia(QByteArrayView piece) const {
     if (host.contains('@')) return false;
     if (host.startsWith('[')) return true;
     if (const qsizetype colon = host.indexOf(':'); colon >= 0) host = host.first(colon);
-    const QByteArray lowerHost = host.toByteArray().toLower();
-    const bool onService = lowerHost == m_hostBytes || lowerHost.endsWith(m_dotHostBytes);
-    const bool onStorage = !m_suffixBytes.isEmpty() && lowerHost.endsWith(m_suffixBytes);
+    // The piece is ASCII from here: compared ignoring case, with no lower-case copy.
+    const bool onService = sameIgnoringCase(host, m_hostBytes) || endsIgnoringCase(host, m_dotHostBytes);
+    const bool onStorage = !m_suffixBytes.isEmpty() && endsIgnoringCase(host, m_suffixBytes);
     if (!onService && !onStorage) return false;
     qsizetype q = j;
     while (q < n && piece[q] != '?' && piece[q] != '#') ++q;
@@ -141,7 +153,9 @@ bool EventOfflineCopy::Scanner::mayBeMedia(QByteArrayView piece) const {
     const qsizetype slash = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
     const qsizetype dot = path.lastIndexOf('.');
     if (dot < 0 || dot < slash || path.size() - dot - 1 > 5) return false;
-    return OfflineAssets::extensions().contains(QString::fromLatin1(path.sliced(dot + 1)).toLower());
+    const QByteArrayView extension = path.sliced(dot + 1);
+    return std::any_of(m_extensionBytes.cbegin(), m_extensionBytes.cend(),
+                       [&](const QByteArray& known) { return sameIgnoringCase(extension, known); });
 }
 
 std::optional<QUrl> EventOfflineCopy::Scanner::mediaAddress(QByteArrayView piece) const {
@@ -174,18 +188,25 @@ std::optional<QUrl> EventOfflineCopy::Scanner::mediaAddress(QByteArrayView piece
 }
 
 void EventOfflineCopy::Scanner::scan(QByteArrayView utf8, AddressSet& found) const {
+    // The pieces are the runs between quotes; only those that begin with
+    // "https:" can be addresses, so the scan jumps from one quote followed by
+    // "https:" to the next instead of stopping at every quote.
     const char* const begin = utf8.data();
     const char* const end = begin + utf8.size();
-    const char* piece = begin;
-    while (piece <= end) {
+    const auto take = [&](const char* piece) {
         const char* quote = static_cast<const char*>(std::memchr(piece, '"', size_t(end - piece)));
         const char* pieceEnd = quote ? quote : end;
-        const QByteArrayView view(piece, pieceEnd - piece);
-        if (view.size() >= offlineCopyHttps.size() && std::memcmp(piece, "https:", 6) == 0) {
-            if (std::optional<QUrl> url = mediaAddress(view)) found.insert(*url);
-        }
-        if (!quote) break;
-        piece = quote + 1;
+        if (std::optional<QUrl> url = mediaAddress(QByteArrayView(piece, pieceEnd - piece))) found.insert(*url);
+        return pieceEnd;
+    };
+    constexpr char quotedHttps[] = "\"https:";
+    constexpr size_t quotedHttpsLength = sizeof quotedHttps - 1;
+    const char* from = begin;
+    if (utf8.size() >= offlineCopyHttps.size() && std::memcmp(begin, "https:", 6) == 0) from = take(begin);
+    while (size_t(end - from) >= quotedHttpsLength) {
+        const char* mark = static_cast<const char*>(::memmem(from, size_t(end - from), quotedHttps, quotedHttpsLength));
+        if (!mark) break;
+        from = take(mark + 1);
     }
 }
 

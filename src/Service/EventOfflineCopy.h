@@ -78,6 +78,7 @@ public:
         QByteArray m_hostBytes;
         QByteArray m_dotHostBytes;
         QByteArray m_suffixBytes;
+        QList<QByteArray> m_extensionBytes;   // the media extensions, lower case
     };
 
     // The suffix lower-cased when it begins with "." and has two or more

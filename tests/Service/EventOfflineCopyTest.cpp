@@ -39,6 +39,8 @@ TEST(EventOfflineCopyScan, OnlyMediaFilesOnTheServiceOrItsStorageAreCollected) {
         {"https://APP.HOST/media/c.webp", "https://app.host/media/c.webp"},
         {"https://cdn.app.host/v/clip.mp4", "https://cdn.app.host/v/clip.mp4"},
         {"https://bucket.media.example/f/font.woff2", "https://bucket.media.example/f/font.woff2"},
+        {"https://Bucket.MEDIA.Example/f/Font.WOFF2", "https://bucket.media.example/f/Font.WOFF2"},
+        {"https://CDN.App.Host:443/v/Clip.Mp4", "https://cdn.app.host:443/v/Clip.Mp4"},
         {"https://app.host/media/a.png?size=2", "https://app.host/media/a.png?size=2"},
         {"https://app.host:8443/media/d.mov", "https://app.host:8443/media/d.mov"},
         {"http://app.host/media/a.png", ""},
