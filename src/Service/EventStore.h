@@ -221,7 +221,12 @@ signals:
 private:
     void persist();
     void detectPendingOnboarding(const QList<BoothEvent>& events);
-    QCoro::Task<void> runSync();
+    // The sync that follows a call of this store's own: `token` is the one
+    // that call has just read and sent, taken as long as the sync starts at
+    // once (after waiting for another sync, the keyring is read afresh).
+    QCoro::Task<void> syncAfterCall(QString token);
+    QCoro::Task<void> syncWith(std::optional<QString> token);
+    QCoro::Task<void> runSync(std::optional<QString> token);
     QString requireToken() const;  // throws APIError::unauthorized
     static QString eventPath(const QString& serverID, const QString& suffix = QString());
     // A raw upload to `path` under the API base; the answer's body.

@@ -18,7 +18,7 @@ QCoro::Task<EventStore::EventMutationResult> EventStore::createRemoteEvent(QStri
     QPointer<EventStore> self(this);
     const RemoteEventIDResponse answer = co_await m_client->request<RemoteEventIDResponse>(
         QStringLiteral("device/events"), QStringLiteral("POST"), std::nullopt, AnyEncodable(body), token);
-    if (self) co_await self->syncFromServer();
+    if (self) co_await self->syncAfterCall(token);
     co_return EventMutationResult{answer.eventID, answer.warning};
 }
 
@@ -27,7 +27,7 @@ QCoro::Task<QString> EventStore::duplicateRemoteEvent(QString serverID) {
     QPointer<EventStore> self(this);
     const RemoteEventIDResponse answer = co_await m_client->request<RemoteEventIDResponse>(
         eventPath(serverID, QStringLiteral("/duplicate")), QStringLiteral("POST"), std::nullopt, std::nullopt, token);
-    if (self) co_await self->syncFromServer();
+    if (self) co_await self->syncAfterCall(token);
     co_return answer.eventID;
 }
 
@@ -36,7 +36,7 @@ QCoro::Task<void> EventStore::deleteRemoteEvent(QString serverID) {
     QPointer<EventStore> self(this);
     co_await m_client->request<OKResponse>(eventPath(serverID), QStringLiteral("DELETE"), std::nullopt, std::nullopt,
                                            token);
-    if (self) co_await self->syncFromServer();
+    if (self) co_await self->syncAfterCall(token);
 }
 
 QCoro::Task<std::optional<EventMutationWarning>> EventStore::updateRemoteEventInfo(
@@ -59,7 +59,7 @@ QCoro::Task<std::optional<EventMutationWarning>> EventStore::updateRemoteEventIn
     QPointer<EventStore> self(this);
     const RemoteEventIDResponse answer = co_await m_client->request<RemoteEventIDResponse>(
         eventPath(serverID), QStringLiteral("PATCH"), std::nullopt, AnyEncodable(body), token);
-    if (self) co_await self->syncFromServer();
+    if (self) co_await self->syncAfterCall(token);
     co_return answer.warning;
 }
 
@@ -87,5 +87,5 @@ QCoro::Task<void> EventStore::chooseBoothType(QString serverID, QString boothTyp
     QPointer<EventStore> self(this);
     co_await m_client->request<OkResponse>(eventPath(serverID, QStringLiteral("/booth-type")), QStringLiteral("POST"),
                                            std::nullopt, AnyEncodable(ChooseBoothTypeRequest{boothType}), token);
-    if (self) co_await self->syncFromServer();
+    if (self) co_await self->syncAfterCall(token);
 }

@@ -27,15 +27,23 @@ void EventStore::startAutoSync() {
 
 void EventStore::refresh() { syncFromServer(); }
 
-QCoro::Task<void> EventStore::syncFromServer() {
+QCoro::Task<void> EventStore::syncFromServer() { co_await syncWith(std::nullopt); }
+
+QCoro::Task<void> EventStore::syncAfterCall(QString token) { co_await syncWith(std::move(token)); }
+
+QCoro::Task<void> EventStore::syncWith(std::optional<QString> token) {
     QPointer<EventStore> self(this);
     // One sync at a time: a later sync waits for the running one and then
-    // asks again, so an older answer never replaces a newer list.
-    while (self && self->m_syncInFlight) co_await qCoro(self.data(), &EventStore::syncEnded);
+    // asks again, so an older answer never replaces a newer list. A token
+    // handed over may have been dropped meanwhile: it is read again then.
+    while (self && self->m_syncInFlight) {
+        token.reset();
+        co_await qCoro(self.data(), &EventStore::syncEnded);
+    }
     if (!self) co_return;
     m_syncInFlight = true;
     try {
-        co_await runSync();
+        co_await runSync(std::move(token));
     } catch (...) {
     }
     if (!self) co_return;
@@ -43,9 +51,9 @@ QCoro::Task<void> EventStore::syncFromServer() {
     Q_EMIT syncEnded();
 }
 
-QCoro::Task<void> EventStore::runSync() {
+QCoro::Task<void> EventStore::runSync(std::optional<QString> given) {
     QPointer<EventStore> self(this);
-    const std::optional<QString> token = currentToken();
+    const std::optional<QString> token = given ? std::move(given) : currentToken();
     if (!token) co_return;
 
     co_await OfflineOutbox::flush();

@@ -45,6 +45,8 @@ QCoro::Task<void> flushPosts() {
     {
         QMutexLocker lock(&Store::lock());
         if (postsRunning) co_return;
+        // Nothing pending: the keyring is not asked for the token.
+        if (Store::loadPosts().isEmpty()) co_return;
         postsRunning = true;
     }
     const auto token = deviceToken();

@@ -45,6 +45,29 @@ TEST_F(EventStoreServiceTest, CreateSendsOnlyWhatIsGivenAndTheSyncListsTheNewEve
     EXPECT_EQ(refused->code(), QStringLiteral("invalid_booth_type"));
 }
 
+// The keyring is slow to answer: a call and the sync that follows it read
+// the device token once between them, and the sync still lists the result.
+TEST_F(EventStoreServiceTest, ACallAndItsSyncReadTheTokenOnce) {
+    finish(store->syncFromServer());
+    const int beforeCreate = KeychainStore::requestsSent();
+    const EventStore::EventMutationResult created = finish(
+        store->createRemoteEvent(QStringLiteral("Autumn fair"), std::nullopt, QStringLiteral("DSLR"), std::nullopt));
+    EXPECT_EQ(KeychainStore::requestsSent() - beforeCreate, 1);
+    ASSERT_TRUE(storedByServerID(created.id));
+    EXPECT_EQ(storedServerIds(), serviceEventIds());
+
+    const int beforeDelete = KeychainStore::requestsSent();
+    finish(store->deleteRemoteEvent(created.id));
+    EXPECT_EQ(KeychainStore::requestsSent() - beforeDelete, 1);
+    EXPECT_FALSE(storedByServerID(created.id));
+    EXPECT_EQ(storedServerIds(), serviceEventIds());
+
+    // A plain sync reads it for itself.
+    const int beforeSync = KeychainStore::requestsSent();
+    finish(store->syncFromServer());
+    EXPECT_EQ(KeychainStore::requestsSent() - beforeSync, 1);
+}
+
 TEST_F(EventStoreServiceTest, DuplicateDeleteInformationAndBoothType) {
     const QString copy = finish(store->duplicateRemoteEvent(QStringLiteral("demo-dslr")));
     EXPECT_NE(copy, QStringLiteral("demo-dslr"));

@@ -124,6 +124,25 @@ TEST_F(OutboxReplayTest, WithoutATokenNothingIsSent) {
     EXPECT_EQ(OfflineOutbox::pendingChanges().size(), 1);
 }
 
+// Every sync flushes the outbox first: with nothing pending, the flush
+// neither sends nor reads the token from the keyring.
+TEST_F(OutboxReplayTest, AnEmptyOutboxAsksTheKeyringNothing) {
+    ScriptedHttpPeer peer([](const ScriptedHttpPeer::Request&) { return ScriptedHttpPeer::reply(200, "{}"); });
+    pointAt(peer);
+    const int keyringRequestsBefore = KeychainStore::requestsSent();
+    awaitTask(OfflineOutbox::flush());
+    EXPECT_EQ(KeychainStore::requestsSent(), keyringRequestsBefore);
+    EXPECT_TRUE(peer.requests().isEmpty());
+
+    // A report queued afterwards is still sent, with the token read then.
+    setPosts({post(QStringLiteral("device/events/e1/activity"), "{}")});
+    awaitTask(OfflineOutbox::flush());
+    EXPECT_GT(KeychainStore::requestsSent(), keyringRequestsBefore);
+    ASSERT_EQ(peer.requests().size(), 1);
+    EXPECT_EQ(peer.requests()[0].headers.value("authorization"), "Bearer replay-token");
+    EXPECT_TRUE(OfflineOutbox::pendingPosts().isEmpty());
+}
+
 TEST_F(ServiceTest, OutboxReplayReachesTheStandInService) {
     ASSERT_TRUE(KeychainStore::set(token, QStringLiteral("deviceToken")));
     // Made while the service was away: a print report and a settings change.
