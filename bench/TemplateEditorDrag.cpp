@@ -144,6 +144,10 @@ void BM_EditorMoveStepsInspectorHidden(benchmark::State& state) {
     if (!inspector) return state.SkipWithError("no inspector column");
     std::vector<double> times;
     inspector->setVisible(false);
+    // Both runs start from slot-0 selected, so this one's press changes the
+    // selection to slot-3 as the shown run's did.
+    b.model().setSelectedElementID(QStringLiteral("slot-0"));
+    b.loader.grab();
     for (auto _ : state) {
         QQuickItem* element = b.loader.item(QStringLiteral("element-slot-3"));
         times = b.drag(b.centreOf(element), QPoint(1, 1));
