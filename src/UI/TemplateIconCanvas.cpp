@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 #include <QCache>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QFont>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -18,6 +20,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -51,13 +55,19 @@ QString templateIconSymbolName(TemplateIconSymbol symbol) {
 // pixel size and colour. The key packs the symbol, the pixel size (at most
 // 2048, 12 bits) and the colour's 32 bits, so a hit builds no text.
 QImage templateIconSymbol(TemplateIconSymbol symbol, const QColor& color, double side, double devicePixelRatio) {
+    // Icons draw on the drawing pool's threads, so the cache is shared under a lock.
+    static QMutex lock;
     static QCache<quint64, QImage> rendered(4 * 1024 * 1024);
     const int pixels = int(std::clamp(std::ceil(side * devicePixelRatio), 1.0, 2048.0));
     const quint64 key = (quint64(symbol) << 44) | (quint64(pixels) << 32) | quint64(color.rgba());
-    if (const QImage* hit = rendered.object(key)) return *hit;
+    {
+        const QMutexLocker locked(&lock);
+        if (const QImage* hit = rendered.object(key)) return *hit;
+    }
     QImage image = SymbolImageProvider::render(SymbolImageProvider::symbolFile(templateIconSymbolName(symbol)), color,
                                                QSize(pixels, pixels));
     if (image.isNull()) return {};
+    const QMutexLocker locked(&lock);
     rendered.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
     return image;
 }
@@ -130,6 +140,14 @@ void drawTemplateIconText(QPainter& painter, const TemplateIconItem& item, const
     painter.restore();
 }
 
+// The theme's colours an icon draws with, read once per drawing, on the GUI
+// thread when the drawing is made on the pool.
+struct TemplateIconPalette {
+    QColor muted = AppTheme::muted();
+    QColor secondary = AppTheme::textSecondary();
+    QColor border = AppTheme::border();
+};
+
 QFont templateIconLabelFont(bool bold) {
     QFont font;
     font.setPixelSize(7);
@@ -139,7 +157,7 @@ QFont templateIconLabelFont(bool bold) {
 
 // One element's content in a box whose top-left corner is at the origin.
 void drawTemplateIconElement(QPainter& painter, const TemplateIconItem& item, const QHash<QString, QImage>& pictures,
-                             double devicePixelRatio, TemplateIconTextFont& fonts) {
+                             double devicePixelRatio, const TemplateIconPalette& palette, TemplateIconTextFont& fonts) {
     const QRectF box(QPointF(0, 0), item.box.size());
     const QPointF centre = box.center();
     switch (item.drawing) {
@@ -154,16 +172,16 @@ void drawTemplateIconElement(QPainter& painter, const TemplateIconItem& item, co
         break;
     case Drawing::text: drawTemplateIconText(painter, item, box, fonts); break;
     case Drawing::slotPlaceholder: {
-        painter.fillRect(box, AppTheme::muted());
+        painter.fillRect(box, palette.muted);
         painter.save();
         painter.setOpacity(painter.opacity() * 0.4);
-        drawTemplateIconSymbol(painter, TemplateIconSymbol::photo, AppTheme::textSecondary(), centre, item.symbolSide,
+        drawTemplateIconSymbol(painter, TemplateIconSymbol::photo, palette.secondary, centre, item.symbolSide,
                                devicePixelRatio);
         painter.restore();
         if (item.showLabels) {
             const QRectF row = box.adjusted(2, 2, -2, -2);
             painter.setFont(templateIconLabelFont(false));
-            painter.setPen(AppTheme::textSecondary());
+            painter.setPen(palette.secondary);
             painter.drawText(row, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.sizeLabel);
             painter.drawText(row, Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, item.numberLabel);
         }
@@ -186,7 +204,7 @@ void drawTemplateIconElement(QPainter& painter, const TemplateIconItem& item, co
         painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, item.numberLabel);
         break;
     }
-    case Drawing::fill: painter.fillRect(box, AppTheme::textSecondary()); break;
+    case Drawing::fill: painter.fillRect(box, palette.secondary); break;
     }
 }
 
@@ -197,16 +215,76 @@ QSize templateIconPicturePixels(QSizeF box, double devicePixelRatio) {
     return QSize(side(box.width()), side(box.height()));
 }
 
+// The threads icons are drawn on. A few, kept: each thread keeps its own
+// font engines and glyph caches, so a thread that stays is a warm one.
+QThreadPool& templateIconDrawingPool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
 QString templateIconCacheKey(const QString& url, QSize pixels) {
     return url + QLatin1Char('#') + QString::number(pixels.width()) + QLatin1Char('x') +
            QString::number(pixels.height());
+}
+
+void drawTemplateIcon(QPainter& painter, const RemoteTemplate& design, QSizeF space, TemplateIconCanvas::Style style,
+                      const QList<TemplateIconItem>& items, const QHash<QString, QImage>& pictures,
+                      double devicePixelRatio, const TemplateIconPalette& palette) {
+    const QSizeF canvas = TemplateIconGeometry::canvasSize(design, space, style);
+    if (canvas.isEmpty()) return;
+    // The layout icon fills the space; the pack thumbnail is centred in it.
+    const QRectF area(QPointF((space.width() - canvas.width()) / 2, (space.height() - canvas.height()) / 2), canvas);
+    const QRectF local(QPointF(0, 0), canvas);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(area.topLeft());
+    painter.setClipRect(local, Qt::IntersectClip);
+    painter.fillRect(local, TemplateIconGeometry::backgroundFill(design));
+    const QUrl background = TemplateIconGeometry::backgroundSource(design);
+    if (!background.isEmpty())
+        drawTemplateIconPicture(painter, pictures.value(background.toString(QUrl::FullyEncoded)), local);
+    // Each element starts from the canvas's transform, opacity and
+    // antialiasing, set directly rather than saved and restored around every
+    // element; the pen and font an element uses it sets itself.
+    const QTransform canvasTransform = painter.transform();
+    const double canvasOpacity = painter.opacity();
+    const bool canvasAntialiasing = painter.testRenderHint(QPainter::Antialiasing);
+    TemplateIconTextFont fonts;
+    for (const TemplateIconItem& item : items) {
+        if (item.drawing == Drawing::nothing) continue;
+        painter.setTransform(canvasTransform);
+        const bool antialiasing = canvasAntialiasing || item.rotation != 0;
+        if (painter.testRenderHint(QPainter::Antialiasing) != antialiasing)
+            painter.setRenderHint(QPainter::Antialiasing, antialiasing);
+        painter.setOpacity(item.opacity < 1 ? canvasOpacity * item.opacity : canvasOpacity);
+        painter.translate(item.box.center());
+        if (item.rotation != 0) painter.rotate(item.rotation);
+        painter.translate(-item.box.width() / 2, -item.box.height() / 2);
+        drawTemplateIconElement(painter, item, pictures, devicePixelRatio, palette, fonts);
+    }
+    painter.restore();
+    if (style == TemplateIconCanvas::Style::LayoutIcon) {
+        // A 1-point border lying wholly inside the edge of the area.
+        const QColor& border = palette.border;
+        const double w = area.width();
+        const double h = area.height();
+        painter.fillRect(QRectF(area.left(), area.top(), w, std::min(1.0, h)), border);
+        painter.fillRect(QRectF(area.left(), area.bottom() - std::min(1.0, h), w, std::min(1.0, h)), border);
+        painter.fillRect(QRectF(area.left(), area.top(), std::min(1.0, w), h), border);
+        painter.fillRect(QRectF(area.right() - std::min(1.0, w), area.top(), std::min(1.0, w), h), border);
+    }
 }
 
 }  // namespace
 
 TemplateIconCanvas::TemplateIconCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(false);
-    connect(&FontLibrary::shared(), &FontLibrary::revisionChanged, this, [this] { update(); });
+    connect(&FontLibrary::shared(), &FontLibrary::revisionChanged, this, [this] { redraw(); });
 }
 
 TemplateIconCanvas::~TemplateIconCanvas() = default;
@@ -227,7 +305,7 @@ void TemplateIconCanvas::setTemplate(const RemoteTemplate& design) {
     if (!families.isEmpty()) FontLibrary::shared().prepareTemplateFonts(families);
     Q_EMIT templateValueChanged();
     requestPictures();
-    update();
+    redraw();
 }
 
 void TemplateIconCanvas::setStyle(Style style) {
@@ -236,7 +314,7 @@ void TemplateIconCanvas::setStyle(Style style) {
     invalidateItems();
     Q_EMIT styleChanged();
     requestPictures();
-    update();
+    redraw();
 }
 
 void TemplateIconCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
@@ -244,11 +322,17 @@ void TemplateIconCanvas::geometryChange(const QRectF& newGeometry, const QRectF&
     if (newGeometry.size() == oldGeometry.size()) return;
     invalidateItems();
     requestPictures();
+    redraw();
 }
 
 void TemplateIconCanvas::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) requestPictures();
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        requestPictures();
+        redraw();
+    }
+    // A hidden icon is drawn once it shows.
+    if (change == ItemVisibleHasChanged && value.boolValue && !m_drawing.isValid()) polish();
 }
 
 double TemplateIconCanvas::devicePixelRatio() const {
@@ -339,7 +423,7 @@ QCoro::Task<> TemplateIconCanvas::loadPicture(QString key, QUrl url, QSize pixel
     m_picturePixels.insert(key, pixels);
     ++m_picturesShown;
     Q_EMIT picturesShownChanged();
-    update();
+    redraw();
 }
 
 std::optional<QImage> TemplateIconCanvas::decodeCovering(const QByteArray& bytes, QSize pixels) {
@@ -384,49 +468,7 @@ void TemplateIconCanvas::draw(QPainter& painter, const RemoteTemplate& design, Q
 void TemplateIconCanvas::draw(QPainter& painter, const RemoteTemplate& design, QSizeF space, Style style,
                               const QList<TemplateIconItem>& items, const QHash<QString, QImage>& pictures,
                               double devicePixelRatio) {
-    const QSizeF canvas = TemplateIconGeometry::canvasSize(design, space, style);
-    if (canvas.isEmpty()) return;
-    // The layout icon fills the space; the pack thumbnail is centred in it.
-    const QRectF area(QPointF((space.width() - canvas.width()) / 2, (space.height() - canvas.height()) / 2), canvas);
-    const QRectF local(QPointF(0, 0), canvas);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(area.topLeft());
-    painter.setClipRect(local, Qt::IntersectClip);
-    painter.fillRect(local, TemplateIconGeometry::backgroundFill(design));
-    const QUrl background = TemplateIconGeometry::backgroundSource(design);
-    if (!background.isEmpty())
-        drawTemplateIconPicture(painter, pictures.value(background.toString(QUrl::FullyEncoded)), local);
-    // Each element starts from the canvas's transform, opacity and
-    // antialiasing, set directly rather than saved and restored around every
-    // element; the pen and font an element uses it sets itself.
-    const QTransform canvasTransform = painter.transform();
-    const double canvasOpacity = painter.opacity();
-    const bool canvasAntialiasing = painter.testRenderHint(QPainter::Antialiasing);
-    TemplateIconTextFont fonts;
-    for (const TemplateIconItem& item : items) {
-        if (item.drawing == Drawing::nothing) continue;
-        painter.setTransform(canvasTransform);
-        const bool antialiasing = canvasAntialiasing || item.rotation != 0;
-        if (painter.testRenderHint(QPainter::Antialiasing) != antialiasing)
-            painter.setRenderHint(QPainter::Antialiasing, antialiasing);
-        painter.setOpacity(item.opacity < 1 ? canvasOpacity * item.opacity : canvasOpacity);
-        painter.translate(item.box.center());
-        if (item.rotation != 0) painter.rotate(item.rotation);
-        painter.translate(-item.box.width() / 2, -item.box.height() / 2);
-        drawTemplateIconElement(painter, item, pictures, devicePixelRatio, fonts);
-    }
-    painter.restore();
-    if (style == Style::LayoutIcon) {
-        // A 1-point border lying wholly inside the edge of the area.
-        const QColor border = AppTheme::border();
-        const double w = area.width();
-        const double h = area.height();
-        painter.fillRect(QRectF(area.left(), area.top(), w, std::min(1.0, h)), border);
-        painter.fillRect(QRectF(area.left(), area.bottom() - std::min(1.0, h), w, std::min(1.0, h)), border);
-        painter.fillRect(QRectF(area.left(), area.top(), std::min(1.0, w), h), border);
-        painter.fillRect(QRectF(area.right() - std::min(1.0, w), area.top(), std::min(1.0, w), h), border);
-    }
+    drawTemplateIcon(painter, design, space, style, items, pictures, devicePixelRatio, TemplateIconPalette());
 }
 
 QSGNode* TemplateIconCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
@@ -440,6 +482,60 @@ QSGNode* TemplateIconCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData* 
     return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
+void TemplateIconCanvas::redraw() {
+    m_drawing = {};
+    m_drawingPixels = {};
+    polish();
+    update();
+}
+
+std::optional<QSize> TemplateIconCanvas::wholeTexturePixels() const {
+    const double ratio = devicePixelRatio();
+    const double w = width() * ratio;
+    const double h = height() * ratio;
+    if (!(w >= 1) || !(h >= 1) || w > 8192 || h > 8192 || w != std::floor(w) || h != std::floor(h)) return std::nullopt;
+    return QSize(int(w), int(h));
+}
+
+void TemplateIconCanvas::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    // Made as soon as the item is: a page's later icons are still being
+    // made while the first ones draw.
+    startDrawing();
+}
+
+void TemplateIconCanvas::updatePolish() {
+    QQuickPaintedItem::updatePolish();
+    startDrawing();
+}
+
+void TemplateIconCanvas::startDrawing() {
+    if (m_drawing.isValid() || !isComponentComplete() || !window() || !isVisible()) return;
+    // Only a drawing that copies pixel for pixel is made ahead; an item
+    // over part of a pixel is drawn in place.
+    const std::optional<QSize> pixels = wholeTexturePixels();
+    if (!pixels) return;
+    m_drawingPixels = *pixels;
+    m_drawing = QtConcurrent::run(&templateIconDrawingPool(),
+                                  [design = m_template, space = size(), style = m_style, items = items(),
+                                   pictures = m_pictures, ratio = devicePixelRatio(), palette = TemplateIconPalette(),
+                                   pixels = *pixels] {
+                                      QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+                                      image.setDevicePixelRatio(ratio);
+                                      image.fill(Qt::transparent);
+                                      QPainter painter(&image);
+                                      drawTemplateIcon(painter, design, space, style, items, pictures, ratio, palette);
+                                      painter.end();
+                                      return image;
+                                  });
+}
+
 void TemplateIconCanvas::paint(QPainter* painter) {
+    // The drawing made ahead is used when it is still this item's at its
+    // present size; it lands on the texture's cleared pixels one for one.
+    if (m_drawing.isValid() && wholeTexturePixels() == m_drawingPixels) {
+        painter->drawImage(QRectF(QPointF(0, 0), size()), m_drawing.result());
+        return;
+    }
     draw(*painter, m_template, size(), m_style, items(), m_pictures, devicePixelRatio());
 }

@@ -6,6 +6,7 @@
 #include "UI/TemplateIconGeometry.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QQuickPaintedItem>
@@ -32,7 +33,10 @@ class QPainter;
 // place before they arrive or when they fail. Decoded pictures are shared
 // through one process-wide cache bounded by their bytes. Texts draw in the
 // template's font through the font library and redraw when it registers new
-// fonts. GUI thread only.
+// fonts. The drawing is made on a small pool of threads from the item's
+// polish, so a page of icons draws them side by side while the scene is
+// prepared; painting then only copies it (or draws directly when there is
+// none to copy). GUI thread only.
 class TemplateIconCanvas : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -86,6 +90,8 @@ Q_SIGNALS:
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void componentComplete() override;
+    void updatePolish() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
@@ -100,6 +106,13 @@ private:
     // the GUI thread waits).
     const QList<TemplateIconItem>& items() const;
     void invalidateItems() { m_itemsValid = false; }
+    // The drawing changed: made again on the next polish, painted after it.
+    void redraw();
+    // Has the pool make the drawing, when the item is complete, shown and
+    // covers whole pixels, and none is made or being made.
+    void startDrawing();
+    // The pixels the painted texture has, when the item covers whole pixels.
+    std::optional<QSize> wholeTexturePixels() const;
     void requestPictures();
     QCoro::Task<> loadPicture(QString key, QUrl url, QSize pixels);
     double devicePixelRatio() const;
@@ -112,5 +125,9 @@ private:
     QHash<QString, QSize> m_picturePixels; // by address: the size each was decoded for
     QSet<QString> m_loading;               // addresses with their size, on their way
     int m_picturesShown = 0;
+    // The drawing being made on the pool, for the pixels it was made at;
+    // empty once anything it was made from changed.
+    QFuture<QImage> m_drawing;
+    QSize m_drawingPixels;
     QNetworkAccessManager* m_network = nullptr;
 };

@@ -454,3 +454,67 @@ TEST(TemplateIconCanvas, EveryElementDrawsAsItWouldAlone) {
         }
     }
 }
+
+namespace template_icon_geometry_test {
+
+// Every kind the views draw, turned and faded where the pack view shows it.
+RemoteTemplate iconEveryKind(const QString& words) {
+    RemoteTemplateElement turnedSlot = iconElement("photoSlot", 20, 20, 160, 110);
+    turnedSlot.rotation = 30;
+    turnedSlot.opacity = 50;
+    RemoteTemplateElement text = iconElement("text", 200, 30, 180, 60);
+    text.text = words;
+    text.color = QStringLiteral("#AA2200");
+    RemoteTemplateElement qr = iconElement("qr", 40, 200, 90, 90);
+    RemoteTemplateElement box = iconElement("shape", 250, 220, 100, 60);
+    RemoteTemplate design = iconDesign(400, 300, {turnedSlot, text, qr, box});
+    design.backgroundColor = QStringLiteral("#F4E8D0");
+    return design;
+}
+
+// What TemplateIconCanvas::draw paints for `design` in `space` at `ratio`,
+// over the window's white.
+QImage iconDrawnDirectly(const RemoteTemplate& design, QSizeF space, Style style, qreal ratio) {
+    QImage image((space * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TemplateIconCanvas::draw(painter, design, space, style, {}, ratio);
+    painter.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace template_icon_geometry_test
+
+// The view shows, pixel for pixel, what draw() paints, and follows each
+// change of template and size rather than showing a drawing made before it.
+TEST(TemplateIconCanvas, TheViewShowsWhatDrawPaintsAfterEachChange) {
+    for (const char* view : {"TemplateLayoutIconView", "PackPhotoThumbnailView"}) {
+        SCOPED_TRACE(view);
+        const Style style = QLatin1String(view) == QLatin1String("TemplateLayoutIconView") ? Style::LayoutIcon
+                                                                                            : Style::PackPhoto;
+        QmlViewLoader loader;
+        QString error;
+        const RemoteTemplate first = iconEveryKind(QStringLiteral("First words"));
+        ASSERT_TRUE(loader.load(QString::fromLatin1(view), {{QStringLiteral("templateValue"), QVariant::fromValue(first)}},
+                                200, 150, &error))
+            << error.toStdString();
+        QQuickItem* canvas = loader.item(QStringLiteral("iconCanvas"));
+        ASSERT_NE(canvas, nullptr);
+        canvas->setSize(QSizeF(200, 150));
+        auto shown = [&] {
+            const QImage shot = loader.grab();
+            return shot.copy(QRect(QPoint(0, 0), (canvas->size() * shot.devicePixelRatio()).toSize()))
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const qreal ratio = loader.window()->effectiveDevicePixelRatio();
+        EXPECT_EQ(shown(), iconDrawnDirectly(first, QSizeF(200, 150), style, ratio)) << "first drawing";
+
+        const RemoteTemplate second = iconEveryKind(QStringLiteral("Other words here"));
+        canvas->setProperty("templateValue", QVariant::fromValue(second));
+        EXPECT_EQ(shown(), iconDrawnDirectly(second, QSizeF(200, 150), style, ratio)) << "new template";
+
+        canvas->setSize(QSizeF(160, 120));
+        EXPECT_EQ(shown(), iconDrawnDirectly(second, QSizeF(160, 120), style, ratio)) << "new size";
+    }
+}
