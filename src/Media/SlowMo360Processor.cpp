@@ -229,8 +229,10 @@ QCoro::Task<std::optional<QUrl>> SlowMo360Processor::retimeReverseAndOverlay(QUr
     co_return written;
 }
 
-std::optional<TimedFrames> SlowMo360Processor::readFrames(const QString& path) {
-    MovieReader reader(path, {.media = MovieReader::Media::video, .maxDimension = maxFrameDimension});
+namespace {
+
+// Starts `reader`, logging why when it cannot.
+bool startedReading(MovieReader& reader) {
     if (!reader.startReading()) {
         const std::optional<MovieReader::Error> error = reader.error();
         DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor readFrames — reader.startReading() failed: %1, "
@@ -238,9 +240,17 @@ std::optional<TimedFrames> SlowMo360Processor::readFrames(const QString& path) {
                           .arg(error && !error->description.isEmpty() ? error->description : QStringLiteral("unknown"),
                                error && !error->domain.isEmpty() ? error->domain : QStringLiteral("?"),
                                QString::number(error ? error->code : 0)));
-        return std::nullopt;
+        return false;
     }
     DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor readFrames — starting to read"));
+    return true;
+}
+
+}  // namespace
+
+std::optional<TimedFrames> SlowMo360Processor::readFrames(const QString& path) {
+    MovieReader reader(path, {.media = MovieReader::Media::video, .maxDimension = maxFrameDimension});
+    if (!startedReading(reader)) return std::nullopt;
     TimedFrames frames;
     while (std::optional<MovieReader::Frame> frame = reader.nextFrame()) {
         frames.append(TimedFrame{std::move(frame->buffer), frame->durationNs});
@@ -256,16 +266,7 @@ std::optional<TimedFrames> SlowMo360Processor::readFrames(const QString& path) {
 
 std::optional<SlowMo360Processor::FrameTimings> SlowMo360Processor::readFrameTimings(const QString& path) {
     MovieReader reader(path, {.media = MovieReader::Media::video, .maxDimension = maxFrameDimension});
-    if (!reader.startReading()) {
-        const std::optional<MovieReader::Error> error = reader.error();
-        DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor readFrames — reader.startReading() failed: %1, "
-                                     "domain=%2, code=%3")
-                          .arg(error && !error->description.isEmpty() ? error->description : QStringLiteral("unknown"),
-                               error && !error->domain.isEmpty() ? error->domain : QStringLiteral("?"),
-                               QString::number(error ? error->code : 0)));
-        return std::nullopt;
-    }
-    DebugLog::log(QStringLiteral("DEBUG: SlowMo360Processor readFrames — starting to read"));
+    if (!startedReading(reader)) return std::nullopt;
     FrameTimings timings;
     while (std::optional<MovieReader::PendingFrame> frame = reader.nextPendingFrame()) {
         if (timings.frames.isEmpty()) timings.firstSize = reader.picture(*frame).size();
