@@ -207,9 +207,11 @@ void DownsampledRemoteImageModel::setContentMode(ContentMode mode) {
     setFill(mode, m_fillPixels);
 }
 
-void DownsampledRemoteImageModel::setFillPixels(QSize pixels) {
-    if (pixels == m_fillPixels) return;
-    setFill(m_contentMode, pixels);
+void DownsampledRemoteImageModel::setFillPixels(QSizeF pixels) {
+    auto whole = [](qreal side) { return std::isfinite(side) && side > 0 ? int(std::ceil(std::min(side, 1e6))) : 0; };
+    const QSize rounded(whole(pixels.width()), whole(pixels.height()));
+    if (rounded == m_fillPixels) return;
+    setFill(m_contentMode, rounded);
 }
 
 QSize DownsampledRemoteImageModel::cutPixels() const {

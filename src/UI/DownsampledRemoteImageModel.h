@@ -62,8 +62,9 @@ class DownsampledRemoteImageModel : public QObject, public QQmlParserStatus {
     // fitting.
     Q_PROPERTY(QSizeF offeredSize READ offeredSize WRITE setOfferedSize NOTIFY offeredSizeChanged)
     Q_PROPERTY(QSizeF shownSize READ shownSize NOTIFY shownSizeChanged)
-    // The place's device pixels a filling picture is made at; empty: as decoded.
-    Q_PROPERTY(QSize fillPixels READ fillPixels WRITE setFillPixels NOTIFY fillPixelsChanged)
+    // The place's device pixels a filling picture is made at (each side
+    // rounded up to whole pixels); empty: as decoded.
+    Q_PROPERTY(QSizeF fillPixels READ fillPixelsValue WRITE setFillPixels NOTIFY fillPixelsChanged)
 
 public:
     enum class ContentMode { Fit, Fill };
@@ -93,7 +94,8 @@ public:
     void setOfferedSize(QSizeF size);
     QSizeF shownSize() const;
     QSize fillPixels() const { return m_fillPixels; }
-    void setFillPixels(QSize pixels);
+    QSizeF fillPixelsValue() const { return QSizeF(m_fillPixels); }
+    void setFillPixels(QSizeF pixels);
     bool isLoading() const { return m_loading; }
 
     void classBegin() override { m_complete = false; }

@@ -244,16 +244,18 @@ TEST(DownsampledRemoteImage, AFillingPictureIsMadeAtItsPlacesPixels) {
 
     const struct {
         Model::ContentMode mode;
-        QSize fillPixels;
+        QSizeF fillPixels;
         QSize picture;
         const char* keySuffix;
     } cases[] = {
         {Model::ContentMode::Fill, {80, 80}, {80, 80}, "#200#80x80"},
+        {Model::ContentMode::Fill, {79.2, 80}, {80, 80}, "#200#80x80"},   // rounded up to whole pixels
         {Model::ContentMode::Fill, {60, 30}, {60, 30}, "#200#60x30"},
         {Model::ContentMode::Fill, {200, 100}, {200, 100}, "#200#200x100"},   // already at them
         {Model::ContentMode::Fill, {}, {200, 100}, "#200"},
         {Model::ContentMode::Fit, {80, 80}, {200, 100}, "#200"},
-        {Model::ContentMode::Fill, {Model::fillPixelsLimit + 1, 10}, {200, 100}, "#200"},
+        {Model::ContentMode::Fill, {Model::fillPixelsLimit + 1.0, 10}, {200, 100}, "#200"},
+        {Model::ContentMode::Fill, {-5, 10}, {200, 100}, "#200"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.keySuffix << " " << c.fillPixels.width() << "x" << c.fillPixels.height());

@@ -85,7 +85,7 @@ Item {
                                     url: tile.imageURL
                                     maxPixel: modelData * Screen.devicePixelRatio
                                     contentMode: DownsampledRemoteImageModel.Fill
-                                    fillPixels: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+                                    fillPixels: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
                                 }
                             }
                             Loader {
