@@ -3,6 +3,7 @@
 #include "Core/WebURL.h"
 #include "Core/ReceivedBody.h"
 #include "Platform/JpegDecoder.h"
+#include "UI/AspectFillImage.h"
 #include "UI/RemoteViewNetwork.h"
 
 #include <QBuffer>
@@ -65,9 +66,19 @@ QCache<QString, QImage>& DownsampledRemoteImageModel::cache() {
     return shared;
 }
 
-QString DownsampledRemoteImageModel::cacheKey(const QUrl& url, double maxPixel) {
+QString DownsampledRemoteImageModel::cacheKey(const QUrl& url, double maxPixel, QSize fillPixels) {
     const qint64 whole = std::isfinite(maxPixel) ? qint64(std::trunc(maxPixel)) : 0;
-    return url.toString(QUrl::FullyEncoded) + u'#' + QString::number(whole);
+    QString key = url.toString(QUrl::FullyEncoded) + u'#' + QString::number(whole);
+    if (!fillPixels.isEmpty())
+        key += u'#' + QString::number(fillPixels.width()) + u'x' + QString::number(fillPixels.height());
+    return key;
+}
+
+QImage DownsampledRemoteImageModel::cutToFill(const QImage& image, QSize pixels) {
+    if (image.isNull() || pixels.isEmpty() || image.size() == pixels) return image;
+    const QRect middle = AspectFillImage::sourceRect(QSizeF(image.size()), QSizeF(pixels)).toAlignedRect();
+    const QImage part = middle == image.rect() ? image : image.copy(middle);
+    return part.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 std::optional<QImage> DownsampledRemoteImageModel::decodeDownsampled(const QByteArray& bytes, double maxPixel) {
@@ -106,6 +117,7 @@ std::optional<QImage> DownsampledRemoteImageModel::decodeDownsampled(const QByte
 
 QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadHere(QNetworkAccessManager* network,
                                                                              QUrl url, double maxPixel,
+                                                                             QSize fillPixels,
                                                                              std::shared_ptr<Downloads> downloads) {
     if (downloads->isGivenUp()) co_return std::nullopt;
     QNetworkRequest request(url);
@@ -128,8 +140,12 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadHere(QNe
     reply->deleteLater();
     if (!RemoteViewNetwork::answered(*reply) || !reply->isOpen() || downloads->isGivenUp()) co_return std::nullopt;
     body->take(*reply);
-    QFuture<std::optional<QImage>> decoding = QtConcurrent::run(
-        [received = std::move(*body), maxPixel]() mutable { return decodeDownsampled(std::move(received).join(), maxPixel); });
+    QFuture<std::optional<QImage>> decoding =
+        QtConcurrent::run([received = std::move(*body), maxPixel, fillPixels]() mutable -> std::optional<QImage> {
+            std::optional<QImage> picture = decodeDownsampled(std::move(received).join(), maxPixel);
+            if (picture) *picture = cutToFill(*picture, fillPixels);
+            return picture;
+        });
     co_return co_await decoding;
 }
 
@@ -137,9 +153,9 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadHere(QNe
 // temporaries made in the co_await expression (GCC 12 destroys a temporary
 // argument of a coroutine twice).
 QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadOnItsThread(
-    QNetworkAccessManager* network, QUrl url, double maxPixel, std::shared_ptr<Downloads> downloads) {
+    QNetworkAccessManager* network, QUrl url, double maxPixel, QSize fillPixels, std::shared_ptr<Downloads> downloads) {
     if (network->thread() == QThread::currentThread())
-        co_return co_await downloadHere(network, url, maxPixel, downloads);
+        co_return co_await downloadHere(network, url, maxPixel, fillPixels, downloads);
     // Hands the result back to this thread; nothing when the network's
     // thread ends before the download ran.
     using Promise = QPromise<std::optional<QImage>>;
@@ -148,13 +164,13 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadOnItsThr
     const QFuture<std::optional<QImage>> result = promise->future();
     QMetaObject::invokeMethod(
         network,
-        [promise, network, url, maxPixel, downloads] {
-            [](std::shared_ptr<Promise> pending, QNetworkAccessManager* on, QUrl address, double size,
+        [promise, network, url, maxPixel, fillPixels, downloads] {
+            [](std::shared_ptr<Promise> pending, QNetworkAccessManager* on, QUrl address, double size, QSize fill,
                std::shared_ptr<Downloads> group) -> QCoro::Task<void> {
-                std::optional<QImage> picture = co_await downloadHere(on, address, size, group);
+                std::optional<QImage> picture = co_await downloadHere(on, address, size, fill, group);
                 pending->addResult(std::move(picture));
                 pending->finish();
-            }(promise, network, url, maxPixel, downloads);
+            }(promise, network, url, maxPixel, fillPixels, downloads);
         },
         Qt::QueuedConnection);
     QFuture<void> finished(result);
@@ -167,7 +183,7 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadOnItsThr
 QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::download(QNetworkAccessManager* network, QUrl url,
                                                                          double maxPixel) {
     const std::shared_ptr<Downloads> downloads = std::make_shared<Downloads>();
-    co_return co_await downloadOnItsThread(network, url, maxPixel, downloads);
+    co_return co_await downloadOnItsThread(network, url, maxPixel, QSize(), downloads);
 }
 
 void DownsampledRemoteImageModel::setUrl(const QUrl& url) {
@@ -188,9 +204,35 @@ void DownsampledRemoteImageModel::setMaxPixel(double maxPixel) {
 
 void DownsampledRemoteImageModel::setContentMode(ContentMode mode) {
     if (mode == m_contentMode) return;
+    setFill(mode, m_fillPixels);
+}
+
+void DownsampledRemoteImageModel::setFillPixels(QSizeF pixels) {
+    auto whole = [](qreal side) { return std::isfinite(side) && side > 0 ? int(std::ceil(std::min(side, 1e6))) : 0; };
+    const QSize rounded(whole(pixels.width()), whole(pixels.height()));
+    if (rounded == m_fillPixels) return;
+    setFill(m_contentMode, rounded);
+}
+
+QSize DownsampledRemoteImageModel::cutPixels() const {
+    if (m_contentMode != ContentMode::Fill || m_fillPixels.isEmpty() || m_fillPixels.width() > fillPixelsLimit ||
+        m_fillPixels.height() > fillPixelsLimit)
+        return {};
+    return m_fillPixels;
+}
+
+// A picture cut for the old place is wrong for the new one: it loads again
+// (the shown one stays until then).
+void DownsampledRemoteImageModel::setFill(ContentMode mode, QSize pixels) {
+    const QSize cutBefore = cutPixels();
+    const bool modeChanged = mode != m_contentMode;
+    const bool pixelsChanged = pixels != m_fillPixels;
     m_contentMode = mode;
-    Q_EMIT contentModeChanged();
-    Q_EMIT shownSizeChanged();
+    m_fillPixels = pixels;
+    if (modeChanged) Q_EMIT contentModeChanged();
+    if (pixelsChanged) Q_EMIT fillPixelsChanged();
+    if (modeChanged) Q_EMIT shownSizeChanged();
+    if (m_complete && cutPixels() != cutBefore) load();
 }
 
 void DownsampledRemoteImageModel::setOfferedSize(QSizeF size) {
@@ -212,7 +254,8 @@ void DownsampledRemoteImageModel::componentComplete() {
 
 QCoro::Task<> DownsampledRemoteImageModel::load() {
     const quint64 generation = ++m_generation;
-    const QString key = cacheKey(m_url, m_maxPixel);
+    const QSize fill = cutPixels();
+    const QString key = cacheKey(m_url, m_maxPixel, fill);
     if (const QImage* cached = cache().object(key)) {
         m_image = *cached;
         m_loading = false;
@@ -230,7 +273,7 @@ QCoro::Task<> DownsampledRemoteImageModel::load() {
     const QPointer<DownsampledRemoteImageModel> self(this);
     QNetworkAccessManager* network = m_network ? m_network : RemoteViewNetwork::pictures();
     const std::shared_ptr<Downloads> downloads = m_downloads;
-    std::optional<QImage> picture = co_await downloadOnItsThread(network, *address, m_maxPixel, downloads);
+    std::optional<QImage> picture = co_await downloadOnItsThread(network, *address, m_maxPixel, fill, downloads);
     // The picture is kept for its own key when this view now shows another
     // address (a view that has gone gave its download up).
     if (picture) cache().insert(key, new QImage(*picture), picture->sizeInBytes());

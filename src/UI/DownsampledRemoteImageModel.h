@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QSize>
 #include <QSizeF>
 #include <QUrl>
 #include <QVariant>
@@ -35,6 +36,11 @@ class QNetworkAccessManager;
 //   cached for it.
 // - The cache is bounded by the bytes of its pictures (`cacheCostLimit`),
 //   least recently used first out.
+// - When filling with `fillPixels` set (the place's device pixels), the
+//   picture is also cut to the place's proportions and scaled to those
+//   pixels off the GUI thread, so a renderer draws it as it stands instead
+//   of resampling it on every frame; such a picture is cached under its
+//   own key, and a change of `fillPixels` or of the mode loads it again.
 // - Downloads run on the access manager's own thread
 //   (RemoteViewNetwork::pictures() unless a test gives another), so the
 //   transfer, the URL cache and the offline copies never hold the GUI
@@ -56,6 +62,9 @@ class DownsampledRemoteImageModel : public QObject, public QQmlParserStatus {
     // fitting.
     Q_PROPERTY(QSizeF offeredSize READ offeredSize WRITE setOfferedSize NOTIFY offeredSizeChanged)
     Q_PROPERTY(QSizeF shownSize READ shownSize NOTIFY shownSizeChanged)
+    // The place's device pixels a filling picture is made at (each side
+    // rounded up to whole pixels); empty: as decoded.
+    Q_PROPERTY(QSizeF fillPixels READ fillPixelsValue WRITE setFillPixels NOTIFY fillPixelsChanged)
 
 public:
     enum class ContentMode { Fit, Fill };
@@ -63,6 +72,8 @@ public:
 
     static constexpr qint64 cacheCostLimit = qint64(64) * 1024 * 1024;   // bytes of pixels
     static constexpr int transferTimeoutMs = 60000;
+    // A `fillPixels` side above this is ignored (the picture stays as decoded).
+    static constexpr int fillPixelsLimit = 8192;
 
     explicit DownsampledRemoteImageModel(QObject* parent = nullptr);
     ~DownsampledRemoteImageModel() override;
@@ -82,6 +93,9 @@ public:
     QSizeF offeredSize() const { return m_offeredSize; }
     void setOfferedSize(QSizeF size);
     QSizeF shownSize() const;
+    QSize fillPixels() const { return m_fillPixels; }
+    QSizeF fillPixelsValue() const { return QSizeF(m_fillPixels); }
+    void setFillPixels(QSizeF pixels);
     bool isLoading() const { return m_loading; }
 
     void classBegin() override { m_complete = false; }
@@ -89,11 +103,16 @@ public:
 
     // The shared cache (GUI thread only) and its key for a URL and size.
     static QCache<QString, QImage>& cache();
-    static QString cacheKey(const QUrl& url, double maxPixel);
+    // With `fillPixels`, "#<width>x<height>" follows.
+    static QString cacheKey(const QUrl& url, double maxPixel, QSize fillPixels = {});
     // The picture the bytes hold, decoded with its longer side at most
     // `maxPixel` (never enlarged) and turned upright by its orientation tag;
     // nothing for bytes that hold no picture or a size below 1. Any thread.
     static std::optional<QImage> decodeDownsampled(const QByteArray& bytes, double maxPixel);
+    // The middle of `image` in the proportions of `pixels`, scaled to them
+    // (the part a filling view shows); `image` itself when already at them
+    // or when `pixels` is empty. Any thread.
+    static QImage cutToFill(const QImage& image, QSize pixels);
     // Downloads and decodes off the GUI thread; nothing on any failure.
     // Runs on `network`'s thread, whichever thread awaits it.
     static QCoro::Task<std::optional<QImage>> download(QNetworkAccessManager* network, QUrl url, double maxPixel);
@@ -107,13 +126,19 @@ Q_SIGNALS:
     void imageChanged();
     void offeredSizeChanged();
     void shownSizeChanged();
+    void fillPixelsChanged();
 
 private:
     QCoro::Task<> load();
+    // The pixels a picture is cut to now: `fillPixels` when filling and
+    // within the limit, else empty.
+    QSize cutPixels() const;
+    void setFill(ContentMode mode, QSize pixels);
     static QCoro::Task<std::optional<QImage>> downloadHere(QNetworkAccessManager* network, QUrl url,
-                                                           double maxPixel, std::shared_ptr<Downloads> downloads);
+                                                           double maxPixel, QSize fillPixels,
+                                                           std::shared_ptr<Downloads> downloads);
     static QCoro::Task<std::optional<QImage>> downloadOnItsThread(QNetworkAccessManager* network, QUrl url,
-                                                                  double maxPixel,
+                                                                  double maxPixel, QSize fillPixels,
                                                                   std::shared_ptr<Downloads> downloads);
 
     QUrl m_url;
@@ -121,6 +146,7 @@ private:
     ContentMode m_contentMode = ContentMode::Fill;
     QImage m_image;
     QSizeF m_offeredSize;
+    QSize m_fillPixels;
     QNetworkAccessManager* m_network = nullptr;
     bool m_complete = true;
     bool m_loading = false;

@@ -227,6 +227,103 @@ TEST(DownsampledRemoteImage, TheViewFillsOrFitsItsSpace) {
     }
 }
 
+// Filling with the place's pixels given, the picture is cut to the place's
+// middle and scaled to those pixels before it reaches the GUI thread, and
+// cached apart from the uncut one; new pixels load it again while the old
+// picture stays shown. Fitting, or pixels past the limit, leave it as decoded.
+TEST(DownsampledRemoteImage, AFillingPictureIsMadeAtItsPlacesPixels) {
+    Model::cache().clear();
+    const QByteArray wide = halvesJpeg({400, 200});
+    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request& request) {
+        ScriptedHttpPeer::Answer answer = ScriptedHttpPeer::reply(200, wide, "image/jpeg");
+        if (request.target.startsWith("/slow")) answer.delayMs = 300;
+        return answer;
+    });
+    QNetworkAccessManager network;
+    const QUrl tile(peer.origin() + QStringLiteral("/slow-tile.jpg"));
+
+    const struct {
+        Model::ContentMode mode;
+        QSizeF fillPixels;
+        QSize picture;
+        const char* keySuffix;
+    } cases[] = {
+        {Model::ContentMode::Fill, {80, 80}, {80, 80}, "#200#80x80"},
+        {Model::ContentMode::Fill, {79.2, 80}, {80, 80}, "#200#80x80"},   // rounded up to whole pixels
+        {Model::ContentMode::Fill, {60, 30}, {60, 30}, "#200#60x30"},
+        {Model::ContentMode::Fill, {200, 100}, {200, 100}, "#200#200x100"},   // already at them
+        {Model::ContentMode::Fill, {}, {200, 100}, "#200"},
+        {Model::ContentMode::Fit, {80, 80}, {200, 100}, "#200"},
+        {Model::ContentMode::Fill, {Model::fillPixelsLimit + 1.0, 10}, {200, 100}, "#200"},
+        {Model::ContentMode::Fill, {-5, 10}, {200, 100}, "#200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keySuffix << " " << c.fillPixels.width() << "x" << c.fillPixels.height());
+        Model::cache().clear();
+        Model model;
+        model.useNetwork(&network);
+        model.classBegin();
+        model.setMaxPixel(200);
+        model.setContentMode(c.mode);
+        model.setFillPixels(c.fillPixels);
+        model.setUrl(tile);
+        model.componentComplete();
+        ASSERT_TRUE(waitUntil([&] { return model.hasImage(); }, 15000));
+        EXPECT_EQ(model.image().size(), c.picture);
+        EXPECT_TRUE(Model::cache().contains(tile.toString() + QString::fromLatin1(c.keySuffix)));
+        EXPECT_EQ(Model::cache().count(), 1);
+        // The middle of the picture: red on the left, blue on the right.
+        const QImage shown = model.image();
+        EXPECT_TRUE(near(shown.pixelColor(shown.width() / 8, shown.height() / 2), Qt::red));
+        EXPECT_TRUE(near(shown.pixelColor(shown.width() * 7 / 8, shown.height() / 2), Qt::blue));
+    }
+
+    // New pixels while a cut picture is shown: it stays until the new cut is in.
+    Model::cache().clear();
+    Model model;
+    model.useNetwork(&network);
+    model.setMaxPixel(200);
+    model.setFillPixels({80, 80});
+    model.setUrl(tile);
+    ASSERT_TRUE(waitUntil([&] { return model.hasImage(); }, 15000));
+    const qsizetype requests = peer.requests().size();
+    model.setFillPixels({100, 50});
+    runEventLoopFor(100);
+    EXPECT_EQ(model.image().size(), QSize(80, 80));
+    ASSERT_TRUE(waitUntil([&] { return model.image().size() == QSize(100, 50); }, 15000));
+    EXPECT_EQ(peer.requests().size(), requests + 1);
+    // Fitting shows the whole picture again, from its own key.
+    model.setContentMode(Model::ContentMode::Fit);
+    ASSERT_TRUE(waitUntil([&] { return model.image().size() == QSize(200, 100); }, 15000));
+    EXPECT_EQ(Model::cacheKey(tile, 200, {100, 50}), tile.toString() + QStringLiteral("#200#100x50"));
+}
+
+// The middle cut keeps a picture already at its pixels (no copy) and scales
+// any other to them, smaller or larger.
+TEST(DownsampledRemoteImage, CutToFillTakesThePlacesMiddle) {
+    QImage image(QSize(300, 100), QImage::Format_RGB32);
+    image.fill(Qt::green);
+    for (int y = 0; y < 100; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line, line + 100, qRgb(255, 0, 0));         // left third red
+        std::fill(line + 200, line + 300, qRgb(0, 0, 255));   // right third blue
+    }
+    EXPECT_EQ(Model::cutToFill(image, image.size()).cacheKey(), image.cacheKey());
+    EXPECT_EQ(Model::cutToFill(image, {}).cacheKey(), image.cacheKey());
+    EXPECT_TRUE(Model::cutToFill(QImage(), {10, 10}).isNull());
+    for (const QSize pixels : {QSize(50, 50), QSize(220, 220), QSize(150, 100)}) {
+        SCOPED_TRACE(testing::Message() << pixels.width() << "x" << pixels.height());
+        const QImage cut = Model::cutToFill(image, pixels);
+        ASSERT_EQ(cut.size(), pixels);
+        const bool square = pixels.width() == pixels.height();
+        // A square cut is the green middle third only; a 3:2 one reaches
+        // into both outer thirds.
+        EXPECT_TRUE(near(cut.pixelColor(1, pixels.height() / 2), square ? Qt::green : Qt::red));
+        EXPECT_TRUE(near(cut.pixelColor(pixels.width() - 2, pixels.height() / 2), square ? Qt::green : Qt::blue));
+        EXPECT_TRUE(near(cut.pixelColor(pixels.width() / 2, pixels.height() / 2), Qt::green));
+    }
+}
+
 // A view made before its layout has no size: nothing is fetched until it
 // gets one, then the picture loads at that size; a later size change keeps
 // the picture shown.

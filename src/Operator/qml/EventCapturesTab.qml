@@ -85,6 +85,7 @@ Item {
                                     url: tile.imageURL
                                     maxPixel: modelData * Screen.devicePixelRatio
                                     contentMode: DownsampledRemoteImageModel.Fill
+                                    fillPixels: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
                                 }
                             }
                             Loader {

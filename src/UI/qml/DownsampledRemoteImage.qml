@@ -9,6 +9,9 @@ Item {
     property url url
     property real maxPixel: 120
     property alias contentMode: imageModel.contentMode
+    // When filling: the place's device pixels the picture is made at, off
+    // the GUI thread, so no frame resamples it (empty: as decoded).
+    property alias fillPixels: imageModel.fillPixels
     readonly property DownsampledRemoteImageModel model: imageModel
     clip: true
 
