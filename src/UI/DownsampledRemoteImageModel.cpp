@@ -7,6 +7,7 @@
 #include "UI/RemoteViewNetwork.h"
 
 #include <QBuffer>
+#include <QTimer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -222,7 +223,7 @@ QSize DownsampledRemoteImageModel::cutPixels() const {
 }
 
 // A picture cut for the old place is wrong for the new one: it loads again
-// (the shown one stays until then).
+// (the shown one stays until then), once the place has settled.
 void DownsampledRemoteImageModel::setFill(ContentMode mode, QSize pixels) {
     const QSize cutBefore = cutPixels();
     const bool modeChanged = mode != m_contentMode;
@@ -232,7 +233,18 @@ void DownsampledRemoteImageModel::setFill(ContentMode mode, QSize pixels) {
     if (modeChanged) Q_EMIT contentModeChanged();
     if (pixelsChanged) Q_EMIT fillPixelsChanged();
     if (modeChanged) Q_EMIT shownSizeChanged();
-    if (m_complete && cutPixels() != cutBefore) load();
+    if (!m_complete || cutPixels() == cutBefore) return;
+    if (m_image.isNull()) {
+        load();
+        return;
+    }
+    if (!m_refill) {
+        m_refill = new QTimer(this);
+        m_refill->setSingleShot(true);
+        m_refill->setInterval(refillSettleMs);
+        connect(m_refill, &QTimer::timeout, this, [this] { load(); });
+    }
+    m_refill->start();
 }
 
 void DownsampledRemoteImageModel::setOfferedSize(QSizeF size) {
@@ -253,6 +265,7 @@ void DownsampledRemoteImageModel::componentComplete() {
 }
 
 QCoro::Task<> DownsampledRemoteImageModel::load() {
+    if (m_refill) m_refill->stop();
     const quint64 generation = ++m_generation;
     const QSize fill = cutPixels();
     const QString key = cacheKey(m_url, m_maxPixel, fill);

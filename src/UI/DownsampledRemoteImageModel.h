@@ -15,6 +15,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QTimer;
 
 // The state and the loading of DownsampledRemoteImage: a picture from a web
 // address decoded straight to a small size (its longer side at most
@@ -40,7 +41,10 @@ class QNetworkAccessManager;
 //   picture is also cut to the place's proportions and scaled to those
 //   pixels off the GUI thread, so a renderer draws it as it stands instead
 //   of resampling it on every frame; such a picture is cached under its
-//   own key, and a change of `fillPixels` or of the mode loads it again.
+//   own key, and a change of `fillPixels` or of the mode loads it again:
+//   at once while nothing is shown, else once the place has kept its new
+//   pixels for `refillSettleMs` (a window being resized changes them every
+//   frame; the shown picture stays meanwhile).
 // - Downloads run on the access manager's own thread
 //   (RemoteViewNetwork::pictures() unless a test gives another), so the
 //   transfer, the URL cache and the offline copies never hold the GUI
@@ -74,6 +78,7 @@ public:
     static constexpr int transferTimeoutMs = 60000;
     // A `fillPixels` side above this is ignored (the picture stays as decoded).
     static constexpr int fillPixelsLimit = 8192;
+    static constexpr int refillSettleMs = 250;
 
     explicit DownsampledRemoteImageModel(QObject* parent = nullptr);
     ~DownsampledRemoteImageModel() override;
@@ -151,5 +156,6 @@ private:
     bool m_complete = true;
     bool m_loading = false;
     quint64 m_generation = 0;
+    QTimer* m_refill = nullptr;   // made on the first change of a shown picture's place
     std::shared_ptr<Downloads> m_downloads;
 };

@@ -292,6 +292,17 @@ TEST(DownsampledRemoteImage, AFillingPictureIsMadeAtItsPlacesPixels) {
     EXPECT_EQ(model.image().size(), QSize(80, 80));
     ASSERT_TRUE(waitUntil([&] { return model.image().size() == QSize(100, 50); }, 15000));
     EXPECT_EQ(peer.requests().size(), requests + 1);
+    // A place resized frame after frame (a window being dragged wider)
+    // loads once, at the pixels it settles at.
+    for (int side = 60; side <= 120; side += 10) {
+        model.setFillPixels({qreal(side), 50});
+        runEventLoopFor(16);
+    }
+    EXPECT_EQ(model.image().size(), QSize(100, 50));
+    ASSERT_TRUE(waitUntil([&] { return model.image().size() == QSize(120, 50); }, 15000));
+    runEventLoopFor(Model::refillSettleMs + 100);
+    EXPECT_EQ(peer.requests().size(), requests + 2);
+    EXPECT_EQ(model.image().size(), QSize(120, 50));
     // Fitting shows the whole picture again, from its own key.
     model.setContentMode(Model::ContentMode::Fit);
     ASSERT_TRUE(waitUntil([&] { return model.image().size() == QSize(200, 100); }, 15000));
