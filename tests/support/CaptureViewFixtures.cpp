@@ -74,7 +74,8 @@ EventMedia fixtureCapture(const CaptureFixtureHolder& holder, int n, const QStri
                     : holder.peer->origin() + QStringLiteral("/file/%1").arg(n);
     media.thumbnailUrl = type == QLatin1String("video") ? std::nullopt : std::optional<QString>(picture);
     media.previewUrl = picture;
-    media.createdAt = QDateTime(QDate(2026, 5, 2), QTime(19, 0)).addSecs(n * 60).toString(Qt::ISODate);
+    // With its zone, as the service writes it: a date without one is read as the time it was read.
+    media.createdAt = QDateTime(QDate(2026, 5, 2), QTime(19, 0), Qt::UTC).addSecs(n * 60).toString(Qt::ISODate);
     media.isOriginal = original;
     if (type == QLatin1String("video") && n % 2 == 0) media.isBoomerangRaw = true;
     return media;
