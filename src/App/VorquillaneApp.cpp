@@ -20,6 +20,7 @@
 #include "UI/Font.h"
 #include "UI/SymbolImageProvider.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QQmlApplicationEngine>
@@ -91,10 +92,14 @@ QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
     TouchKeyboardPanel::shared().setEngine(&engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
     StartupTrace::mark("engine set up");
-    // The first picture shown loads every image format plugin; a worker
-    // loads them while the window's QML compiles, so the splash's badge
-    // does not wait for them.
+    // The first picture shown loads every image format plugin, and the first
+    // text reads the system's font configuration. Workers do both while the
+    // window's QML compiles on the engine's loader thread (the GUI thread only
+    // waits for it then), so neither the splash's badge nor the menu titles
+    // wait for them. The font database locks itself: text laid out before
+    // the worker is done waits for it.
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     m_awaitingFirstFrame = true;
     engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr
