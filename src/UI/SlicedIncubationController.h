@@ -14,7 +14,7 @@ class QQmlEngine;
 // render right after one make a visible hitch.
 class SlicedIncubationController : public QObject, public QQmlIncubationController {
 public:
-    static constexpr int defaultSliceMs = 3;
+    static constexpr int defaultSliceMs = 2;
 
     explicit SlicedIncubationController(int sliceMs = defaultSliceMs, QObject* parent = nullptr);
 
