@@ -4,8 +4,8 @@
 // query, so nothing is shared through the picture cache). The tab is shown
 // offscreen at 1200 × 800; the grid moves 90 points every 16 ms from its top
 // to its end, then waits until every tile on screen shows its picture. As in
-// the app's window, what the view loads asynchronously is made in the
-// window's idle time.
+// the app, what the view loads asynchronously is made in short slices between
+// frames (SlicedIncubationController on the engine).
 // Measured in one run:
 // - the process's resident memory at its highest during the scroll and the
 //   wait, less the memory with the tab shown and no captures (target: at most
@@ -30,6 +30,7 @@
 #include "Service/NetworkStatus.h"
 #include "UI/DownsampledRemoteImageModel.h"
 #include "UI/Font.h"
+#include "UI/SlicedIncubationController.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -141,8 +142,9 @@ void CapturesGridScroll(benchmark::State& state) {
             state.SkipWithError(qPrintable(error));
             return;
         }
-        // The app's window incubates asynchronous parts in its idle time.
-        loader.engine().setIncubationController(loader.window()->incubationController());
+        // Asynchronous parts are made in short slices between frames, by the
+        // controller the app installs on its engine.
+        SlicedIncubationController::installOn(loader.engine());
         EventLoopTiming::spin(300);
         const double before = scrollResidentMegabytes();
         double highest = before;

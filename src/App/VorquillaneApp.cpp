@@ -18,6 +18,7 @@
 #include "Service/ServiceTrust.h"
 #include "Service/SharedURLCache.h"
 #include "UI/Font.h"
+#include "UI/SlicedIncubationController.h"
 #include "UI/SymbolImageProvider.h"
 
 #include <QFontDatabase>
@@ -88,6 +89,9 @@ QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
     // QML loads remote media through the offline-aware access manager.
     OfflineAssets::installOn(engine);
     SymbolImageProvider::installOn(engine);
+    // Delegates and asynchronous parts are made in short slices between
+    // frames; installed before the window loads, which would install its own.
+    SlicedIncubationController::installOn(engine);
     // The touch keyboard's panel is built from the window's engine.
     TouchKeyboardPanel::shared().setEngine(&engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
