@@ -80,6 +80,17 @@ struct DragBench {
         model->setElements(dragBenchElements());
         model->setSelectedElementID(QStringLiteral("slot-0"));
         loader.grab();
+        warmUp();
+    }
+    // The process's first drag pays once what no later drag pays: the QML
+    // engine compiling the drag's bindings on their first calls, the grab's
+    // first frame buffers, the first undo step. Both timed runs follow this
+    // untimed drag and start from the same elements with slot-0 selected.
+    void warmUp() {
+        drag(centreOf(loader.item(QStringLiteral("element-slot-3"))), QPoint(1, 1));
+        model().setElements(dragBenchElements());
+        model().setSelectedElementID(QStringLiteral("slot-0"));
+        loader.grab();
     }
     TemplateEditorViewModel& model() const { return *TemplateEditorViewFixtures::model(*fixture); }
     QPoint centreOf(QQuickItem* item) const {

@@ -67,12 +67,13 @@ void TemplateEditorViewState::adopt(TemplateEditorViewModel* model) {
         connect(model, &TemplateEditorViewModel::selectedElementIDChanged, this, changed);
         connect(model, &TemplateEditorViewModel::backgroundColorChanged, this, changed);
         connect(model, &TemplateEditorViewModel::backgroundImageUrlChanged, this, changed);
-        connect(model, &TemplateEditorViewModel::guideLinesChanged, this, changed);
+        connect(model, &TemplateEditorViewModel::guideLinesChanged, this, &TemplateEditorViewState::guidesChanged);
         connect(model, &TemplateEditorViewModel::canvasWidthChanged, this, changed);
         connect(model, &TemplateEditorViewModel::canvasHeightChanged, this, changed);
     }
     Q_EMIT viewModelChanged();
     Q_EMIT modelStateChanged();
+    Q_EMIT guidesChanged();
 }
 
 void TemplateEditorViewState::setShown(bool shown) {

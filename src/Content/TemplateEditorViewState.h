@@ -65,8 +65,10 @@ class TemplateEditorViewState : public QObject {
     Q_PROPERTY(double canvasWidth READ canvasWidth NOTIFY modelStateChanged)
     Q_PROPERTY(double canvasHeight READ canvasHeight NOTIFY modelStateChanged)
     Q_PROPERTY(QColor backgroundColour READ backgroundColour NOTIFY modelStateChanged)
-    Q_PROPERTY(QList<double> guidesV READ guidesV NOTIFY modelStateChanged)
-    Q_PROPERTY(QList<double> guidesH READ guidesH NOTIFY modelStateChanged)
+    // The snap guides change on their own signal: they come and go many
+    // times in one drag, and nothing else on the screen follows them.
+    Q_PROPERTY(QList<double> guidesV READ guidesV NOTIFY guidesChanged)
+    Q_PROPERTY(QList<double> guidesH READ guidesH NOTIFY guidesChanged)
 
 public:
     enum class SaveState { Saving, Failed, Saved };
@@ -158,6 +160,7 @@ Q_SIGNALS:
     void shownChanged();
     void uploadingChanged();
     void modelStateChanged();
+    void guidesChanged();
 
 private:
     void makeModel();

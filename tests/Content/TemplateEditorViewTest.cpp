@@ -121,6 +121,18 @@ TEST(TemplateEditorView, ColumnsKeepTheirWidthsAndTheCanvasFits) {
     QQuickItem* guide = screen.item("guideV");
     EXPECT_EQ(guide->position(), QPointF(75, 0));
     EXPECT_EQ(guide->size(), QSizeF(1, 900));
+
+    // Snapping elsewhere moves the line; a horizontal guide spans the width.
+    screen.model().setGuideLines(TemplateGuideLines{{300}, {200}});
+    ASSERT_TRUE(waitUntil([&] { return screen.item("guideH") != nullptr; }, 1000));
+    ASSERT_NE(screen.item("guideV"), nullptr);
+    EXPECT_EQ(screen.item("guideV")->position(), QPointF(150, 0));
+    EXPECT_EQ(screen.item("guideH")->position(), QPointF(0, 100));
+    EXPECT_EQ(screen.item("guideH")->size(), QSizeF(600, 1));
+
+    // No snap: no lines.
+    screen.model().setGuideLines(TemplateGuideLines{});
+    EXPECT_TRUE(waitUntil([&] { return !screen.item("guideV") && !screen.item("guideH"); }, 1000));
 }
 
 TEST(TemplateEditorView, HandlesTurnWithTheirElement) {

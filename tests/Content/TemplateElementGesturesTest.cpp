@@ -8,6 +8,7 @@
 #include "Content/TemplateEditorViewState.h"
 #include "Content/TemplateElementHandleViewModel.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,6 +119,22 @@ TEST_F(TemplateElementGesturesTest, GuidesShowWhileMovingAndGoAtTheEnd) {
     handles.moveEnded();
     EXPECT_TRUE(model->guideLines().v.isEmpty());
     EXPECT_TRUE(model->guideLines().h.isEmpty());
+}
+
+// The guides come and go many times in one drag: the screen's state tells
+// them apart, so the rest of the screen is not told again each time.
+TEST_F(TemplateElementGesturesTest, GuidesChangeOnTheirOwnSignal) {
+    TemplateEditorViewState state(model.get());
+    QSignalSpy guides(&state, &TemplateEditorViewState::guidesChanged);
+    QSignalSpy rest(&state, &TemplateEditorViewState::modelStateChanged);
+    handles.moveChanged({(548 - 313) * 0.5, 0});
+    EXPECT_EQ(state.guidesV(), QList<double>{600});
+    EXPECT_EQ(guides.count(), 1);
+    handles.moveEnded();
+    EXPECT_TRUE(state.guidesV().isEmpty());
+    EXPECT_TRUE(state.guidesH().isEmpty());
+    EXPECT_EQ(guides.count(), 2);
+    EXPECT_EQ(rest.count(), 0);
 }
 
 TEST_F(TemplateElementGesturesTest, ALockedElementStaysPutButItsDragIsStillAnUndoStep) {
