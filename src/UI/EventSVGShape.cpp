@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -27,49 +28,79 @@ private:
         while (!atEnd() && (m_text[m_pos] == QLatin1Char(' ') || m_text[m_pos] == QLatin1Char(','))) ++m_pos;
     }
 
-    std::optional<double> number() {
+    // Readers give their value through an out parameter and say whether it
+    // was read: an optional returned in registers stalls on its reload.
+    bool number(double& out) {
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         skipSeparators();
         const qsizetype start = m_pos;
-        if (!atEnd() && (m_text[m_pos] == QLatin1Char('+') || m_text[m_pos] == QLatin1Char('-'))) ++m_pos;
+        bool negative = false;
+        if (!atEnd() && (m_text[m_pos] == QLatin1Char('+') || m_text[m_pos] == QLatin1Char('-')))
+            negative = m_text[m_pos++] == QLatin1Char('-');
         bool point = false;
         bool exponent = false;
+        // The common case, converted while scanning: at most 15 ASCII digits and
+        // no exponent, whose digits as a whole number and the power of ten below
+        // them are exact in a double, so their one rounded quotient is the
+        // correctly rounded value (the same double PathGeometry::convertNumber
+        // gives). Anything else goes to that full conversion.
+        std::int64_t digits = 0;
+        int count = 0;
+        int fraction = 0;
+        bool plain = true;
         while (!atEnd()) {
             const QChar c = m_text[m_pos];
-            if (c.isNumber()) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+                if (++count <= 15) digits = digits * 10 + (c.unicode() - u'0');
+                if (point) ++fraction;
+                ++m_pos;
+            } else if (c.unicode() >= 128 && c.isNumber()) {
+                plain = false;
                 ++m_pos;
             } else if (c == QLatin1Char('.') && !point && !exponent) {
                 point = true;
                 ++m_pos;
             } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && !exponent && m_pos > start) {
                 exponent = true;
+                plain = false;
                 ++m_pos;
                 if (!atEnd() && (m_text[m_pos] == QLatin1Char('+') || m_text[m_pos] == QLatin1Char('-'))) ++m_pos;
             } else {
                 break;
             }
         }
-        return PathGeometry::convertNumber(m_text.sliced(start, m_pos - start));
+        if (plain && count > 0 && count <= 15) {
+            const double value = fraction == 0 ? double(digits) : double(digits) / powersOfTen[fraction];
+            out = negative ? -value : value;
+            return true;
+        }
+        const std::optional<double> converted = PathGeometry::convertNumber(m_text.sliced(start, m_pos - start));
+        if (!converted) return false;
+        out = *converted;
+        return true;
     }
 
-    std::optional<bool> flag() {
+    bool flag(bool& out) {
         skipSeparators();
-        if (atEnd()) return std::nullopt;
+        if (atEnd()) return false;
         const QChar c = m_text[m_pos];
-        if (c != QLatin1Char('0') && c != QLatin1Char('1')) return std::nullopt;
+        if (c != QLatin1Char('0') && c != QLatin1Char('1')) return false;
         ++m_pos;
-        return c == QLatin1Char('1');
+        out = c == QLatin1Char('1');
+        return true;
     }
 
-    // A coordinate pair, made absolute when `relative`; nothing when a number
+    // A coordinate pair, made absolute when `relative`; false when a number
     // fails or the point is not one a path can hold.
-    std::optional<QPointF> point(bool relative) {
-        const auto x = number();
-        if (!x) return std::nullopt;
-        const auto y = number();
-        if (!y) return std::nullopt;
-        const QPointF p = relative ? m_current + QPointF(*x, *y) : QPointF(*x, *y);
-        if (!PathGeometry::isUsable(p)) return std::nullopt;
-        return p;
+    bool point(bool relative, QPointF& out) {
+        double x = 0;
+        double y = 0;
+        if (!number(x) || !number(y)) return false;
+        const QPointF p = relative ? m_current + QPointF(x, y) : QPointF(x, y);
+        if (!PathGeometry::isUsable(p)) return false;
+        out = p;
+        return true;
     }
 
     // Reads and draws one command; false ends the reading.
@@ -94,65 +125,67 @@ private:
         const char16_t kind = command.unicode() < 128 ? char16_t(command.unicode() & ~0x20) : char16_t(0);
         switch (kind) {
         case 'M': {
-            const auto p = point(relative);
-            if (!p) return false;
-            m_path.moveTo(*p);
-            m_current = m_start = *p;
+            QPointF p;
+            if (!point(relative, p)) return false;
+            m_path.moveTo(p);
+            m_current = m_start = p;
             m_control.reset();
             m_previous = relative ? QLatin1Char('l') : QLatin1Char('L');
             return true;
         }
         case 'L': {
-            const auto p = point(relative);
-            if (!p) return false;
-            lineTo(*p);
+            QPointF p;
+            if (!point(relative, p)) return false;
+            lineTo(p);
             break;
         }
         case 'H': {
-            const auto x = number();
-            if (!x) return false;
-            const QPointF p(relative ? m_current.x() + *x : *x, m_current.y());
+            double x = 0;
+            if (!number(x)) return false;
+            const QPointF p(relative ? m_current.x() + x : x, m_current.y());
             if (!PathGeometry::isUsable(p)) return false;
             lineTo(p);
             break;
         }
         case 'V': {
-            const auto y = number();
-            if (!y) return false;
-            const QPointF p(m_current.x(), relative ? m_current.y() + *y : *y);
+            double y = 0;
+            if (!number(y)) return false;
+            const QPointF p(m_current.x(), relative ? m_current.y() + y : y);
             if (!PathGeometry::isUsable(p)) return false;
             lineTo(p);
             break;
         }
         case 'C': {
-            const auto c1 = point(relative);
-            const auto c2 = c1 ? point(relative) : std::nullopt;
-            const auto end = c2 ? point(relative) : std::nullopt;
-            if (!end) return false;
-            curveTo(*c1, *c2, *end);
+            QPointF c1;
+            QPointF c2;
+            QPointF end;
+            if (!point(relative, c1) || !point(relative, c2) || !point(relative, end)) return false;
+            curveTo(c1, c2, end);
             break;
         }
         case 'S': {
             const QPointF c1 = m_control ? 2 * m_current - *m_control : m_current;
             if (!PathGeometry::isUsable(c1)) return false;
-            const auto c2 = point(relative);
-            const auto end = c2 ? point(relative) : std::nullopt;
-            if (!end) return false;
-            curveTo(c1, *c2, *end);
+            QPointF c2;
+            QPointF end;
+            if (!point(relative, c2) || !point(relative, end)) return false;
+            curveTo(c1, c2, end);
             break;
         }
         case 'A': {
-            const auto rx = number();
-            const auto ry = rx ? number() : std::nullopt;
-            const auto rotation = ry ? number() : std::nullopt;
-            const auto largeArc = rotation ? flag() : std::nullopt;
-            const auto sweep = largeArc ? flag() : std::nullopt;
-            const auto end = sweep ? point(relative) : std::nullopt;
-            if (!end) return false;
-            if (!PathGeometry::appendArc(m_path, m_current, *end, *rx, *ry, *rotation, *largeArc, *sweep,
+            double rx = 0;
+            double ry = 0;
+            double rotation = 0;
+            bool largeArc = false;
+            bool sweep = false;
+            QPointF end;
+            if (!number(rx) || !number(ry) || !number(rotation) || !flag(largeArc) || !flag(sweep) ||
+                !point(relative, end))
+                return false;
+            if (!PathGeometry::appendArc(m_path, m_current, end, rx, ry, rotation, largeArc, sweep,
                                          PathGeometry::ArcAngles::atan2))
                 return false;
-            m_current = *end;
+            m_current = end;
             m_control.reset();
             break;
         }

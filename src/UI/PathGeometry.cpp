@@ -14,9 +14,6 @@
 
 namespace {
 
-// What QPainterPath itself accepts as a coordinate (larger ones it drops).
-constexpr double pathCoordinateLimit = 1e128;
-
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // [+-] digits [. digits] [(e|E) [+-] digits], with a digit before or after the point.
@@ -122,9 +119,6 @@ std::optional<double> convertNumber(QStringView text) {
     return value;
 }
 
-bool isUsable(double value) { return std::isfinite(value) && std::fabs(value) < pathCoordinateLimit; }
-bool isUsable(QPointF point) { return isUsable(point.x()) && isUsable(point.y()); }
-
 bool appendArc(QPainterPath& path, QPointF from, QPointF to, double rx, double ry, double rotationDegrees,
                bool largeArc, bool sweep, ArcAngles angles) {
     if (!isUsable(to)) return false;
@@ -135,8 +129,9 @@ bool appendArc(QPainterPath& path, QPointF from, QPointF to, double rx, double r
     rx = std::fabs(rx);
     ry = std::fabs(ry);
     const double phi = rotationDegrees * M_PI / 180.0;
-    const double cosPhi = std::cos(phi);
-    const double sinPhi = std::sin(phi);
+    // No rotation (nearly every arc): cos and sin of ±0 are exactly 1 and ±0.
+    const double cosPhi = phi == 0 ? 1.0 : std::cos(phi);
+    const double sinPhi = phi == 0 ? phi : std::sin(phi);
     const QPointF d = (from - to) / 2.0;
     const double x1 = cosPhi * d.x() + sinPhi * d.y();
     const double y1 = -sinPhi * d.x() + cosPhi * d.y();
@@ -173,16 +168,26 @@ bool appendArc(QPainterPath& path, QPointF from, QPointF to, double rx, double r
     const int segments = std::max(1, int(std::ceil(std::fabs(delta) / (M_PI / 2))));
     const double step = delta / segments;
     const double t = 4.0 / 3.0 * std::tan(step / 4);
-    auto pointAt = [&](double a) { return centre + rotated({rx * std::cos(a), ry * std::sin(a)}, cosPhi, sinPhi); };
-    auto tangentAt = [&](double a) { return rotated({-rx * std::sin(a), ry * std::cos(a)}, cosPhi, sinPhi); };
+    // The point and tangent at angle a, from its cosine and sine.
+    auto pointAt = [&](double cosA, double sinA) { return centre + rotated({rx * cosA, ry * sinA}, cosPhi, sinPhi); };
+    auto tangentAt = [&](double cosA, double sinA) { return rotated({-rx * sinA, ry * cosA}, cosPhi, sinPhi); };
 
     // At most four quarter turns (a full turn plus rounding: five).
     std::array<std::array<QPointF, 3>, 5> curves;
     if (segments > int(curves.size())) return false;
     double a = theta1;
-    for (int i = 0; i < segments; ++i, a += step) {
-        const QPointF end = pointAt(a + step);
-        curves[i] = {pointAt(a) + t * tangentAt(a), end - t * tangentAt(a + step), end};
+    // Each segment starts at the angle the one before ended at: one cosine and sine per angle.
+    double cosA = std::cos(a);
+    double sinA = std::sin(a);
+    for (int i = 0; i < segments; ++i) {
+        const double b = a + step;
+        const double cosB = std::cos(b);
+        const double sinB = std::sin(b);
+        const QPointF end = pointAt(cosB, sinB);
+        curves[i] = {pointAt(cosA, sinA) + t * tangentAt(cosA, sinA), end - t * tangentAt(cosB, sinB), end};
+        a = b;
+        cosA = cosB;
+        sinA = sinB;
         for (const QPointF& p : curves[i])
             if (!isUsable(p)) return false;
     }

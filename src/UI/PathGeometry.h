@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cmath>
 #include <optional>
 
 class QTransform;
@@ -24,8 +25,12 @@ namespace PathGeometry {
 // An overflow to infinity fails; an underflow gives 0 or a subnormal.
 std::optional<double> convertNumber(QStringView text);
 
-bool isUsable(double value);
-bool isUsable(QPointF point);
+// What QPainterPath itself accepts as a coordinate (larger ones it drops).
+inline constexpr double coordinateLimit = 1e128;
+
+// Inline: the readers ask this of every point they read.
+inline bool isUsable(double value) { return std::isfinite(value) && std::fabs(value) < coordinateLimit; }
+inline bool isUsable(QPointF point) { return isUsable(point.x()) && isUsable(point.y()); }
 
 // How the arc conversion measures its start angle and sweep: the line icon
 // reader takes atan2 of the vectors, the general reader the clamped arc

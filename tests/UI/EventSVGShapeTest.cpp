@@ -4,6 +4,9 @@
 #include "UI/EventSVGShape.h"
 #include "UI/KitShapes.h"
 
+#include <QCryptographicHash>
+
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -156,4 +159,27 @@ TEST(KitShapes, HandsQmlAbsoluteMoveLineCurveText) {
     EXPECT_FALSE(text.contains(QLatin1Char('a')) || text.contains(QLatin1Char('A')));
     EXPECT_EQ(KitShapes::svgPathShape(QStringLiteral("M0 0 L24 24"), 48, 24), QStringLiteral("M0 0 L48 24"));
     EXPECT_EQ(KitShapes::eventSVGShape(QStringLiteral("Q1 1"), 24, 24), QString());
+}
+
+// Every element of every catalogue path, bit for bit: the reader's result for
+// the 49 icons is pinned, so a faster reader must give the very same doubles.
+TEST(EventIcon, CatalogueReadsToTheSameElementsBitForBit) {
+    QByteArray dump;
+    int elements = 0;
+    for (const QString& name : EventIcon::names()) {
+        dump += name.toLatin1() + '\n';
+        for (const QString& d : EventIcon::paths(name)) {
+            const QPainterPath path = EventSVGShape{d}.gridPath();
+            for (int i = 0; i < path.elementCount(); ++i, ++elements) {
+                const QPainterPath::Element e = path.elementAt(i);
+                char line[96];
+                std::snprintf(line, sizeof line, "%d %a %a\n", int(e.type), e.x, e.y);
+                dump += line;
+            }
+            dump += "--\n";
+        }
+    }
+    EXPECT_EQ(elements, 959);
+    EXPECT_EQ(QCryptographicHash::hash(dump, QCryptographicHash::Sha256).toHex().toStdString(),
+              "e3331f1f7ed3f4888fe420736de9bb66a9d1256af5b1a1c178403a520117bb76");
 }
