@@ -33,6 +33,13 @@ bool endsIgnoringCase(QByteArrayView bytes, QByteArrayView lowerEnd) {
     return bytes.size() >= lowerEnd.size() && sameIgnoringCase(bytes.last(lowerEnd.size()), lowerEnd);
 }
 
+bool containsIgnoringCase(QByteArrayView bytes, QByteArrayView lower) {
+    for (qsizetype k = 0; k + lower.size() <= bytes.size(); ++k) {
+        if (sameIgnoringCase(bytes.sliced(k, lower.size()), lower)) return true;
+    }
+    return false;
+}
+
 QString offlineCopyExtension(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -58,9 +65,17 @@ QList<EventOfflineCopy::Document> EventOfflineCopy::documents(const QString& ser
 bool EventOfflineCopy::AddressSet::insert(const QUrl& url) {
     // One lookup: the set grows only when the address is new.
     const qsizetype before = m_seen.size();
-    m_seen.insert(url.toString(QUrl::FullyEncoded));
+    m_seen.insert(url.toEncoded(QUrl::FullyEncoded));
     if (m_seen.size() == before) return false;
     m_list.append(url);
+    return true;
+}
+
+bool EventOfflineCopy::AddressSet::insertEncoded(const QByteArray& encoded) {
+    const qsizetype before = m_seen.size();
+    m_seen.insert(encoded);
+    if (m_seen.size() == before) return false;
+    m_list.append(QUrl::fromEncoded(encoded, QUrl::StrictMode));
     return true;
 }
 
@@ -187,6 +202,60 @@ std::optional<QUrl> EventOfflineCopy::Scanner::mediaAddress(QByteArrayView piece
     return url;
 }
 
+EventOfflineCopy::Scanner::Plain EventOfflineCopy::Scanner::plainMediaAddress(QByteArrayView piece) const {
+    if (!piece.startsWith(offlineCopyHttps) || piece.size() > maximumAddressLength) return Plain::Unsure;
+    const qsizetype n = piece.size();
+    const qsizetype hostStart = offlineCopyHttps.size();
+    // The host: dot-separated labels of lower-case letters, digits and inner
+    // hyphens (no "--", so no encoded international label), each 1 to 63 long.
+    qsizetype i = hostStart;
+    qsizetype labelStart = i;
+    for (; i < n && piece[i] != '/'; ++i) {
+        const char c = piece[i];
+        if (c == '.') {
+            if (i == labelStart || piece[i - 1] == '-' || i - labelStart > 63) return Plain::Unsure;
+            labelStart = i + 1;
+        } else if (c == '-') {
+            if (i == labelStart || piece[i - 1] == '-') return Plain::Unsure;
+        } else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+            return Plain::Unsure;
+        }
+    }
+    if (i == n || i == labelStart || piece[i - 1] == '-' || i - labelStart > 63 || i - hostStart > 253) {
+        return Plain::Unsure;
+    }
+    const QByteArrayView host = piece.sliced(hostStart, i - hostStart);
+    // The path: unreserved bytes and single slashes, no "." or ".." segment.
+    const QByteArrayView path = piece.sliced(i);
+    for (qsizetype k = 0; k < path.size(); ++k) {
+        const char c = path[k];
+        if (c == '/') {
+            if (k + 1 < path.size() && path[k + 1] == '/') return Plain::Unsure;
+            const QByteArrayView rest = path.sliced(k + 1);
+            if (rest == "." || rest == ".." || rest.startsWith("./") || rest.startsWith("../")) return Plain::Unsure;
+        } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                     c == '_' || c == '~')) {
+            return Plain::Unsure;
+        }
+    }
+    const bool onService = host == QByteArrayView(m_hostBytes) || host.endsWith(m_dotHostBytes);
+    const bool onStorage = !m_suffixBytes.isEmpty() && host.endsWith(m_suffixBytes);
+    if (!onService && !onStorage) return Plain::Dropped;
+    const auto startsIgnoringCase = [&](QByteArrayView lower) {
+        return path.size() >= lower.size() && sameIgnoringCase(path.first(lower.size()), lower);
+    };
+    if (startsIgnoringCase("/api/") || startsIgnoringCase("/s/") || startsIgnoringCase("/p/") ||
+        containsIgnoringCase(path, "/pab/events/") || path.startsWith("/..")) {
+        return Plain::Dropped;
+    }
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot < 0 || dot < path.lastIndexOf('/')) return Plain::Dropped;
+    const QByteArrayView extension = path.sliced(dot + 1);
+    const bool known = std::any_of(m_extensionBytes.cbegin(), m_extensionBytes.cend(),
+                                   [&](const QByteArray& lower) { return sameIgnoringCase(extension, lower); });
+    return known ? Plain::Taken : Plain::Dropped;
+}
+
 void EventOfflineCopy::Scanner::scan(QByteArrayView utf8, AddressSet& found) const {
     // The pieces are the runs between quotes; only those that begin with
     // "https:" can be addresses, so the scan jumps from one quote followed by
@@ -196,7 +265,14 @@ void EventOfflineCopy::Scanner::scan(QByteArrayView utf8, AddressSet& found) con
     const auto take = [&](const char* piece) {
         const char* quote = static_cast<const char*>(std::memchr(piece, '"', size_t(end - piece)));
         const char* pieceEnd = quote ? quote : end;
-        if (std::optional<QUrl> url = mediaAddress(QByteArrayView(piece, pieceEnd - piece))) found.insert(*url);
+        const QByteArrayView address(piece, pieceEnd - piece);
+        switch (plainMediaAddress(address)) {
+        case Plain::Taken: found.insertEncoded(address.toByteArray()); break;
+        case Plain::Dropped: break;
+        case Plain::Unsure:
+            if (std::optional<QUrl> url = mediaAddress(address)) found.insert(*url);
+            break;
+        }
         return pieceEnd;
     };
     constexpr char quotedHttps[] = "\"https:";
