@@ -11,7 +11,12 @@
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -38,6 +43,30 @@ bool containsIgnoringCase(QByteArrayView bytes, QByteArrayView lower) {
         if (sameIgnoringCase(bytes.sliced(k, lower.size()), lower)) return true;
     }
     return false;
+}
+
+// The first quote followed by "https:" in [from, end), or null.
+const char* findQuotedHttps(const char* from, const char* end) {
+    constexpr char quotedHttps[] = "\"https:";
+    constexpr size_t length = sizeof quotedHttps - 1;
+#if defined(__SSE2__)
+    // Sixteen places at a time: a quote with an "h" after it, then the rest.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i h = _mm_set1_epi8('h');
+    while (end - from >= 17) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, quote), _mm_cmpeq_epi8(next, h))));
+        while (mask) {
+            const char* mark = from + std::countr_zero(mask);
+            if (size_t(end - mark) >= length && std::memcmp(mark + 2, quotedHttps + 2, length - 2) == 0) return mark;
+            mask &= mask - 1;
+        }
+        from += 16;
+    }
+#endif
+    if (size_t(end - from) < length) return nullptr;
+    return static_cast<const char*>(::memmem(from, size_t(end - from), quotedHttps, length));
 }
 
 QString offlineCopyExtension(const QString& path) {
@@ -98,7 +127,15 @@ bool EventOfflineCopy::isValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        // Eight ASCII bytes at a time.
+        // Thirty-two, then eight ASCII bytes at a time.
+        if (end - p >= 32) {
+            quint64 words[4];
+            std::memcpy(words, p, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
+                p += 32;
+                continue;
+            }
+        }
         if (end - p >= 8) {
             quint64 word;
             std::memcpy(&word, p, 8);
@@ -275,15 +312,9 @@ void EventOfflineCopy::Scanner::scan(QByteArrayView utf8, AddressSet& found) con
         }
         return pieceEnd;
     };
-    constexpr char quotedHttps[] = "\"https:";
-    constexpr size_t quotedHttpsLength = sizeof quotedHttps - 1;
     const char* from = begin;
     if (utf8.size() >= offlineCopyHttps.size() && std::memcmp(begin, "https:", 6) == 0) from = take(begin);
-    while (size_t(end - from) >= quotedHttpsLength) {
-        const char* mark = static_cast<const char*>(::memmem(from, size_t(end - from), quotedHttps, quotedHttpsLength));
-        if (!mark) break;
-        from = take(mark + 1);
-    }
+    while (const char* mark = findQuotedHttps(from, end)) from = take(mark + 1);
 }
 
 QCoro::Task<SystemCheckStatus> EventOfflineCopy::prepare(std::optional<QString> serverID, std::optional<QString> token,

@@ -164,6 +164,27 @@ TEST(EventOfflineCopyScan, ThePlainReadingAgreesWithTheParser) {
     EXPECT_EQ(taken, 4 * 4);   // four plain hosts on the service or storage, four media paths
 }
 
+TEST(EventOfflineCopyScan, AddressesAndBadBytesAreFoundAtEveryOffset) {
+    for (int pad = 0; pad < 40; ++pad) {
+        const QByteArray lead(pad, ' ');
+        // Near misses before the address, and the address last with no closing quote.
+        EXPECT_EQ(addressesIn(lead + R"("h" "ht" "https" "https:" "https://app.host/m/a.png")" + QByteArray(pad % 7, ' ')),
+                  QStringList{"https://app.host/m/a.png"}) << pad;
+        EXPECT_EQ(addressesIn(lead + "\"https://app.host/m/b.gif"), QStringList{"https://app.host/m/b.gif"}) << pad;
+    }
+    for (int at = 0; at < 80; ++at) {
+        QByteArray bytes(80, 'a');
+        bytes[at] = char(0xff);
+        EXPECT_FALSE(EventOfflineCopy::isValidUtf8(bytes)) << at;
+        bytes[at] = char(0xc3);
+        EXPECT_FALSE(EventOfflineCopy::isValidUtf8(bytes)) << at;   // a lead byte with no continuation
+        if (at + 1 < 80) {
+            bytes[at + 1] = char(0xa9);
+            EXPECT_TRUE(EventOfflineCopy::isValidUtf8(bytes)) << at;
+        }
+    }
+}
+
 TEST(EventOfflineCopyScan, AStorageSuffixCountsOnlyWithALeadingDotAndTwoLabels) {
     const struct {
         const char* suffix;
