@@ -267,9 +267,10 @@ EventOfflineCopy::Scanner::Plain EventOfflineCopy::Scanner::plainMediaAddress(QB
     for (qsizetype k = 0; k < path.size(); ++k) {
         const char c = path[k];
         if (c == '/') {
+            // The segment after this slash: not empty, ".", or "..".
+            const auto at = [&](qsizetype m) { return m < path.size() ? path[m] : '/'; };
             if (k + 1 < path.size() && path[k + 1] == '/') return Plain::Unsure;
-            const QByteArrayView rest = path.sliced(k + 1);
-            if (rest == "." || rest == ".." || rest.startsWith("./") || rest.startsWith("../")) return Plain::Unsure;
+            if (at(k + 1) == '.' && (at(k + 2) == '/' || (at(k + 2) == '.' && at(k + 3) == '/'))) return Plain::Unsure;
         } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
                      c == '_' || c == '~')) {
             return Plain::Unsure;
