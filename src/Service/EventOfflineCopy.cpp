@@ -11,7 +11,12 @@
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -31,6 +36,37 @@ bool sameIgnoringCase(QByteArrayView bytes, QByteArrayView lower) {
 
 bool endsIgnoringCase(QByteArrayView bytes, QByteArrayView lowerEnd) {
     return bytes.size() >= lowerEnd.size() && sameIgnoringCase(bytes.last(lowerEnd.size()), lowerEnd);
+}
+
+bool containsIgnoringCase(QByteArrayView bytes, QByteArrayView lower) {
+    for (qsizetype k = 0; k + lower.size() <= bytes.size(); ++k) {
+        if (sameIgnoringCase(bytes.sliced(k, lower.size()), lower)) return true;
+    }
+    return false;
+}
+
+// The first quote followed by "https:" in [from, end), or null.
+const char* findQuotedHttps(const char* from, const char* end) {
+    constexpr char quotedHttps[] = "\"https:";
+    constexpr size_t length = sizeof quotedHttps - 1;
+#if defined(__SSE2__)
+    // Sixteen places at a time: a quote with an "h" after it, then the rest.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i h = _mm_set1_epi8('h');
+    while (end - from >= 17) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, quote), _mm_cmpeq_epi8(next, h))));
+        while (mask) {
+            const char* mark = from + std::countr_zero(mask);
+            if (size_t(end - mark) >= length && std::memcmp(mark + 2, quotedHttps + 2, length - 2) == 0) return mark;
+            mask &= mask - 1;
+        }
+        from += 16;
+    }
+#endif
+    if (size_t(end - from) < length) return nullptr;
+    return static_cast<const char*>(::memmem(from, size_t(end - from), quotedHttps, length));
 }
 
 QString offlineCopyExtension(const QString& path) {
@@ -58,9 +94,17 @@ QList<EventOfflineCopy::Document> EventOfflineCopy::documents(const QString& ser
 bool EventOfflineCopy::AddressSet::insert(const QUrl& url) {
     // One lookup: the set grows only when the address is new.
     const qsizetype before = m_seen.size();
-    m_seen.insert(url.toString(QUrl::FullyEncoded));
+    m_seen.insert(url.toEncoded(QUrl::FullyEncoded));
     if (m_seen.size() == before) return false;
     m_list.append(url);
+    return true;
+}
+
+bool EventOfflineCopy::AddressSet::insertEncoded(const QByteArray& encoded) {
+    const qsizetype before = m_seen.size();
+    m_seen.insert(encoded);
+    if (m_seen.size() == before) return false;
+    m_list.append(QUrl::fromEncoded(encoded, QUrl::StrictMode));
     return true;
 }
 
@@ -83,7 +127,15 @@ bool EventOfflineCopy::isValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        // Eight ASCII bytes at a time.
+        // Thirty-two, then eight ASCII bytes at a time.
+        if (end - p >= 32) {
+            quint64 words[4];
+            std::memcpy(words, p, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
+                p += 32;
+                continue;
+            }
+        }
         if (end - p >= 8) {
             quint64 word;
             std::memcpy(&word, p, 8);
@@ -187,6 +239,61 @@ std::optional<QUrl> EventOfflineCopy::Scanner::mediaAddress(QByteArrayView piece
     return url;
 }
 
+EventOfflineCopy::Scanner::Plain EventOfflineCopy::Scanner::plainMediaAddress(QByteArrayView piece) const {
+    if (!piece.startsWith(offlineCopyHttps) || piece.size() > maximumAddressLength) return Plain::Unsure;
+    const qsizetype n = piece.size();
+    const qsizetype hostStart = offlineCopyHttps.size();
+    // The host: dot-separated labels of lower-case letters, digits and inner
+    // hyphens (no "--", so no encoded international label), each 1 to 63 long.
+    qsizetype i = hostStart;
+    qsizetype labelStart = i;
+    for (; i < n && piece[i] != '/'; ++i) {
+        const char c = piece[i];
+        if (c == '.') {
+            if (i == labelStart || piece[i - 1] == '-' || i - labelStart > 63) return Plain::Unsure;
+            labelStart = i + 1;
+        } else if (c == '-') {
+            if (i == labelStart || piece[i - 1] == '-') return Plain::Unsure;
+        } else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+            return Plain::Unsure;
+        }
+    }
+    if (i == n || i == labelStart || piece[i - 1] == '-' || i - labelStart > 63 || i - hostStart > 253) {
+        return Plain::Unsure;
+    }
+    const QByteArrayView host = piece.sliced(hostStart, i - hostStart);
+    // The path: unreserved bytes and single slashes, no "." or ".." segment.
+    const QByteArrayView path = piece.sliced(i);
+    for (qsizetype k = 0; k < path.size(); ++k) {
+        const char c = path[k];
+        if (c == '/') {
+            // The segment after this slash: not empty, ".", or "..".
+            const auto at = [&](qsizetype m) { return m < path.size() ? path[m] : '/'; };
+            if (k + 1 < path.size() && path[k + 1] == '/') return Plain::Unsure;
+            if (at(k + 1) == '.' && (at(k + 2) == '/' || (at(k + 2) == '.' && at(k + 3) == '/'))) return Plain::Unsure;
+        } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                     c == '_' || c == '~')) {
+            return Plain::Unsure;
+        }
+    }
+    const bool onService = host == QByteArrayView(m_hostBytes) || host.endsWith(m_dotHostBytes);
+    const bool onStorage = !m_suffixBytes.isEmpty() && host.endsWith(m_suffixBytes);
+    if (!onService && !onStorage) return Plain::Dropped;
+    const auto startsIgnoringCase = [&](QByteArrayView lower) {
+        return path.size() >= lower.size() && sameIgnoringCase(path.first(lower.size()), lower);
+    };
+    if (startsIgnoringCase("/api/") || startsIgnoringCase("/s/") || startsIgnoringCase("/p/") ||
+        containsIgnoringCase(path, "/pab/events/") || path.startsWith("/..")) {
+        return Plain::Dropped;
+    }
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot < 0 || dot < path.lastIndexOf('/')) return Plain::Dropped;
+    const QByteArrayView extension = path.sliced(dot + 1);
+    const bool known = std::any_of(m_extensionBytes.cbegin(), m_extensionBytes.cend(),
+                                   [&](const QByteArray& lower) { return sameIgnoringCase(extension, lower); });
+    return known ? Plain::Taken : Plain::Dropped;
+}
+
 void EventOfflineCopy::Scanner::scan(QByteArrayView utf8, AddressSet& found) const {
     // The pieces are the runs between quotes; only those that begin with
     // "https:" can be addresses, so the scan jumps from one quote followed by
@@ -196,18 +303,19 @@ void EventOfflineCopy::Scanner::scan(QByteArrayView utf8, AddressSet& found) con
     const auto take = [&](const char* piece) {
         const char* quote = static_cast<const char*>(std::memchr(piece, '"', size_t(end - piece)));
         const char* pieceEnd = quote ? quote : end;
-        if (std::optional<QUrl> url = mediaAddress(QByteArrayView(piece, pieceEnd - piece))) found.insert(*url);
+        const QByteArrayView address(piece, pieceEnd - piece);
+        switch (plainMediaAddress(address)) {
+        case Plain::Taken: found.insertEncoded(address.toByteArray()); break;
+        case Plain::Dropped: break;
+        case Plain::Unsure:
+            if (std::optional<QUrl> url = mediaAddress(address)) found.insert(*url);
+            break;
+        }
         return pieceEnd;
     };
-    constexpr char quotedHttps[] = "\"https:";
-    constexpr size_t quotedHttpsLength = sizeof quotedHttps - 1;
     const char* from = begin;
     if (utf8.size() >= offlineCopyHttps.size() && std::memcmp(begin, "https:", 6) == 0) from = take(begin);
-    while (size_t(end - from) >= quotedHttpsLength) {
-        const char* mark = static_cast<const char*>(::memmem(from, size_t(end - from), quotedHttps, quotedHttpsLength));
-        if (!mark) break;
-        from = take(mark + 1);
-    }
+    while (const char* mark = findQuotedHttps(from, end)) from = take(mark + 1);
 }
 
 QCoro::Task<SystemCheckStatus> EventOfflineCopy::prepare(std::optional<QString> serverID, std::optional<QString> token,

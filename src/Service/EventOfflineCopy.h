@@ -48,15 +48,18 @@ public:
     static QList<Document> documents(const QString& serverID);
 
     // Media addresses in the order first found, each once.
+    // Each is known by its fully encoded form.
     class AddressSet {
     public:
         bool insert(const QUrl& url);
+        // An address given by its fully encoded form, already normalised.
+        bool insertEncoded(const QByteArray& encoded);
         const QList<QUrl>& list() const { return m_list; }
         qsizetype size() const { return m_list.size(); }
 
     private:
         QList<QUrl> m_list;
-        QSet<QString> m_seen;
+        QSet<QByteArray> m_seen;
     };
 
     // The scan of one saved copy (UTF-8 bytes; anything else finds nothing).
@@ -68,6 +71,14 @@ public:
         void scan(QByteArrayView utf8, AddressSet& found) const;
         // The address a piece stands for, when it is one to fetch.
         std::optional<QUrl> mediaAddress(QByteArrayView piece) const;
+
+        // The same judgement read off the bytes for a plain address (an ASCII
+        // "https://host/path" with a lower-case host, no port, user, query,
+        // fragment, escape, "." or ".." segment, and only unreserved path
+        // bytes), where the normalised form is the piece itself. Unsure for
+        // anything else, which mediaAddress() then decides.
+        enum class Plain { Unsure, Dropped, Taken };
+        Plain plainMediaAddress(QByteArrayView piece) const;
 
     private:
         bool mayBeMedia(QByteArrayView piece) const;

@@ -75,6 +75,116 @@ TEST(EventOfflineCopyScan, OnlyMediaFilesOnTheServiceOrItsStorageAreCollected) {
     }
 }
 
+// What the byte-level reading of a plain address decides must be what the
+// URL parser decides, down to the normalised form kept.
+static void expectPlainReadingAgreesWithTheParser(const EventOfflineCopy::Scanner& scanner, const QByteArray& piece) {
+    using Plain = EventOfflineCopy::Scanner::Plain;
+    const Plain plain = scanner.plainMediaAddress(piece);
+    const std::optional<QUrl> parsed = scanner.mediaAddress(piece);
+    if (plain == Plain::Taken) {
+        ASSERT_TRUE(parsed.has_value()) << piece.toStdString();
+        EXPECT_EQ(parsed->toEncoded(QUrl::FullyEncoded), piece);
+        EXPECT_EQ(QUrl::fromEncoded(piece, QUrl::StrictMode), *parsed) << piece.toStdString();
+    } else if (plain == Plain::Dropped) {
+        EXPECT_FALSE(parsed.has_value()) << piece.toStdString() << " parsed as " << parsed->toString().toStdString();
+    }
+}
+
+TEST(EventOfflineCopyScan, ThePlainReadingAgreesWithTheParser) {
+    using Plain = EventOfflineCopy::Scanner::Plain;
+    const EventOfflineCopy::Scanner scanner(QStringLiteral("app.host"), QStringLiteral(".media.example"));
+    const struct {
+        const char* piece;
+        Plain plain;
+    } cases[] = {
+        {"https://app.host/media/a.png", Plain::Taken},
+        {"https://cdn.app.host/v/Clip.MP4", Plain::Taken},
+        {"https://bucket.media.example/f/a_b-c~d.woff2", Plain::Taken},
+        {"https://a-b.app.host/x.y/z.gif", Plain::Taken},
+        {"https://other.host/media/a.png", Plain::Dropped},
+        {"https://evilapp.host/media/a.png", Plain::Dropped},
+        {"https://app.host.evil.com/a.png", Plain::Dropped},
+        {"https://app.host/api/x.png", Plain::Dropped},
+        {"https://app.host/API/x.png", Plain::Dropped},
+        {"https://app.host/S/x.png", Plain::Dropped},
+        {"https://app.host/p/x.png", Plain::Dropped},
+        {"https://app.host/g/PAB/Events/x.png", Plain::Dropped},
+        {"https://app.host/media/doc.pdf", Plain::Dropped},
+        {"https://app.host/media.png/folder", Plain::Dropped},
+        {"https://app.host/a.", Plain::Dropped},
+        {"https://app.host/", Plain::Dropped},
+        {"https://APP.host/a.png", Plain::Unsure},              // the parser lower-cases the host
+        {"https://app.host:443/a.png", Plain::Unsure},          // a default port is kept as written
+        {"https://app.host./a.png", Plain::Unsure},             // trailing dot
+        {"https://app..host/a.png", Plain::Unsure},
+        {"https://-x.app.host/a.png", Plain::Unsure},
+        {"https://xn--bcher-kva.app.host/a.png", Plain::Unsure},
+        {"https://b\xc3\xbc" "cher.app.host/a.png", Plain::Unsure},   // an international host
+        {"https://user@app.host/a.png", Plain::Unsure},
+        {"https://app.host/m/../api/x.png", Plain::Unsure},
+        {"https://app.host/./a.png", Plain::Unsure},
+        {"https://app.host/m/..", Plain::Unsure},
+        {"https://app.host//a.png", Plain::Unsure},
+        {"https://app.host/a%2Ebpng", Plain::Unsure},
+        {"https://app.host/a%20b.png", Plain::Unsure},
+        {"https://app.host/a b.png", Plain::Unsure},
+        {"https://app.host/a.png?size=2", Plain::Unsure},
+        {"https://app.host/a.png#top", Plain::Unsure},
+        {"https://app.host", Plain::Unsure},
+        {"https:\\/\\/app.host\\/a.png", Plain::Unsure},
+        {"http://app.host/a.png", Plain::Unsure},
+    };
+    for (const auto& c : cases) {
+        const QByteArray piece(c.piece);
+        EXPECT_EQ(scanner.plainMediaAddress(piece), c.plain) << piece.toStdString();
+        expectPlainReadingAgreesWithTheParser(scanner, piece);
+    }
+
+    // Every host with every port, user and path: the plain reading takes or
+    // drops only what the parser would, and gives its very form.
+    const char* hosts[] = {"app.host", "cdn.app.host", "a-b.app.host", "APP.Host", "app.host.", "x.media.example",
+                           "media.example", "other.host", "1.2.3.4", "xn--bcher-kva.app.host", "a--b.app.host", "app.host-"};
+    const char* authorities[] = {"", ":443", ":8443", "u@", "u:p@"};
+    const char* paths[] = {"/m/a.png", "/m/A.JPEG", "/m/a.pngx", "/m/.png", "/m/a.", "/api/a.png", "/x/../api/a.png",
+                           "/x/./a.png", "/a/..", "/..png", "/~u/a_b-c.webm", "/d.png/", "//a.png", "/a%2e.png",
+                           "/a.png?x=1", "/a.png#f", "", "/", "/s/x.gif", "/g/pab/events/a.png", "/a!b.png", "/a:b.png"};
+    int taken = 0;
+    for (const char* host : hosts) {
+        for (const char* authority : authorities) {
+            for (const char* path : paths) {
+                QByteArray piece = "https://";
+                const QByteArray a(authority);
+                piece += a.endsWith('@') ? a + host : host + a;
+                piece += path;
+                expectPlainReadingAgreesWithTheParser(scanner, piece);
+                if (scanner.plainMediaAddress(piece) == Plain::Taken) ++taken;
+            }
+        }
+    }
+    EXPECT_EQ(taken, 4 * 4);   // four plain hosts on the service or storage, four media paths
+}
+
+TEST(EventOfflineCopyScan, AddressesAndBadBytesAreFoundAtEveryOffset) {
+    for (int pad = 0; pad < 40; ++pad) {
+        const QByteArray lead(pad, ' ');
+        // Near misses before the address, and the address last with no closing quote.
+        EXPECT_EQ(addressesIn(lead + R"("h" "ht" "https" "https:" "https://app.host/m/a.png")" + QByteArray(pad % 7, ' ')),
+                  QStringList{"https://app.host/m/a.png"}) << pad;
+        EXPECT_EQ(addressesIn(lead + "\"https://app.host/m/b.gif"), QStringList{"https://app.host/m/b.gif"}) << pad;
+    }
+    for (int at = 0; at < 80; ++at) {
+        QByteArray bytes(80, 'a');
+        bytes[at] = char(0xff);
+        EXPECT_FALSE(EventOfflineCopy::isValidUtf8(bytes)) << at;
+        bytes[at] = char(0xc3);
+        EXPECT_FALSE(EventOfflineCopy::isValidUtf8(bytes)) << at;   // a lead byte with no continuation
+        if (at + 1 < 80) {
+            bytes[at + 1] = char(0xa9);
+            EXPECT_TRUE(EventOfflineCopy::isValidUtf8(bytes)) << at;
+        }
+    }
+}
+
 TEST(EventOfflineCopyScan, AStorageSuffixCountsOnlyWithALeadingDotAndTwoLabels) {
     const struct {
         const char* suffix;
