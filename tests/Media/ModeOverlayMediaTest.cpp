@@ -2,6 +2,7 @@
 // made by GStreamer, served over loopback and read back with MovieProbe.
 
 #include "Media/ModeOverlayCompositor.h"
+#include "Platform/MovieReader.h"
 #include "Platform/MovieTrackHeader.h"
 
 #include "AwaitTask.h"
@@ -9,6 +10,11 @@
 #include "MovieProbe.h"
 #include "MovieRunFixture.h"
 #include "TestClips.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <cstring>
 
 namespace mode_overlay_media_test {
 
@@ -96,6 +102,68 @@ TEST_F(ModeOverlayMediaTest, OnePassOfTheMovieIsSpreadOverTheFrames) {
     EXPECT_EQ(bands(awaitTask(ModeOverlayCompositor::applyAnimated(host.url("sparkles"), greyFrames(2, {80, 60})))),
               QList<int>({0, 7}));
     // The downloaded movies are gone.
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(' ').toStdString();
+}
+
+// A frame with a different colour at every pixel and, for formats with alpha,
+// see-through parts, so any blending shows.
+QImage patternFrame(QSize size, QImage::Format format) {
+    QImage frame(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            frame.setPixel(x, y, qRgba(x * 7 % 256, y * 5 % 256, (x + y) % 256, x < size.width() / 3 ? 0 : 90 + y % 160));
+    return frame.convertToFormat(format);
+}
+
+bool sameBytes(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 4) != 0) return false;
+    return true;
+}
+
+TEST_F(ModeOverlayMediaTest, AFrameGetsTheMoviesFirstPictureDrawnOverItByteForByte) {
+    // The same as a painter drawing the movie's first picture, stretched to
+    // the frame, over the frame: for an opaque movie and a see-through one,
+    // over frames of each kind the compositor is handed.
+    const QString opaque = clip("opaque.mp4", {.frames = 6, .size = {160, 120}, .framesPerSecond = 30});
+    const QString seeThrough = source("see-through.mov");
+    ASSERT_TRUE(TestClips::makeSeeThroughVideo(seeThrough, QSize(160, 120), 6));
+    ASSERT_TRUE(host.addFile(opaque, "video/mp4"));
+    ASSERT_TRUE(host.addFile(seeThrough, "video/quicktime"));
+    struct Case {
+        QSize size;
+        QImage::Format format;
+        QImage::Format drawnFormat;   // what the compositor draws into
+    };
+    const Case cases[] = {
+        {{160, 120}, QImage::Format_RGB32, QImage::Format_RGB32},
+        {{203, 151}, QImage::Format_RGB32, QImage::Format_RGB32},
+        {{80, 60}, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32_Premultiplied},
+        {{203, 151}, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied},
+        {{97, 200}, QImage::Format_RGB888, QImage::Format_RGB32},
+    };
+    for (const QString& movie : {opaque, seeThrough}) {
+        MovieReader reader(movie, {});
+        ASSERT_TRUE(reader.startReading());
+        const std::optional<MovieReader::PendingFrame> first = reader.nextPendingFrame();
+        ASSERT_TRUE(first);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2x%3 format %4")
+                             .arg(QFileInfo(movie).fileName())
+                             .arg(c.size.width())
+                             .arg(c.size.height())
+                             .arg(int(c.format))
+                             .toStdString());
+            const QImage frame = patternFrame(c.size, c.format);
+            QImage expected = frame.convertToFormat(c.drawnFormat);
+            QPainter(&expected).drawImage(0, 0, reader.picture(*first, c.size).image(QImage::Format_ARGB32));
+            const QList<QImage> drawn =
+                awaitTask(ModeOverlayCompositor::applyAnimated(host.url(QFileInfo(movie).fileName()), {frame}));
+            ASSERT_EQ(drawn.size(), 1);
+            EXPECT_TRUE(sameBytes(drawn[0], expected));
+        }
+    }
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(' ').toStdString();
 }
 
