@@ -70,8 +70,9 @@ constexpr int decodedAhead = 2;
 // Converts the pictures of the overlay movie and draws them onto the frames,
 // on the thread pool, while the reader goes on decoding. Two frames are in
 // hand at a time: one picture is drawn while the next is converted (the
-// reader converts one picture at a time). Frames of one size that show the
-// same picture share one conversion.
+// reader converts one picture at a time). An opaque picture is converted
+// into its frame; frames of one size that show the same see-through picture
+// share one conversion.
 class PictureDrawer {
 public:
     PictureDrawer(MovieReader& reader, QImage* frames) : m_reader(reader), m_frames(frames) {}
@@ -84,6 +85,7 @@ public:
             QImage& frame = m_frames[index];
             if (frame.isNull()) return;
             prepareFrame(frame);
+            if (coverWith(picture, frame)) return;
             const QImage converted = convertedFor(picture, frame.size());
             if (converted.isNull()) return;
             QPainter painter(&frame);
@@ -97,6 +99,13 @@ public:
     }
 
 private:
+    // An opaque picture drawn over a frame only replaces its pixels, so it
+    // is converted straight into the frame.
+    bool coverWith(const MovieReader::PendingFrame& picture, QImage& frame) {
+        std::lock_guard lock(m_conversion);
+        return m_reader.coverWithPicture(picture, frame);
+    }
+
     QImage convertedFor(const MovieReader::PendingFrame& picture, QSize size) {
         std::lock_guard lock(m_conversion);
         if (m_lastPicture != picture.sample || m_lastConverted.size() != size) {

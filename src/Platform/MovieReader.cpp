@@ -398,26 +398,37 @@ struct MovieReader::Impl {
         converter = nullptr;
     }
 
+    // The decoded frame's buffer and format; false when the sample has none.
+    static bool sampleFormat(GstSample* sample, GstVideoInfo* input) {
+        GstCaps* caps = gst_sample_get_caps(sample);
+        return gst_sample_get_buffer(sample) && caps && gst_video_info_from_caps(input, caps);
+    }
+
     // Converts the decoded frame into a pooled BGRA buffer.
     PixelBuffer convert(GstSample* sample, QSize asked = QSize()) {
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        GstCaps* caps = gst_sample_get_caps(sample);
         GstVideoInfo input;
-        if (!buffer || !caps || !gst_video_info_from_caps(&input, caps)) return PixelBuffer();
-        if (!prepareConverter(input, asked)) return PixelBuffer();
+        if (!sampleFormat(sample, &input) || !prepareConverter(input, asked)) return PixelBuffer();
         PixelBuffer result = PixelBuffer::make(converterOutput);
         if (result.isNull()) return result;
+        return convertInto(sample, input, result.bits(), result.bytesPerRow()) ? result : PixelBuffer();
+    }
 
+    // Converts the decoded frame with the prepared converter into 32-bit
+    // BGRA rows at `bits`, `bytesPerRow` apart, of the converter's output size.
+    bool convertInto(GstSample* sample, const GstVideoInfo& input, uchar* bits, qsizetype bytesPerRow) {
         GstVideoFrame source;
-        if (!gst_video_frame_map(&source, &input, buffer, GST_MAP_READ)) return PixelBuffer();
+        if (!gst_video_frame_map(&source, const_cast<GstVideoInfo*>(&input), gst_sample_get_buffer(sample),
+                                 GST_MAP_READ))
+            return false;
+        const gsize bytes = gsize(bytesPerRow) * gsize(converterOutput.height());
         GstVideoInfo targetInfo;
-        gst_video_info_set_format(&targetInfo, GST_VIDEO_FORMAT_BGRA, guint(result.width()), guint(result.height()));
+        gst_video_info_set_format(&targetInfo, GST_VIDEO_FORMAT_BGRA, guint(converterOutput.width()),
+                                  guint(converterOutput.height()));
         GST_VIDEO_INFO_FPS_N(&targetInfo) = GST_VIDEO_INFO_FPS_N(&input);
         GST_VIDEO_INFO_FPS_D(&targetInfo) = GST_VIDEO_INFO_FPS_D(&input);
-        GST_VIDEO_INFO_PLANE_STRIDE(&targetInfo, 0) = gint(result.bytesPerRow());
-        GST_VIDEO_INFO_SIZE(&targetInfo) = gsize(result.byteCount());
-        GstBuffer* wrapped = gst_buffer_new_wrapped_full(GstMemoryFlags(0), result.bits(), gsize(result.byteCount()),
-                                                         0, gsize(result.byteCount()), nullptr, nullptr);
+        GST_VIDEO_INFO_PLANE_STRIDE(&targetInfo, 0) = gint(bytesPerRow);
+        GST_VIDEO_INFO_SIZE(&targetInfo) = bytes;
+        GstBuffer* wrapped = gst_buffer_new_wrapped_full(GstMemoryFlags(0), bits, bytes, 0, bytes, nullptr, nullptr);
         GstVideoFrame target;
         const bool mapped = gst_video_frame_map(&target, &targetInfo, wrapped, GST_MAP_WRITE);
         if (mapped) {
@@ -426,7 +437,7 @@ struct MovieReader::Impl {
         }
         gst_buffer_unref(wrapped);
         gst_video_frame_unmap(&source);
-        return mapped ? result : PixelBuffer();
+        return mapped;
     }
 };
 
@@ -513,6 +524,20 @@ std::optional<MovieReader::PendingFrame> MovieReader::nextPendingFrame() {
 PixelBuffer MovieReader::picture(const PendingFrame& frame, QSize size) {
     if (!frame.sample) return PixelBuffer();
     return d->convert(static_cast<GstSample*>(frame.sample.get()), size);
+}
+
+bool MovieReader::coverWithPicture(const PendingFrame& frame, QImage& target) {
+    if (!frame.sample || target.isNull()) return false;
+    // Both keep B, G, R, A bytes; an opaque picture drawn over either leaves
+    // its own pixels with alpha at 255, which the converter writes for a
+    // picture without alpha.
+    if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    auto* sample = static_cast<GstSample*>(frame.sample.get());
+    GstVideoInfo input;
+    if (!Impl::sampleFormat(sample, &input) || GST_VIDEO_INFO_HAS_ALPHA(&input)) return false;
+    if (!d->prepareConverter(input, target.size())) return false;
+    return d->convertInto(sample, input, target.bits(), target.bytesPerLine());
 }
 
 qint64 MovieReader::durationNs() const {

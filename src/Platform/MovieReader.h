@@ -2,6 +2,7 @@
 
 #include "Platform/PixelBuffer.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QTransform>
@@ -110,6 +111,14 @@ public:
     // converted). Null when it cannot be converted. May run beside
     // nextPendingFrame() on another thread (one picture at a time).
     PixelBuffer picture(const PendingFrame& frame, QSize size = QSize());
+    // Converts a pending frame's picture, stretched as picture() does, straight
+    // into the whole of `target` (Format_RGB32 or Format_ARGB32_Premultiplied)
+    // when the picture has no alpha channel: the pixels drawing that picture
+    // over the target would give, without a picture in between. False, the
+    // target untouched, for a picture with alpha, a target of another format
+    // or a picture that cannot be converted. Runs as picture() may, one
+    // conversion at a time.
+    bool coverWithPicture(const PendingFrame& frame, QImage& target);
     // The movie's length once reading runs, as inspect() gives it (the
     // container's); -1 when the container does not say.
     qint64 durationNs() const;

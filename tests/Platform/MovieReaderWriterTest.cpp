@@ -4,6 +4,7 @@
 #include "Platform/MovieWriter.h"
 
 #include "MovieProbe.h"
+#include "TestClips.h"
 #include "TestMovies.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -163,6 +165,62 @@ TEST_F(MovieReaderWriter, PendingFramesKeepTheirTimesAndConvertOnlyWhenAsked) {
     MovieReader sound(file("pending.mp4"), {.media = MovieReader::Media::audio});
     ASSERT_TRUE(sound.startReading());
     EXPECT_FALSE(sound.nextPendingFrame());
+}
+
+TEST_F(MovieReaderWriter, AnOpaquePictureConvertsStraightIntoATargetAndASeeThroughOneDoesNot) {
+    ASSERT_TRUE(TestMovies::make(file("opaque.mp4"), {.frames = 3}));
+    ASSERT_TRUE(TestClips::makeSeeThroughVideo(file("see-through.mov"), QSize(160, 120), 3));
+    struct Case {
+        QString movie;
+        QSize size;
+        QImage::Format format;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"opaque.mp4", QSize(320, 240), QImage::Format_RGB32, true},
+        {"opaque.mp4", QSize(203, 151), QImage::Format_RGB32, true},
+        {"opaque.mp4", QSize(640, 360), QImage::Format_ARGB32_Premultiplied, true},
+        {"opaque.mp4", QSize(64, 48), QImage::Format_ARGB32, false},
+        {"opaque.mp4", QSize(64, 48), QImage::Format_RGB888, false},
+        {"opaque.mp4", QSize(PixelBuffer::maximumSide + 1, 2), QImage::Format_RGB32, false},
+        {"see-through.mov", QSize(160, 120), QImage::Format_RGB32, false},
+        {"see-through.mov", QSize(200, 100), QImage::Format_ARGB32_Premultiplied, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2x%3 format %4")
+                         .arg(c.movie)
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .arg(int(c.format))
+                         .toStdString());
+        MovieReader reader(file(c.movie), {});
+        ASSERT_TRUE(reader.startReading());
+        reader.nextPendingFrame();
+        const std::optional<MovieReader::PendingFrame> second = reader.nextPendingFrame();
+        ASSERT_TRUE(second);
+        QImage target(c.size, c.format);
+        ASSERT_FALSE(target.isNull());
+        target.fill(QColor(10, 200, 30, 128));
+        const QImage before = target.copy();
+        EXPECT_EQ(reader.coverWithPicture(*second, target), c.covered);
+        if (!c.covered) {
+            EXPECT_EQ(target, before);
+            continue;
+        }
+        // The picture() pixels at that size, opaque, row for row.
+        const QImage picture = reader.picture(*second, c.size).image(QImage::Format_ARGB32);
+        for (int y = 0; y < c.size.height(); ++y)
+            ASSERT_EQ(std::memcmp(target.constScanLine(y), picture.constScanLine(y), size_t(c.size.width()) * 4), 0)
+                << "row " << y;
+        EXPECT_EQ(qAlpha(target.pixel(c.size.width() / 2, c.size.height() / 2)), 255);
+        EXPECT_EQ(TestMovies::frameIndex(target), 1);
+    }
+    MovieReader reader(file("opaque.mp4"), {});
+    ASSERT_TRUE(reader.startReading());
+    QImage target(32, 32, QImage::Format_RGB32);
+    EXPECT_FALSE(reader.coverWithPicture(MovieReader::PendingFrame{}, target));
+    QImage none;
+    EXPECT_FALSE(reader.coverWithPicture(*reader.nextPendingFrame(), none));
 }
 
 TEST_F(MovieReaderWriter, FramesDecodedAheadComeInOrderWhateverTheDepth) {
