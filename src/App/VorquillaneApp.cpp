@@ -18,6 +18,7 @@
 #include "Service/ServiceTrust.h"
 #include "Service/SharedURLCache.h"
 #include "UI/Font.h"
+#include "UI/QmlModulePreloader.h"
 #include "UI/SlicedIncubationController.h"
 #include "UI/SymbolImageProvider.h"
 
@@ -96,13 +97,22 @@ QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
     TouchKeyboardPanel::shared().setEngine(&engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
     StartupTrace::mark("engine set up");
-    // The first picture shown loads every image format plugin, and the first
-    // text reads the system's font configuration. Workers do both while the
-    // window's QML compiles on the engine's loader thread (the GUI thread only
-    // waits for it then), so neither the splash's badge nor the menu titles
-    // wait for them. The font database locks itself: text laid out before
-    // the worker is done waits for it.
-    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+    // The window's first imports load the Controls' plugin libraries on the
+    // engine's loader thread, which first sets up the engine and registers
+    // Qt Quick's types: a worker loads them meanwhile, so the loader thread
+    // finds them in the process. The first picture shown loads every image
+    // format plugin, and the first text reads the system's font
+    // configuration. Workers do both while the window's QML compiles on the
+    // loader thread (the GUI thread only waits for it then), so neither the
+    // splash's badge nor the menu titles wait for them; the image formats
+    // after the Controls, which the loader thread needs first. The font
+    // database locks itself: text laid out before the worker is done waits
+    // for it.
+    QThreadPool::globalInstance()->start([importPaths = engine.importPathList()] {
+        QmlModulePreloader::load(QmlModulePreloader::pluginFiles(
+            QmlModulePreloader::firstFrameModules(QmlModulePreloader::environmentStyleName()), importPaths));
+        QImageReader::supportedImageFormats();
+    });
     QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     m_awaitingFirstFrame = true;
     engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
