@@ -23,6 +23,7 @@
 #include "UI/SymbolImageProvider.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QQmlApplicationEngine>
@@ -113,7 +114,13 @@ QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
             QmlModulePreloader::firstFrameModules(QmlModulePreloader::environmentStyleName()), importPaths));
         QImageReader::supportedImageFormats();
     });
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        // The menu titles' font: its fallback families are asked of the
+        // system's configuration once and kept by the database for every
+        // thread (the font files themselves are opened per thread).
+        QFontMetricsF(QGuiApplication::font()).height();
+    });
     m_awaitingFirstFrame = true;
     engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr
