@@ -18,10 +18,12 @@
 #include "Service/ServiceTrust.h"
 #include "Service/SharedURLCache.h"
 #include "UI/Font.h"
+#include "UI/QmlModulePreloader.h"
 #include "UI/SlicedIncubationController.h"
 #include "UI/SymbolImageProvider.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QQmlApplicationEngine>
@@ -96,14 +98,29 @@ QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
     TouchKeyboardPanel::shared().setEngine(&engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
     StartupTrace::mark("engine set up");
-    // The first picture shown loads every image format plugin, and the first
-    // text reads the system's font configuration. Workers do both while the
-    // window's QML compiles on the engine's loader thread (the GUI thread only
-    // waits for it then), so neither the splash's badge nor the menu titles
-    // wait for them. The font database locks itself: text laid out before
-    // the worker is done waits for it.
-    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    // The window's first imports load the Controls' plugin libraries on the
+    // engine's loader thread, which first sets up the engine and registers
+    // Qt Quick's types: a worker loads them meanwhile, so the loader thread
+    // finds them in the process. The first picture shown loads every image
+    // format plugin, and the first text reads the system's font
+    // configuration. Workers do both while the window's QML compiles on the
+    // loader thread (the GUI thread only waits for it then), so neither the
+    // splash's badge nor the menu titles wait for them; the image formats
+    // after the Controls, which the loader thread needs first. The font
+    // database locks itself: text laid out before the worker is done waits
+    // for it.
+    QThreadPool::globalInstance()->start([importPaths = engine.importPathList()] {
+        QmlModulePreloader::load(QmlModulePreloader::pluginFiles(
+            QmlModulePreloader::firstFrameModules(QmlModulePreloader::environmentStyleName()), importPaths));
+        QImageReader::supportedImageFormats();
+    });
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        // The menu titles' font: its fallback families are asked of the
+        // system's configuration once and kept by the database for every
+        // thread (the font files themselves are opened per thread).
+        QFontMetricsF(QGuiApplication::font()).height();
+    });
     m_awaitingFirstFrame = true;
     engine.load(QUrl(QStringLiteral("qrc:/Vorquillane/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr
