@@ -6,7 +6,9 @@
 //   one decode in order, drawing) against one full decode of that movie with
 //   MovieReader (target: at most 1.2 x); each after one untimed run, so
 //   neither pays the process's first-use costs (fresh pooled memory, the
-//   first converter), which would otherwise fall on whichever runs first;
+//   first converter), which would otherwise fall on whichever runs first,
+//   and each the mean of eight runs, as one ~60 ms run swings by a fifth
+//   with the machine's other work;
 // - a still over a 6 s 1080p30 recording against the clip's own length
 //   (target: at most 1 x, 6 s).
 
@@ -151,8 +153,8 @@ void StillOverSixSecondRecording(benchmark::State& state) {
 
 BENCHMARK(StillOverTenGifFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainCopyOfTenGifFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(MovieOverTenGifFrames)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(MovieReaderDecodeOfTheOverlay)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieOverTenGifFrames)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieReaderDecodeOfTheOverlay)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StillOverSixSecondRecording)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

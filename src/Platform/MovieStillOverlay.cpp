@@ -257,13 +257,21 @@ QString exportMovie(const QString& source, const QImage& still, const QString& d
     using namespace movie_still_overlay_detail;
     if (!QFile::exists(source)) return QStringLiteral("The movie does not exist.");
     if (still.isNull()) return QStringLiteral("There is no picture to lay over the movie.");
+    // Decoding, turning and stamping, and encoding each on a thread of their
+    // own, the conversions split over several, so no stage waits for another.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
     QList<ExportInput> inputs{{.path = source,
-                               .branch = "videoconvert ! videoflip video-direction=auto ! videoconvert "
-                                         "! video/x-raw,format=BGRx ! identity",
+                               .branch = QStringLiteral("videoconvert n-threads=%1 ! videoflip video-direction=auto "
+                                                        "! queue max-size-buffers=4 max-size-bytes=0 max-size-time=0 "
+                                                        "! videoconvert n-threads=%1 ! video/x-raw,format=BGRx ! identity")
+                                             .arg(threads)
+                                             .toLatin1(),
                                .keepsSound = true}};
     const QByteArray encodeBranch =
-        QStringLiteral("identity name=still ! videoconvert ! video/x-raw,format=I420 "
-                       "! x264enc pass=qual quantizer=%1 speed-preset=%2 ! h264parse ! queue")
+        QStringLiteral("identity name=still ! videoconvert n-threads=%1 ! video/x-raw,format=I420 "
+                       "! queue max-size-buffers=4 max-size-bytes=0 max-size-time=0 "
+                       "! x264enc pass=qual quantizer=%2 speed-preset=%3 ! h264parse ! queue")
+            .arg(threads)
             .arg(qualityFactor)
             .arg(MovieWriter::defaultSpeedPreset)
             .toLatin1();
