@@ -8,6 +8,7 @@
 #include "Settings/EventSettingsViewModel.h"
 #include "Settings/SettingsBodyForm.h"
 #include "Settings/SettingsTabKind.h"
+#include "UI/LiveFrameFitter.h"
 
 #include <limits>
 
@@ -33,7 +34,18 @@ QVariantMap row(const QString& kind, const QString& title, const QString& id, bo
 DevicePreviewPanelModel::DevicePreviewPanelModel(QObject* parent) : DevicePreviewPanelModel(nullptr, parent) {}
 
 DevicePreviewPanelModel::DevicePreviewPanelModel(DSLRCameraControlling* dslr, QObject* parent)
-    : QObject(parent), m_liveFrames(new LiveFrameStore(this)), m_testPhotoFrame(new LiveFrameStore(this)) {
+    : QObject(parent),
+      m_liveFrames(new LiveFrameStore(this)),
+      m_liveFrameFitter(new LiveFrameFitter(m_liveFrames, this)),
+      m_testPhotoFrame(new LiveFrameStore(this)) {
+    // The camera row follows what the view shows: a scaled frame arrives a
+    // moment after the camera's.
+    connect(m_liveFrames, &LiveFrameStore::imageChanged, this, [this] {
+        const bool has = !m_liveFrames->image().isNull();
+        if (has == m_hasLiveFrame) return;
+        m_hasLiveFrame = has;
+        Q_EMIT cameraChanged();
+    });
     // Without a given back end the shared controller is taken on first show,
     // so a panel that is never shown leaves the camera alone.
     if (dslr) setDSLR(dslr);

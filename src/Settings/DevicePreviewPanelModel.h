@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -26,6 +27,7 @@
 
 class BoothSettings;
 class EventSettingsViewModel;
+class LiveFrameFitter;
 class LiveFrameStore;
 class SettingsBodyForm;
 Q_MOC_INCLUDE("Media/LiveFrameStore.h")
@@ -80,6 +82,10 @@ class DevicePreviewPanelModel : public QObject {
     Q_PROPERTY(DSLRCameraControlling* dslr READ dslr NOTIFY dslrChanged)
     Q_PROPERTY(LiveFrameStore* liveFrames READ liveFrames CONSTANT)
     Q_PROPERTY(LiveFrameStore* testPhotoFrame READ testPhotoFrame CONSTANT)
+    // The device pixels the live frame is shown at (the view's size times
+    // the screen's pixel ratio, rounded up): frames reach `liveFrames`
+    // already cut and scaled to them, off the GUI thread. Empty: as sent.
+    Q_PROPERTY(QSizeF liveFramePixels READ liveFramePixelsValue WRITE setLiveFramePixels NOTIFY liveFramePixelsChanged)
 
     // Device picture and framing.
     Q_PROPERTY(QString boothType READ boothType NOTIFY changed)
@@ -161,6 +167,9 @@ public:
     DSLRCameraControlling* dslr() const { return m_dslr; }
     LiveFrameStore* liveFrames() const { return m_liveFrames; }
     LiveFrameStore* testPhotoFrame() const { return m_testPhotoFrame; }
+    QSize liveFramePixels() const;
+    QSizeF liveFramePixelsValue() const { return QSizeF(liveFramePixels()); }
+    void setLiveFramePixels(QSizeF pixels);
 
     // --- frame ----------------------------------------------------------
     static QString defaultDeviceId(const QString& boothType);
@@ -262,6 +271,7 @@ public:
 Q_SIGNALS:
     void editorChanged();
     void dslrChanged();
+    void liveFramePixelsChanged();
     void changed();
     void cameraChanged();
     void testPhotoChanged();
@@ -283,6 +293,8 @@ private:
     QPointer<DSLRCameraControlling> m_dslr;
     QList<QMetaObject::Connection> m_dslrConnections;
     LiveFrameStore* m_liveFrames = nullptr;
+    LiveFrameFitter* m_liveFrameFitter = nullptr;
+    bool m_hasLiveFrame = false;
     LiveFrameStore* m_testPhotoFrame = nullptr;
     DevicePreviewInputs m_inputs;
     bool m_macCard = true;

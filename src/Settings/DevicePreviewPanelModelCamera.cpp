@@ -6,9 +6,13 @@
 #include "Booth/DSLRCameraControlling.h"
 #include "Booth/EDSDKCameraController.h"
 #include "Media/LiveFrameStore.h"
+#include "UI/LiveFrameFitter.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -38,10 +42,18 @@ void DevicePreviewPanelModel::setDSLR(DSLRCameraControlling* dslr) {
 }
 
 void DevicePreviewPanelModel::dslrFrameChanged() {
-    const bool had = !m_liveFrames->image().isNull();
     const std::optional<QImage> frame = m_dslr ? m_dslr->liveViewFrame() : std::nullopt;
-    m_liveFrames->setImage(frame.value_or(QImage()));
-    if (had != !m_liveFrames->image().isNull()) Q_EMIT cameraChanged();
+    m_liveFrameFitter->setFrame(frame.value_or(QImage()));
+}
+
+QSize DevicePreviewPanelModel::liveFramePixels() const { return m_liveFrameFitter->pixels(); }
+
+void DevicePreviewPanelModel::setLiveFramePixels(QSizeF pixels) {
+    auto whole = [](qreal side) { return std::isfinite(side) && side > 0 ? int(std::ceil(std::min(side, 1e6))) : 0; };
+    const QSize rounded(whole(pixels.width()), whole(pixels.height()));
+    if (rounded == m_liveFrameFitter->pixels()) return;
+    m_liveFrameFitter->setPixels(rounded);
+    Q_EMIT liveFramePixelsChanged();
 }
 
 bool DevicePreviewPanelModel::wantsLiveCamera() const {

@@ -660,6 +660,53 @@ TEST(DevicePreviewPanelModel, TheLiveViewRunsWhileTheCameraIsWantedAndStopsWhenT
     EXPECT_EQ(t->camera.liveViewCalls().size(), before + 1) << "a hidden panel leaves the camera alone";
 }
 
+// With the view's pixels given, frames reach the view already scaled to them
+// and the camera row follows what the view has; a stop clears at once.
+TEST(DevicePreviewPanelModel, LiveFramesComeScaledToTheViewsPixelsAndTheRowFollowsWhatIsShown) {
+    PanelUnderTest t(inputsFor(QStringLiteral("DSLR"), SettingsTab::camera), true);
+    t.camera.connect(QStringLiteral("Sim"));
+    QSignalSpy pixelsChanged(&t.panel, &Panel::liveFramePixelsChanged);
+    t.panel.setLiveFramePixels(QSizeF(355.2, 292));
+    t.panel.setLiveFramePixels(QSizeF(355.9, 292));
+    EXPECT_EQ(t.panel.liveFramePixels(), QSize(356, 292)) << "rounded up";
+    EXPECT_EQ(pixelsChanged.count(), 1);
+
+    t.camera.publishFrame(QImage(960, 640, QImage::Format_RGB32));
+    EXPECT_EQ(t.panel.cameraRow(), 2) << "the view has no frame yet";
+    QSignalSpy cameraChanged(&t.panel, &Panel::cameraChanged);
+    ASSERT_TRUE(waitUntil([&] { return t.panel.cameraRow() == 1; }));
+    EXPECT_EQ(t.panel.liveFrames()->image().size(), QSize(356, 292));
+    EXPECT_EQ(cameraChanged.count(), 1);
+    QImage red(960, 640, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (int i = 0; i < 3; ++i) t.camera.publishFrame(red);
+    EXPECT_EQ(cameraChanged.count(), 1) << "further frames change no row";
+
+    // Frames being scaled when the live view stops never come back.
+    QList<QRgb> shown;
+    QObject::connect(t.panel.liveFrames(), &LiveFrameStore::imageChanged, &t.panel, [&] {
+        const QImage& image = t.panel.liveFrames()->image();
+        shown << (image.isNull() ? 0u : image.pixel(10, 10));
+    });
+    t.camera.stopLiveView(true);
+    EXPECT_EQ(t.panel.cameraRow(), 2);
+    EXPECT_TRUE(t.panel.liveFrames()->image().isNull());
+    QImage green(960, 640, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    t.camera.publishFrame(green);
+    ASSERT_TRUE(waitUntil([&] { return t.panel.cameraRow() == 1; }));
+    EXPECT_EQ(shown, (QList<QRgb>{0u, QColor(Qt::green).rgb()}));
+
+    // Pixels that cannot be shown leave frames as the camera sends them.
+    for (const QSizeF& bad : {QSizeF(-1, 292), QSizeF(std::numeric_limits<double>::quiet_NaN(), 292), QSizeF()}) {
+        t.panel.setLiveFramePixels(bad);
+        EXPECT_TRUE(t.panel.liveFramePixels().isEmpty());
+        t.camera.publishFrame(QImage(960, 640, QImage::Format_RGB32));
+        EXPECT_EQ(t.panel.liveFrames()->image().size(), QSize(960, 640));
+        EXPECT_EQ(t.panel.cameraRow(), 1);
+    }
+}
+
 TEST(DevicePreviewPanelModel, ABoothTypeOtherThanTheDSLRsStopsTheLiveViewOnShow) {
     PanelUnderTest t(inputsFor(QStringLiteral("dslr"), SettingsTab::camera));
     t.camera.connect(QStringLiteral("Sim"));

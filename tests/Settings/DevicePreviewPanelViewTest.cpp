@@ -5,11 +5,16 @@
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
 #include "ViewFixtures.h"
+#include "WaitUntil.h"
 
+#include "Media/LiveFrameStore.h"
 #include "Settings/DevicePreviewPanelModel.h"
 
 #include <gtest/gtest.h>
 #include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cmath>
 
 namespace {
 
@@ -92,6 +97,32 @@ TEST(DevicePreviewPanelView, MenusAndTestPhotoControlsFollowThePlace) {
         ASSERT_TRUE(header);
         EXPECT_EQ(header->isVisible(), c.menu == nullptr) << "the side card's header";
     }
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+// The side card's live view gets its frames at its own device pixels, and
+// follows them when the card is resized.
+TEST(DevicePreviewPanelView, TheLiveViewGetsFramesAtItsOwnPixels) {
+    LoadedPreview preview;
+    ASSERT_TRUE(preview.load("preview-dslr-live"));
+    QQuickItem* view = preview.item("previewLiveFrame");
+    ASSERT_TRUE(view && view->window());
+    auto pixels = [view] {
+        const qreal ratio = view->window()->effectiveDevicePixelRatio();
+        return QSize(int(std::ceil(view->width() * ratio)), int(std::ceil(view->height() * ratio)));
+    };
+    const LiveFrameStore* store = preview.model()->liveFrames();
+    ASSERT_TRUE(waitUntil([&] { return store->image().size() == pixels(); }))
+        << store->image().width() << "x" << store->image().height();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(preview.model()->liveFramePixels(), pixels());
+
+    QQuickItem* panel = preview.item("devicePreviewPanel");
+    ASSERT_TRUE(panel);
+    panel->setWidth(300);
+    EXPECT_LT(view->width(), 300);
+    EXPECT_TRUE(waitUntil([&] { return store->image().size() == pixels(); }))
+        << store->image().width() << "x" << store->image().height();
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }
 

@@ -16,10 +16,17 @@ Item {
     }
 
     LiveFrameView {
+        id: liveFrame
         objectName: "previewLiveFrame"
         anchors.fill: parent
         visible: area.model.cameraRow === 1
         store: area.model.liveFrames
+    }
+    // Frames come scaled to the view's pixels, so it draws them 1:1.
+    Binding {
+        target: area.model
+        property: "liveFramePixels"
+        value: Qt.size(liveFrame.width * Screen.devicePixelRatio, liveFrame.height * Screen.devicePixelRatio)
     }
 
     Column {
