@@ -79,6 +79,7 @@ EDSDKCameraController::EDSDKCameraController(Options options, QObject* parent)
       m_defaults(options.defaults ? options.defaults : &UserDefaults::standard()),
       m_sdk(options.sdk ? std::move(options.sdk)
                         : std::make_unique<VendorSdkGPhoto>(VendorSdkGPhoto::addressesFrom(*m_defaults))),
+      m_waitsOnRealTime(!options.sleeper),
       m_sleeper(options.sleeper ? std::move(options.sleeper) : Sleeper(&realEDSDKSleep)),
       m_enhance(std::move(options.enhance)),
       m_logFrameSize(std::move(options.logFrameSize)) {
