@@ -11,7 +11,9 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <coroutine>
+#include <utility>
 
 namespace {
 
@@ -49,7 +51,6 @@ struct TimerDescriptorWait {
         }
         if (descriptor >= 0) ::close(descriptor);
     }
-
 };
 
 // Suspends until the wait's notifier resumes it (the coroutine's awaiters
