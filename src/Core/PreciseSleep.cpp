@@ -79,7 +79,8 @@ QCoro::Task<void> preciseSleep(std::chrono::nanoseconds duration, std::shared_pt
     wait.descriptor = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (wait.descriptor < 0) {
         // No timer descriptors here: a precise Qt timer, up to a millisecond late.
-        QCoro::Task<void> fallback = qtTimerSleep(std::chrono::ceil<std::chrono::milliseconds>(duration), std::move(cancel));
+        QCoro::Task<void> fallback =
+            qtTimerSleep(std::chrono::ceil<std::chrono::milliseconds>(duration), std::move(cancel));
         co_await std::move(fallback);
         co_return;
     }
@@ -94,7 +95,8 @@ QCoro::Task<void> preciseSleep(std::chrono::nanoseconds duration, std::shared_pt
     // Cancelling makes the descriptor fire at once; the wake-up comes the
     // same way as the timer's own.
     if (cancel)
-        wait.early = QObject::connect(cancel.get(), &TaskCancellation::cancelled, wait.notifier,
-                                      [descriptor = wait.descriptor] { armTimer(descriptor, std::chrono::nanoseconds(1)); });
+        wait.early =
+            QObject::connect(cancel.get(), &TaskCancellation::cancelled, wait.notifier,
+                             [descriptor = wait.descriptor] { armTimer(descriptor, std::chrono::nanoseconds(1)); });
     co_await TimerDescriptorAwaiter{&wait};
 }

@@ -6,7 +6,8 @@
 class TaskCancellation;
 
 namespace QCoro {
-template <typename T> class Task;
+template <typename T>
+class Task;
 }
 
 // Waits `duration` on the calling thread's event loop and wakes within

@@ -3,20 +3,20 @@
 #include "Core/TaskCancellation.h"
 #include "WaitUntil.h"
 
+#include <gtest/gtest.h>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QList>
 #include <QThread>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 struct Wake {
-    int order = -1;       // among the wakes; -1: not yet
+    int order = -1;  // among the wakes; -1: not yet
     qint64 afterNs = -1;  // from the start of the wait
 };
 
@@ -30,7 +30,9 @@ QCoro::Task<void> sleepAndNote(std::chrono::nanoseconds duration, std::shared_pt
     wake->order = (*wakes)++;
 }
 
-qsizetype openDescriptors() { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); }
+qsizetype openDescriptors() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
 
 }  // namespace
 
