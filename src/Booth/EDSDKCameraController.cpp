@@ -6,6 +6,7 @@
 
 #include "Core/AppPaths.h"
 #include "Core/DebugLog.h"
+#include "Core/PreciseSleep.h"
 #include "Core/TaskCancellation.h"
 #include "Core/UserDefaults.h"
 #include "Media/LiveFrameEnhancer.h"
@@ -46,16 +47,12 @@ std::optional<QString> deviceDescriptionText(const EdsDeviceInfo& info) {
     return name;
 }
 
-// Precise timers: live view's 65 ms pauses set its frame rate, and a coarse
-// timer may fire up to 5 % late. Cancelling ends the wait on the next turn.
+// Live view's 65 ms pauses set its frame rate: the waits end to the
+// microsecond (a Qt timer's wait is rounded up to the next millisecond).
+// Cancelling ends the wait on the next turn.
 QCoro::Task<void> realEDSDKSleep(std::chrono::milliseconds duration, std::shared_ptr<TaskCancellation> cancel) {
-    if (cancel && cancel->isCancelled()) co_return;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    if (cancel) QObject::connect(cancel.get(), &TaskCancellation::cancelled, &timer, [&timer] { timer.start(0); });
-    timer.start(duration);
-    co_await timer;
+    QCoro::Task<void> wait = preciseSleep(duration, std::move(cancel));
+    co_await std::move(wait);
 }
 
 // The one piece of work a hand-over carries to the SDK thread.
@@ -82,6 +79,7 @@ EDSDKCameraController::EDSDKCameraController(Options options, QObject* parent)
       m_defaults(options.defaults ? options.defaults : &UserDefaults::standard()),
       m_sdk(options.sdk ? std::move(options.sdk)
                         : std::make_unique<VendorSdkGPhoto>(VendorSdkGPhoto::addressesFrom(*m_defaults))),
+      m_waitsOnRealTime(!options.sleeper),
       m_sleeper(options.sleeper ? std::move(options.sleeper) : Sleeper(&realEDSDKSleep)),
       m_enhance(std::move(options.enhance)),
       m_logFrameSize(std::move(options.logFrameSize)) {

@@ -232,6 +232,9 @@ private:
 
     UserDefaults* m_defaults;
     std::unique_ptr<VendorSdk> m_sdk;
+    // Whether the waits run on real time (no sleeper was given): live view
+    // then lets the SDK thread end each pause itself.
+    bool m_waitsOnRealTime = false;
     Sleeper m_sleeper;
     LiveFrameEnhancement m_enhance;
     LiveFrameSizeLog m_logFrameSize;

@@ -1,6 +1,9 @@
 // The tethered camera's live picture: the viewfinder primed for this
 // computer, then one frame polled at a time with a 65 ms pause between polls
-// (the frame's work done during the pause).
+// (the frame's work done during the pause). On real time the pause runs from
+// the end of the download on the SDK thread, and that thread also ends it:
+// the loop hands the next poll over shortly before it is due, so neither
+// hand-over between the threads adds to the time between two polls.
 // A frame is decoded and turned by the rotation setting off the GUI thread
 // (with the enhancement), so the GUI thread only publishes it.
 
@@ -13,6 +16,10 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <QCoro/QCoroFuture>
 
 using EDSDKText::hexCode;
@@ -24,10 +31,16 @@ constexpr quint64 evfStreamSize = 0x200000;
 // Frames larger than this are not taken from the stream.
 constexpr quint64 largestEvfFrame = 16 * 1024 * 1024;
 constexpr std::chrono::milliseconds evfPollPause(65);
+// How long before a poll is due the loop hands it to the SDK thread, which
+// waits out the rest (blocking other SDK work for at most about this long).
+constexpr std::chrono::milliseconds evfHandOverLead(2);
+
+using SteadyTime = std::chrono::steady_clock::time_point;
 
 struct EvfPoll {
     std::optional<QByteArray> bytes;
     EdsError result = EdsResult::ok;
+    SteadyTime endedAt;  // on the SDK thread
 };
 
 // One viewfinder download on the SDK thread; every reference made here is
@@ -109,24 +122,39 @@ QCoro::Task<void> EDSDKCameraController::primeLiveView(CameraHold hold) {
 
 QCoro::Task<void> EDSDKCameraController::runLiveViewLoop(CameraHold hold, std::shared_ptr<TaskCancellation> task) {
     QPointer<EDSDKCameraController> self(this);
+    // When the next poll is due (on real time, after the first); the SDK
+    // thread waits until then before it downloads.
+    std::optional<SteadyTime> nextPollDue;
     while (!task->isCancelled()) {
         if (m_isLiveViewPollingSuspended) {
+            nextPollDue.reset();
             co_await sleep(evfPollPause, task);
             if (!self) co_return;
             continue;
         }
-        const EvfPoll poll = co_await onEDSDKQueue<EvfPoll>([this, hold] {
-            if (!sessionIsLive(hold.generation)) return EvfPoll{std::nullopt, EdsResult::internalError};
-            return pollEvfFrame(*m_sdk, hold.camera);
+        const EvfPoll poll = co_await onEDSDKQueue<EvfPoll>([this, hold, due = nextPollDue] {
+            if (due) std::this_thread::sleep_until(*due);
+            EvfPoll answer = sessionIsLive(hold.generation) ? pollEvfFrame(*m_sdk, hold.camera)
+                                                            : EvfPoll{std::nullopt, EdsResult::internalError, {}};
+            answer.endedAt = std::chrono::steady_clock::now();
+            return answer;
         });
         if (!self) co_return;
         // A poll refused because the session closed ends the loop quietly.
         if (task->isCancelled() && !poll.bytes) co_return;
-        // The pause before the next poll runs from here, alongside the
-        // decoding, the turning, the enhancement and the publishing, so a
-        // frame's enhancement does not add to the time between two polls. The
-        // loop still waits for the frame's work before it polls again.
-        QCoro::Task<void> pause = sleep(evfPollPause, task);
+        // The pause before the next poll runs from here (on real time, from
+        // the end of the download), alongside the decoding, the turning, the
+        // enhancement and the publishing, so a frame's enhancement does not
+        // add to the time between two polls. The loop still waits for the
+        // frame's work before it polls again.
+        std::chrono::milliseconds pauseHere = evfPollPause;
+        if (m_waitsOnRealTime) {
+            nextPollDue = poll.endedAt + evfPollPause;
+            pauseHere = std::clamp(std::chrono::floor<std::chrono::milliseconds>(
+                                       *nextPollDue - evfHandOverLead - std::chrono::steady_clock::now()),
+                                   std::chrono::milliseconds(0), evfPollPause);
+        }
+        QCoro::Task<void> pause = sleep(pauseHere, task);
 
         DecodedEvfFrame frame;
         if (poll.bytes) {

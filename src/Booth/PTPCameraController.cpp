@@ -1,5 +1,6 @@
 #include "PTPCameraControllerInternal.h"
 
+#include "Core/PreciseSleep.h"
 #include "Core/UserDefaults.h"
 #include "Media/LiveFrameEnhancer.h"
 #include "Platform/PtpDeviceBrowser.h"
@@ -14,16 +15,12 @@
 
 namespace {
 
-// Precise timers: live view's 65 ms pauses set its frame rate, and a coarse
-// timer may fire up to 5 % late. Cancelling ends the wait on the next turn.
+// Live view's 65 ms pauses set its frame rate: the waits end to the
+// microsecond (a Qt timer's wait is rounded up to the next millisecond).
+// Cancelling ends the wait on the next turn.
 QCoro::Task<void> ptpRealSleep(std::chrono::milliseconds duration, std::shared_ptr<TaskCancellation> cancel) {
-    if (cancel && cancel->isCancelled()) co_return;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    if (cancel) QObject::connect(cancel.get(), &TaskCancellation::cancelled, &timer, [&timer] { timer.start(0); });
-    timer.start(duration);
-    co_await timer;
+    QCoro::Task<void> wait = preciseSleep(duration, std::move(cancel));
+    co_await std::move(wait);
 }
 
 qint64 ptpSteadyNow() {

@@ -3,11 +3,40 @@
 
 #include "EDSDKTestSupport.h"
 
+#include "Core/PreciseSleep.h"
+#include "WaitUntil.h"
+
+#include <mutex>
+
 namespace {
 
 int evfDownloads(const ScriptedVendorSdk& sdk) {
     return int(sdk.callsStartingWith(QStringLiteral("EdsDownloadEvfImage")).size());
 }
+
+// Notes when each viewfinder download starts and ends (on the SDK thread).
+class TimedEvfVendorSdk : public ForwardingVendorSdk {
+public:
+    using ForwardingVendorSdk::ForwardingVendorSdk;
+    struct Download {
+        std::chrono::steady_clock::time_point start, end;
+    };
+    EdsError EdsDownloadEvfImage(EdsCameraRef camera, EdsEvfImageRef image) override {
+        const auto start = std::chrono::steady_clock::now();
+        const EdsError result = ForwardingVendorSdk::EdsDownloadEvfImage(camera, image);
+        std::lock_guard lock(m_lock);
+        m_downloads.push_back({start, std::chrono::steady_clock::now()});
+        return result;
+    }
+    std::vector<Download> downloads() const {
+        std::lock_guard lock(m_lock);
+        return m_downloads;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<Download> m_downloads;
+};
 
 }  // namespace
 
@@ -182,4 +211,47 @@ TEST_F(EDSDKControllerTest, AFramesEnhancementTakesPlaceWithinThePauseBeforeTheN
     EXPECT_GE(evfDownloads(*sdk), 10);
     EXPECT_TRUE(c.liveViewFrame().has_value());
     c.stopLiveView(true);
+}
+
+TEST(EDSDKControllerRealTime, EachPollWaitsTheWholePauseAfterThePreviousDownloadAndTheLoopEndsOnStop) {
+    // On real timers the SDK thread ends each pause itself: a download never
+    // starts less than 65 ms after the previous one ended, nor before the
+    // frame's work is done when that takes longer.
+    struct Case {
+        std::chrono::milliseconds enhancement;
+        std::chrono::milliseconds shortestGap;
+    };
+    for (const Case& test : {Case{0ms, 65ms}, Case{90ms, 90ms}}) {
+        SCOPED_TRACE(test.enhancement.count());
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+        ScriptedVendorSdk scripted;
+        scripted.setEvfFrames({edsdkTestJpeg(96, 64)});
+        auto timed = std::make_unique<TimedEvfVendorSdk>(scripted);
+        TimedEvfVendorSdk* sdk = timed.get();
+        EDSDKCameraController::Options options;
+        options.sdk = std::move(timed);
+        options.defaults = &defaults;
+        const std::chrono::milliseconds enhancement = test.enhancement;
+        options.enhance = [enhancement](QImage frame) -> QCoro::Task<QImage> {
+            QCoro::Task<void> work = preciseSleep(enhancement);
+            co_await std::move(work);
+            co_return frame;
+        };
+        EDSDKCameraController c(std::move(options));
+        c.startBrowsing();
+        ASSERT_TRUE(waitUntil([&] { return c.isReadyForCapture(); }, 10000));
+        c.startLiveView();
+        ASSERT_TRUE(waitUntil([&] { return sdk->downloads().size() >= 5; }, 10000));
+        c.stopLiveView(true);
+        ASSERT_TRUE(waitUntil([&] { return c.pendingEDSDKWork() == 0; }, 10000));
+        const std::vector<TimedEvfVendorSdk::Download> downloads = sdk->downloads();
+        for (std::size_t i = 1; i < downloads.size(); ++i)
+            EXPECT_GE(downloads[i].start - downloads[i - 1].end, test.shortestGap) << "poll " << i;
+        // Stopped: no poll follows.
+        runEventLoopFor(200);
+        EXPECT_EQ(sdk->downloads().size(), downloads.size());
+        c.stopBrowsing();
+        waitUntil([&] { return !c.isSDKInitialized() && c.pendingEDSDKWork() == 0; }, 10000);
+    }
 }
