@@ -17,7 +17,14 @@ class APIClient;
 // newest hand-off writes its outcome, so an older one finishing late never
 // replaces a newer link. `carriedRetries` is the sign-in retry count the
 // next web view starts from: the count of the one it replaces after a
-// sign-out retry, 0 after any other open. GUI thread only.
+// sign-out retry, 0 after any other open.
+//
+// `holdsWebView` says whether the section keeps a web view: each open first
+// drops the one it had (with its coordinator), then, once the token has been
+// read and the request sent, a new one is made hidden behind the spinner; it
+// is shown and given the link when the answer brings one, and dropped when
+// the hand-off fails. So every link still gets a web view of its own, but
+// the view's page is set up while the service answers. GUI thread only.
 class MacWebDashboardViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +34,7 @@ class MacWebDashboardViewModel : public QObject {
     Q_PROPERTY(bool showsPage READ showsPage NOTIFY stateChanged)
     Q_PROPERTY(bool showsError READ showsError NOTIFY stateChanged)
     Q_PROPERTY(int carriedRetries READ carriedRetries NOTIFY stateChanged)
+    Q_PROPERTY(bool holdsWebView READ holdsWebView NOTIFY stateChanged)
 
 public:
     // `client` null means APIClient::shared().
@@ -40,6 +48,7 @@ public:
     bool showsPage() const { return !m_url.isEmpty(); }
     bool showsError() const { return m_url.isEmpty() && !m_errorMessage.isEmpty(); }
     int carriedRetries() const { return m_carriedRetries; }
+    bool holdsWebView() const { return m_holdsWebView; }
 
     // A new hand-off for `path`; the section shows the spinner until it ends.
     Q_INVOKABLE void open();
@@ -61,5 +70,6 @@ private:
     QUrl m_url;
     QString m_errorMessage;
     int m_carriedRetries = 0;
+    bool m_holdsWebView = false;
     quint64 m_generation = 0;
 };

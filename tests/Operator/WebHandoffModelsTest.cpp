@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -107,6 +109,49 @@ TEST_F(WebHandoffServiceTest, OnlyTheNewestOpenWritesItsOutcome) {
     QCoreApplication::processEvents();
     EXPECT_EQ(opened.count(), 1);
     EXPECT_TRUE(model.showsPage());
+}
+
+// Each open first drops the section's web view, then holds a new one from
+// the sent request on: shown with a link, dropped again on a failure; with
+// no token none is made at all.
+TEST_F(WebHandoffServiceTest, AWebViewIsHeldFromTheSentRequestOnAndOnlyForALink) {
+    struct State {
+        bool holdsWebView, showsPage, showsError;
+        bool operator==(const State&) const = default;
+    };
+    const struct {
+        const char* name;
+        const char* token;   // written to the keyring first; null: none
+        std::vector<State> states;   // at each state change, in order
+    } cases[] = {
+        {"signed in, a new section", "", {{false, false, false}, {true, false, false}, {true, true, false}}},
+        {"signed in, a page shown", "", {{false, false, false}, {true, false, false}, {true, true, false}}},
+        {"refused token", "not-the-token", {{false, false, false}, {true, false, false}, {false, false, true}}},
+        {"no token", nullptr, {{false, false, false}, {false, false, true}}},
+    };
+    MacWebDashboardViewModel model(nullptr, client.get());
+    std::vector<State> seen;
+    QObject::connect(&model, &MacWebDashboardViewModel::stateChanged, &model,
+                     [&] { seen.push_back({model.holdsWebView(), model.showsPage(), model.showsError()}); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        if (!c.token) {
+            KeychainStore::remove(QStringLiteral("deviceToken"));
+        } else {
+            const QString value = *c.token ? QString::fromUtf8(c.token) : token;
+            ASSERT_TRUE(KeychainStore::set(value, QStringLiteral("deviceToken"), &error)) << error.toStdString();
+        }
+        seen.clear();
+        ASSERT_TRUE(openAndWait(model, QStringLiteral("/home")));
+        ASSERT_EQ(seen.size(), c.states.size());
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i], c.states[i]) << "state " << i << ": holds " << seen[i].holdsWebView << ", page "
+                                            << seen[i].showsPage << ", error " << seen[i].showsError;
+        }
+    }
+    // What is sent is unchanged: one hand-off per open that had a token.
+    EXPECT_EQ(service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/web-handoff")), 3);
 }
 
 TEST_F(WebHandoffServiceTest, ThePanelLoadsItsOwnPath) {

@@ -23,6 +23,7 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "Operator/MacWebDashboardViewModel.h"
 #include "Operator/MacWebViewCoordinator.h"
 #include "Platform/KeychainStore.h"
 #include "Platform/WebEngineSetup.h"
@@ -241,6 +242,49 @@ TEST_F(DashboardWebViewX11, ASignedInPageLoadsAndASpentLinkRetriesOnceThenSignsO
     ShownDashboard after = showDashboard(service->origin() + QStringLiteral("/home"), 1);
     ASSERT_TRUE(after.page);
     EXPECT_TRUE(waitUntil([&] { return finishedAt(after.page, QStringLiteral("/login")); }, 60000));
+}
+
+// The section drops its web view at each open and makes the next one while
+// the hand-off runs, hidden and without a link; the link shows in it once.
+// With no token no web view is made.
+TEST_F(DashboardWebViewX11, EachOpenOfTheSectionLoadsItsLinkInANewWebViewMadeWhileTheHandoffRuns) {
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("MacWebDashboardView"), {{QStringLiteral("path"), QStringLiteral("/home")}}, 900,
+                            700, &error))
+        << error.toStdString();
+    auto* model = loader.object()->property("model").value<MacWebDashboardViewModel*>();
+    QQuickItem* pageHolder = loader.item(QStringLiteral("dashboardPage"));
+    ASSERT_TRUE(model && pageHolder);
+    QPointer<QQuickItem> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown = loader.item(QStringLiteral("dashboardWebView"));
+        return finishedAt(shown, QStringLiteral("/home"));
+    }, 60000));
+    EXPECT_TRUE(pageHolder->isVisible());
+
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        const QPointer<QQuickItem> before = shown;
+        model->open();
+        shown = loader.item(QStringLiteral("dashboardWebView"));
+        ASSERT_TRUE(shown) << "made while the hand-off runs";
+        EXPECT_NE(shown, before);
+        EXPECT_TRUE(shown->property("url").toUrl().isEmpty());
+        EXPECT_FALSE(pageHolder->isVisible()) << "the spinner shows";
+        ASSERT_TRUE(waitUntil([&] { return finishedAt(shown, QStringLiteral("/home")) && pageHolder->isVisible(); }, 60000));
+        EXPECT_TRUE(waitUntil([&] { return before.isNull(); }, 10000)) << "the old web view is freed";
+        // One load: the hand-off link, then its redirect to the page.
+        EXPECT_EQ(shown->property("canGoBack").toBool(), false);
+    }
+
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    const QPointer<QQuickItem> before = shown;
+    model->open();
+    EXPECT_TRUE(model->showsError());
+    EXPECT_EQ(loader.item(QStringLiteral("dashboardWebView")), nullptr) << "no web view without a token";
+    EXPECT_FALSE(pageHolder->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return before.isNull(); }, 10000));
 }
 
 namespace dashboard {

@@ -5,7 +5,7 @@ import Vorquillane
 // A page of the service's web dashboard in a section of the shell: a spinner
 // while the sign-in hand-off runs, its failure with "Try again", or the page
 // in the embedded dashboard web view, over white. Each new link brings a new
-// web view.
+// web view, made hidden while its hand-off runs and shown with the link.
 Rectangle {
     id: view
     objectName: "macWebDashboardView"
@@ -51,16 +51,20 @@ Rectangle {
         }
     }
 
-    // Compiled when a page first shows: the web engine stays out of start-up.
+    // Compiled when a hand-off first runs: the web engine stays out of start-up.
     Loader {
         id: pageLoader
         objectName: "dashboardPage"
         anchors.fill: parent
-        active: dashboard.showsPage
+        active: dashboard.holdsWebView
+        visible: dashboard.showsPage
         source: "qrc:/Vorquillane/MacWebView.qml"
-        onLoaded: {
-            pageLoader.item.signInRetries = dashboard.carriedRetries
-            pageLoader.item.url = dashboard.url
+        onLoaded: pageLoader.item.signInRetries = dashboard.carriedRetries
+        Binding {
+            target: pageLoader.item
+            property: "url"
+            value: dashboard.url
+            when: pageLoader.item !== null
         }
     }
     Connections {

@@ -8,8 +8,8 @@ import Vorquillane
 // once; the coordinator decides each navigation (inside, to the desktop, or
 // in a "Preview" pop-up), saves downloads and watches for the sign-in page.
 // A page that cannot load shows the local offline page; a cancelled load
-// does not. The web view is made only with a link: the engine starts with
-// the first page.
+// does not. The web view may be made before its link: it loads the link
+// once it is given (the section gives each link a new MacWebView).
 Item {
     id: host
     objectName: "macWebView"
@@ -33,7 +33,7 @@ Item {
     Loader {
         id: pageLoader
         anchors.fill: parent
-        active: WebProfiles.available && String(host.url).length > 0
+        active: WebProfiles.available
         sourceComponent: pageComponent
     }
 
