@@ -13,7 +13,9 @@
 #include "UI/Font.h"
 
 #include <QCoro/QCoroTask>
+#include <QMetaMethod>
 #include <QQmlEngine>
+#include <QSet>
 
 #include <algorithm>
 
@@ -80,8 +82,23 @@ void WelcomeOverlayModel::connectViewModel() {
     if (!m_viewModel) return;
     BoothViewModel* model = m_viewModel;
     const auto again = [this] { refresh(); };
-    m_connections << connect(model, &BoothViewModel::settingsChangeForwarded, this, again)
-                  << connect(model, &BoothViewModel::isBoothOpenChanged, this, again)
+    // A title edit redraws the title alone; any other setting may change the
+    // screen, the buttons or their faces, so all of it is read again.
+    if (const BoothSettings* settings = model->settings()) {
+        const QMetaObject* meta = settings->metaObject();
+        const int titleSignal = meta->indexOfSignal("eventTitleChanged()");
+        const QMetaMethod readAgain = staticMetaObject.method(staticMetaObject.indexOfSlot("refresh()"));
+        const QMetaMethod retitle = staticMetaObject.method(staticMetaObject.indexOfSignal("titleChanged()"));
+        QSet<int> connected;
+        for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (!property.hasNotifySignal() || connected.contains(property.notifySignalIndex())) continue;
+            connected.insert(property.notifySignalIndex());
+            m_connections << connect(settings, property.notifySignal(), this,
+                                     property.notifySignalIndex() == titleSignal ? retitle : readAgain);
+        }
+    }
+    m_connections << connect(model, &BoothViewModel::isBoothOpenChanged, this, again)
                   << connect(model, &BoothViewModel::isAccessWindowExpiredChanged, this, again)
                   << connect(model, &BoothViewModel::isAccessWindowNotStartedChanged, this, again)
                   << connect(model, &QObject::destroyed, this, [this] {
@@ -115,6 +132,7 @@ void WelcomeOverlayModel::refresh() {
     m_buttons->setEntries(entries);
     refreshGalleryFace();
     Q_EMIT changed();
+    Q_EMIT titleChanged();
     Q_EMIT selectionChanged();
 }
 

@@ -76,7 +76,7 @@ class WelcomeOverlayModel : public QObject, public QQmlParserStatus {
 
     // Title block and background.
     Q_PROPERTY(bool messageHidden READ messageHidden NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QFont titleFont READ titleFont NOTIFY changed)
     Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
@@ -226,14 +226,17 @@ public:
 Q_SIGNALS:
     void viewModelChanged();
     void changed();
+    void titleChanged();
     void selectionChanged();
     void pendingStartChanged();
     void galleryFaceChanged();
     void warmupChanged();
 
+private Q_SLOTS:
+    void refresh();
+
 private:
     void connectViewModel();
-    void refresh();
     void refreshGalleryFace();
     void runStart(const CaptureRowItem& item);
     void setSelected(const std::optional<CaptureRowItem>& item);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QSignalSpy>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -211,6 +212,39 @@ TEST_F(WelcomeOverlayTest, ScreenFollowsTheControllersFlags) {
     EXPECT_EQ(model.screen(), QStringLiteral("standby"));
     viewModel->setIsAccessWindowExpired(true);
     EXPECT_EQ(model.screen(), QStringLiteral("accessWindowExpired"));
+}
+
+// A title edit notifies the title alone; any other setting, and a new
+// controller, notify the whole screen and the title with it.
+TEST_F(WelcomeOverlayTest, ATitleEditNotifiesTheTitleAloneAndOtherSettingsEverything) {
+    QSignalSpy title(&model, &WelcomeOverlayModel::titleChanged);
+    QSignalSpy everything(&model, &WelcomeOverlayModel::changed);
+    settings->setEventTitle(QStringLiteral("Summer Gala"));
+    EXPECT_EQ(model.title(), QStringLiteral("Summer Gala"));
+    EXPECT_EQ(title.count(), 1);
+    EXPECT_EQ(everything.count(), 0);
+
+    settings->setEventSubtitle(QStringLiteral("Tap to start"));
+    settings->setStartTitleFontSize(QStringLiteral("15"));
+    settings->setCaptureModes({CaptureMode::gif});
+    EXPECT_EQ(everything.count(), 3);
+    EXPECT_EQ(title.count(), 4);
+    EXPECT_EQ(model.subtitle(), QStringLiteral("Tap to start"));
+    EXPECT_EQ(model.buttons()->entries().size(), 1);
+
+    BoothViewModel* other = objects.viewModel({});
+    other->settings()->setEventTitle(QStringLiteral("Winter Ball"));
+    model.setViewModel(other);
+    EXPECT_EQ(model.title(), QStringLiteral("Winter Ball"));
+    EXPECT_EQ(title.count(), 5);
+    title.clear();
+    everything.clear();
+    settings->setEventTitle(QStringLiteral("Not shown any more"));
+    settings->setEventSubtitle(QStringLiteral("Nor this"));
+    EXPECT_EQ(title.count() + everything.count(), 0);
+    other->settings()->setEventTitle(QStringLiteral("Spring Fair"));
+    EXPECT_EQ(title.count(), 1);
+    EXPECT_EQ(everything.count(), 0);
 }
 
 TEST_F(WelcomeOverlayTest, RowButtonsLabelsAndCustomisation) {

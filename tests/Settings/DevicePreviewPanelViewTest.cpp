@@ -11,6 +11,7 @@
 #include "Settings/DevicePreviewPanelModel.h"
 
 #include <gtest/gtest.h>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -144,5 +145,31 @@ TEST(DevicePreviewPanelView, AGuestScreenIsLaidOutAtBoothSizeAndScaledIn) {
         EXPECT_NEAR(origin.x(), 0, 1e-6);
         EXPECT_NEAR(origin.y(), 0, 1e-6);
     }
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+// The start screen's title, held in a layer by the software renderer, is
+// drawn into that layer at the pixels the scaled preview shows, and follows
+// the panel's width.
+TEST(DevicePreviewPanelView, TheStartScreenTitleLayerHasThePixelsShown) {
+    LoadedPreview preview;
+    ASSERT_TRUE(preview.load("preview-start-screen"));
+    QQuickItem* canvas = preview.item("previewCanvas");
+    QQuickItem* title = preview.item("welcomeTitle");
+    ASSERT_TRUE(canvas && title);
+    auto shown = [&] {
+        return QSize(int(std::ceil(title->width() * canvas->scale())), int(std::ceil(title->height() * canvas->scale())));
+    };
+    auto layerSize = [&] { return QQmlProperty::read(title, QStringLiteral("layer.textureSize")).toSize(); };
+    ASSERT_LT(canvas->scale(), 1);
+    EXPECT_TRUE(QQmlProperty::read(title, QStringLiteral("layer.enabled")).toBool());
+    EXPECT_EQ(layerSize(), shown());
+
+    QQuickItem* panel = preview.item("devicePreviewPanel");
+    ASSERT_TRUE(panel);
+    const QSize before = layerSize();
+    panel->setWidth(300);
+    EXPECT_LT(layerSize().width(), before.width());
+    EXPECT_EQ(layerSize(), shown());
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }

@@ -11,6 +11,9 @@ import Vorquillane
 Item {
     id: overlay
     property BoothViewModel viewModel
+    // Device pixels per unit of this item where a parent scales it down (the
+    // settings' preview): the title's layer is then drawn at the size shown.
+    property real pixelScale: 1
 
     WelcomeOverlayModel {
         id: welcome
@@ -108,6 +111,8 @@ Item {
                     // at each step of the breathing; held in a layer, the
                     // drawn title is only blended at a new opacity.
                     layer.enabled: GraphicsInfo.api === GraphicsInfo.Software
+                    layer.textureSize.width: overlay.pixelScale < 1 ? Math.ceil(width * overlay.pixelScale) : 0
+                    layer.textureSize.height: overlay.pixelScale < 1 ? Math.ceil(height * overlay.pixelScale) : 0
 
                     // Breathes while it can be seen: hidden, it would
                     // only cost the window frames.

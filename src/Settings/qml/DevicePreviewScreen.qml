@@ -237,6 +237,7 @@ Item {
                 }
             }
             DevicePreviewScaledScreen {
+                id: startCanvas
                 anchors.fill: parent
                 canvasWidth: screen.model.canvasWidth
                 canvasHeight: screen.model.canvasHeight
@@ -249,6 +250,7 @@ Item {
                     objectName: "previewWelcome"
                     anchors.fill: parent
                     viewModel: startSession.viewModel
+                    pixelScale: startCanvas.contentScale
                 }
             }
         }
