@@ -8,6 +8,7 @@
 #include "Booth/EDSDKCameraController.h"
 #include "Booth/SlowMoAutoStartDetector.h"
 #include "Core/DebugLog.h"
+#include "Core/OwnNotifySignals.h"
 #include "Core/UuidText.h"
 #include "Core/WebURL.h"
 #include "Media/GlamProcessor.h"
@@ -16,7 +17,6 @@
 #include "Service/APIClient.h"
 
 #include <QMetaMethod>
-#include <QMetaProperty>
 #include <QPointer>
 #include <QTimer>
 
@@ -67,15 +67,9 @@ BoothViewModel::BoothViewModel(BoothSettings* settings, CameraController* camera
 
     // Every change notification of the live settings is forwarded; several
     // properties may share one signal, which is connected once.
-    const QMetaObject* meta = m_settings->metaObject();
     const QMetaMethod forward = staticMetaObject.method(staticMetaObject.indexOfSlot("forwardSettingsChange()"));
-    QSet<int> connected;
-    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (!property.hasNotifySignal() || connected.contains(property.notifySignalIndex())) continue;
-        connected.insert(property.notifySignalIndex());
-        m_settingsForwarding.append(connect(m_settings, property.notifySignal(), this, forward));
-    }
+    for (const QMetaMethod& changed : ownNotifySignals(*m_settings->metaObject()))
+        m_settingsForwarding.append(connect(m_settings, changed, this, forward));
 
     // The webcam, from the settings.
     m_camera->setPreferredFacing(m_settings->cameraFacing());

@@ -3,6 +3,7 @@
 #include "Booth/BoothViewModel.h"
 #include "Core/DebugLog.h"
 #include "Core/HexColor.h"
+#include "Core/OwnNotifySignals.h"
 #include "Core/WebURL.h"
 #include "Guest/BoothGate.h"
 #include "Guest/CaptureRowListModel.h"
@@ -13,9 +14,7 @@
 #include "UI/Font.h"
 
 #include <QCoro/QCoroTask>
-#include <QMetaMethod>
 #include <QQmlEngine>
-#include <QSet>
 
 #include <algorithm>
 
@@ -85,18 +84,12 @@ void WelcomeOverlayModel::connectViewModel() {
     // A title edit redraws the title alone; any other setting may change the
     // screen, the buttons or their faces, so all of it is read again.
     if (const BoothSettings* settings = model->settings()) {
-        const QMetaObject* meta = settings->metaObject();
-        const int titleSignal = meta->indexOfSignal("eventTitleChanged()");
+        const int titleSignal = settings->metaObject()->indexOfSignal("eventTitleChanged()");
         const QMetaMethod readAgain = staticMetaObject.method(staticMetaObject.indexOfSlot("refresh()"));
         const QMetaMethod retitle = staticMetaObject.method(staticMetaObject.indexOfSignal("titleChanged()"));
-        QSet<int> connected;
-        for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (!property.hasNotifySignal() || connected.contains(property.notifySignalIndex())) continue;
-            connected.insert(property.notifySignalIndex());
-            m_connections << connect(settings, property.notifySignal(), this,
-                                     property.notifySignalIndex() == titleSignal ? retitle : readAgain);
-        }
+        for (const QMetaMethod& changed : ownNotifySignals(*settings->metaObject()))
+            m_connections << connect(settings, changed, this,
+                                     changed.methodIndex() == titleSignal ? retitle : readAgain);
     }
     m_connections << connect(model, &BoothViewModel::isBoothOpenChanged, this, again)
                   << connect(model, &BoothViewModel::isAccessWindowExpiredChanged, this, again)

@@ -11,8 +11,8 @@ import Vorquillane
 Item {
     id: overlay
     property BoothViewModel viewModel
-    // Device pixels per unit of this item where a parent scales it down (the
-    // settings' preview): the title's layer is then drawn at the size shown.
+    // How far a parent scales this item down (the settings' preview): the
+    // title's layer is then drawn at the size shown.
     property real pixelScale: 1
 
     WelcomeOverlayModel {

@@ -9,7 +9,7 @@ Item {
     property real canvasWidth: 1194
     property real canvasHeight: 1194
     default property alias content: canvas.data
-    // Device pixels per canvas unit, for content that draws into layers.
+    // How far the canvas is scaled, for content that draws into layers.
     readonly property real contentScale: canvas.scale
 
     clip: true
