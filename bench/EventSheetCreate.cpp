@@ -2,8 +2,8 @@
 // with 200 events on the account: one creation (the POST and the sync after
 // it) until the event is in the store's list, against curl sending the same
 // POST and GET `device/events` in one invocation. Target: within 1.5 times
-// curl. Each created event is deleted again outside the timing, so every
-// iteration meets 200 events. And the date field's month grid (at most
+// curl, the two taking turns. Each created event is deleted again outside
+// the timing, so every creation meets 200 events. And the date field's month grid (at most
 // 20 µs), with no peer.
 //
 // The store reads its token from the keyring: scripts/bench runs this inside
@@ -19,6 +19,7 @@
 #include "UI/WebDateFieldModel.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QProcess>
@@ -97,15 +98,22 @@ Fixture& fixture() {
     return instance;
 }
 
-void BM_SheetCreate(benchmark::State& state) {
+// One creation through the sheet, then one by curl, in turns, so that a
+// slower spell of the machine or the service falls on both: each iteration
+// times both, and the figures are each side's mean.
+void BM_CreateAgainstCurl(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError(f.failure.c_str());
         return;
     }
     int n = 0;
+    double sheetSeconds = 0;
+    double curlSeconds = 0;
     for (auto _ : state) {
         const QString name = QStringLiteral("Created %1").arg(++n);
+        QElapsedTimer timer;
+        timer.start();
         CreateEventSheetModel sheet;
         sheet.setStore(f.store.get());
         sheet.setName(name);
@@ -114,32 +122,28 @@ void BM_SheetCreate(benchmark::State& state) {
         const QList<BoothEvent> events = f.store->events();
         const bool listed = std::any_of(events.cbegin(), events.cend(),
                                         [&](const BoothEvent& event) { return event.name == name; });
+        const double sheetTook = timer.nsecsElapsed() / 1e9;
         if (!listed) {
             state.SkipWithError("the created event is not listed");
             return;
         }
-        state.PauseTiming();
         f.deleteCreatedEvents();
         QCoro::waitFor(f.store->syncFromServer());
-        state.ResumeTiming();
-    }
-}
 
-void BM_CurlCreate(benchmark::State& state) {
-    Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError(f.failure.c_str());
-        return;
-    }
-    for (auto _ : state) {
+        timer.restart();
         if (!runCurlConfig(f.curlConfig)) {
             state.SkipWithError("curl failed");
             return;
         }
-        state.PauseTiming();
+        const double curlTook = timer.nsecsElapsed() / 1e9;
         f.deleteCreatedEvents();
-        state.ResumeTiming();
+
+        sheetSeconds += sheetTook;
+        curlSeconds += curlTook;
+        state.SetIterationTime(sheetTook + curlTook);
     }
+    state.counters["sheet_ms"] = benchmark::Counter(sheetSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["curl_ms"] = benchmark::Counter(curlSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // The sync alone, against curl's GET of the list, to tell the list's reading
@@ -179,8 +183,7 @@ void BM_MonthGrid(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SheetCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_CurlCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CreateAgainstCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
 BENCHMARK(BM_StoreSync)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CurlList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_MonthGrid)->Unit(benchmark::kMicrosecond);
@@ -190,8 +193,9 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     return BenchTable::run(
         argc, argv,
-        {{"New event created until listed, 200 events", {"BM_SheetCreate"}, BenchTable::Figure{"BM_CurlCreate"},
-          "curl POST + GET device/events", "ms", BenchTable::ratioAtMost(1.5)},
+        {{"New event created until listed, 200 events", {"BM_CreateAgainstCurl", "sheet_ms"},
+          BenchTable::Figure{"BM_CreateAgainstCurl", "curl_ms"}, "curl POST + GET device/events", "ms",
+          BenchTable::ratioAtMost(1.5)},
          {"Event list sync, 200 events", {"BM_StoreSync"}, BenchTable::Figure{"BM_CurlList"}, "curl GET device/events",
           "ms", BenchTable::reportedOnly()},
          {"Date field month grid", {"BM_MonthGrid"}, std::nullopt, "", "us", BenchTable::atMost(20)}});
