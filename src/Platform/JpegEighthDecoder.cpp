@@ -1,5 +1,6 @@
 #include "Platform/JpegEighthDecoder.h"
 
+#include "Core/PictureDecodingPool.h"
 #include "Platform/JpegDcReader.h"
 #include "Platform/JpegEighthScratchPool.h"
 #include "Platform/JpegScanBits.h"
@@ -41,7 +42,7 @@ void runJpegParts(size_t count, const std::function<void(size_t)>& work) {
     }
     std::vector<size_t> indexes(count);
     std::iota(indexes.begin(), indexes.end(), size_t(0));
-    QtConcurrent::blockingMap(indexes, [&](size_t i) { work(i); });
+    QtConcurrent::blockingMap(&PictureDecodingPool::threads(), indexes, [&](size_t i) { work(i); });
 }
 
 // The JFIF conversion from YCbCr to RGB in 16-bit fixed point, rounded.

@@ -1,7 +1,8 @@
 #include "UI/DownsampledRemoteImageModel.h"
 
-#include "Core/WebURL.h"
+#include "Core/PictureDecodingPool.h"
 #include "Core/ReceivedBody.h"
+#include "Core/WebURL.h"
 #include "Platform/JpegDecoder.h"
 #include "UI/AspectFillImage.h"
 #include "UI/RemoteViewNetwork.h"
@@ -142,11 +143,12 @@ QCoro::Task<std::optional<QImage>> DownsampledRemoteImageModel::downloadHere(QNe
     if (!RemoteViewNetwork::answered(*reply) || !reply->isOpen() || downloads->isGivenUp()) co_return std::nullopt;
     body->take(*reply);
     QFuture<std::optional<QImage>> decoding =
-        QtConcurrent::run([received = std::move(*body), maxPixel, fillPixels]() mutable -> std::optional<QImage> {
-            std::optional<QImage> picture = decodeDownsampled(std::move(received).join(), maxPixel);
-            if (picture) *picture = cutToFill(*picture, fillPixels);
-            return picture;
-        });
+        QtConcurrent::run(&PictureDecodingPool::threads(),
+                          [received = std::move(*body), maxPixel, fillPixels]() mutable -> std::optional<QImage> {
+                              std::optional<QImage> picture = decodeDownsampled(std::move(received).join(), maxPixel);
+                              if (picture) *picture = cutToFill(*picture, fillPixels);
+                              return picture;
+                          });
     co_return co_await decoding;
 }
 

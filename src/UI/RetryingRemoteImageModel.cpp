@@ -1,5 +1,6 @@
 #include "RetryingRemoteImageModel.h"
 
+#include "Core/PictureDecodingPool.h"
 #include "Platform/JpegDecoder.h"
 #include "UI/RemoteViewNetwork.h"
 
@@ -170,8 +171,8 @@ QCoro::Task<void> RetryingRemoteImageModel::run(quint64 generation) {
         if (body) {
             const QSize size = self->m_decodeSize;
             const qint64 maxPixels = self->m_timing.maxPixels;
-            const std::optional<QImage> image =
-                co_await QtConcurrent::run(&RetryingRemoteImageModel::decodeToFill, *body, size, maxPixels);
+            const std::optional<QImage> image = co_await QtConcurrent::run(
+                &PictureDecodingPool::threads(), &RetryingRemoteImageModel::decodeToFill, *body, size, maxPixels);
             if (!self || self->m_generation != generation) co_return;
             if (image) {
                 self->setImage(*image);
