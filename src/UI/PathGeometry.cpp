@@ -152,40 +152,53 @@ bool appendArc(QPainterPath& path, QPointF from, QPointF to, double rx, double r
 
     const QPointF u((x1 - cxp) / rx, (y1 - cyp) / ry);
     const QPointF v((-x1 - cxp) / rx, (-y1 - cyp) / ry);
-    double theta1 = 0;
     double delta = 0;
-    if (angles == ArcAngles::atan2) {
-        theta1 = std::atan2(u.y(), u.x());
+    if (angles == ArcAngles::atan2)
         delta = std::atan2(u.x() * v.y() - u.y() * v.x(), u.x() * v.x() + u.y() * v.y());
-    } else {
-        theta1 = clampedAngleBetween({1, 0}, u);
+    else
         delta = clampedAngleBetween(u, v);
-    }
     if (sweep && delta < 0) delta += 2 * M_PI;
     if (!sweep && delta > 0) delta -= 2 * M_PI;
-    if (!std::isfinite(theta1) || !std::isfinite(delta)) return false;
+    // The start angle is only needed as its cosine and sine: the direction of
+    // u, a unit vector but for rounding.
+    const double uLength = std::hypot(u.x(), u.y());
+    double cosA = 1;
+    double sinA = 0;
+    if (uLength > 0) {
+        cosA = u.x() / uLength;
+        sinA = u.y() / uLength;
+    } else if (angles == ArcAngles::clampedArcCosine) {
+        cosA = 0;
+        sinA = 1;
+    }
+    if (!std::isfinite(cosA) || !std::isfinite(sinA) || !std::isfinite(delta)) return false;
 
     const int segments = std::max(1, int(std::ceil(std::fabs(delta) / (M_PI / 2))));
-    const double step = delta / segments;
-    const double t = 4.0 / 3.0 * std::tan(step / 4);
+    // One cosine and sine, of half a segment's angle, give the control
+    // points' reach (4/3 tan of a quarter of the angle) and the turn from one
+    // segment's end to the next.
+    const double halfStep = delta / segments / 2;
+    const double cosHalf = std::cos(halfStep);
+    const double sinHalf = std::sin(halfStep);
+    const double t = 4.0 / 3.0 * sinHalf / (1 + cosHalf);
+    const double cosStep = cosHalf * cosHalf - sinHalf * sinHalf;
+    const double sinStep = 2 * sinHalf * cosHalf;
     // The point and tangent at angle a, from its cosine and sine.
-    auto pointAt = [&](double cosA, double sinA) { return centre + rotated({rx * cosA, ry * sinA}, cosPhi, sinPhi); };
-    auto tangentAt = [&](double cosA, double sinA) { return rotated({-rx * sinA, ry * cosA}, cosPhi, sinPhi); };
+    auto pointAt = [&](double cosAngle, double sinAngle) {
+        return centre + rotated({rx * cosAngle, ry * sinAngle}, cosPhi, sinPhi);
+    };
+    auto tangentAt = [&](double cosAngle, double sinAngle) {
+        return rotated({-rx * sinAngle, ry * cosAngle}, cosPhi, sinPhi);
+    };
 
     // At most four quarter turns (a full turn plus rounding: five).
     std::array<std::array<QPointF, 3>, 5> curves;
     if (segments > int(curves.size())) return false;
-    double a = theta1;
-    // Each segment starts at the angle the one before ended at: one cosine and sine per angle.
-    double cosA = std::cos(a);
-    double sinA = std::sin(a);
     for (int i = 0; i < segments; ++i) {
-        const double b = a + step;
-        const double cosB = std::cos(b);
-        const double sinB = std::sin(b);
+        const double cosB = cosA * cosStep - sinA * sinStep;
+        const double sinB = sinA * cosStep + cosA * sinStep;
         const QPointF end = pointAt(cosB, sinB);
         curves[i] = {pointAt(cosA, sinA) + t * tangentAt(cosA, sinA), end - t * tangentAt(cosB, sinB), end};
-        a = b;
         cosA = cosB;
         sinA = sinB;
         for (const QPointF& p : curves[i])
