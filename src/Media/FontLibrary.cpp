@@ -168,7 +168,12 @@ QFont FontLibrary::templateFont(const std::optional<QString>& family, double siz
 
 std::optional<QString> FontLibrary::templateFamily(const std::optional<QString>& family) {
     if (!family || family->isEmpty() || *family == QLatin1String("system")) return std::nullopt;
-    return FontFamilyRegistry::shared().value(QStringLiteral("name:") + *family);
+    // The key is written into a buffer each thread keeps, so a lookup (the
+    // compositor makes one per text element) allocates nothing.
+    thread_local QString key;
+    key.resize(0);
+    key.append(u"name:").append(*family);
+    return FontFamilyRegistry::shared().value(key);
 }
 
 void FontLibrary::registerTemplateFamily(const QString& family, const QString& registeredFamily) {
