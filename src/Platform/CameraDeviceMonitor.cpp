@@ -3,6 +3,7 @@
 #include "Core/DebugLog.h"
 #include "Core/UserDefaults.h"
 #include "Platform/GstSupport.h"
+#include "Platform/SmpteBarsSource.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,10 +48,15 @@ CameraDevice CameraDeviceMonitor::demoVideoDevice(QSize size, int framesPerSecon
     device.mediaType = CameraDevice::MediaType::video;
     static const QRegularExpression patternName(QStringLiteral("^[a-z0-9-]+$"));
     const QString safePattern = patternName.match(pattern).hasMatch() ? pattern : QStringLiteral("smpte");
+    // The bars come from this process's own source, which makes the same
+    // frames as videotestsrc's at a fraction of the cost once they move.
+    const QString source = safePattern == QLatin1String("smpte")
+                               ? QString::fromLatin1(SmpteBarsSource::elementName)
+                               : QStringLiteral("videotestsrc pattern=") + safePattern;
     device.sourceDescription = QStringLiteral(
-                                   "videotestsrc is-live=true pattern=%1 horizontal-speed=%5 ! capsfilter "
+                                   "%1 is-live=true horizontal-speed=%5 ! capsfilter "
                                    "caps=\"video/x-raw,format=BGRx,width=%2,height=%3,framerate=%4/1\"")
-                                   .arg(safePattern)
+                                   .arg(source)
                                    .arg(qMax(1, size.width()))
                                    .arg(qMax(1, size.height()))
                                    .arg(qMax(1, framesPerSecond))

@@ -29,8 +29,9 @@ public:
     // only the device node's access rights.
     virtual AuthorizationStatus authorizationStatus(const CameraDevice& device) const;
 
-    // The demo camera: a test picture (a videotestsrc pattern name) at the
-    // given size and rate, sliding sideways by `horizontalSpeed` pixels a frame.
+    // The demo camera: a test picture (a videotestsrc pattern name; "smpte"
+    // comes from SmpteBarsSource) at the given size and rate, sliding
+    // sideways by `horizontalSpeed` pixels a frame.
     static CameraDevice demoVideoDevice(QSize size = QSize(1280, 720), int framesPerSecond = 30,
                                         const QString& pattern = QStringLiteral("smpte"), int horizontalSpeed = 0);
     // The demo camera showing the picture in `file` (JPEG or PNG) still, fitted into 1280 × 720 at 30 frames a second; nothing

@@ -1,6 +1,7 @@
 #include "Platform/GstSupport.h"
 
 #include "Core/UserDefaults.h"
+#include "Platform/SmpteBarsSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,10 @@ namespace GstSupport {
 
 void ensureInitialized() {
     static std::once_flag once;
-    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+    std::call_once(once, [] {
+        gst_init(nullptr, nullptr);
+        SmpteBarsSource::registerElement();
+    });
 }
 
 QString errorText(const GError* error) {

@@ -14,7 +14,8 @@ typedef struct _GTlsDatabase GTlsDatabase;
 
 namespace GstSupport {
 
-// gst_init once per process (any thread).
+// gst_init once per process (any thread), with the elements of this
+// process that pipeline descriptions name.
 void ensureInitialized();
 
 // The text of a GError, or of nothing.
