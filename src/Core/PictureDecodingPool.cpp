@@ -3,10 +3,12 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+
 QThreadPool& PictureDecodingPool::threads() {
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
-        made->setMaxThreadCount(QThread::idealThreadCount());
+        made->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         return made;
     }();
     return *pool;
