@@ -73,14 +73,22 @@ std::optional<QByteArray> ToneGenerator::wavData(const QList<Tone>& tones, float
         if (count <= 0) count = 1;
         if (samples.size() + count > qint64(std::numeric_limits<qint32>::max()) / 2 - 36) return std::nullopt;
         const qint64 fade = count > 1767 ? 441 : std::max<qint64>(count, 4) / 4;
-        const double omega = frequency * 6.283185307179586;
+        // The sine from its phase turned by one sample's angle each step,
+        // instead of a sine to work out per sample: a cue is made on the
+        // GUI thread whenever it plays.
+        const double step = frequency * 6.283185307179586 / toneSampleRate;
+        const double turnCos = std::cos(step), turnSin = std::sin(step);
+        double phaseCos = 1, phaseSin = 0;
         samples.reserve(samples.size() + count);
         for (qint64 i = 0; i < count; ++i) {
             double envelope = 1;
             if (i < fade) envelope = double(i) / double(fade);
             else if (i > count - fade) envelope = double(count - i) / double(fade);
-            const double value = std::clamp(std::sin(omega * double(i) / toneSampleRate) * envelope * volume, -1.0, 1.0);
+            const double value = std::clamp(phaseSin * envelope * volume, -1.0, 1.0);
             samples.append(qint16(value * 32767));
+            const double nextCos = phaseCos * turnCos - phaseSin * turnSin;
+            phaseSin = phaseSin * turnCos + phaseCos * turnSin;
+            phaseCos = nextCos;
         }
     }
     const quint32 n = quint32(samples.size());

@@ -13,6 +13,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -159,4 +161,20 @@ TEST(ToneGenerator, SequencesBackToBackOnARealSinkReplaceTheOneStillPlaying) {
     // (the sinks are stopped before their buffers go).
     tones.playLooping(440, 0.05, 0.5);
     runEventLoopFor(100);
+}
+
+// Between the fades a tone is the sine of its frequency, to the last bit of
+// a 16-bit sample, to its end.
+TEST(ToneGenerator, ATonesSamplesFollowItsSine) {
+    for (const double frequency : {440.0, 990.0, 1400.0}) {
+        const QByteArray wav = *ToneGenerator::wavData({{frequency, 2.0}}, 0.6f);
+        const qsizetype count = (wav.size() - 44) / 2;
+        ASSERT_EQ(count, 88200);
+        int worst = 0;
+        for (qsizetype i = 441; i < count - 441; ++i) {
+            const double expected = std::sin(frequency * 6.283185307179586 * double(i) / 44100.0) * double(0.6f) * 32767;
+            worst = std::max(worst, std::abs(int(wavSample(wav, i)) - int(std::trunc(expected))));
+        }
+        EXPECT_LE(worst, 1) << frequency << " Hz";
+    }
 }
