@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -298,8 +297,7 @@ static void smpte_bars_element_init(SmpteBarsElement* source) {
 namespace SmpteBarsSource {
 
 void registerElement() {
-    static std::once_flag once;
-    std::call_once(once, [] { gst_element_register(nullptr, elementName, GST_RANK_NONE, smpte_bars_element_get_type()); });
+    gst_element_register(nullptr, elementName, GST_RANK_NONE, smpte_bars_element_get_type());
 }
 
 }  // namespace SmpteBarsSource

@@ -14,7 +14,8 @@ namespace SmpteBarsSource {
 // The element's name in pipeline descriptions.
 inline constexpr const char* elementName = "smptebarssrc";
 
-// Registers the element, once per process; GStreamer must be initialised.
+// Registers the element (GstSupport::ensureInitialized does, once);
+// GStreamer must be initialised. Registering it again changes nothing.
 void registerElement();
 
 }  // namespace SmpteBarsSource
