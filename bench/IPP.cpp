@@ -47,9 +47,17 @@ QByteArray benchDocument() {
     return document;
 }
 
-// Made by main(), so it ends before the application object.
-PrinterLab* benchLabInstance = nullptr;
-PrinterLab& benchLab() { return *benchLabInstance; }
+// Each client prints to a printer of its own that has printed nothing yet:
+// one printer for both made whichever ran second slower by about half (the
+// first one's hundreds of jobs stay behind in the printer). Stopped by main()
+// before the application object goes.
+std::unique_ptr<PrinterLab> benchLabInstance;
+PrinterLab& freshLab() {
+    benchLabInstance.reset();
+    benchLabInstance = std::make_unique<PrinterLab>(
+        PrinterLab::Options{.bonjour = false, .cups = false, .keepDocuments = false});
+    return *benchLabInstance;
+}
 
 void BM_ParseAllValues(benchmark::State& state) {
     const QByteArray reply = recordedCupsReply();
@@ -123,7 +131,7 @@ void waitUntilPrinterIdle(const QUrl& url) {
 }
 
 void BM_PrintJob2MB(benchmark::State& state) {
-    PrinterLab& lab = benchLab();
+    PrinterLab& lab = freshLab();
     if (!lab.isRunning()) {
         state.SkipWithError(lab.failure().toUtf8().constData());
         return;
@@ -155,7 +163,7 @@ void BM_PrintJob2MB(benchmark::State& state) {
 }
 
 void BM_LibcupsSendRequest2MB(benchmark::State& state) {
-    PrinterLab& lab = benchLab();
+    PrinterLab& lab = freshLab();
     if (!lab.isRunning()) {
         state.SkipWithError(lab.failure().toUtf8().constData());
         return;
@@ -223,8 +231,6 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    PrinterLab lab(PrinterLab::Options{.bonjour = false, .cups = false, .keepDocuments = false});
-    benchLabInstance = &lab;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Rows for scripts/bench's table: each figure beside libcups's in the same run.
@@ -244,6 +250,7 @@ int main(int argc, char** argv) {
     BenchTable::printRow("IPP: Print-Job extra peak memory, times the document",
                          extraPeakBytes > 0 ? std::optional<double>(extraPeakBytes / double(documentSize)) : std::nullopt,
                          std::nullopt, "", "x", BenchTable::atMost(2.0));
+    benchLabInstance.reset();
     benchmark::Shutdown();
     return 0;
 }
