@@ -33,6 +33,42 @@ void releaseFrame(void* data) {
 
 GstPadProbeReturn onCapsEvent(GstPad*, GstPadProbeInfo* info, gpointer data);
 
+// libav's video decoders share a movie between their threads a frame each by
+// default, and handing each frame's state from thread to thread costs half as
+// much CPU again as the decoding itself (a 1080p H.264 clip: 1.2 CPU seconds
+// per 240 frames, against 0.8 on one thread). Up to 1080p the decoder shares
+// each frame's slices instead, which costs nothing extra (one thread for a
+// movie in one slice keeps well ahead of the screen); a larger movie keeps
+// the frame threads it needs to keep up.
+constexpr qint64 slicedDecodingPixels = 1920 * 1088;
+
+GstPadProbeReturn onDecoderCaps(GstPad*, GstPadProbeInfo* info, gpointer decoder) {
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    const GstStructure* format = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+    int width = 0, height = 0;
+    if (format && gst_structure_get_int(format, "width", &width) && gst_structure_get_int(format, "height", &height) &&
+        width > 0 && height > 0)
+        gst_util_set_object_arg(G_OBJECT(decoder), "thread-type",
+                                qint64(width) * height <= slicedDecodingPixels ? "slice" : "auto");
+    return GST_PAD_PROBE_OK;
+}
+
+// playbin's element-setup: each libav video decoder chooses its threads from
+// the stream's size, read before the decoder opens.
+void onElementSetup(GstElement*, GstElement* element, gpointer) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory || !g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_") ||
+        !g_object_class_find_property(G_OBJECT_GET_CLASS(element), "thread-type"))
+        return;
+    GstPad* sink = gst_element_get_static_pad(element, "sink");
+    if (!sink) return;
+    gst_pad_add_probe(sink, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onDecoderCaps, element, nullptr);
+    gst_object_unref(sink);
+}
+
 }  // namespace
 
 ClipVideoPipeline::ClipVideoPipeline(QObject* parent) : QObject(parent) {}
@@ -110,6 +146,7 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
     g_object_set(playbin, "uri", m_address.constData(), "video-sink", bin, "flags",
                  playVideo | playNativeVideo | playSoftVolume | (withSound ? playAudio : 0u), nullptr);
     GstSupport::trustServiceAuthority(playbin);
+    g_signal_connect(playbin, "element-setup", G_CALLBACK(onElementSetup), nullptr);
     m_playbin = playbin;
     m_filter = filter;
 
