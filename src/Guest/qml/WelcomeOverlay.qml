@@ -99,7 +99,11 @@ Item {
                 Text {
                     id: titleText
                     objectName: "welcomeTitle"
-                    width: parent.width - 64
+                    // Only as wide as its longest line, since the breathing
+                    // repaints the title's area at every frame; on whole
+                    // pixels, so that its layer is copied, never resampled.
+                    width: Math.min(Math.ceil(implicitWidth), parent.width - 64)
+                    x: Math.round((parent.width - width) / 2)
                     text: welcome.title
                     textFormat: Text.PlainText
                     font: welcome.titleFont
