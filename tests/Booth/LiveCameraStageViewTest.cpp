@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // A view property that becomes the session of `description` (JSON text).
@@ -90,6 +92,17 @@ TEST(LiveCameraStageView, TheStartScreenHasThePictureTheCornerAndTheBannerInPlac
     EXPECT_EQ(marker.center(), QPointF(30, 30));
     EXPECT_EQ(marker.size(), QSizeF(16, 16));
     EXPECT_EQ(sceneRect(view.item("markerDot")).size(), QSizeF(7, 7));
+
+    // The breathing title repaints only its own text's box, on whole pixels
+    // and centred (a fraction of a pixel would resample its layer each frame).
+    QQuickItem* title = view.item("welcomeTitle");
+    ASSERT_TRUE(title);
+    const QRectF titleBox = sceneRect(title);
+    EXPECT_GE(titleBox.width(), title->implicitWidth());
+    EXPECT_LT(titleBox.width(), title->implicitWidth() + 1);
+    EXPECT_EQ(titleBox.x(), std::round(titleBox.x()));
+    EXPECT_EQ(titleBox.width(), std::round(titleBox.width()));
+    EXPECT_NEAR(titleBox.center().x(), 800, 0.5);
 
     QQuickItem* banner = view.item("printerBanner");
     ASSERT_TRUE(banner);
