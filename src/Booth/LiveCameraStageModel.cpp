@@ -8,17 +8,12 @@
 #include "Model/BoothSettings.h"
 #include "Printing/PrinterHealthMonitor.h"
 
-#include <QDateTime>
 #include <QTimer>
 
 #include <climits>
 #include <cmath>
 
 namespace {
-
-// Seconds between the Unix epoch and 1 January 2001 UTC, the marker clock's zero.
-constexpr qint64 markerReferenceMSecs = 978307200000LL;
-constexpr double markerPeriod = 1.6;
 
 // The live-view modes the stage knows; any other text keeps live view
 // running but never draws it.
@@ -341,13 +336,6 @@ QRectF LiveCameraStageModel::dslrBox(double width, double height, std::optional<
     return QRectF((width - boxWidth) / 2, (height - boxHeight) / 2, boxWidth, boxHeight);
 }
 
-double LiveCameraStageModel::markerPhase(double seconds) {
-    double within = std::fmod(seconds, markerPeriod);
-    if (within < 0) within += markerPeriod;
-    const double x = 1 - within / markerPeriod;
-    return 1 - x * x;
-}
-
 int LiveCameraStageModel::idleDelayMilliseconds(qint64 seconds) {
     const qint64 d = seconds >= 2 ? seconds : 1;
     // A QTimer holds at most INT_MAX ms (about 24.8 days); longer waits are cut there.
@@ -436,10 +424,6 @@ void LiveCameraStageModel::exitEvent(bool ending) {
 }
 
 void LiveCameraStageModel::dismissQuickActionsMenu() { setIsShowingQuickActionsMenu(false); }
-
-double LiveCameraStageModel::markerPhaseNow() const {
-    return markerPhase(double(QDateTime::currentMSecsSinceEpoch() - markerReferenceMSecs) / 1000.0);
-}
 
 // --- the change handlers ---------------------------------------------------------------
 

@@ -167,9 +167,6 @@ public:
     // centred rectangle of aspect `aspect` (W ÷ H when absent) that fits; the
     // whole stage when the aspect or a side is not positive.
     static QRectF dslrBox(double width, double height, std::optional<double> aspect);
-    // The marker's phase p at `seconds` since 1 January 2001: runs from 0 to
-    // 1 once every 1.6 s, fast at first (p = 1 − x², x = 1 − (t mod 1.6) ÷ 1.6).
-    static double markerPhase(double seconds);
     // The idle delay for a setting of `seconds`: at least 1 s, at most what
     // the timer can hold (INT_MAX ms).
     static int idleDelayMilliseconds(qint64 seconds);
@@ -201,8 +198,6 @@ public:
     // The menu's exit: it closes, then the event is left (ended or paused).
     Q_INVOKABLE void exitEvent(bool ending);
     Q_INVOKABLE void dismissQuickActionsMenu();
-    // The marker's phase now (for each display frame).
-    Q_INVOKABLE double markerPhaseNow() const;
 
     // Called with the exit flag after exitRequested (true ends the event).
     std::function<void(bool)> onExit;

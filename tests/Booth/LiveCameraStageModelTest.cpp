@@ -584,17 +584,6 @@ TEST_F(LiveCameraStageTest, AppearingStartsThePrinterChecksOnTheNextTurn) {
     EXPECT_TRUE(PrinterHealthMonitor::shared().warnings().isEmpty());
 }
 
-TEST(LiveCameraStageMarker, PulsesOnceEvery1Point6SecondsFastAtFirst) {
-    const struct {
-        double t, p;
-    } cases[] = {{0, 0}, {0.4, 1 - 0.75 * 0.75}, {0.8, 0.75}, {1.2, 1 - 0.25 * 0.25}, {1.6, 0}, {3.2, 0},
-                 {-0.8, 0.75}, {788961600.4, 1 - 0.75 * 0.75}};
-    for (const auto& c : cases) EXPECT_NEAR(LiveCameraStageModel::markerPhase(c.t), c.p, 1e-6) << c.t;
-    const double now = LiveCameraStageModel().markerPhaseNow();
-    EXPECT_GE(now, 0.0);
-    EXPECT_LT(now, 1.0);
-}
-
 // --- the shot display -------------------------------------------------------------------------------
 
 TEST_F(LiveCameraStageTest, TapsOnTheShotDisplayContinueOnlyWhenTheEventWaitsForThem) {

@@ -220,17 +220,15 @@ Item {
             y: 22
             width: 16
             height: 16
-            property real phase: 0
 
             Rectangle {
+                id: markerRing
                 objectName: "markerRing"
                 anchors.fill: parent
                 radius: width / 2
                 color: "transparent"
                 border.width: 2
                 border.color: Qt.rgba(1, 1, 1, 0.8)
-                scale: 1 + 1.4 * marker.phase
-                opacity: 0.9 * (1 - marker.phase)
             }
             Rectangle {
                 objectName: "markerDot"
@@ -243,9 +241,9 @@ Item {
             }
             // Every frame while the marker can be seen; a hidden one
             // would only cost the window frames.
-            FrameAnimation {
+            CornerMarkerPulse {
+                ring: markerRing
                 running: stage.showsOperatorCorner && marker.visible
-                onTriggered: marker.phase = stage.markerPhaseNow()
             }
         }
     }
