@@ -98,20 +98,19 @@ QQuickWindow* VorquillaneApp::createWindow(QQmlApplicationEngine& engine) {
     TouchKeyboardPanel::shared().setEngine(&engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
     StartupTrace::mark("engine set up");
-    // The window's first imports load the Controls' plugin libraries on the
+    // The window's first imports load their modules' plugin libraries on the
     // engine's loader thread, which first sets up the engine and registers
     // Qt Quick's types: a worker loads them meanwhile, so the loader thread
     // finds them in the process. The first picture shown loads every image
     // format plugin, and the first text reads the system's font
     // configuration. Workers do both while the window's QML compiles on the
     // loader thread (the GUI thread only waits for it then), so neither the
-    // splash's badge nor the menu titles wait for them; the image formats
-    // after the Controls, which the loader thread needs first. The font
-    // database locks itself: text laid out before the worker is done waits
-    // for it.
+    // splash's badge nor the menu titles that follow it wait for them; the
+    // image formats after the plugins, which the loader thread needs first.
+    // The font database locks itself: text laid out before the worker is
+    // done waits for it.
     QThreadPool::globalInstance()->start([importPaths = engine.importPathList()] {
-        QmlModulePreloader::load(QmlModulePreloader::pluginFiles(
-            QmlModulePreloader::firstFrameModules(QmlModulePreloader::environmentStyleName()), importPaths));
+        QmlModulePreloader::load(QmlModulePreloader::pluginFiles(QmlModulePreloader::firstFrameModules(), importPaths));
         QImageReader::supportedImageFormats();
     });
     QThreadPool::globalInstance()->start([] {
@@ -149,6 +148,7 @@ void VorquillaneApp::firstFrameShown(QQmlApplicationEngine* engine) {
 void VorquillaneApp::startBehindFirstFrame(QQmlApplicationEngine* engine) {
     if (!m_awaitingFirstFrame) return;
     m_awaitingFirstFrame = false;
+    emit hasShownFirstFrameChanged();
     OfflineAssets::install();
     if (m_contentServicesWaiting) {
         m_contentServicesWaiting = false;

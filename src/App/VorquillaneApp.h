@@ -36,6 +36,8 @@ class VorquillaneApp : public QObject, public ShellHost {
     Q_MOC_INCLUDE("Service/EventStore.h")
     Q_PROPERTY(RootScreen rootScreen READ rootScreen NOTIFY rootScreenChanged)
     Q_PROPERTY(bool isShowingSplash READ isShowingSplash NOTIFY rootScreenChanged)
+    // What waits for the window's first frame (the menu bar) comes once this holds.
+    Q_PROPERTY(bool hasShownFirstFrame READ hasShownFirstFrame NOTIFY hasShownFirstFrameChanged)
     // The file of the screen the window shows: each screen is compiled when
     // it is first shown (or prepared behind the first frame), not with the
     // window.
@@ -116,6 +118,7 @@ public:
 
 signals:
     void rootScreenChanged();
+    void hasShownFirstFrameChanged();
     void hidePointerChanged();
     void touchKeyboardChanged();
 

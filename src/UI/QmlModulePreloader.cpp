@@ -33,24 +33,7 @@ bool isLocalFolder(const QString& path) {
 
 }  // namespace
 
-QStringList QmlModulePreloader::firstFrameModules(const QString& styleName) {
-    // Qt Quick Controls 6 on Linux draws with Fusion unless told otherwise.
-    const QString style = styleName.isEmpty() ? QStringLiteral("Fusion") : styleName;
-    QStringList modules{QStringLiteral("QtQuick.Controls")};
-    // A style given as a folder path is not a module of its own name.
-    const bool namedStyle = !style.contains(QLatin1Char('/')) && !style.contains(QLatin1Char('.'));
-    if (namedStyle) modules << QStringLiteral("QtQuick.Controls.") + style;
-    modules << QStringLiteral("QtQuick.Controls.Basic") << QStringLiteral("QtQuick.Controls.impl")
-            << QStringLiteral("QtQuick.Templates");
-    if (namedStyle) modules << QStringLiteral("QtQuick.Controls.") + style + QStringLiteral(".impl");
-    modules << QStringLiteral("QtQuick.Window") << QStringLiteral("QtQuick.Shapes");
-    modules.removeDuplicates();
-    return modules;
-}
-
-QString QmlModulePreloader::environmentStyleName() {
-    return qEnvironmentVariable("QT_QUICK_CONTROLS_STYLE");
-}
+QStringList QmlModulePreloader::firstFrameModules() { return {QStringLiteral("QtQuick.Shapes")}; }
 
 QStringList QmlModulePreloader::pluginFiles(const QStringList& modules, const QStringList& importPaths) {
     QStringList files;

@@ -18,15 +18,11 @@
 // Thread-safe: call from any thread. Nothing is ever unloaded.
 namespace QmlModulePreloader {
 
-// The modules a window built on Qt Quick Controls imports for its first frame,
-// in the order the engine imports them: Controls with the style in use
-// (`styleName`, empty for the platform's default), the Basic style every
-// style falls back on, the Controls' own parts and templates, Window, Shapes.
-QStringList firstFrameModules(const QString& styleName);
-
-// The style Qt Quick Controls will use when nothing in the application sets
-// one: QT_QUICK_CONTROLS_STYLE, else empty (the platform's default).
-QString environmentStyleName();
+// The modules with a plugin library that the application window imports for
+// its first frame (the splash): Shapes, which draws its spinner. Qt Quick
+// and the application's own module are in the process already; the Controls
+// come with the menu bar, behind the first frame.
+QStringList firstFrameModules();
 
 // The plugin library files of `modules` (dotted names such as
 // "QtQuick.Controls"), in order: for each module, the qmldir of the first

@@ -155,10 +155,22 @@ TEST(VorquillaneApp, WindowOpensOnTheSplashThenSignIn) {
 
     auto* content = window->findChild<QQuickItem*>(QStringLiteral("rootContent"));
     ASSERT_NE(content, nullptr);
-    if (sinceCreation.elapsed() < 1000) EXPECT_EQ(app.rootScreen(), Screen::Splash);
+    // The menu bar comes behind the first frame, over the splash, which
+    // fills the window; the screens after it start below the bar.
+    auto* menuBar = window->findChild<QQuickItem*>(QStringLiteral("windowMenuBar"));
+    ASSERT_NE(menuBar, nullptr);
+    QTRY_VERIFY(menuBar->height() > 0);
+    if (sinceCreation.elapsed() < 1000) {
+        EXPECT_EQ(app.rootScreen(), Screen::Splash);
+        EXPECT_EQ(content->mapToScene({0, 0}), QPointF(0, 0));
+        EXPECT_EQ(content->height(), window->height());
+        EXPECT_GT(menuBar->z(), content->parentItem()->z());
+    }
     QTRY_COMPARE_WITH_TIMEOUT(app.rootScreen(), Screen::SignIn, 5000);   // after the 1.3 s splash
     EXPECT_GE(splashEndedAtMs, 1200);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("loginView")) != nullptr);
+    EXPECT_EQ(content->mapToScene({0, 0}), QPointF(0, menuBar->height()));
+    EXPECT_EQ(content->height(), window->height() - menuBar->height());
 
     auth.setIsSignedIn(true);
     QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("appShell")) != nullptr);
@@ -198,9 +210,16 @@ TEST(VorquillaneApp, TheFirstFrameComesBeforeTheDevicesBackgroundWork) {
     EXPECT_EQ(EDSDKCameraController::shared().startBrowsingCalls(), browsingBefore);
     EXPECT_TRUE(TouchKeyboardPanel::shared().isStarted());
 
+    // Nor the menu bar: it comes behind the first frame.
+    auto* menuBar = window->findChild<QQuickItem*>(QStringLiteral("windowMenuBar"));
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(menuBar->property("item").value<QObject*>(), nullptr);
+
     std::optional<bool> workStartedByTheFirstFrame;
     std::optional<bool> keyringAskedByTheFirstFrame;
+    std::optional<bool> menuBarMadeByTheFirstFrame;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!menuBarMadeByTheFirstFrame) menuBarMadeByTheFirstFrame = menuBar->property("item").value<QObject*>() != nullptr;
         if (!workStartedByTheFirstFrame)
             workStartedByTheFirstFrame = EDSDKCameraController::shared().startBrowsingCalls() != browsingBefore ||
                                          app.sleepPreventionActivity() != nullptr;
@@ -213,6 +232,9 @@ TEST(VorquillaneApp, TheFirstFrameComesBeforeTheDevicesBackgroundWork) {
     EXPECT_FALSE(*workStartedByTheFirstFrame);
     ASSERT_TRUE(keyringAskedByTheFirstFrame.has_value());
     EXPECT_FALSE(*keyringAskedByTheFirstFrame);
+    ASSERT_TRUE(menuBarMadeByTheFirstFrame.has_value());
+    EXPECT_FALSE(*menuBarMadeByTheFirstFrame);
+    QTRY_VERIFY(menuBar->property("item").value<QObject*>() != nullptr);
     EXPECT_NE(app.sleepPreventionActivity(), nullptr);
     EXPECT_EQ(EDSDKCameraController::shared().startBrowsingCalls(), browsingBefore + 1);
     // Behind it, choosing the screen after the splash asked the keychain.

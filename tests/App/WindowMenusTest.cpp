@@ -53,7 +53,8 @@ TEST(WindowMenus, EachMenuMakesItsEntriesInOrderWhenItFirstOpensAndTheyAct) {
         {"Device", {"Audio…", "Language…", "Camera Test…"}},
         {"Library", {"Templates Manager…", "Content Hub…"}},
     };
-    // The first frame showed the titles alone.
+    // The menu bar comes behind the first frame, with the titles alone.
+    ASSERT_TRUE(waitUntil([&] { return menuTitled(window, QStringLiteral("Library")) != nullptr; }));
     for (const auto& menu : menus) {
         QObject* shown = menuTitled(window, QString::fromUtf8(menu.title));
         ASSERT_NE(shown, nullptr) << menu.title;

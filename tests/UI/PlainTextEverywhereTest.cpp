@@ -395,9 +395,8 @@ TEST_F(PlainTextEverywhere, EveryViewOfTheModule) {
     const QStringList views = QmlViewLoader::moduleViews();
     ASSERT_FALSE(views.isEmpty());
     for (const QString& view : views) {
-        // The main window needs the application object; views with a session
-        // state are checked with it below.
-        if (view == QLatin1String("Main") || !ViewFixtures::defaultFor(view).isEmpty()) continue;
+        // Views with a session state are checked with it below.
+        if (QmlViewLoader::isApplicationWindowPart(view) || !ViewFixtures::defaultFor(view).isEmpty()) continue;
         const QVariantMap fixture = QmlViewLoader::fixtureProperties(view);
         if (fixture.isEmpty()) {
             check(view, view, {}, true);

@@ -12,8 +12,7 @@ TEST(QmlLoad, EveryViewLoadsWithoutWarnings) {
     const QStringList views = QmlViewLoader::moduleViews();
     ASSERT_FALSE(views.isEmpty());
     for (const QString& view : views) {
-        // The main window needs the application object; its own test opens it.
-        if (view == QLatin1String("Main")) continue;
+        if (QmlViewLoader::isApplicationWindowPart(view)) continue;
         TestEnvironment::takeWarnings();
         QString error;
         {

@@ -74,41 +74,23 @@ TEST(QmlModulePreloader, PluginFilesAreTheLibrariesTheModulesQmldirsName) {
     EXPECT_EQ(QmlModulePreloader::load({a + "/Alpha/Beta/libbetaplugin.so", a + "/Nowhere/libnone.so"}), 0);
 }
 
-TEST(QmlModulePreloader, TheFirstFramesModulesFollowTheStyleInUse) {
-    const QStringList fusion = QmlModulePreloader::firstFrameModules({});
-    EXPECT_EQ(fusion, QStringList({"QtQuick.Controls", "QtQuick.Controls.Fusion", "QtQuick.Controls.Basic",
-                                   "QtQuick.Controls.impl", "QtQuick.Templates", "QtQuick.Controls.Fusion.impl",
-                                   "QtQuick.Window", "QtQuick.Shapes"}));
-    const QStringList material = QmlModulePreloader::firstFrameModules(QStringLiteral("Material"));
-    EXPECT_TRUE(material.contains("QtQuick.Controls.Material"));
-    EXPECT_TRUE(material.contains("QtQuick.Controls.Material.impl"));
-    EXPECT_FALSE(material.contains("QtQuick.Controls.Fusion"));
-    // Basic is its own fallback: listed once.
-    EXPECT_EQ(QmlModulePreloader::firstFrameModules(QStringLiteral("Basic")).count("QtQuick.Controls.Basic"), 1);
-    // A style given as a folder names no module.
-    for (const QString& module : QmlModulePreloader::firstFrameModules(QStringLiteral("/opt/styles/Mine")))
-        EXPECT_FALSE(module.contains("/")) << module.toStdString();
-}
-
 TEST(QmlModulePreloader, QtsOwnModulesLoadAheadAndTheEngineStillImportsThem) {
     const QString qtImports = QLibraryInfo::path(QLibraryInfo::QmlImportsPath);
-    const QStringList modules = QmlModulePreloader::firstFrameModules({});
+    const QStringList modules = QmlModulePreloader::firstFrameModules();
     const QStringList files = QmlModulePreloader::pluginFiles(modules, {qtImports});
-    // Every module the first frame imports has its plugin library here, but
-    // the Controls' parts, whose plugin is optional: all of them are found.
+    // Every module the first frame imports has its plugin library here.
     EXPECT_EQ(files.size(), modules.size());
     for (const QString& file : files) EXPECT_TRUE(file.startsWith(qtImports)) << file.toStdString();
     EXPECT_EQ(QmlModulePreloader::load(files), files.size());
 
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Shapes\n"
-                      "ApplicationWindow {\n"
-                      "    menuBar: MenuBar { Menu { title: \"Account\" } }\n"
+    component.setData("import QtQuick\nimport QtQuick.Shapes\n"
+                      "Window {\n"
                       "    Shape { ShapePath { PathLine { x: 10; y: 10 } } }\n"
                       "}\n",
                       QUrl(QStringLiteral("qrc:/inline/PreloadedImports.qml")));
     std::unique_ptr<QObject> window(component.create());
     ASSERT_NE(window, nullptr) << component.errorString().toStdString();
-    EXPECT_TRUE(window->inherits("QQuickApplicationWindow"));
+    EXPECT_TRUE(window->inherits("QQuickWindow"));
 }

@@ -43,6 +43,10 @@ QStringList QmlViewLoader::moduleViews() {
     return views;
 }
 
+bool QmlViewLoader::isApplicationWindowPart(const QString& view) {
+    return view == QLatin1String("Main") || view == QLatin1String("WindowMenuBar");
+}
+
 QVariantMap QmlViewLoader::fixtureProperties(const QString& view) {
     QFile file(TestEnvironment::fixturePath(QStringLiteral("qml-views.json")));
     if (!file.open(QIODevice::ReadOnly)) return {};

@@ -28,6 +28,9 @@ public:
 
     // Names of every .qml view in the module ("Main", "LaunchSplashView", ...).
     static QStringList moduleViews();
+    // Whether `view` is the application window or its menu bar, which only
+    // the application object builds; their own tests open them.
+    static bool isApplicationWindowPart(const QString& view);
 
     // Initial properties for `view` from tests/fixtures/qml-views.json, if any.
     static QVariantMap fixtureProperties(const QString& view);
