@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Where earlier versions kept the station code, in the plain defaults file.
@@ -63,6 +65,9 @@ struct EventStore::StoredEncodings {
         QByteArray json;
     };
     QHash<QUuid, Encoded> byID;
+    // Whether each record of the list has its kept encoding: from a write
+    // until the list is replaced.
+    bool coverList = false;
 };
 
 EventStore::EventStore(Options options, QObject* parent)
@@ -86,6 +91,7 @@ EventStore::~EventStore() = default;
 
 void EventStore::setEvents(const QList<BoothEvent>& value) {
     m_events = value;
+    m_storedEncodings->coverList = false;
     m_eventList->setEvents(m_events);
     Q_EMIT eventsChanged();
 }
@@ -108,7 +114,7 @@ void EventStore::update(const BoothEvent& event) {
         m_events[i] = event;
         m_eventList->setEvents(m_events);
         Q_EMIT eventsChanged();
-        persist();
+        persist(event.id);
         return;
     }
 }
@@ -150,19 +156,33 @@ void EventStore::rename(const BoothEvent& event, const QString& name) {
     update(*stored);
 }
 
-void EventStore::persist() {
+void EventStore::persist(const std::optional<QUuid>& editedInPlace) {
     // The compact array is its records' compact encodings between commas, so
     // a record that has not changed since the last write is not encoded again.
-    QHash<QUuid, StoredEncodings::Encoded>& known = m_storedEncodings->byID;
-    QByteArray data;
-    data.append('[');
-    for (qsizetype i = 0; i < m_events.size(); ++i) {
-        const BoothEvent& event = m_events.at(i);
+    // After a write, a record edited in place is the only one that can differ
+    // from its kept encoding; otherwise every record is compared with it.
+    StoredEncodings& stored = *m_storedEncodings;
+    QHash<QUuid, StoredEncodings::Encoded>& known = stored.byID;
+    const bool othersKept = editedInPlace && stored.coverList;
+    QList<QByteArray> parts;
+    parts.reserve(m_events.size());
+    qsizetype size = 2 + std::max<qsizetype>(0, m_events.size() - 1);
+    for (const BoothEvent& event : std::as_const(m_events)) {
         auto at = known.find(event.id);
-        if (at == known.end() || !(at->record == event))
+        const bool mayDiffer = !othersKept || event.id == *editedInPlace;
+        if (at == known.end() || (mayDiffer && !(at->record == event)))
             at = known.insert(event.id, {event, QJsonDocument(event.toJson()).toJson(QJsonDocument::Compact)});
+        parts.append(at->json);
+        size += at->json.size();
+    }
+    // Made at its final size: growing it record by record copied it over
+    // and over.
+    QByteArray data;
+    data.reserve(size);
+    data.append('[');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0) data.append(',');
-        data.append(at->json);
+        data.append(parts.at(i));
     }
     data.append(']');
     // Records that left the list leave the cache.
@@ -171,6 +191,7 @@ void EventStore::persist() {
         for (const BoothEvent& event : std::as_const(m_events)) listed.insert(event.id);
         known.removeIf([&listed](const auto& entry) { return !listed.contains(entry.key()); });
     }
+    stored.coverList = true;
     UserDefaults::standard().setData(defaultsKey, data);
 }
 

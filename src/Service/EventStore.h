@@ -219,7 +219,9 @@ signals:
     void syncEnded();
 
 private:
-    void persist();
+    // Writes the list whole. `editedInPlace`: the one record changed since
+    // the last write, when the list itself was not replaced in between.
+    void persist(const std::optional<QUuid>& editedInPlace = std::nullopt);
     void detectPendingOnboarding(const QList<BoothEvent>& events);
     // The sync that follows a call of this store's own: `token` is the one
     // that call has just read and sent, taken as long as the sync starts at

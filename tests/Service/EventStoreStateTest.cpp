@@ -176,6 +176,18 @@ TEST_F(EventStoreStateTest, StoredTextIsTheWholeListAfterEveryEdit) {
     store.deleteEvent(a);
     store.addEvent(QStringLiteral("A"));
     expectStoredIsList("a record deleted and another added");
+    // The list replaced with a record changed in it, and then another record
+    // edited in place: the replaced record's new text is written too.
+    QList<BoothEvent> replaced = store.events();
+    replaced[0].startTitle = QStringLiteral("Replaced");
+    store.setEvents(replaced);
+    BoothEvent other = store.events().at(1);
+    other.startTitle = QStringLiteral("Edited after");
+    store.update(other);
+    expectStoredIsList("the list replaced, then a record edited in place");
+    other.name = QStringLiteral("Edited twice");
+    store.update(other);
+    expectStoredIsList("the same record edited again");
     EventStore restarted;
     EXPECT_EQ(restarted.events(), store.events());
 }
