@@ -2,7 +2,6 @@
 
 #include <QCborValue>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -43,32 +42,65 @@ QString kindName(const QJsonValue& value) {
 
 }  // namespace
 
-std::optional<QDateTime> parseIsoDate(const QString& text) {
-    // Internet date-time: full date, "T", time, optional fraction, zone.
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?(Z|[+-]\\d{2}:\\d{2})$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const int hour = m.captured(4).toInt();
-    const int minute = m.captured(5).toInt();
-    const int second = m.captured(6).toInt();
-    if (!date.isValid() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+namespace {
+
+// The value of `count` ASCII digits at `at`, or -1.
+int asciiNumber(QStringView text, qsizetype at, int count) {
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<qint64> isoMilliseconds(QStringView text) {
+    // Internet date-time: full date, "T", time, optional fraction, zone; read
+    // by hand, since lists of thousands of captures are sorted by it.
+    constexpr qsizetype timeEnd = 19;
+    if (text.size() < timeEnd + 1) return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const int year = asciiNumber(text, 0, 4), month = asciiNumber(text, 5, 2), day = asciiNumber(text, 8, 2);
+    const int hour = asciiNumber(text, 11, 2), minute = asciiNumber(text, 14, 2), second = asciiNumber(text, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) return std::nullopt;
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid()) return std::nullopt;
+
+    qsizetype at = timeEnd;
     int millis = 0;
-    if (m.hasCaptured(7)) {
-        const QString fraction = (m.captured(7) + QStringLiteral("00")).left(3);
-        millis = fraction.toInt();
+    if (text[at] == u'.') {
+        const qsizetype first = ++at;
+        while (at < text.size() && asciiNumber(text, at, 1) >= 0) {
+            if (at - first < 3) millis = millis * 10 + asciiNumber(text, at, 1);
+            ++at;
+        }
+        if (at == first) return std::nullopt;
+        for (qsizetype n = at - first; n < 3; ++n) millis *= 10;
     }
     int offsetSeconds = 0;
-    const QString zone = m.captured(8);
-    if (zone != QLatin1String("Z")) {
-        const int zoneHours = zone.mid(1, 2).toInt();
-        const int zoneMinutes = zone.mid(4, 2).toInt();
-        if (zoneHours > 23 || zoneMinutes > 59) return std::nullopt;
-        offsetSeconds = (zoneHours * 3600 + zoneMinutes * 60) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+    const QStringView zone = text.sliced(at);
+    if (zone.size() == 6 && (zone[0] == u'+' || zone[0] == u'-') && zone[3] == u':') {
+        const int zoneHours = asciiNumber(zone, 1, 2), zoneMinutes = asciiNumber(zone, 4, 2);
+        if (zoneHours < 0 || zoneMinutes < 0 || zoneHours > 23 || zoneMinutes > 59) return std::nullopt;
+        offsetSeconds = (zoneHours * 3600 + zoneMinutes * 60) * (zone[0] == u'-' ? -1 : 1);
+    } else if (zone != u"Z") {
+        return std::nullopt;
     }
-    QDateTime result(date, QTime(hour, minute, second, millis), Qt::UTC);
-    return result.addSecs(-offsetSeconds);
+    constexpr qint64 epochDay = 2440588;  // 1970-01-01
+    constexpr qint64 dayMilliseconds = 86'400'000;
+    return (date.toJulianDay() - epochDay) * dayMilliseconds +
+           ((hour * 60 + minute) * 60 + second - offsetSeconds) * qint64(1000) + millis;
+}
+
+std::optional<QDateTime> parseIsoDate(const QString& text) {
+    const std::optional<qint64> milliseconds = isoMilliseconds(text);
+    if (!milliseconds) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*milliseconds, Qt::UTC);
 }
 
 QString isoString(const QDateTime& date, bool fractionalSeconds) {

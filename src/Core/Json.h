@@ -54,6 +54,8 @@ inline constexpr qint64 referenceDateOffsetSeconds = 978307200;
 // RFC 3339 date-time with fractional seconds, then without; anything else
 // (the date alone, no zone, a space separator) gives no date.
 std::optional<QDateTime> parseIsoDate(const QString& text);
+// The same reading, as milliseconds since 1970 in UTC.
+std::optional<qint64> isoMilliseconds(QStringView text);
 // "2024-05-01T12:00:00Z", or with milliseconds when asked.
 QString isoString(const QDateTime& date, bool fractionalSeconds = false);
 

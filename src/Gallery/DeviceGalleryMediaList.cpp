@@ -41,72 +41,12 @@ UploadQueue& DeviceGalleryViewModel::uploadQueue() const {
     return m_dependencies.uploadQueue ? *m_dependencies.uploadQueue : UploadQueue::shared();
 }
 
-namespace {
-
-// The value of `count` ASCII digits at `at`, or -1.
-int asciiNumber(QStringView text, qsizetype at, int count) {
-    int value = 0;
-    for (qsizetype i = at; i < at + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-// "yyyy-MM-ddTHH:mm:ss[.f…](Z|±hh:mm)" in ASCII with values in range, as
-// milliseconds since the epoch; anything else is left to the general parser.
-std::optional<qint64> plainIsoMoment(QStringView text) {
-    constexpr qsizetype timeEnd = 19;
-    if (text.size() < timeEnd + 1) return std::nullopt;
-    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' || text[16] != u':')
-        return std::nullopt;
-    const int year = asciiNumber(text, 0, 4), month = asciiNumber(text, 5, 2), day = asciiNumber(text, 8, 2);
-    const int hour = asciiNumber(text, 11, 2), minute = asciiNumber(text, 14, 2), second = asciiNumber(text, 17, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) return std::nullopt;
-    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
-    const QDate date(year, month, day);
-    if (!date.isValid()) return std::nullopt;
-
-    qsizetype at = timeEnd;
-    int millis = 0;
-    if (text[at] == u'.') {
-        const qsizetype first = ++at;
-        while (at < text.size() && asciiNumber(text, at, 1) >= 0) {
-            if (at - first < 3) millis = millis * 10 + asciiNumber(text, at, 1);
-            ++at;
-        }
-        if (at == first) return std::nullopt;
-        for (qsizetype n = at - first; n < 3; ++n) millis *= 10;
-    }
-    int offsetSeconds = 0;
-    const QStringView zone = text.sliced(at);
-    if (zone.size() == 6 && (zone[0] == u'+' || zone[0] == u'-') && zone[3] == u':') {
-        const int zoneHours = asciiNumber(zone, 1, 2), zoneMinutes = asciiNumber(zone, 4, 2);
-        if (zoneHours < 0 || zoneMinutes < 0 || zoneHours > 23 || zoneMinutes > 59) return std::nullopt;
-        offsetSeconds = (zoneHours * 3600 + zoneMinutes * 60) * (zone[0] == u'-' ? -1 : 1);
-    } else if (zone != u"Z") {
-        return std::nullopt;
-    }
-    constexpr qint64 epochDay = 2440588;  // 1970-01-01
-    constexpr qint64 day_ms = 86'400'000;
-    return (date.toJulianDay() - epochDay) * day_ms + ((hour * 60 + minute) * 60 + second - offsetSeconds) * qint64(1000) +
-           millis;
-}
-
-}  // namespace
-
-qint64 DeviceGalleryViewModel::sortMoment(const EventMedia& item) {
-    if (const std::optional<qint64> moment = plainIsoMoment(item.createdAt)) return *moment;
-    return item.createdAtDate().toMSecsSinceEpoch();
-}
-
 void DeviceGalleryViewModel::sortNewestFirst(QList<EventMedia>& items) {
     // Each date is read once; a text that does not parse counts as the
     // item's own fixed fallback moment, so the order is consistent.
     std::vector<std::pair<qint64, qsizetype>> keys;
     keys.reserve(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) keys.emplace_back(sortMoment(items[i]), i);
+    for (qsizetype i = 0; i < items.size(); ++i) keys.emplace_back(items[i].createdAtMoment(), i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     // The entries are put in that order in place, one cycle of the
     // permutation at a time, so no second list is allocated.

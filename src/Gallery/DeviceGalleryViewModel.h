@@ -157,10 +157,6 @@ public:
     QList<EventMedia> mergedWithLocal(QList<EventMedia> remote, const QString& eventID) const;
     // The gallery's order: newest first, equal dates in list order.
     static void sortNewestFirst(QList<EventMedia>& items);
-    // The moment the order uses, in milliseconds since the epoch: the same as
-    // `createdAtDate()`, with the common well-formed dates read without the
-    // general parser.
-    static qint64 sortMoment(const EventMedia& item);
     // Whether two lists hold the same ids in the same order (a refresh
     // replaces the list only when they do not).
     static bool sameIds(const QList<EventMedia>& a, const QList<EventMedia>& b);

@@ -69,6 +69,11 @@ QDateTime EventMedia::createdAtDate() const {
     return Json::parseIsoDate(createdAt).value_or(fallbackCreatedAt);
 }
 
+qint64 EventMedia::createdAtMoment() const {
+    if (const std::optional<qint64> moment = Json::isoMilliseconds(createdAt)) return *moment;
+    return fallbackCreatedAt.toMSecsSinceEpoch();
+}
+
 std::optional<QUrl> EventMedia::loadableURL(const QString& text) const {
     if (localFileURL && QUrl(text) == *localFileURL) return localFileURL;
     return webURL(text);

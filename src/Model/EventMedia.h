@@ -43,6 +43,9 @@ struct EventMedia {
     QString playbackUrl() const;
     QString typeTagLabel() const;
     QDateTime createdAtDate() const;
+    // The same moment in milliseconds since 1970, without making a date: what
+    // sorting by date compares.
+    qint64 createdAtMoment() const;
 
     // The address a view may load for one of the texts above: http(s) only,
     // or this item's own local file.

@@ -74,7 +74,7 @@ QSizeF EventCapturesTabModel::previewSheetSize(double windowWidth, double window
 std::vector<qint64> EventCapturesTabModel::dateKeys(const QList<EventMedia>& media) {
     std::vector<qint64> keys;
     keys.reserve(size_t(media.size()));
-    for (const EventMedia& item : media) keys.push_back(item.createdAtDate().toMSecsSinceEpoch());
+    for (const EventMedia& item : media) keys.push_back(item.createdAtMoment());
     return keys;
 }
 

@@ -185,12 +185,37 @@ TEST(Json, IsoDatesAreStrict) {
         {"2024-02-30T12:00:00Z", std::nullopt},
         {"2024-05-01T12:00:00.Z", std::nullopt},
         {"", std::nullopt},
+        // Fractions beyond milliseconds are cut, not rounded.
+        {"2026-06-13T12:00:00.123999Z", 1781352000123},
+        {"2026-06-13T12:00:00.07-05:30", 1781371800070},
+        {"1969-12-31T23:59:59Z", -1000},
+        {"0001-01-01T00:00:00Z", -62135596800000},
+        {"9999-12-31T23:59:59.999-23:59", 253402387139999},
+        {"2024-02-29T00:00:00Z", 1709164800000},
+        {"2023-02-29T00:00:00Z", std::nullopt},
+        {"0000-01-01T00:00:00Z", std::nullopt},
+        {"2026-06-13T24:00:00Z", std::nullopt},
+        {"2026-06-13T12:60:00Z", std::nullopt},
+        {"2026-06-13T12:00:60Z", std::nullopt},
+        {"2026-06-13T12:00:00+24:00", std::nullopt},
+        {"2026-06-13T12:00:00+02:60", std::nullopt},
+        {"2026-06-13T12:00:00+0200", std::nullopt},
+        {"2026-06-13t12:00:00Z", std::nullopt},
+        {"2026-06-13T12:00:00Zx", std::nullopt},
+        {"2026-06-13T12:00:00Z\n", std::nullopt},
+        {"+2026-06-13T12:00:00Z", std::nullopt},
+        {"\u0662\u0660\u0662\u0666-06-13T12:00:00Z", std::nullopt},   // digits, but not ASCII ones
+        {"2026-06-13T12:00:00.\u0665Z", std::nullopt},
+        {"yesterday", std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto date = Json::parseIsoDate(QString::fromLatin1(c.text));
+        const QString text = QString::fromUtf8(c.text);
+        const auto date = Json::parseIsoDate(text);
+        EXPECT_EQ(Json::isoMilliseconds(text), c.msecsSinceEpoch) << c.text;
         if (c.msecsSinceEpoch) {
             ASSERT_TRUE(date.has_value()) << c.text;
             EXPECT_EQ(date->toMSecsSinceEpoch(), *c.msecsSinceEpoch) << c.text;
+            EXPECT_EQ(date->timeSpec(), Qt::UTC) << c.text;
         } else {
             EXPECT_FALSE(date.has_value()) << c.text;
         }

@@ -238,24 +238,6 @@ TEST(DeviceGalleryViewModel, NewestFirstStableAndUnreadableDatesFirst) {
     EXPECT_EQ(ids(again), ids(items));
 }
 
-TEST(DeviceGalleryViewModel, TheSortMomentIsTheParsedDateForEveryText) {
-    // Well-formed texts take a short road; every other text must still land
-    // exactly where the general date reading puts it.
-    const QStringList texts{
-        "2026-06-13T12:00:00Z", "2026-06-13T12:00:00.5Z", "2026-06-13T12:00:00.123Z", "2026-06-13T12:00:00.123999Z",
-        "2026-06-13T12:00:00+02:00", "2026-06-13T12:00:00.07-05:30", "1969-12-31T23:59:59Z", "0001-01-01T00:00:00Z",
-        "9999-12-31T23:59:59.999-23:59", "2024-02-29T00:00:00Z", "2023-02-29T00:00:00Z", "0000-01-01T00:00:00Z",
-        "2026-13-01T00:00:00Z", "2026-06-13T24:00:00Z", "2026-06-13T12:60:00Z", "2026-06-13T12:00:60Z",
-        "2026-06-13T12:00:00+24:00", "2026-06-13T12:00:00+02:60", "2026-06-13t12:00:00Z", "2026-06-13 12:00:00Z",
-        "2026-06-13T12:00:00", "2026-06-13T12:00:00.Z", "2026-06-13T12:00:00Zx", "2026-06-13T12:00:00Z\n",
-        "2026-06-13T12:00:00+0200", "+2026-06-13T12:00:00Z", QString::fromUtf8("٢٠٢٦-06-13T12:00:00Z"),
-        QString::fromUtf8("2026-06-13T12:00:00.٥Z"), "yesterday", ""};
-    for (const QString& text : texts) {
-        const EventMedia item = media("a", "photo", text);
-        EXPECT_EQ(Gallery::sortMoment(item), item.createdAtDate().toMSecsSinceEpoch()) << text.toStdString();
-    }
-}
-
 TEST(DeviceGalleryViewModel, SortingManyItemsMatchesAStableSortByDate) {
     // Many ties and unreadable dates over a long list: every cycle of the
     // reordering is followed to its end.

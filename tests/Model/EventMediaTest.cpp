@@ -94,6 +94,9 @@ TEST(EventMedia, UnreadableDatesFallBackOnceSoSortingIsStable) {
     const EventMedia copy = empty;
     EXPECT_EQ(empty.createdAtDate(), first);
     EXPECT_EQ(copy.createdAtDate(), first);
+    // The moment sorting compares is the date's, read or fallen back on.
+    for (const EventMedia* m : {&dated, &empty, &bad})
+        EXPECT_EQ(m->createdAtMoment(), m->createdAtDate().toMSecsSinceEpoch()) << m->createdAt.toStdString();
 
     QList<EventMedia> list{bad, empty, dated};
     const auto newestFirst = [](const EventMedia& a, const EventMedia& b) {
