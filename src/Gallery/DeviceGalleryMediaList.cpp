@@ -3,6 +3,7 @@
 
 #include "DeviceGalleryViewModel.h"
 
+#include "Core/FolderListing.h"
 #include "Core/Json.h"
 #include "Core/PathSegment.h"
 #include "Core/UuidText.h"
@@ -18,8 +19,6 @@
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
@@ -41,37 +40,31 @@ UploadQueue& DeviceGalleryViewModel::uploadQueue() const {
     return m_dependencies.uploadQueue ? *m_dependencies.uploadQueue : UploadQueue::shared();
 }
 
-void DeviceGalleryViewModel::sortNewestFirst(QList<EventMedia>& items) {
+QList<EventMedia> DeviceGalleryViewModel::newestFirst(QList<EventMedia> listed, QList<EventMedia> local) {
     // Each date is read once; a text that does not parse counts as the
     // item's own fixed fallback moment, so the order is consistent.
+    const qsizetype listedCount = listed.size();
     std::vector<std::pair<qint64, qsizetype>> keys;
-    keys.reserve(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) keys.emplace_back(items[i].createdAtMoment(), i);
+    keys.reserve(size_t(listedCount + local.size()));
+    for (qsizetype i = 0; i < listedCount; ++i) keys.emplace_back(std::as_const(listed)[i].createdAtMoment(), i);
+    for (qsizetype i = 0; i < local.size(); ++i)
+        keys.emplace_back(std::as_const(local)[i].createdAtMoment(), listedCount + i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    // The entries are put in that order in place, one cycle of the
-    // permutation at a time, so no second list is allocated.
-    for (qsizetype start = 0; start < qsizetype(keys.size()); ++start) {
-        if (keys[size_t(start)].second < 0) continue;
-        qsizetype at = start;
-        EventMedia held = std::move(items[start]);
-        while (true) {
-            const qsizetype from = keys[size_t(at)].second;
-            keys[size_t(at)].second = -1;
-            if (from == start) {
-                items[at] = std::move(held);
-                break;
-            }
-            items[at] = std::move(items[from]);
-            at = from;
-        }
-    }
+    // Gathered into a list of the final size, each entry moved once.
+    QList<EventMedia> sorted;
+    sorted.reserve(qsizetype(keys.size()));
+    for (const auto& [moment, index] : keys)
+        sorted.append(std::move(index < listedCount ? listed[index] : local[index - listedCount]));
+    return sorted;
 }
+
+void DeviceGalleryViewModel::sortNewestFirst(QList<EventMedia>& items) { items = newestFirst(std::move(items), {}); }
 
 struct DeviceGalleryViewModel::LocalCaptures {
     struct Made {
         BoothMedia source;
         EventMedia item;
-        QByteArray nativePath;   // the file, encoded once for the presence check
+        QByteArray fileName;   // the file's name in the folder, encoded once for the presence check
     };
     QString directory;
     QHash<QUuid, Made> made;
@@ -90,44 +83,54 @@ QList<EventMedia> DeviceGalleryViewModel::mergedWithLocal(QList<EventMedia> remo
             cache.directory = directory;
         }
     }
-    // The ids this event's queued captures would have, marked where the
-    // service already lists them: the few queued ids are looked up, rather
-    // than every listed one stored.
+    // The ids this event's queued captures would have (an entry made earlier
+    // already holds it), marked where the service already lists them: the
+    // few queued ids are looked up, rather than every listed one stored.
+    struct Candidate {
+        const BoothMedia* local;
+        const LocalCaptures::Made* made;   // the reusable entry, if any
+        QString key;
+    };
     QHash<QString, bool> listed;
-    std::vector<std::pair<const BoothMedia*, QString>> candidates;
+    std::vector<Candidate> candidates;
     for (const BoothMedia& local : queued) {
         if (local.eventServerID != eventID) continue;
-        QString key = local.serverMediaID ? *local.serverMediaID : uuidText(local.id);
+        const auto found = cache.made.constFind(local.id);
+        const LocalCaptures::Made* made = found != cache.made.constEnd() && found->source == local ? &*found : nullptr;
+        QString key = made ? made->item.id : local.serverMediaID ? *local.serverMediaID : uuidText(local.id);
         listed.insert(key, false);
-        candidates.emplace_back(&local, std::move(key));
+        candidates.push_back({&local, made, std::move(key)});
     }
     if (!listed.isEmpty()) {
         for (const EventMedia& item : std::as_const(remote))
             if (const auto at = listed.find(item.id); at != listed.end()) *at = true;
     }
-    QList<EventMedia> merged = std::move(remote);
-    merged.reserve(merged.size() + qsizetype(candidates.size()));
+    QList<EventMedia> local;
+    local.reserve(qsizetype(candidates.size()));
+    std::optional<FolderListing> present;   // read once, when an entry made earlier is checked
+    std::vector<std::pair<QUuid, LocalCaptures::Made>> madeNow;
     QSet<QUuid> seen;
-    for (const auto& [entry, key] : candidates) {
-        const BoothMedia& local = *entry;
-        if (listed.value(key)) continue;
-        seen.insert(local.id);
-        const auto found = cache.made.constFind(local.id);
-        if (found != cache.made.constEnd() && found->source == local) {
-            struct stat status;
-            if (::stat(found->nativePath.constData(), &status) == 0) merged.append(found->item);
+    for (const Candidate& candidate : candidates) {
+        if (listed.value(candidate.key)) continue;
+        seen.insert(candidate.local->id);
+        if (candidate.made) {
+            if (!present) present.emplace(cache.directory);
+            if (present->contains(candidate.made->fileName)) local.append(candidate.made->item);
             continue;
         }
-        std::optional<EventMedia> item = EventMedia::make(local);
+        std::optional<EventMedia> item = EventMedia::make(*candidate.local);
         if (!item) continue;
-        cache.made.insert(local.id, {local, *item, QFile::encodeName(item->localFileURL->toLocalFile())});
-        merged.append(std::move(*item));
+        const QString path = item->localFileURL->toLocalFile();
+        madeNow.emplace_back(candidate.local->id,
+                             LocalCaptures::Made{*candidate.local, *item, QFile::encodeName(path.mid(path.lastIndexOf(u'/') + 1))});
+        local.append(std::move(*item));
     }
+    // The candidates point into the cache: it changes once they are done.
+    for (auto& [id, made] : madeNow) cache.made.insert(id, std::move(made));
     // Captures that left the queue leave the cache.
     for (auto it = cache.made.begin(); cache.made.size() > seen.size() && it != cache.made.end();)
         it = seen.contains(it.key()) ? std::next(it) : cache.made.erase(it);
-    sortNewestFirst(merged);
-    return merged;
+    return newestFirst(std::move(remote), std::move(local));
 }
 
 DeviceGalleryViewModel::RequestProblem DeviceGalleryViewModel::listRequest(ListRequest& request) const {

@@ -153,10 +153,12 @@ public:
     QCoro::Task<void> refresh();
     // `remote` followed by this device's queued captures of `eventID` that
     // the service does not list, newest first (a stable sort). A list handed
-    // over (moved) is reordered in place rather than copied.
+    // over (moved) has its entries moved rather than copied.
     QList<EventMedia> mergedWithLocal(QList<EventMedia> remote, const QString& eventID) const;
     // The gallery's order: newest first, equal dates in list order.
     static void sortNewestFirst(QList<EventMedia>& items);
+    // `listed` followed by `local`, in the gallery's order.
+    static QList<EventMedia> newestFirst(QList<EventMedia> listed, QList<EventMedia> local);
     // Whether two lists hold the same ids in the same order (a refresh
     // replaces the list only when they do not).
     static bool sameIds(const QList<EventMedia>& a, const QList<EventMedia>& b);
