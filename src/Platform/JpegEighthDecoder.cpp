@@ -6,22 +6,23 @@
 #include "Platform/JpegScanBits.h"
 #include "Platform/JpegScanLayout.h"
 
-#include <QtConcurrent/QtConcurrentMap>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <numeric>
 
 namespace {
 
 // Below this much compressed data the threads cost more than they save.
 constexpr size_t jpegEighthBytesForThreads = 256 * 1024;
 // Compressed bytes each part should at least have.
-constexpr size_t jpegEighthBytesPerPiece = 96 * 1024;
-constexpr int jpegEighthMostPieces = 16;
+constexpr size_t jpegEighthBytesPerPiece = 32 * 1024;
+// Parts per thread: threads woken late leave their share to those running.
+constexpr size_t jpegEighthPiecesPerThread = 3;
+constexpr int jpegEighthMostPieces = 48;
 // More pixels than any camera's picture: left to the general decoder.
 constexpr int64_t jpegEighthLargestPixelCount = 150'000'000;
 
@@ -35,14 +36,37 @@ struct JpegEighthSegment {
     std::array<int32_t, 3> offset{};
 };
 
+// Runs work(0) … work(count - 1). The calling thread takes parts in turn
+// with whichever of the pool's idle threads wake up in time: a part never
+// waits for a thread to be woken while this one idles, and when the pool is
+// busy (a grid of pictures decoding) the caller reads every part itself.
 void runJpegParts(size_t count, const std::function<void(size_t)>& work) {
     if (count == 1) {
         work(0);
         return;
     }
-    std::vector<size_t> indexes(count);
-    std::iota(indexes.begin(), indexes.end(), size_t(0));
-    QtConcurrent::blockingMap(&PictureDecodingPool::threads(), indexes, [&](size_t i) { work(i); });
+    // Shared with the helpers, which may wake after the call has returned:
+    // by then every part is taken and they leave without calling `work`.
+    struct Parts {
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> done{0};
+        const std::function<void(size_t)>* work = nullptr;
+        size_t count = 0;
+        void take() {
+            for (size_t part = next.fetch_add(1); part < count; part = next.fetch_add(1)) {
+                (*work)(part);
+                if (done.fetch_add(1) + 1 == count) done.notify_all();
+            }
+        }
+    };
+    const auto parts = std::make_shared<Parts>();
+    parts->work = &work;
+    parts->count = count;
+    QThreadPool& pool = PictureDecodingPool::threads();
+    for (size_t helper = 1; helper < count; ++helper)
+        if (!pool.tryStart([parts] { parts->take(); })) break;
+    parts->take();
+    for (size_t done = parts->done.load(); done < count; done = parts->done.load()) parts->done.wait(done);
 }
 
 // The JFIF conversion from YCbCr to RGB in 16-bit fixed point, rounded.
@@ -320,8 +344,8 @@ std::optional<QImage> decode(QByteArrayView bytes, int pieces) {
     if (pieces <= 0) {
         if (scanBytes < jpegEighthBytesForThreads) return std::nullopt;
         const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-        pieces =
-            int(std::min<size_t>({size_t(threads), size_t(jpegEighthMostPieces), scanBytes / jpegEighthBytesPerPiece}));
+        pieces = int(std::min<size_t>({size_t(threads) * jpegEighthPiecesPerThread, size_t(jpegEighthMostPieces),
+                                       scanBytes / jpegEighthBytesPerPiece}));
         pieces = std::max(pieces, 1);
     }
 

@@ -3,6 +3,7 @@
 // libjpeg, with and without restart markers), the same picture however many
 // parts the scan is read in, and the files it must leave to TurboJPEG.
 
+#include "Core/PictureDecodingPool.h"
 #include "Platform/JpegDecoder.h"
 #include "Platform/JpegEighthDecoder.h"
 #include "TestJpeg.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImageWriter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <jpeglib.h>
 #include <turbojpeg.h>
@@ -153,7 +156,7 @@ struct JpegCase {
     std::function<QByteArray()> make;
 };
 
-// Every file the reader takes, read in 1 to 16 parts: within one level of
+// Every file the reader takes, read in 1 to 48 parts: within one level of
 // TurboJPEG's picture, and the same picture whatever the number of parts.
 void expectMatchesTurboJpeg(const std::vector<JpegCase>& cases) {
     int worst = 0;
@@ -168,7 +171,7 @@ void expectMatchesTurboJpeg(const std::vector<JpegCase>& cases) {
         const int difference = largestDifference(*serial, expected);
         EXPECT_LE(difference, 1);
         worst = std::max(worst, difference);
-        for (int pieces : {2, 3, 7, 16}) {
+        for (int pieces : {2, 3, 7, 16, 48}) {
             SCOPED_TRACE(pieces);
             const std::optional<QImage> parallel = JpegEighthDecoder::decode(bytes, pieces);
             ASSERT_TRUE(parallel.has_value());
@@ -209,6 +212,30 @@ TEST(JpegEighthDecoder, RestartIntervalsAreReadInParallel) {
         {"grey every 64 MCUs", [&] { return libjpegJpeg(picture, {.grey = true, .restartMcus = 64}); }},
         {"4:2:0 one interval longer than the scan", [&] { return libjpegJpeg(picture, {.restartMcus = 60000}); }},
     });
+}
+
+// With every thread of the decoding pool held by other work (a grid of
+// pictures decoding), the calling thread reads all the parts itself rather
+// than waiting for a thread.
+TEST(JpegEighthDecoder, ABusyPoolLeavesEveryPartToTheCaller) {
+    const QByteArray bytes = turboJpeg(busyPicture(1203, 907), 85, TJSAMP_420);
+    const std::optional<QImage> serial = JpegEighthDecoder::decode(bytes, 1);
+    ASSERT_TRUE(serial.has_value());
+    QThreadPool& pool = PictureDecodingPool::threads();
+    QSemaphore started;
+    QSemaphore release;
+    const int held = pool.maxThreadCount();
+    for (int i = 0; i < held; ++i)
+        pool.start([&] {
+            started.release();
+            release.acquire();
+        });
+    ASSERT_TRUE(started.tryAcquire(held, 10000));
+    const std::optional<QImage> parallel = JpegEighthDecoder::decode(bytes, 9);
+    release.release(held);
+    pool.waitForDone();
+    ASSERT_TRUE(parallel.has_value());
+    EXPECT_EQ(*parallel, *serial);
 }
 
 TEST(JpegEighthDecoder, FilesItDoesNotTakeGoThroughTurboJpegUnchanged) {
