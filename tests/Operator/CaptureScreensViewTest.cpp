@@ -182,3 +182,34 @@ TEST(CaptureScreensView, ATenKilobyteClientNameIsOneElidedLine) {
 }
 
 }  // namespace
+
+// Going offline shows the banner over the toolbar, as tall as its text and
+// its margins, without the layout feeding back on itself.
+TEST(CaptureScreensView, TheOfflineBannerTakesItsTextsHeight) {
+    EventStore store;
+    NetworkStatus network(QUrl(QStringLiteral("http://127.0.0.1:9")), {});
+    network.setIsOnline(true);
+    EventCapturesTabModel tab;
+    tab.open(&store, captureViewEvent(), nullptr, &network);
+    tab.applyLoad(captureViewMany(3), QString());
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("EventCapturesTab"), {{"model", QVariant::fromValue<QObject*>(&tab)}}, 1200,
+                            800, &error))
+        << error.toStdString();
+    QQuickItem* banner = loader.item(QStringLiteral("offlineBanner"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(banner->height(), 0);
+    TestEnvironment::takeWarnings();
+
+    network.setIsOnline(false);
+    runEventLoopFor(50);
+    EXPECT_TRUE(banner->isVisible());
+    auto* text = banner->childItems().value(0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->implicitHeight(), 0);
+    EXPECT_EQ(banner->height(), text->implicitHeight() + 16);
+    EXPECT_EQ(text->width(), banner->width() - 28);
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}

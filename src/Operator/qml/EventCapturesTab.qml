@@ -345,13 +345,12 @@ Item {
         height: visible ? bannerText.implicitHeight + 16 : 0
         radius: 10
         color: Qt.rgba(1, 0.584, 0, 0.18)
+        // Placed by its width only: its height sets the banner's.
         Text {
             id: bannerText
-            anchors.fill: parent
-            anchors.leftMargin: 14
-            anchors.rightMargin: 14
-            anchors.topMargin: 8
-            anchors.bottomMargin: 8
+            x: 14
+            y: 8
+            width: banner.width - 28
             text: tab.model.offlineBannerText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
