@@ -18,7 +18,10 @@
 #include <QImageWriter>
 #include <QNetworkAccessManager>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace downsampled_image_test {
 
@@ -225,6 +228,41 @@ TEST(DownsampledRemoteImage, TheViewFillsOrFitsItsSpace) {
         EXPECT_EQ(frame, QLatin1String(mode) == QLatin1String("Fill") ? QRectF(0, 0, 200, 200) : QRectF(0, 50, 200, 100))
             << mode;
     }
+}
+
+// On a plain backdrop the placeholder is that grey already laid over it:
+// opaque, and the same pixels as the translucent grey drawn over the backdrop.
+// A backdrop with any transparency keeps the translucent grey.
+TEST(DownsampledRemoteImage, APlaceholderOnAPlainBackdropIsPaintedOpaque) {
+    const auto placeholderOn = [](const QByteArray& under, const QByteArray& told, double* opacity) {
+        InlineQmlView view;
+        if (!view.create("import QtQuick\nimport Vorquillane\nRectangle { color: \"" + under +
+                             "\"; DownsampledRemoteImage { anchors.fill: parent; backdrop: \"" + told + "\" } }",
+                         120, 120))
+            return QColor();
+        QQuickItem* placeholder = view.child("downsampledPlaceholder");
+        if (!placeholder || !placeholder->isVisible()) return QColor();
+        *opacity = placeholder->opacity();
+        return view.window->grabWindow().pixelColor(60, 60);
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+               std::abs(a.blue() - b.blue()) <= 1;
+    };
+    for (const char* backdrop : {"#F3F3F3", "#141416", "#3366CC"}) {
+        double blendedOpacity = 0, opaqueOpacity = 0;
+        const QColor blended = placeholderOn(backdrop, "transparent", &blendedOpacity);
+        const QColor opaque = placeholderOn(backdrop, backdrop, &opaqueOpacity);
+        ASSERT_TRUE(blended.isValid() && opaque.isValid()) << backdrop;
+        EXPECT_DOUBLE_EQ(blendedOpacity, 0.2) << backdrop;
+        EXPECT_DOUBLE_EQ(opaqueOpacity, 1) << backdrop;
+        EXPECT_TRUE(near(blended, opaque)) << backdrop << " " << qPrintable(blended.name()) << " against "
+                                           << qPrintable(opaque.name());
+        EXPECT_NE(opaque, QColor(backdrop)) << backdrop;
+    }
+    double opacity = 0;
+    EXPECT_TRUE(placeholderOn("#F3F3F3", "#80F3F3F3", &opacity).isValid());
+    EXPECT_DOUBLE_EQ(opacity, 0.2);
 }
 
 // Filling with the place's pixels given, the picture is cut to the place's

@@ -4,6 +4,11 @@ import Vorquillane
 // A web picture decoded to a small size (its longer side `maxPixel` pixels)
 // and fitted into or filling the space offered; a grey placeholder at 20 %
 // until it is ready.
+//
+// Given the plain colour it lies on (`backdrop`), the placeholder is painted
+// as that grey already laid over it, opaque: the software renderer then
+// fills it in one pass on the GUI thread, where a translucent fill of a
+// hundred rows or more is split over Qt's thread pool and waited for.
 Item {
     id: view
     property url url
@@ -12,6 +17,7 @@ Item {
     // When filling: the place's device pixels the picture is made at, off
     // the GUI thread, so no frame resamples it (empty: as decoded).
     property alias fillPixels: imageModel.fillPixels
+    property color backdrop: "transparent"
     readonly property DownsampledRemoteImageModel model: imageModel
     clip: true
 
@@ -26,8 +32,10 @@ Item {
         objectName: "downsampledPlaceholder"
         anchors.fill: parent
         visible: !imageModel.hasImage
-        color: "grey"
-        opacity: 0.2
+        readonly property color grey: "grey"
+        readonly property bool onBackdrop: view.backdrop.a === 1
+        color: onBackdrop ? Qt.tint(view.backdrop, Qt.rgba(grey.r, grey.g, grey.b, 0.2)) : grey
+        opacity: onBackdrop ? 1 : 0.2
     }
 
     AspectFillImage {
