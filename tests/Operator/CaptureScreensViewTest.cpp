@@ -1,7 +1,8 @@
 // The capture screens' views where the layout is the behaviour: the gallery
 // e-mail screen opens at its top, both capture grids make tiles only for what
 // is on screen however many captures there are and still reach the last one,
-// and a client name of 10 kB stays one elided line inside its menu.
+// a capture tile makes only the marks it shows, and a client name of 10 kB
+// stays one elided line inside its menu.
 
 #include "QmlViewLoader.h"
 #include "TestEnvironment.h"
@@ -15,10 +16,12 @@
 #include "Service/EventStore.h"
 #include "Service/NetworkStatus.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -212,4 +215,58 @@ TEST(CaptureScreensView, TheOfflineBannerTakesItsTextsHeight) {
     EXPECT_EQ(banner->height(), text->implicitHeight() + 16);
     EXPECT_EQ(text->width(), banner->width() - 28);
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+// A tile makes its marks (the preview's play mark, the video's play icon,
+// the type tag, the selection mark) only while it shows them: a photo's tile
+// makes none of them, and selection mode adds a mark to every tile.
+TEST(CaptureScreensView, ATileMakesOnlyTheMarksItShows) {
+    QList<EventMedia> media = captureViewMany(4);
+    const char* types[] = {"photo", "gif", "video", "boomerang"};
+    for (int i = 0; i < 4; ++i) media[i].mediaType = QString::fromLatin1(types[i]);
+    media[2].url = QStringLiteral("http://127.0.0.1:9/clip.mp4");
+    media[2].previewUrl = QStringLiteral("http://127.0.0.1:9/clip.jpg");
+    EventStore store;
+    NetworkStatus network(QUrl(QStringLiteral("http://127.0.0.1:9")), {});
+    network.setIsOnline(true);
+    EventCapturesTabModel tab;
+    tab.open(&store, captureViewEvent(), nullptr, &network);
+    tab.applyLoad(media, QString());
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("EventCapturesTab"), {{"model", QVariant::fromValue<QObject*>(&tab)}}, 1200,
+                            800, &error))
+        << error.toStdString();
+    QList<QQuickItem*> tiles;
+    for (int i = 0; i < 4; ++i) tiles.append(loader.item(QStringLiteral("captureTile%1").arg(i)));
+    ASSERT_FALSE(tiles.contains(nullptr));
+    const auto made = [](QQuickItem* tile, const char* mark) {
+        return tile->findChild<QQuickItem*>(QString::fromLatin1(mark)) != nullptr;
+    };
+    const auto contentMade = [&] {
+        return std::all_of(tiles.begin(), tiles.end(), [&](QQuickItem* tile) {
+            auto* content = tile->findChild<QQuickItem*>(QStringLiteral("tileContent"));
+            return content && content->property("item").value<QQuickItem*>();
+        });
+    };
+    ASSERT_TRUE(waitUntil(contentMade, 10000));
+    int marked = 0;
+    for (QQuickItem* tile : tiles) {
+        const QString type = tile->property("tag").toString();
+        EXPECT_EQ(made(tile, "tilePlayIcon"), tile->property("playIcon").toBool()) << qPrintable(type);
+        EXPECT_EQ(made(tile, "tilePreviewPlay"), tile->property("previewPlay").toBool()) << qPrintable(type);
+        EXPECT_EQ(made(tile, "tileTag"), !type.isEmpty()) << qPrintable(type);
+        EXPECT_FALSE(made(tile, "tileSelectionMark"));
+        marked += made(tile, "tilePlayIcon") + made(tile, "tilePreviewPlay") + made(tile, "tileTag");
+    }
+    EXPECT_FALSE(made(tiles[0], "tilePlayIcon") || made(tiles[0], "tilePreviewPlay") || made(tiles[0], "tileTag"));
+    EXPECT_EQ(marked, 4);   // the three tags and the video's preview play mark
+
+    tab.startSelecting();
+    runEventLoopFor(50);
+    for (QQuickItem* tile : tiles) EXPECT_TRUE(made(tile, "tileSelectionMark"));
+    tab.cancelSelecting();
+    runEventLoopFor(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QQuickItem* tile : tiles) EXPECT_FALSE(made(tile, "tileSelectionMark"));
 }

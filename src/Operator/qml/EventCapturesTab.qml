@@ -47,10 +47,6 @@ Item {
         height: side
         hoverEnabled: false
 
-        background: Rectangle {
-            radius: 14
-            color: EventUI.soft
-        }
         contentItem: Item {
             Item {
                 anchors.fill: parent
@@ -83,6 +79,7 @@ Item {
                                     width: tile.width
                                     height: tile.height
                                     url: tile.imageURL
+                                    backdrop: tile.backdrop
                                     maxPixel: modelData * Screen.devicePixelRatio
                                     contentMode: DownsampledRemoteImageModel.Fill
                                     fillPixels: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
@@ -97,13 +94,17 @@ Item {
                                     fit: false
                                 }
                             }
-                            SymbolImage {
-                                objectName: "tilePreviewPlay"
-                                visible: tile.previewPlay
+                            // The marks most tiles lack are made only for
+                            // the tiles that show them.
+                            Loader {
                                 anchors.centerIn: parent
-                                name: "play.fill"
-                                color: "white"
-                                size: 20
+                                active: tile.previewPlay
+                                sourceComponent: SymbolImage {
+                                    objectName: "tilePreviewPlay"
+                                    name: "play.fill"
+                                    color: "white"
+                                    size: 20
+                                }
                             }
                             Rectangle {
                                 anchors.fill: parent
@@ -112,51 +113,57 @@ Item {
                                     GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.55) }
                                 }
                             }
-                            Rectangle {
-                                objectName: "tileSelectionMark"
-                                visible: tile.selecting
+                            Loader {
                                 anchors.top: parent.top
                                 anchors.right: parent.right
                                 anchors.topMargin: 8
                                 anchors.rightMargin: 8
-                                width: 22
-                                height: 22
-                                radius: 11
-                                color: tile.selected ? "white" : Qt.rgba(0, 0, 0, 0.3)
-                                SymbolImage {
-                                    anchors.centerIn: parent
-                                    name: tile.selected ? "checkmark.circle.fill" : "circle"
-                                    color: tile.selected ? "black" : "white"
-                                    size: 22
+                                active: tile.selecting
+                                sourceComponent: Rectangle {
+                                    objectName: "tileSelectionMark"
+                                    width: 22
+                                    height: 22
+                                    radius: 11
+                                    color: tile.selected ? "white" : Qt.rgba(0, 0, 0, 0.3)
+                                    SymbolImage {
+                                        anchors.centerIn: parent
+                                        name: tile.selected ? "checkmark.circle.fill" : "circle"
+                                        color: tile.selected ? "black" : "white"
+                                        size: 22
+                                    }
                                 }
                             }
-                            EventIconView {
-                                objectName: "tilePlayIcon"
-                                visible: tile.playIcon
+                            Loader {
                                 anchors.centerIn: parent
-                                name: "play"
-                                size: 26
-                                color: "white"
-                                weight: 1.8
+                                active: tile.playIcon
+                                sourceComponent: EventIconView {
+                                    objectName: "tilePlayIcon"
+                                    name: "play"
+                                    size: 26
+                                    color: "white"
+                                    weight: 1.8
+                                }
                             }
-                            Rectangle {
-                                objectName: "tileTag"
-                                visible: tile.tag !== ""
+                            Loader {
                                 anchors.right: parent.right
                                 anchors.bottom: parent.bottom
                                 anchors.rightMargin: 5
                                 anchors.bottomMargin: 5
-                                width: children[0].implicitWidth + 12
-                                height: children[0].implicitHeight + 6
-                                radius: height / 2
-                                color: "black"
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: tile.tag
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 9
-                                    font.bold: true
-                                    color: "white"
+                                active: tile.tag !== ""
+                                sourceComponent: Rectangle {
+                                    objectName: "tileTag"
+                                    width: children[0].implicitWidth + 12
+                                    height: children[0].implicitHeight + 6
+                                    radius: height / 2
+                                    color: "black"
+                                    Text {
+                                        anchors.centerIn: parent
+                                        text: tile.tag
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 9
+                                        font.bold: true
+                                        color: "white"
+                                    }
                                 }
                             }
                         }
