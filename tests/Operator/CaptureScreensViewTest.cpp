@@ -184,29 +184,37 @@ TEST(CaptureScreensView, ATenKilobyteClientNameIsOneElidedLine) {
     EXPECT_EQ(label->property("lineCount").toInt(), 1);
 }
 
+// The Captures tab of `captures`, online, in a 1200 × 800 window.
+struct CapturesTabView {
+    EventStore store;
+    NetworkStatus network{QUrl(QStringLiteral("http://127.0.0.1:9")), {}};
+    EventCapturesTabModel tab;
+    QmlViewLoader loader;
+
+    bool load(const QList<EventMedia>& captures, QString* error) {
+        network.setIsOnline(true);
+        tab.open(&store, captureViewEvent(), nullptr, &network);
+        tab.applyLoad(captures, QString());
+        return loader.load(QStringLiteral("EventCapturesTab"), {{"model", QVariant::fromValue<QObject*>(&tab)}}, 1200,
+                           800, error);
+    }
+};
+
 }  // namespace
 
 // Going offline shows the banner over the toolbar, as tall as its text and
 // its margins, without the layout feeding back on itself.
 TEST(CaptureScreensView, TheOfflineBannerTakesItsTextsHeight) {
-    EventStore store;
-    NetworkStatus network(QUrl(QStringLiteral("http://127.0.0.1:9")), {});
-    network.setIsOnline(true);
-    EventCapturesTabModel tab;
-    tab.open(&store, captureViewEvent(), nullptr, &network);
-    tab.applyLoad(captureViewMany(3), QString());
-    QmlViewLoader loader;
+    CapturesTabView view;
     QString error;
-    ASSERT_TRUE(loader.load(QStringLiteral("EventCapturesTab"), {{"model", QVariant::fromValue<QObject*>(&tab)}}, 1200,
-                            800, &error))
-        << error.toStdString();
-    QQuickItem* banner = loader.item(QStringLiteral("offlineBanner"));
+    ASSERT_TRUE(view.load(captureViewMany(3), &error)) << error.toStdString();
+    QQuickItem* banner = view.loader.item(QStringLiteral("offlineBanner"));
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->isVisible());
     EXPECT_EQ(banner->height(), 0);
     TestEnvironment::takeWarnings();
 
-    network.setIsOnline(false);
+    view.network.setIsOnline(false);
     runEventLoopFor(50);
     EXPECT_TRUE(banner->isVisible());
     auto* text = banner->childItems().value(0);
@@ -226,19 +234,11 @@ TEST(CaptureScreensView, ATileMakesOnlyTheMarksItShows) {
     for (int i = 0; i < 4; ++i) media[i].mediaType = QString::fromLatin1(types[i]);
     media[2].url = QStringLiteral("http://127.0.0.1:9/clip.mp4");
     media[2].previewUrl = QStringLiteral("http://127.0.0.1:9/clip.jpg");
-    EventStore store;
-    NetworkStatus network(QUrl(QStringLiteral("http://127.0.0.1:9")), {});
-    network.setIsOnline(true);
-    EventCapturesTabModel tab;
-    tab.open(&store, captureViewEvent(), nullptr, &network);
-    tab.applyLoad(media, QString());
-    QmlViewLoader loader;
+    CapturesTabView view;
     QString error;
-    ASSERT_TRUE(loader.load(QStringLiteral("EventCapturesTab"), {{"model", QVariant::fromValue<QObject*>(&tab)}}, 1200,
-                            800, &error))
-        << error.toStdString();
+    ASSERT_TRUE(view.load(media, &error)) << error.toStdString();
     QList<QQuickItem*> tiles;
-    for (int i = 0; i < 4; ++i) tiles.append(loader.item(QStringLiteral("captureTile%1").arg(i)));
+    for (int i = 0; i < 4; ++i) tiles.append(view.loader.item(QStringLiteral("captureTile%1").arg(i)));
     ASSERT_FALSE(tiles.contains(nullptr));
     const auto made = [](QQuickItem* tile, const char* mark) {
         return tile->findChild<QQuickItem*>(QString::fromLatin1(mark)) != nullptr;
@@ -262,10 +262,10 @@ TEST(CaptureScreensView, ATileMakesOnlyTheMarksItShows) {
     EXPECT_FALSE(made(tiles[0], "tilePlayIcon") || made(tiles[0], "tilePreviewPlay") || made(tiles[0], "tileTag"));
     EXPECT_EQ(marked, 4);   // the three tags and the video's preview play mark
 
-    tab.startSelecting();
+    view.tab.startSelecting();
     runEventLoopFor(50);
     for (QQuickItem* tile : tiles) EXPECT_TRUE(made(tile, "tileSelectionMark"));
-    tab.cancelSelecting();
+    view.tab.cancelSelecting();
     runEventLoopFor(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QQuickItem* tile : tiles) EXPECT_FALSE(made(tile, "tileSelectionMark"));
