@@ -226,8 +226,9 @@ TEST(CaptureScreensView, TheOfflineBannerTakesItsTextsHeight) {
 }
 
 // A tile makes its marks (the preview's play mark, the video's play icon,
-// the type tag, the selection mark) only while it shows them: a photo's tile
-// makes none of them, and selection mode adds a mark to every tile.
+// the type tag, the selection mark, the selected tile's accent border) only
+// while it shows them: a photo's tile makes none of them, selection mode adds
+// a mark to every tile and the border to the selected one.
 TEST(CaptureScreensView, ATileMakesOnlyTheMarksItShows) {
     QList<EventMedia> media = captureViewMany(4);
     const char* types[] = {"photo", "gif", "video", "boomerang"};
@@ -265,8 +266,12 @@ TEST(CaptureScreensView, ATileMakesOnlyTheMarksItShows) {
     view.tab.startSelecting();
     runEventLoopFor(50);
     for (QQuickItem* tile : tiles) EXPECT_TRUE(made(tile, "tileSelectionMark"));
+    for (QQuickItem* tile : tiles) EXPECT_FALSE(made(tile, "tileAccentBorder"));
+    view.tab.tileTapped(1);
+    runEventLoopFor(50);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(made(tiles[i], "tileAccentBorder"), i == 1) << i;
     view.tab.cancelSelecting();
     runEventLoopFor(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QQuickItem* tile : tiles) EXPECT_FALSE(made(tile, "tileSelectionMark"));
+    for (QQuickItem* tile : tiles) EXPECT_FALSE(made(tile, "tileSelectionMark") || made(tile, "tileAccentBorder"));
 }

@@ -32,9 +32,9 @@ Item {
         objectName: "downsampledPlaceholder"
         anchors.fill: parent
         visible: !imageModel.hasImage
-        readonly property color grey: "grey"
         readonly property bool onBackdrop: view.backdrop.a === 1
-        color: onBackdrop ? Qt.tint(view.backdrop, Qt.rgba(grey.r, grey.g, grey.b, 0.2)) : grey
+        // On a backdrop: "grey" at 20 % laid over it.
+        color: onBackdrop ? Qt.tint(view.backdrop, "#33808080") : "grey"
         opacity: onBackdrop ? 1 : 0.2
     }
 
