@@ -57,142 +57,139 @@ Item {
         TapHandler {
             onTapped: tile.clicked()
         }
-        // The backdrop clips what lies on it, the corner mask's outer half
-        // included.
-        Rectangle {
+        // All of the tile but its tap is made in the background, a few
+        // tiles a frame, so a list of captures arriving or a row scrolling
+        // in does not hold the window while a screen of tiles is made.
+        Loader {
+            objectName: "tileContent"
             anchors.fill: parent
-            color: tile.backdrop
-            clip: true
+            asynchronous: true
+            sourceComponent: Component {
+                // The backdrop clips what lies on it, the corner mask's
+                // outer half included.
+                Rectangle {
+                    color: tile.backdrop
+                    clip: true
 
-            // The rest of the tile is made in the background, a few tiles
-            // a frame, so a list of captures arriving or a row scrolling
-            // in does not hold the window while every tile is made.
-            Loader {
-                objectName: "tileContent"
-                anchors.fill: parent
-                asynchronous: true
-                sourceComponent: Component {
-                    Item {
-                        // The picture decodes at the size it is made
-                        // with, so it is made again when the tile
-                        // outgrows it (a tile made while the grid takes
-                        // its width, a wider window): at the side rounded
-                        // up to the next 100 points, so a resize
-                        // re-fetches seldom.
-                        Repeater {
-                            objectName: "tileImage"
-                            model: String(tile.imageURL) !== "" ? [Math.ceil(Math.max(tile.side, 1) / 100) * 100] : []
-                            DownsampledRemoteImage {
-                                required property real modelData
-                                width: tile.width
-                                height: tile.height
-                                url: tile.imageURL
-                                backdrop: tile.backdrop
-                                maxPixel: modelData * Screen.devicePixelRatio
-                                contentMode: DownsampledRemoteImageModel.Fill
-                                fillPixels: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
-                            }
+                    // The picture decodes at the size it is made
+                    // with, so it is made again when the tile
+                    // outgrows it (a tile made while the grid takes
+                    // its width, a wider window): at the side rounded
+                    // up to the next 100 points, so a resize
+                    // re-fetches seldom.
+                    Repeater {
+                        objectName: "tileImage"
+                        model: String(tile.imageURL) !== "" ? [Math.ceil(Math.max(tile.side, 1) / 100) * 100] : []
+                        DownsampledRemoteImage {
+                            required property real modelData
+                            width: tile.width
+                            height: tile.height
+                            url: tile.imageURL
+                            backdrop: tile.backdrop
+                            maxPixel: modelData * Screen.devicePixelRatio
+                            contentMode: DownsampledRemoteImageModel.Fill
+                            fillPixels: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
                         }
-                        Loader {
-                            objectName: "tileVideoFrame"
-                            anchors.fill: parent
-                            active: String(tile.videoURL) !== ""
-                            sourceComponent: RemoteVideoThumbnail {
-                                url: tile.videoURL
-                                fit: false
-                            }
+                    }
+                    Loader {
+                        objectName: "tileVideoFrame"
+                        anchors.fill: parent
+                        active: String(tile.videoURL) !== ""
+                        sourceComponent: RemoteVideoThumbnail {
+                            url: tile.videoURL
+                            fit: false
                         }
-                        // The marks most tiles lack are made only for
-                        // the tiles that show them.
-                        Loader {
-                            anchors.centerIn: parent
-                            active: tile.previewPlay
-                            sourceComponent: SymbolImage {
-                                objectName: "tilePreviewPlay"
-                                name: "play.fill"
-                                color: "white"
-                                size: 20
-                            }
+                    }
+                    // The marks most tiles lack are made only for
+                    // the tiles that show them.
+                    Loader {
+                        anchors.centerIn: parent
+                        active: tile.previewPlay
+                        sourceComponent: SymbolImage {
+                            objectName: "tilePreviewPlay"
+                            name: "play.fill"
+                            color: "white"
+                            size: 20
                         }
-                        // The shade darkens the lower half only, so only
-                        // that half is blended in each frame.
-                        Rectangle {
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.bottom: parent.bottom
-                            height: parent.height / 2
-                            gradient: tile.shade
-                        }
-                        Loader {
-                            anchors.top: parent.top
-                            anchors.right: parent.right
-                            anchors.topMargin: 8
-                            anchors.rightMargin: 8
-                            active: tile.selecting
-                            sourceComponent: Rectangle {
-                                objectName: "tileSelectionMark"
-                                width: 22
-                                height: 22
-                                radius: 11
-                                color: tile.selected ? "white" : Qt.rgba(0, 0, 0, 0.3)
-                                SymbolImage {
-                                    anchors.centerIn: parent
-                                    name: tile.selected ? "checkmark.circle.fill" : "circle"
-                                    color: tile.selected ? "black" : "white"
-                                    size: 22
-                                }
-                            }
-                        }
-                        Loader {
-                            anchors.centerIn: parent
-                            active: tile.playIcon
-                            sourceComponent: EventIconView {
-                                objectName: "tilePlayIcon"
-                                name: "play"
-                                size: 26
-                                color: "white"
-                                weight: 1.8
-                            }
-                        }
-                        Loader {
-                            anchors.right: parent.right
-                            anchors.bottom: parent.bottom
-                            anchors.rightMargin: 5
-                            anchors.bottomMargin: 5
-                            active: tile.tag !== ""
-                            sourceComponent: Rectangle {
-                                objectName: "tileTag"
-                                width: children[0].implicitWidth + 12
-                                height: children[0].implicitHeight + 6
-                                radius: height / 2
-                                color: "black"
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: tile.tag
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 9
-                                    font.bold: true
-                                    color: "white"
-                                }
+                    }
+                    // The shade darkens the lower half only, so only
+                    // that half is blended in each frame.
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: parent.height / 2
+                        gradient: tile.shade
+                    }
+                    Loader {
+                        anchors.top: parent.top
+                        anchors.right: parent.right
+                        anchors.topMargin: 8
+                        anchors.rightMargin: 8
+                        active: tile.selecting
+                        sourceComponent: Rectangle {
+                            objectName: "tileSelectionMark"
+                            width: 22
+                            height: 22
+                            radius: 11
+                            color: tile.selected ? "white" : Qt.rgba(0, 0, 0, 0.3)
+                            SymbolImage {
+                                anchors.centerIn: parent
+                                name: tile.selected ? "checkmark.circle.fill" : "circle"
+                                color: tile.selected ? "black" : "white"
+                                size: 22
                             }
                         }
                     }
-                }
-            }
-            RoundedCornerMask {
-                cornerRadius: 14
-                maskColor: "white"
-            }
-            // Made only while the tile is selected.
-            Loader {
-                anchors.fill: parent
-                active: tile.selecting && tile.selected
-                sourceComponent: Rectangle {
-                    objectName: "tileAccentBorder"
-                    radius: 20
-                    color: "transparent"
-                    border.width: 4
-                    border.color: tile.palette.highlight
+                    Loader {
+                        anchors.centerIn: parent
+                        active: tile.playIcon
+                        sourceComponent: EventIconView {
+                            objectName: "tilePlayIcon"
+                            name: "play"
+                            size: 26
+                            color: "white"
+                            weight: 1.8
+                        }
+                    }
+                    Loader {
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.rightMargin: 5
+                        anchors.bottomMargin: 5
+                        active: tile.tag !== ""
+                        sourceComponent: Rectangle {
+                            objectName: "tileTag"
+                            width: children[0].implicitWidth + 12
+                            height: children[0].implicitHeight + 6
+                            radius: height / 2
+                            color: "black"
+                            Text {
+                                anchors.centerIn: parent
+                                text: tile.tag
+                                textFormat: Text.PlainText
+                                font.pixelSize: 9
+                                font.bold: true
+                                color: "white"
+                            }
+                        }
+                    }
+                    RoundedCornerMask {
+                        cornerRadius: 14
+                        maskColor: "white"
+                    }
+                    // Made only while the tile is selected.
+                    Loader {
+                        anchors.fill: parent
+                        active: tile.selecting && tile.selected
+                        sourceComponent: Rectangle {
+                            objectName: "tileAccentBorder"
+                            radius: 20
+                            color: "transparent"
+                            border.width: 4
+                            border.color: tile.palette.highlight
+                        }
+                    }
                 }
             }
         }
