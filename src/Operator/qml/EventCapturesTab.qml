@@ -65,17 +65,16 @@ Item {
             anchors.fill: parent
             asynchronous: true
             sourceComponent: Component {
-                // The backdrop clips what lies on it, the corner mask's
-                // outer half included.
+                // The backdrop clips what lies on it, the corner mask's outer
+                // half included.
                 Rectangle {
                     color: tile.backdrop
                     clip: true
 
-                    // The picture decodes at the size it is made
-                    // with, so it is made again when the tile
-                    // outgrows it (a tile made while the grid takes
-                    // its width, a wider window): at the side rounded
-                    // up to the next 100 points, so a resize
+                    // The picture decodes at the size it is made with, so it
+                    // is made again when the tile outgrows it (a tile made
+                    // while the grid takes its width, a wider window): at the
+                    // side rounded up to the next 100 points, so a resize
                     // re-fetches seldom.
                     Repeater {
                         objectName: "tileImage"
@@ -100,8 +99,8 @@ Item {
                             fit: false
                         }
                     }
-                    // The marks most tiles lack are made only for
-                    // the tiles that show them.
+                    // The marks most tiles lack are made only for the tiles
+                    // that show them.
                     Loader {
                         anchors.centerIn: parent
                         active: tile.previewPlay
@@ -112,8 +111,8 @@ Item {
                             size: 20
                         }
                     }
-                    // The shade darkens the lower half only, so only
-                    // that half is blended in each frame.
+                    // The shade darkens the lower half only, so only that half
+                    // is blended in each frame.
                     Rectangle {
                         anchors.left: parent.left
                         anchors.right: parent.right
