@@ -29,9 +29,10 @@
 namespace {
 
 constexpr QByteArrayView localMediaNotFound("HTTP/1.1 404 Not Found\r\nConnection: close\r\n\r\n");
-// Pieces of a body sent (or reads made) in one event at most, so that busy
-// connections take turns.
-constexpr int localMediaPiecesPerEvent = 16;
+// Reads made, and pieces of a body sent, in one event at most, so that busy
+// connections take turns: 4 MiB of a body an event, one sendfile() a piece.
+constexpr int localMediaReadsPerEvent = 16;
+constexpr int localMediaPiecesPerEvent = 2;
 
 void ignoreBrokenPipes() {
     struct sigaction current {};
@@ -381,7 +382,7 @@ void LocalMediaConnection::readable() {
 
 void LocalMediaConnection::readHead() {
     char buffer[LocalMediaRequest::readSize];
-    for (int reads = 0; reads < localMediaPiecesPerEvent; ++reads) {
+    for (int reads = 0; reads < localMediaReadsPerEvent; ++reads) {
         const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, 0);
         LocalMediaRequest::State state;
         if (count > 0) {
@@ -470,7 +471,7 @@ void LocalMediaConnection::sendPieces() {
 }
 
 void LocalMediaConnection::finishSending() {
-    if (m_answer.bodyLength > 0) setCorked(false);
+    // Shutting down sends what the cork still holds along with the FIN.
     ::shutdown(m_fd, SHUT_WR);
     m_phase = Phase::draining;
     touch();
@@ -483,7 +484,7 @@ void LocalMediaConnection::finishSending() {
 
 void LocalMediaConnection::drain() {
     char buffer[16384];
-    for (int reads = 0; reads < localMediaPiecesPerEvent; ++reads) {
+    for (int reads = 0; reads < localMediaReadsPerEvent; ++reads) {
         const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, 0);
         if (count > 0) continue;
         if (count < 0 && errno == EINTR) continue;

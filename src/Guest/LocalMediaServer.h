@@ -76,7 +76,7 @@ struct LocalMediaServerLimits {
 // (until that copy is made, or when it cannot be, they are sent from
 // memory). An answer is corked while it is sent, so it leaves in full
 // segments. Sockets
-// are non-blocking, an event sends at most 16 pieces of 256 KiB and accepts
+// are non-blocking, an event sends at most 2 pieces of 2 MiB and accepts
 // at most 64 connections, so a flood of new sockets never holds up the
 // answers under way. Files go
 // out with sendfile(), so the server sets SIGPIPE to be ignored when it
@@ -94,7 +94,7 @@ public:
     };
     using Limits = LocalMediaServerLimits;
 
-    static constexpr qint64 pieceSize = 256 * 1024;
+    static constexpr qint64 pieceSize = 2 * 1024 * 1024;
     static constexpr qsizetype tokenBits = 128;
 
     explicit LocalMediaServer(Limits limits = Limits(), QObject* parent = nullptr);
