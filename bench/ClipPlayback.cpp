@@ -214,7 +214,7 @@ BENCHMARK(PlaybinInAWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the app starts.
-    SoftwareRasteriser::drawOnCallingThread();
+    SoftwareRasteriser::configure();
     QGuiApplication application(argc, argv);
     return BenchTable::run(argc, argv,
                            {{"Digital host clip, looping 1080p: CPU s per s",

@@ -316,7 +316,7 @@ BENCHMARK(ThumbnailsOverLargeJpegs)->Iterations(1)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    SoftwareRasteriser::drawOnCallingThread();
+    SoftwareRasteriser::configure();
     QGuiApplication application(argc, argv);
     return BenchTable::run(
         argc, argv,

@@ -143,7 +143,7 @@ BENCHMARK(GlassShapesBlurredAgainstFilled)->Iterations(1)->UseManualTime()->Unit
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the app starts.
-    SoftwareRasteriser::drawOnCallingThread();
+    SoftwareRasteriser::configure();
     QGuiApplication application(argc, argv);
     const std::string glass = "GlassShapesBlurredAgainstFilled";
     return BenchTable::run(argc, argv,

@@ -185,7 +185,7 @@ BENCHMARK(PlaybinToFakeSink)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    SoftwareRasteriser::drawOnCallingThread();
+    SoftwareRasteriser::configure();
     QGuiApplication application(argc, argv);
     return BenchTable::run(
         argc, argv,

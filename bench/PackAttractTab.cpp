@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
     // As the app starts.
     ProcessHeap::limitHeaps();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    SoftwareRasteriser::drawOnCallingThread();
+    SoftwareRasteriser::configure();
     RenderLoop::renderOnGuiThread();
     QGuiApplication application(argc, argv);
     if (argc == 3 && std::strncmp(argv[1], sideOption, std::strlen(sideOption)) == 0)

@@ -531,7 +531,7 @@ BENCHMARK(SectionSwitches)->Iterations(1)->UseManualTime()->Unit(benchmark::kMil
 int main(int argc, char** argv) {
     // As the app starts.
     ProcessHeap::limitHeaps();
-    SoftwareRasteriser::drawOnCallingThread();
+    SoftwareRasteriser::configure();
     RenderLoop::renderOnGuiThread();
     const bool child = argc == 2 && std::strncmp(argv[1], modeOption, std::strlen(modeOption)) == 0;
     if (child && qgetenv("QT_QPA_PLATFORM") != "offscreen") WebEngineSetup::initialize();

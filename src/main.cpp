@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     AppPaths::restrictNewFilesToOwner();
     const int tightened = AppPaths::tightenOwnedModes();
     // Before the first OpenGL context (the web engine makes one).
-    SoftwareRasteriser::drawOnCallingThread();
+    SoftwareRasteriser::configure();
     // Before the first window: every typeface stays on the GUI thread.
     RenderLoop::renderOnGuiThread();
     // Embedded web pages (WebEngineView) need the web engine set up before

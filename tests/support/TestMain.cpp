@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef VQ_TEST_WEB_ENGINE
     // The web engine as the application sets it up.
-    SoftwareRasteriser::drawOnCallingThread();
+    SoftwareRasteriser::configure();
     WebEngineSetup::initialize();
 #endif
     // ctest's discovery runs the binary without ctest's environment.

@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
     TestEnvironment::makePrivateHome();   // never touch the user's own settings
     // Web pages draw as in the application: on a display, not offscreen.
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen") {
-        SoftwareRasteriser::drawOnCallingThread();
+        SoftwareRasteriser::configure();
         WebEngineSetup::initialize();
     }
     QGuiApplication app(argc, argv);
