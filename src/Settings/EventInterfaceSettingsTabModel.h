@@ -520,4 +520,6 @@ private:
     QHash<QString, AssetUploadActions*> m_clipActions;
     QVariantMap m_vaClipIdLists;
     QHash<QString, VaClipIdListModel*> m_vaClipLists;
+    // The clip lists, by slot, that the ids above were made from.
+    std::optional<QList<QList<RemoteVaClip>>> m_vaClipsMirrored;
 };

@@ -20,6 +20,14 @@ qsizetype indexOfClip(const QList<RemoteVaClip>& clips, const QString& clipId) {
     return found == clips.end() ? -1 : qsizetype(found - clips.begin());
 }
 
+// Const: a loop over the shared list must not copy every clip.
+QStringList idsOf(const QList<RemoteVaClip>& clips) {
+    QStringList ids;
+    ids.reserve(clips.size());
+    for (const RemoteVaClip& clip : clips) ids.append(clip.id);
+    return ids;
+}
+
 }  // namespace
 
 void EventInterfaceSettingsTabModel::setDigitalHostEnabled(bool on) {
@@ -83,22 +91,23 @@ QList<RemoteVaClip> EventInterfaceSettingsTabModel::vaClips(const QString& slot)
     return clips ? *clips : QList<RemoteVaClip>();
 }
 
-QStringList EventInterfaceSettingsTabModel::vaClipIds(const QString& slot) const {
-    // Const: a loop over the shared list must not copy every clip.
-    const QList<RemoteVaClip> clips = vaClips(slot);
-    QStringList ids;
-    ids.reserve(clips.size());
-    for (const RemoteVaClip& clip : clips) ids.append(clip.id);
-    return ids;
-}
+QStringList EventInterfaceSettingsTabModel::vaClipIds(const QString& slot) const { return idsOf(vaClips(slot)); }
 
 void EventInterfaceSettingsTabModel::updateVaClipIds() {
+    // Every keystroke on the tab comes here, and the ids follow from the
+    // clip lists alone: a list the edit left alone is still the one shared
+    // with the last pass, which compares equal without reading a clip.
+    const QStringList slotNames = vaSlots();
+    QList<QList<RemoteVaClip>> clips;
+    for (const QString& slot : slotNames) clips.append(vaClips(slot));
+    if (m_vaClipsMirrored && clips == *m_vaClipsMirrored) return;
     QVariantMap lists;
-    for (const QString& slot : vaSlots()) {
-        const QStringList ids = vaClipIds(slot);
-        m_vaClipLists.value(slot)->setIds(ids);
-        lists.insert(slot, ids);
+    for (qsizetype i = 0; i < slotNames.size(); ++i) {
+        const QStringList ids = idsOf(clips.at(i));
+        m_vaClipLists.value(slotNames.at(i))->setIds(ids);
+        lists.insert(slotNames.at(i), ids);
     }
+    m_vaClipsMirrored = std::move(clips);
     if (lists == m_vaClipIdLists) return;
     m_vaClipIdLists = std::move(lists);
     Q_EMIT vaClipIdsChanged();

@@ -549,6 +549,47 @@ TEST_F(AttractSectionTest, ClipSlotsAddRemoveRenumberAndKeepTheirFlags) {
     EXPECT_EQ(Tab::vaSlotTitle(QStringLiteral("afterCapture")), QStringLiteral("After Capture"));
 }
 
+TEST_F(AttractSectionTest, TheClipIdListsFollowEveryNewClipListAndNoOtherEdit) {
+    Tab* tab = openLoaded(QStringLiteral("demo-ipad"));
+    const QString slot = QStringLiteral("processing");
+    const QString a = tab->addVaClip(slot);
+    auto* form = dynamic_cast<InterfaceSettingsForm*>(tab->controller()->form());
+    ASSERT_NE(form, nullptr);
+    auto* afterCapture = qobject_cast<VaClipIdListModel*>(tab->vaClipList(QStringLiteral("afterCapture")));
+    ASSERT_NE(afterCapture, nullptr);
+    QSignalSpy told(tab, &Tab::vaClipIdsChanged);
+
+    // Keystrokes elsewhere in the body leave the lists alone.
+    ASSERT_TRUE(tab->setField(QStringLiteral("startTitle"), QStringLiteral("Hello")));
+    ASSERT_TRUE(tab->setField(QStringLiteral("startTitle"), QStringLiteral("Hello there")));
+    EXPECT_EQ(told.count(), 0);
+
+    // A load that brings other clips replaces them, in every slot.
+    RemoteVaClip other;
+    other.id = QStringLiteral("C1");
+    InterfaceSettingsUpdate loaded = form->value();
+    loaded.vaProcessingClips = {other};
+    loaded.vaAfterCaptureClips = {other, other};
+    form->setLoadedValue(loaded);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(tab->vaClipIdLists().value(slot).toStringList(), QStringList({"C1"}));
+    EXPECT_EQ(tab->vaClipIdLists().value(QStringLiteral("afterCapture")).toStringList(), QStringList({"C1", "C1"}));
+    EXPECT_EQ(afterCapture->rowCount(), 2);
+
+    // Lists built anew but equal to the shown ones change nothing shown.
+    InterfaceSettingsUpdate rebuilt = loaded;
+    rebuilt.startTitle = QStringLiteral("Reloaded");
+    rebuilt.vaProcessingClips = QList<RemoteVaClip>({other});
+    form->setLoadedValue(rebuilt);
+    EXPECT_EQ(told.count(), 1);
+
+    // And an edit after the load still lands in the list.
+    const QString b = tab->addVaClip(slot);
+    EXPECT_EQ(told.count(), 2);
+    EXPECT_EQ(tab->vaClipIdLists().value(slot).toStringList(), QStringList({"C1", b}));
+    EXPECT_NE(a, b);
+}
+
 TEST_F(AttractSectionTest, AClipUploadLandsInItsOwnClipAndIsDroppedWhenTheClipIsGone) {
     const QString movie = files.filePath(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(TestMovies::make(movie, {.frames = 4, .size = {160, 120}}));
