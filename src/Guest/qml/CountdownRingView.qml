@@ -28,28 +28,32 @@ Item {
         anchors.centerIn: parent
         scale: ring.side / 340
 
-        Rectangle {
-            objectName: "ringBackdrop"
+        // The backdrop and the full track never change: the software
+        // renderer keeps them drawn in one layer instead of filling the disc
+        // and stroking the circle again on every frame of the picture behind
+        // (hardware draws them multisampled, as the arc).
+        Item {
             anchors.fill: parent
-            radius: width / 2
-            color: Qt.rgba(0, 0, 0, 0.18)
-        }
-        // The full track never changes: the software renderer keeps it
-        // drawn in a layer instead of stroking it again on every frame of
-        // the picture behind (hardware draws it multisampled, as the arc).
-        Shape {
-            objectName: "ringTrack"
-            anchors.fill: parent
-            antialiasing: true
             layer.enabled: true
             layer.smooth: true
             layer.samples: GraphicsInfo.api !== GraphicsInfo.Software ? 4 : 0
-            ShapePath {
-                strokeColor: Qt.rgba(1, 1, 1, 0.25)
-                strokeWidth: 8
-                fillColor: "transparent"
-                capStyle: ShapePath.FlatCap
-                PathAngleArc { centerX: 170; centerY: 170; radiusX: 170; radiusY: 170; startAngle: 0; sweepAngle: 360 }
+            Rectangle {
+                objectName: "ringBackdrop"
+                anchors.fill: parent
+                radius: width / 2
+                color: Qt.rgba(0, 0, 0, 0.18)
+            }
+            Shape {
+                objectName: "ringTrack"
+                anchors.fill: parent
+                antialiasing: true
+                ShapePath {
+                    strokeColor: Qt.rgba(1, 1, 1, 0.25)
+                    strokeWidth: 8
+                    fillColor: "transparent"
+                    capStyle: ShapePath.FlatCap
+                    PathAngleArc { centerX: 170; centerY: 170; radiusX: 170; radiusY: 170; startAngle: 0; sweepAngle: 360 }
+                }
             }
         }
         Shape {
