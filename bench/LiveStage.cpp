@@ -6,8 +6,8 @@
 //   against the webcam preview layer fed 1920 × 1280 frames at 15 frames a
 //   second by the demo camera in the same run. Figure: the main thread's CPU
 //   time each frame adds (publishing, bindings, texture upload and the
-//   redraw of the stage over it): the same countdown is measured once with
-//   the picture held still and once with new frames, and the difference is
+//   redraw of the stage over it): the same countdown is measured in turns
+//   with the picture held still and with new frames, and the difference is
 //   shared out over the frames. The countdown's own animation redraws the
 //   stage about a hundred times a second offscreen whether frames come or
 //   not; that whole cost per frame is reported beside it. Targets: at most
@@ -49,6 +49,9 @@ constexpr int stageHeight = 900;
 constexpr QSize liveFrameSize(1920, 1280);
 constexpr int liveFramesPerSecond = 15;
 constexpr int measuredSeconds = 6;
+// Each window is measured in turns of this length, a short settling before each.
+constexpr int turnMs = 500;
+constexpr int settleMs = 100;
 // Long enough for the warm-up and both measuring windows to fall inside the
 // first countdown.
 constexpr int countdownSeconds = 30;
@@ -141,27 +144,41 @@ void DSLRFramesIntoStage(benchmark::State& state) {
     publisher.start();
     EventLoopTiming::spin(1500);  // warm up: textures, caches, the first page faults
 
-    // The same countdown with the last picture held still.
-    publisher.stop();
-    EventLoopTiming::spin(200);
-    const int rendersBefore = renders;
-    const int uploadsBefore = frameItem->uploads();
-    EventLoopTiming::Window still;
-    {
+    // The same countdown in turns, half a second with the last picture held
+    // still and half a second with new frames, so that a slower or faster
+    // spell of the host, which lasts seconds, falls on both alike.
+    struct Side {
+        EventLoopTiming::Window window;
+        int renders = 0;
+    } held, moving;
+    const auto measureTurn = [&](Side& side, bool frames) {
+        if (frames)
+            publisher.start();
+        else
+            publisher.stop();
+        EventLoopTiming::spin(settleMs);
+        const int rendersBefore = renders;
+        const int uploadsBefore = frameItem->uploads();
         const double cpuBefore = EventLoopTiming::threadCpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        EventLoopTiming::spin(measuredSeconds * 1000);
-        still.wall = timer.nsecsElapsed() / 1e9;
-        still.cpu = EventLoopTiming::threadCpuSeconds() - cpuBefore;
-        still.count = frameItem->uploads() - uploadsBefore;
+        EventLoopTiming::spin(turnMs);
+        side.window.wall += timer.nsecsElapsed() / 1e9;
+        side.window.cpu += EventLoopTiming::threadCpuSeconds() - cpuBefore;
+        side.window.count += frameItem->uploads() - uploadsBefore;
+        side.renders += renders - rendersBefore;
+    };
+    for (auto _ : state) {
+        for (int turn = 0; turn < measuredSeconds * 1000 / turnMs; ++turn) {
+            measureTurn(held, false);
+            measureTurn(moving, true);
+        }
+        state.SetIterationTime(moving.window.wall);
     }
-    figures.rendersPerSecond = (renders - rendersBefore) / still.wall;
-    publisher.start();
-    EventLoopTiming::spin(200);
-    const EventLoopTiming::Window window = EventLoopTiming::measure(
-        state, measuredSeconds, EventLoopTiming::threadCpuSeconds, [&] { return frameItem->uploads(); });
     publisher.stop();
+    const EventLoopTiming::Window& still = held.window;
+    const EventLoopTiming::Window& window = moving.window;
+    figures.rendersPerSecond = held.renders / still.wall;
     if (stage.viewModel->stage() != BoothStage::countdown || still.count != 0) {
         state.SkipWithError("the countdown ended or the picture moved while it was held still");
         return;
