@@ -109,7 +109,8 @@ private:
     void finishSending();
     void drain();
     void touch();
-    void setCorked(bool corked);
+    // Held until the shutdown after the answer, which sends what it holds.
+    void cork();
     void releaseDescriptors(bool abortive);
 
     int m_fd;
@@ -408,7 +409,7 @@ void LocalMediaConnection::respond() {
     // Corked while the answer goes out, as nginx's tcp_nopush does: the head
     // and the body leave in full segments instead of a short one at the end
     // of every piece.
-    if (m_answer.bodyLength > 0) setCorked(true);
+    if (m_answer.bodyLength > 0) cork();
     m_phase = Phase::sending;
     m_timer->start(m_limits.sendStallTimeout);
     sendMore();
@@ -493,9 +494,9 @@ void LocalMediaConnection::drain() {
     }
 }
 
-void LocalMediaConnection::setCorked(bool corked) {
-    const int value = corked ? 1 : 0;
-    ::setsockopt(m_fd, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
+void LocalMediaConnection::cork() {
+    const int on = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
 }
 
 void LocalMediaConnection::touch() { m_lastActivityMs = m_host.nowMs(); }
