@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
@@ -119,6 +120,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
         return false;
     }
     return true;
+}
+
+QString unusedAsidePath(const QString& path) {
+    const QString stamped = path + QStringLiteral(".unreadable-") +
+                            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString aside = stamped;
+    for (int count = 2; QFileInfo::exists(aside); ++count) aside = stamped + QLatin1Char('-') + QString::number(count);
+    return aside;
 }
 
 void save(const QByteArray& data, const QUrl& url) {

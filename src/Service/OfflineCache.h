@@ -49,4 +49,9 @@ void setServedFromSavedCopy(const std::optional<QDateTime>& time);
 // Writes a whole file through a temporary file in the same folder.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// A free name beside a file for keeping a copy of it that could not be read:
+// the path, ".unreadable-" and the time to the millisecond, then "-2", "-3"…
+// when copies kept in the same millisecond took the names before.
+QString unusedAsidePath(const QString& path);
+
 }  // namespace OfflineCache

@@ -37,11 +37,11 @@ std::optional<QList<QJsonObject>>& cachedPosts() {
 // Keeps an unreadable file beside the real one instead of letting the next
 // store overwrite it, and says so in the log.
 void setAside(const QString& path, const QString& why) {
-    const QString aside = path + QStringLiteral(".unreadable-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    QFile::copy(path, aside);
-    DebugLog::log(QStringLiteral("DEBUG: OfflineOutbox kept a copy of an unreadable file (%1) as %2")
-                      .arg(why, QFileInfo(aside).fileName()));
+    const QString aside = OfflineCache::unusedAsidePath(path);
+    DebugLog::log(QFile::copy(path, aside)
+                      ? QStringLiteral("DEBUG: OfflineOutbox kept a copy of an unreadable file (%1) as %2")
+                            .arg(why, QFileInfo(aside).fileName())
+                      : QStringLiteral("DEBUG: OfflineOutbox could not keep a copy of an unreadable file (%1)").arg(why));
 }
 
 QJsonDocument readDocument(const QString& path, bool* unreadable) {

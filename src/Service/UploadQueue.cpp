@@ -97,8 +97,7 @@ void UploadQueue::loadQueue() {
 }
 
 void UploadQueue::keepAside(const QString& path, bool move) {
-    const QString aside = path + QStringLiteral(".unreadable-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString aside = OfflineCache::unusedAsidePath(path);
     const bool kept = move ? QFile::rename(path, aside) : QFile::copy(path, aside);
     DebugLog::log(kept ? QStringLiteral("DEBUG: UploadQueue could not read every record of %1; kept it as %2")
                              .arg(QFileInfo(path).fileName(), QFileInfo(aside).fileName())

@@ -111,3 +111,34 @@ TEST_F(OfflineCacheTest, QueuedSavesLandInOrderBeforeAnyoneReadsOrWrites) {
     EXPECT_FALSE(QFile::exists(OfflineCache::fileURL(url))) << "a clear after a save leaves nothing";
     EXPECT_FALSE(OfflineCache::hasSavedCopy(url));
 }
+
+// Copies of an unreadable file kept within one millisecond all stay: the
+// second and later take a count after the time instead of failing on the
+// first one's name.
+TEST_F(OfflineCacheTest, CopiesKeptAsideNeverShareAName) {
+    ASSERT_TRUE(QDir().mkpath(OfflineCache::root()));
+    const QString path = OfflineCache::root() + QStringLiteral("/state.json");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[{\"id\":");
+    }
+    const auto touch = [](const QString& name) { return QFile(name).open(QIODevice::WriteOnly); };
+    // Every name of the next two seconds taken already, and its first count.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int ms = 0; ms < 2000; ++ms) {
+        const QString taken = path + QStringLiteral(".unreadable-") +
+                              now.addMSecs(ms).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        ASSERT_TRUE(touch(taken) && touch(taken + QStringLiteral("-2")));
+    }
+    const QString aside = OfflineCache::unusedAsidePath(path);
+    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_TRUE(aside.startsWith(path + QStringLiteral(".unreadable-"))) << aside.toStdString();
+    EXPECT_TRUE(aside.endsWith(QStringLiteral("-3"))) << aside.toStdString();
+
+    QDir(OfflineCache::root()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(OfflineCache::root()));
+    ASSERT_TRUE(touch(path));
+    for (int copy = 0; copy < 20; ++copy) EXPECT_TRUE(QFile::copy(path, OfflineCache::unusedAsidePath(path)));
+    EXPECT_EQ(QDir(OfflineCache::root()).entryList({QStringLiteral("state.json.unreadable-*")}, QDir::Files).size(), 20);
+}
