@@ -12,7 +12,8 @@
 // then makes the scene, waits until every card has its frame (or every
 // player its media), lets the window draw for a while and reads it again.
 // Each side keeps its least of three children, since other work on the
-// machine only ever adds. Target: at most 0.25 x the players'.
+// machine only ever adds; a child that fails is made again, twice at most.
+// Target: at most 0.25 x the players'.
 //
 // bench-needs: display (scripts/bench runs it under Xvfb)
 
@@ -57,6 +58,7 @@ namespace {
 
 constexpr int cards = 24;
 constexpr int rounds = 3;
+constexpr int retries = 2;
 constexpr int settleMs = 2000;  // drawing after the scene is ready, before the reading
 const char sideOption[] = "--pack-attract-side=";
 
@@ -284,14 +286,20 @@ void measure(benchmark::State& state, const QString& side) {
     }
     std::optional<qint64> least;
     for (auto _ : state) {
-        for (int round = 0; round < rounds; ++round) {
-            std::string failure;
+        // A child whose scene never became ready (the players' media now and
+        // then stalls while loading) measured nothing; another one is made in
+        // its place, a few times at most.
+        int measured = 0;
+        std::string failure;
+        for (int attempt = 0; measured < rounds && attempt < rounds + retries; ++attempt) {
             const std::optional<qint64> growth = childGrowth(side, failure);
-            if (!growth) {
-                state.SkipWithError(failure.c_str());
-                return;
-            }
+            if (!growth) continue;
             least = least ? std::min(*least, *growth) : *growth;
+            ++measured;
+        }
+        if (measured < rounds) {
+            state.SkipWithError(failure.c_str());
+            return;
         }
         state.SetIterationTime(1);
     }
