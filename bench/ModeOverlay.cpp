@@ -7,8 +7,9 @@
 //   MovieReader (target: at most 1.2 x); each after one untimed run, so
 //   neither pays the process's first-use costs (fresh pooled memory, the
 //   first converter), which would otherwise fall on whichever runs first,
-//   and each the mean of eight runs, as one ~60 ms run swings by a fifth
-//   with the machine's other work;
+//   and each the mean of sixteen runs made in turns with the other's, as
+//   one ~80 ms run swings by a fifth with the machine's other work, in
+//   spells that would otherwise fall on one side's runs alone;
 // - a still over a 6 s 1080p30 recording against the clip's own length
 //   (target: at most 1 x, 6 s).
 
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -87,6 +89,34 @@ void PlainCopyOfTenGifFrames(benchmark::State& state) {
     }
 }
 
+// The peer: the whole decode of the overlay movie, timed up to the reader's
+// teardown (left out); the frames read.
+int decodeWhole(const QString& movie, double* seconds) {
+    QElapsedTimer timer;
+    timer.start();
+    MovieReader reader(movie, MovieReader::Options{});
+    int frames = 0;
+    if (reader.startReading())
+        while (reader.nextFrame()) ++frames;
+    *seconds = double(timer.nsecsElapsed()) / 1e9;
+    return frames;
+}
+
+// The peer's decodes made in turns with the overlay's runs, with the frames
+// each read, for MovieReaderDecodeOfTheOverlay to report.
+struct PeerTurn {
+    double seconds;
+    int frames;
+};
+QList<PeerTurn>& peerTurns() {
+    static QList<PeerTurn> turns;
+    return turns;
+}
+
+// Neither side's turn starts while work of the turn before (the overlay
+// hands its reader's teardown to the pool) is still running.
+void settlePool() { QThreadPool::globalInstance()->waitForDone(); }
+
 void MovieOverTenGifFrames(benchmark::State& state) {
     ModeOverlayBench& b = bench();
     if (!b.ready) {
@@ -95,8 +125,15 @@ void MovieOverTenGifFrames(benchmark::State& state) {
     }
     BenchMovies::FileServer server;
     const QString url = server.serve("/overlay.mp4", b.overlayMovie);
-    b.frames = QCoro::waitFor(ModeOverlayCompositor::applyAnimated(url, std::move(b.frames)));   // untimed
+    double seconds = 0;
+    decodeWhole(b.overlayMovie, &seconds);   // both untimed
+    b.frames = QCoro::waitFor(ModeOverlayCompositor::applyAnimated(url, std::move(b.frames)));
+    peerTurns().clear();
     for (auto _ : state) {
+        settlePool();
+        const int frames = decodeWhole(b.overlayMovie, &seconds);
+        peerTurns().append({seconds, frames});
+        settlePool();
         QElapsedTimer timer;
         timer.start();
         QList<QImage> drawn = QCoro::waitFor(ModeOverlayCompositor::applyAnimated(url, std::move(b.frames)));
@@ -105,29 +142,25 @@ void MovieOverTenGifFrames(benchmark::State& state) {
     }
 }
 
+// Reports the decodes made in turns with the overlay's runs; by itself (the
+// overlay's benchmark filtered out) it makes its own.
 void MovieReaderDecodeOfTheOverlay(benchmark::State& state) {
     ModeOverlayBench& b = bench();
     if (!b.ready) {
         state.SkipWithError("the movies cannot be made");
         return;
     }
-    // The whole decode, timed up to the reader's teardown (left out).
-    const auto decodeWhole = [&](double* seconds) {
-        QElapsedTimer timer;
-        timer.start();
-        MovieReader reader(b.overlayMovie, MovieReader::Options{});
-        int frames = 0;
-        if (reader.startReading())
-            while (reader.nextFrame()) ++frames;
-        *seconds = double(timer.nsecsElapsed()) / 1e9;
-        return frames;
-    };
-    double seconds = 0;
-    decodeWhole(&seconds);   // untimed
+    if (peerTurns().isEmpty()) {
+        double seconds = 0;
+        decodeWhole(b.overlayMovie, &seconds);   // untimed
+    }
+    qsizetype turn = 0;
     for (auto _ : state) {
-        const int frames = decodeWhole(&seconds);
-        state.SetIterationTime(seconds);
-        if (frames != 45) state.SkipWithError("the overlay did not decode whole");
+        PeerTurn made{};
+        if (turn < peerTurns().size()) made = peerTurns().at(turn++);
+        else made.frames = decodeWhole(b.overlayMovie, &made.seconds);
+        state.SetIterationTime(made.seconds);
+        if (made.frames != 45) state.SkipWithError("the overlay did not decode whole");
     }
 }
 
@@ -153,8 +186,8 @@ void StillOverSixSecondRecording(benchmark::State& state) {
 
 BENCHMARK(StillOverTenGifFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainCopyOfTenGifFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(MovieOverTenGifFrames)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(MovieReaderDecodeOfTheOverlay)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieOverTenGifFrames)->Iterations(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieReaderDecodeOfTheOverlay)->Iterations(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StillOverSixSecondRecording)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
