@@ -31,15 +31,19 @@ Item {
         // The backdrop and the full track never change: the software
         // renderer keeps them drawn in one layer instead of filling the disc
         // and stroking the circle again on every frame of the picture behind
-        // (hardware draws them multisampled, as the arc).
+        // (hardware draws them multisampled, as the arc). The layer reaches
+        // half a stroke beyond the face, where the track's outer edge lies;
+        // a layer cuts off what is drawn outside it.
         Item {
             anchors.fill: parent
+            anchors.margins: -4
             layer.enabled: true
             layer.smooth: true
             layer.samples: GraphicsInfo.api !== GraphicsInfo.Software ? 4 : 0
             Rectangle {
                 objectName: "ringBackdrop"
                 anchors.fill: parent
+                anchors.margins: 4
                 radius: width / 2
                 color: Qt.rgba(0, 0, 0, 0.18)
             }
@@ -52,12 +56,13 @@ Item {
                     strokeWidth: 8
                     fillColor: "transparent"
                     capStyle: ShapePath.FlatCap
-                    PathAngleArc { centerX: 170; centerY: 170; radiusX: 170; radiusY: 170; startAngle: 0; sweepAngle: 360 }
+                    PathAngleArc { centerX: 174; centerY: 174; radiusX: 170; radiusY: 170; startAngle: 0; sweepAngle: 360 }
                 }
             }
         }
         Shape {
             anchors.fill: parent
+            anchors.margins: -4   // the stroke's outer half, kept in the layer
             antialiasing: true
             layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.samples: 4
@@ -68,8 +73,8 @@ Item {
                 fillColor: "transparent"
                 capStyle: ShapePath.RoundCap
                 PathAngleArc {
-                    centerX: 170
-                    centerY: 170
+                    centerX: 174
+                    centerY: 174
                     radiusX: 170
                     radiusY: 170
                     startAngle: -90
