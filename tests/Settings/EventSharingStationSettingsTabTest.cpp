@@ -551,6 +551,11 @@ TEST_F(StationTabTest, TheKioskSheetShowsTheUnsavedNameAndItsExitClosesIt) {
 
     QQuickItem* launch = loader.item(QStringLiteral("launchStationButton"));
     ASSERT_TRUE(launch && launch->isVisible());
+    // The card's buttons come with the end of the load and are laid out in a
+    // row at the next frame; until then the web version's lies over launch.
+    QQuickItem* web = loader.item(QStringLiteral("openWebVersionButton"));
+    ASSERT_TRUE(web && web->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return web->x() >= launch->x() + launch->width(); }));
     clickItem(loader.window(), launch);
     ASSERT_TRUE(tab->stationOpen());
     QQuickItem* kiosk = nullptr;
