@@ -11,7 +11,13 @@
 
 namespace {
 
-const QString service() { return QString::fromLatin1(KeychainStore::serviceName); }
+const QString& service() {
+    static const QString name = [] {
+        const QString chosen = qEnvironmentVariable(KeychainStore::serviceVariable);
+        return chosen.isEmpty() ? QString::fromLatin1(KeychainStore::serviceName) : chosen;
+    }();
+    return name;
+}
 
 std::atomic<int> requestCount{0};
 

@@ -10,6 +10,10 @@
 // store (the Secret Service through QtKeychain). Nothing is kept in memory
 // and nothing ever falls back to a plain file.
 //
+// The environment variable VORQUILLANE_KEYCHAIN_SERVICE, read once, names
+// another service instead: each test process sets its own, so processes that
+// share one secret store never see each other's items.
+//
 // The calls are synchronous: each waits for the secret store's answer while
 // the event loop keeps running, but never longer than its limit. A store that
 // answers after its caller gave up is left to finish on its own; a value it
@@ -18,6 +22,7 @@
 namespace KeychainStore {
 
 inline constexpr const char* serviceName = "com.vorquillane.app.device";
+inline constexpr const char* serviceVariable = "VORQUILLANE_KEYCHAIN_SERVICE";
 inline constexpr std::chrono::milliseconds defaultLimit{20000};
 
 enum class Outcome {

@@ -1,6 +1,12 @@
 #include "Platform/KeychainStore.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <qt6keychain/keychain.h>
 
@@ -32,6 +38,19 @@ std::optional<QString> readUnderOtherService(const QString& key) {
     return job.textData();
 }
 
+// The child below: its token and the folder where the two children meet.
+constexpr const char* childTokenVariable = "KEYCHAIN_CHILD_TOKEN";
+constexpr const char* childMeetingVariable = "KEYCHAIN_CHILD_MEETING";
+
+bool waitForFile(const QString& path, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!QFile::exists(path)) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST(KeychainStore, StoresReplacesAndRemovesItemsInTheRealKeyring) {
@@ -58,4 +77,45 @@ TEST(KeychainStore, ItemsOfAnotherServiceAreNeitherReadNorTouched) {
     EXPECT_EQ(KeychainStore::get(QStringLiteral("deviceUUID")), QStringLiteral("ours"));
     EXPECT_EQ(readUnderOtherService(QStringLiteral("deviceUUID")), QStringLiteral("theirs"));
     KeychainStore::remove(QStringLiteral("deviceUUID"));
+}
+
+// Each test process keeps its items under a service of its own, so two that
+// sign in at the same time on one secret store each read back their token.
+TEST(KeychainStore, TwoProcessesSigningInAtOnceEachReadBackTheirOwnToken) {
+    QTemporaryDir meeting;
+    ASSERT_TRUE(meeting.isValid());
+    QProcess children[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(childTokenVariable), QStringLiteral("token-of-child-%1").arg(i));
+        env.insert(QString::fromLatin1(childMeetingVariable), meeting.path());
+        children[i].setProcessEnvironment(env);
+        children[i].setProcessChannelMode(QProcess::MergedChannels);
+        children[i].start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--gtest_also_run_disabled_tests"),
+                           QStringLiteral("--gtest_filter=KeychainStoreChild.DISABLED_StoresAndReadsBackItsToken")});
+    }
+    for (QProcess& child : children) {
+        ASSERT_TRUE(child.waitForFinished(60000)) << "a child did not finish";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    }
+}
+
+// The child: stores its token, waits until the other child has stored its
+// own, then reads the item back.
+TEST(KeychainStoreChild, DISABLED_StoresAndReadsBackItsToken) {
+    const QString token = qEnvironmentVariable(childTokenVariable);
+    const QString meeting = qEnvironmentVariable(childMeetingVariable);
+    ASSERT_FALSE(token.isEmpty()) << "run through KeychainStore tests only";
+    const QString key = QStringLiteral("deviceToken");
+    QString error;
+    ASSERT_TRUE(KeychainStore::set(token, key, &error)) << error.toStdString();
+    QFile stored(meeting + QLatin1Char('/') + token);
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.close();
+    const QString other = token.endsWith(u'0') ? token.chopped(1) + u'1' : token.chopped(1) + u'0';
+    ASSERT_TRUE(waitForFile(meeting + QLatin1Char('/') + other, 30000)) << "the other child never stored its token";
+    EXPECT_EQ(KeychainStore::get(key), token);
+    KeychainStore::remove(key);
 }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +52,12 @@ void makePrivateHome() {
     }
     QFile::setPermissions(root + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The session's keyring is shared by every process that runs at once:
+    // the secrets of this one, and of the programs it starts, live under a
+    // keychain service of its own.
+    const QString keychainService = QString::fromLatin1(KeychainStore::serviceName) + QStringLiteral(".test-") +
+                                    QUuid::createUuid().toString(QUuid::WithoutBraces);
+    qputenv(KeychainStore::serviceVariable, keychainService.toUtf8());
 }
 
 void installWarningRecorder() { previousHandler = qInstallMessageHandler(recordMessages); }

@@ -2,12 +2,14 @@
 
 #include <QString>
 
-// Each test process runs in a fresh, private HOME with its own XDG folders,
-// offscreen, so a test never touches the user's files.
+// Each test process runs in a fresh, private HOME with its own XDG folders
+// and keychain service, offscreen, so a test never touches the user's files
+// or secrets, nor another test process's.
 namespace TestEnvironment {
 
 // Points HOME and the XDG folders at a fresh temporary folder (before the
-// application object exists); tearDown() removes it.
+// application object exists), and the keychain at a service of this
+// process's own; tearDown() removes the folder.
 void makePrivateHome();
 void installWarningRecorder();
 void tearDown();
