@@ -49,7 +49,9 @@ TEST_F(BonjourLabTest, APickStoresTheQueueWithTheServiceDiscoveryMatchesOrNone) 
     main.refresh();
     ASSERT_TRUE(waitUntil([&] { return main.printers().contains(PrinterLab::everywhereQueue()); }));
     // While the scan runs the printers found stay choosable.
-    if (main.isScanning()) EXPECT_EQ(main.refreshLabel(), QStringLiteral("Refreshing…"));
+    if (main.isScanning()) {
+        EXPECT_EQ(main.refreshLabel(), QStringLiteral("Refreshing…"));
+    }
 
     ASSERT_TRUE(waitUntil([&] { return discovery.liveServiceNames().contains(PrinterLab::printerServiceName()); }));
     const std::optional<QString> matched = discovery.liveServiceName(PrinterLab::everywhereQueue());

@@ -10,11 +10,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-inline QString printingDebugLog() {
-    DebugLog::flush();
-    QFile file(DebugLog::filePath());
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+// The debug log's text written since the running test began: the tests of
+// a suite share one process, and with it one log (PrintingDebugLog.cpp).
+QString printingDebugLog();
 
 // Tests against the process's printer lab, with the "cupsServer" default
 // pointed at its cupsd. `needsBonjour` tests skip where the lab has none.
