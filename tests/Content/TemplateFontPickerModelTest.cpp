@@ -182,6 +182,8 @@ TEST_F(TemplateFontPickerPreparation, TheOpenListAsksGroupAfterGroupAndAClosedOr
             EXPECT_EQ(QSet<QString>(all.begin(), all.end()), QSet<QString>(order.begin(), order.end()));
             // No family of a later group before the last of the built-in ones.
             for (const QString& family : builtIn) EXPECT_LT(order.indexOf(family), builtIn.size()) << family.toStdString();
+            // The last group's loads end here, not in the next case's requests.
+            ASSERT_TRUE(waitUntil([&] { return fonts.loadingKeys().isEmpty(); }, 10000));
         } else {
             // The loads under way end; no family of a later group is asked for.
             ASSERT_TRUE(waitUntil([&] { return fonts.loadingKeys().isEmpty(); }, 10000));
