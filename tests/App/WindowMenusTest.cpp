@@ -53,8 +53,13 @@ TEST(WindowMenus, EachMenuMakesItsEntriesInOrderWhenItFirstOpensAndTheyAct) {
         {"Device", {"Audio…", "Language…", "Camera Test…"}},
         {"Library", {"Templates Manager…", "Content Hub…"}},
     };
-    // The menu bar comes behind the first frame, with the titles alone.
-    ASSERT_TRUE(waitUntil([&] { return menuTitled(window, QStringLiteral("Library")) != nullptr; }));
+    // The menu bar comes behind the first frame, with the titles alone. It is
+    // made on the loader thread: its menus exist before it is done, and a
+    // menu opened before then opens only when it is.
+    QObject* bar = window->findChild<QObject*>(QStringLiteral("windowMenuBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return bar->property("status").toInt() == 1; }));   // Loader.Ready
+    ASSERT_NE(menuTitled(window, QStringLiteral("Library")), nullptr);
     for (const auto& menu : menus) {
         QObject* shown = menuTitled(window, QString::fromUtf8(menu.title));
         ASSERT_NE(shown, nullptr) << menu.title;
