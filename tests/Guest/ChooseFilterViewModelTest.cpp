@@ -168,14 +168,19 @@ TEST_F(ChooseFilterViewModelTest, TwoQuickTapsShowOnlyTheSecondPreviewAndTheSpin
     viewModel->setCapturedShotsPreview({});   // no samples: tiles keep their placeholders
     auto screen = makeScreen();
     QSignalSpy shown(screen.get(), &ChooseFilterViewModel::displayedImageChanged);
+    // The spinner as each preview lands. A quick render may land within the
+    // tap itself, so the spinner is read when the preview lands, not after.
+    QList<bool> spinnerAsShown;
+    QObject::connect(screen.get(), &ChooseFilterViewModel::displayedImageChanged, screen.get(),
+                     [&] { spinnerAsShown.append(screen->isRenderingPreview()); });
     screen->select(QStringLiteral("swap"));
     screen->select(QStringLiteral("mono"));
     screen->select(QStringLiteral("mono"));   // the selected tile again: nothing
-    EXPECT_TRUE(screen->isRenderingPreview());
     ASSERT_TRUE(waitUntil([&] { return !screen->isRenderingPreview(); }));
     // The swap render's cube arrives later still; it must not land.
     runEventLoopFor(400);
     EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(spinnerAsShown, QList<bool>{true});
     const QColor pixel = screen->displayedImage().pixelColor(10, 10);
     EXPECT_EQ(pixel.red(), pixel.blue());
     EXPECT_TRUE(screen->thumbnails().isEmpty());

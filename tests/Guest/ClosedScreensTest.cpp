@@ -116,7 +116,9 @@ TEST(ClosedScreens, StandbyMessageShadeAndPill) {
         EXPECT_EQ(model.shadeShown(), c.shade) << c.title.toStdString();
         EXPECT_EQ(model.title(), c.title);
         EXPECT_EQ(model.subtitle().isNull(), !c.subtitle) << c.title.toStdString();
-        if (c.subtitle) EXPECT_EQ(model.subtitle().toString(), QStringLiteral("We will be back soon."));
+        if (c.subtitle) {
+            EXPECT_EQ(model.subtitle().toString(), QStringLiteral("We will be back soon."));
+        }
     }
 
     BoothSettings settings;
