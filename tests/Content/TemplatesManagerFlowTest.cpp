@@ -53,7 +53,14 @@ public:
         EXPECT_TRUE(found) << name.toStdString();
         return found ? target : nullptr;
     }
+    // A page pushed on the manager's stack slides in: a click during the
+    // slide lands where the target is going to be, not where it is.
+    bool settled() {
+        QObject* stack = loader.object()->findChild<QObject*>(QStringLiteral("templatesStack"));
+        return stack && waitUntil([&] { return !stack->property("busy").toBool(); });
+    }
     bool click(const QString& name, int times = 1) {
+        if (!settled()) return false;
         QQuickItem* target = shown(name);
         if (!target) return false;
         const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
@@ -91,9 +98,7 @@ TEST_F(TemplatesManagerFlowTest, APackAppliedToAnEventOpensTheEditorOnTheEventsN
     ASSERT_TRUE(click(QStringLiteral("browsePremadeButton")));
     ASSERT_TRUE(click(QStringLiteral("packCard-pack_garden_party")));
     // The pushed page settles before its buttons are pressed.
-    QObject* stack = loader.object()->findChild<QObject*>(QStringLiteral("templatesStack"));
-    ASSERT_TRUE(stack);
-    ASSERT_TRUE(waitUntil([&] { return !stack->property("busy").toBool(); }));
+    ASSERT_TRUE(settled());
     ASSERT_TRUE(shown(QStringLiteral("packTemplate-lib_classic_strip")));
     ASSERT_TRUE(click(QStringLiteral("usePackButton")));
     ASSERT_TRUE(shown(QStringLiteral("usePackSheet")));
