@@ -140,6 +140,15 @@ void CameraController::configureSessionIfNeeded(bool includeAudio, bool preferEx
 
 void CameraController::startSession() {
     if (m_session->isRunning()) return;
+    // A session without a camera would run and show nothing, and the booth
+    // would take it for a camera ready to shoot. Such a start (a request after
+    // the configuration found no camera, or after a switch left the session
+    // without one) answers with the missing camera instead; a camera plugged
+    // in since has been added by the device choice and starts here.
+    if (!m_session->videoInput()) {
+        post([this] { setErrorMessage(noCameraSentence); });
+        return;
+    }
     m_session->startRunning();
     post([this] { setIsRunning(true); });
 }

@@ -68,6 +68,9 @@ public:
     explicit CameraController(std::shared_ptr<CameraDeviceMonitor> monitor, QObject* parent = nullptr);
     ~CameraController() override;
 
+    // Configures the session the first time, then starts it. `isRunning`
+    // becomes true only for a session with a camera in it: without one,
+    // `errorMessage` gets the missing camera's sentence, on a later request too.
     Q_INVOKABLE void requestAccessAndConfigure();
     void capturePhoto(PhotoCompletion completion);
     void startRecording(RecordingCompletion completion);

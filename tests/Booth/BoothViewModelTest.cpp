@@ -475,6 +475,23 @@ TEST_F(BoothModelTest, TheWebcamSessionWaitsInPreparingUntilTheCameraRuns) {
     EXPECT_TRUE(waitUntil([&] { return !noCamera->errorMessage().isEmpty(); }));
     runEventLoopFor(100);
     EXPECT_EQ(waiting.stage(), BoothStage::preparingCamera);
+
+    // The live stage asked for the camera when it appeared, and that answer
+    // came before the guest started: the guest's request finds no camera
+    // either, and the session still waits behind the sentence.
+    auto stillNoCamera = std::make_unique<CameraController>(std::make_shared<FixedCameraDeviceMonitor>());
+    BoothViewModel second(settings.get(), stillNoCamera.get(), {.dslr = &dslr, .clock = {}, .client = nullptr});
+    stillNoCamera->requestAccessAndConfigure();
+    ASSERT_TRUE(waitUntil([&] { return !stillNoCamera->errorMessage().isNull(); }));
+    QSignalSpy answered(stillNoCamera.get(), &CameraController::errorMessageChanged);
+    QSignalSpy running(stillNoCamera.get(), &CameraController::isRunningChanged);
+    second.start(CaptureMode::photo, false);
+    EXPECT_EQ(second.stage(), BoothStage::preparingCamera);
+    ASSERT_TRUE(waitUntil([&] { return answered.count() + running.count() > 0; }));
+    QCoreApplication::processEvents();  // the stage change a running camera queues
+    EXPECT_FALSE(stillNoCamera->isRunning());
+    EXPECT_EQ(stillNoCamera->errorMessage(), CameraController::noCameraSentence);
+    EXPECT_EQ(second.stage(), BoothStage::preparingCamera);
     camera->stop();
     EXPECT_TRUE(waitUntil([&] { return !camera->isRunning(); }));
 }

@@ -341,6 +341,16 @@ TEST_F(CameraControllerTest, FailuresBecomeSentencesAndNeverCrash) {
         EXPECT_EQ(camera.errorMessage(), QStringLiteral("No camera available"));
         EXPECT_TRUE(camera.isConfigured());
         EXPECT_FALSE(camera.currentDevice());
+        // A later request (the booth asks again when a guest starts, the
+        // camera test screen after clearing the sentence) finds no camera
+        // either: the sentence again, and no session reported running.
+        camera.setErrorMessage(QString());
+        camera.requestAccessAndConfigure();
+        ASSERT_TRUE(waitUntil([&] { return !camera.errorMessage().isNull() || camera.isRunning(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(camera.errorMessage(), QStringLiteral("No camera available"));
+        EXPECT_FALSE(camera.isRunning());
+        EXPECT_FALSE(photo(camera));
     }
     // Camera access refused.
     class RefusingMonitor : public FixedCameraDeviceMonitor {
