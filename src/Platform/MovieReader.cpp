@@ -120,6 +120,20 @@ void onInspectedPad(GstElement*, GstPad* pad, gpointer data) {
     MoviePipeline::discard(inspection->pipeline, pad);
 }
 
+// decodebin's answers to "autoplug-select" (its GstAutoplugSelectResult).
+enum AutoplugSelection : int { autoplugTry = 0, autoplugExpose = 1 };
+
+// Inspection stops in front of the decoders: a parsed stream already tells
+// its media and its stored size, and the parser its length. A decoder would
+// only be torn down again mid-stream: libav's, frame-threaded with a thread
+// per core, takes a short clip whole and drains its pictures at the end of
+// stream, and stopping the pipeline under that drain can crash avdec_h264
+// (gst-libav 1.22) in its streaming thread.
+int onInspectedFactory(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer) {
+    const gchar* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    return klass && g_strrstr(klass, "Decoder") ? autoplugExpose : autoplugTry;
+}
+
 void onInspectedPadsExposed(GstElement*, gpointer data) {
     auto* inspection = static_cast<Inspection*>(data);
     {
@@ -137,7 +151,7 @@ std::optional<MovieInfo> MovieReader::inspect(const QString& path) {
     GstElement* pipeline = gst_pipeline_new("movie-inspect");
     GstElement* source = movie_reader_detail::fileSource(path);
     // decodebin holds the pipeline's pause until it has found every stream
-    // and then says so (no-more-pads); the decoders only see the first data.
+    // and then says so (no-more-pads); it plugs demuxers and parsers only.
     GstElement* parse = MoviePipeline::make("decodebin");
     if (!source || !parse) {
         if (source) gst_object_unref(source);
@@ -151,6 +165,7 @@ std::optional<MovieInfo> MovieReader::inspect(const QString& path) {
     inspection.pipeline = pipeline;
     g_signal_connect(parse, "pad-added", G_CALLBACK(&movie_reader_detail::onInspectedPad), &inspection);
     g_signal_connect(parse, "no-more-pads", G_CALLBACK(&movie_reader_detail::onInspectedPadsExposed), &inspection);
+    g_signal_connect(parse, "autoplug-select", G_CALLBACK(&movie_reader_detail::onInspectedFactory), nullptr);
     MoviePipeline::Watched watched(pipeline);
     inspection.watched = &watched;
     // The streams are known once decodebin has exposed all of them.
