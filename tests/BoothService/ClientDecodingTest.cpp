@@ -11,7 +11,7 @@
 namespace {
 
 TEST(BoothServiceClientDecoding, EventAnswersDecodeWithTheAppsRecords) {
-    BoothServiceProcess service({.demo = true});
+    BoothServiceProcess service({.demo = true, .seedAfresh = true});
     ASSERT_TRUE(service.isRunning());
     const QString token = service.signInDemoDevice();
 

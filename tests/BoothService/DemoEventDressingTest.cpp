@@ -247,7 +247,7 @@ TEST_F(DemoEventDressingTest, EverySurveyQuestionCanBeAnsweredWithTheAnswersItsR
 // Two services on fresh data folders host the same bytes for every picture.
 TEST_F(DemoEventDressingTest, EveryStartDrawsTheSameBytes) {
     const QMap<QString, QByteArray> first = allPictures(*service, token);
-    BoothServiceProcess other(BoothServiceProcess::Options{.demo = true});
+    BoothServiceProcess other(BoothServiceProcess::Options{.demo = true, .seedAfresh = true});
     ASSERT_TRUE(other.isRunning());
     const QMap<QString, QByteArray> second = allPictures(other, other.signInDemoDevice());
     EXPECT_GT(first.size(), 30);

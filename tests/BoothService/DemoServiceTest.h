@@ -11,7 +11,7 @@
 class DemoServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        service = std::make_unique<BoothServiceProcess>(BoothServiceProcess::Options{.demo = true});
+        service = std::make_unique<BoothServiceProcess>(BoothServiceProcess::Options{.demo = true, .seedAfresh = true});
         ASSERT_TRUE(service->isRunning());
         token = service->signInDemoDevice();
         ASSERT_FALSE(token.isEmpty());

@@ -29,7 +29,7 @@ class DemoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         startedAfter = QDateTime::currentDateTimeUtc().addMSecs(-1);
-        service = new BoothServiceProcess({.demo = true, .tls = true});
+        service = new BoothServiceProcess({.demo = true, .tls = true, .seedAfresh = true});
         startedBefore = QDateTime::currentDateTimeUtc().addMSecs(1);
         token = service->signInDemoDevice();
     }
@@ -325,7 +325,7 @@ TEST_F(DemoTest, MediaFilesAnswerByteRanges) {
 // Started again on the same data: edits stay, the dates move to the new
 // start, no event or media file is added twice.
 TEST(DemoRestart, ARestartDatesTheEventsAgainAndKeepsTheirEdits) {
-    BoothServiceProcess service({.demo = true});
+    BoothServiceProcess service({.demo = true, .seedAfresh = true});
     ASSERT_TRUE(service.isRunning());
     QString token = service.signInDemoDevice();
     ASSERT_EQ(service.send("PATCH", QStringLiteral("device/events/demo-ipad"), R"({"startTitle":"Kept"})", token).status,

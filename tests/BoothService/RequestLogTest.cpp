@@ -8,7 +8,7 @@
 // The stand-in's request log: one JSON line per request, naming what was
 // asked and the keys of a JSON body, never a header or a value.
 TEST(RequestLogTest, EachRequestIsOneLineWithItsBodysKeysButNoValuesOrSecrets) {
-    BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .accessLog = true});
+    BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .accessLog = true, .seedAfresh = true});
     ASSERT_TRUE(service.isRunning());
     const QString token = service.signInDemoDevice();
     ASSERT_FALSE(token.isEmpty());

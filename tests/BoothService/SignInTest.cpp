@@ -28,7 +28,7 @@ QByteArray pairBody(const QString& code) {
 
 class SignInTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { service = new BoothServiceProcess({.demo = true, .tls = true}); }
+    static void SetUpTestSuite() { service = new BoothServiceProcess({.demo = true, .tls = true, .seedAfresh = true}); }
     static void TearDownTestSuite() {
         delete service;
         service = nullptr;
@@ -160,7 +160,7 @@ TEST_F(SignInTest, PairingCodeSignsInOnce) {
 }
 
 TEST(BoothServiceSecrets, PasswordsAndTokensAreNotStoredInTheClear) {
-    BoothServiceProcess service({.demo = true});
+    BoothServiceProcess service({.demo = true, .seedAfresh = true});
     ASSERT_TRUE(service.isRunning());
     const QString token = service.signInDemoDevice();
     ASSERT_FALSE(token.isEmpty());
@@ -178,7 +178,7 @@ TEST(BoothServiceSecrets, PasswordsAndTokensAreNotStoredInTheClear) {
 }
 
 TEST(BoothServiceAccounts, DeletedAccountCanNoLongerSignIn) {
-    BoothServiceProcess service({.demo = true});
+    BoothServiceProcess service({.demo = true, .seedAfresh = true});
     ASSERT_TRUE(service.isRunning());
     const QString token = service.signInDemoDevice();
     const QString otherDevice = service.signInDemoDevice(QStringLiteral("SECOND"));

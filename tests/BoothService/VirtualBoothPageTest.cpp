@@ -71,7 +71,7 @@ TEST_F(VirtualBoothPageTest, AnEditShowsOnTheNextLoadAndAnUnknownIdGetsTheMissin
 // The same page over the stand-in's HTTPS origin, as the preview's web view
 // loads it.
 TEST(VirtualBoothPageTls, ThePageIsServedOverHttpsWithItsStoredColour) {
-    BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = true});
+    BoothServiceProcess service(BoothServiceProcess::Options{.demo = true, .tls = true, .seedAfresh = true});
     ASSERT_TRUE(service.isRunning());
     ASSERT_TRUE(service.origin().startsWith(QStringLiteral("https://")));
     const QString token = service.signInDemoDevice();

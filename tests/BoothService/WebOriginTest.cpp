@@ -12,7 +12,7 @@ namespace {
 
 class WebOriginTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { service = new BoothServiceProcess({.demo = true, .tls = true}); }
+    static void SetUpTestSuite() { service = new BoothServiceProcess({.demo = true, .tls = true, .seedAfresh = true}); }
     static void TearDownTestSuite() {
         delete service;
         service = nullptr;

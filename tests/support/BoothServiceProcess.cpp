@@ -1,5 +1,6 @@
 #include "BoothServiceProcess.h"
 #include "ListeningOrigin.h"
+#include "SeededDemoFolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -80,6 +81,9 @@ bool BoothServiceProcess::start() {
         ADD_FAILURE() << "cannot make a data folder for the booth service";
         return false;
     }
+    // A first start on a copy of the seeded folder; a restart keeps its data.
+    if (m_options.demo && !m_options.seedAfresh && QDir(m_data->path()).isEmpty())
+        SeededDemoFolder::copyInto(m_data->path());
     QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data->path()};
     if (m_options.demo) arguments << QStringLiteral("--demo");
     if (m_options.accessLog) arguments << QStringLiteral("--access-log") << accessLogPath();

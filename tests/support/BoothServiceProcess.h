@@ -27,6 +27,9 @@ public:
         bool tls = false;
         bool accessLog = false;  // one line per request in accessLogPath()
         bool testControls = false;  // "POST /test/next-patch" delays or fails the next PATCH
+        // The service seeds the demo account itself instead of starting on a
+        // copy of a seeded folder (SeededDemoFolder): for tests of the seeding.
+        bool seedAfresh = false;
     };
 
     explicit BoothServiceProcess(Options options);
