@@ -49,7 +49,7 @@ public:
         const bool found = waitUntil([&] {
             target = itemNamed(loader.window()->contentItem(), name.toUtf8().constData());
             return target && target->isVisible() && target->width() > 0 && target->isEnabled();
-        });
+        }, 30000);   // a pack's page fills in after its answer, which a loaded machine takes long to give
         EXPECT_TRUE(found) << name.toStdString();
         return found ? target : nullptr;
     }
