@@ -49,7 +49,7 @@ public:
         const bool found = waitUntil([&] {
             target = itemNamed(loader.window()->contentItem(), name.toUtf8().constData());
             return target && target->isVisible() && target->width() > 0 && target->isEnabled();
-        }, 30000);   // a pack's page fills in after its answer, which a loaded machine takes long to give
+        });
         EXPECT_TRUE(found) << name.toStdString();
         return found ? target : nullptr;
     }
@@ -63,7 +63,20 @@ public:
         if (!settled()) return false;
         QQuickItem* target = shown(name);
         if (!target) return false;
-        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        // A page's rows fill in as their answers come and move what is below
+        // them: the click goes where the target has held still for a while.
+        const auto centreOf = [target] {
+            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        };
+        QPoint centre = centreOf();
+        const bool still = waitUntil([&] {
+            runEventLoopFor(150);
+            const QPoint now = centreOf();
+            const bool same = now == centre;
+            centre = now;
+            return same;
+        });
+        EXPECT_TRUE(still) << name.toStdString();
         for (int i = 0; i < times; ++i) QTest::mouseClick(loader.window(), Qt::LeftButton, {}, centre);
         return true;
     }
