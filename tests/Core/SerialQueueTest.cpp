@@ -14,11 +14,18 @@ TEST(SerialQueue, BlocksRunInOrderAndABlockQueuedFromABlockRunsAfterIt) {
     std::vector<int> order;
     {
         SerialQueue queue(QStringLiteral("test.order"));
+        // The queue waits until both blocks are in it: which of 2 and 3 is
+        // queued first is then the queue's doing, not the threads' timing.
+        std::atomic<bool> bothQueued = false;
+        queue.async([&] {
+            while (!bothQueued) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
         queue.async([&] {
             order.push_back(1);
             queue.async([&] { order.push_back(3); });
         });
         queue.async([&] { order.push_back(2); });
+        bothQueued = true;
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }

@@ -2,6 +2,7 @@
 
 #include "Media/ToneGenerator.h"
 
+#include "NullSinkServer.h"
 #include "WaitUntil.h"
 
 #include <QAudioSink>
@@ -18,50 +19,6 @@
 #include <memory>
 
 namespace {
-
-// The PulseAudio server this run plays into: the null sink scripts/test
-// starts (PULSE_SERVER), or else a private one with only a null sink, as
-// scripts/lib/null-sink.sh starts it. Made before anything in the process
-// asks for an audio device.
-class ToneNullSinkServer {
-public:
-    ToneNullSinkServer() {
-        if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-            m_ready = true;
-            return;
-        }
-        const QString socket = m_dir.filePath(QStringLiteral("native"));
-        m_process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_dir.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.filePath(QStringLiteral("pulse")));
-        m_process->setProcessEnvironment(environment);
-        m_process->setProcessChannelMode(QProcess::MergedChannels);
-        m_process->start(QStringLiteral("pulseaudio"),
-                         {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
-                          QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
-                          QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                          QStringLiteral("--load=module-null-sink sink_name=vorquillane_null")});
-        m_ready = waitUntil([&] { return QFileInfo::exists(socket) || m_process->state() == QProcess::NotRunning; },
-                            10000) &&
-                  QFileInfo::exists(socket);
-        if (m_ready) qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(socket));
-    }
-    ~ToneNullSinkServer() {
-        if (!m_process) return;
-        qunsetenv("PULSE_SERVER");
-        m_process->kill();
-        m_process->waitForFinished(5000);
-    }
-    bool ready() const { return m_ready; }
-    QString log() const { return m_process ? QString::fromLocal8Bit(m_process->readAll()) : QString(); }
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<QProcess> m_process;
-    bool m_ready = false;
-};
 
 // The generator's audio outputs once those it let go are deleted.
 QList<QAudioSink*> toneGeneratorSinks(ToneGenerator& tones) {
@@ -123,7 +80,7 @@ TEST(ToneGenerator, EdgeDurationsAndLoudVolumes) {
 // and only the newest plays, to its end, without an error. The process
 // surviving the test is the point.
 TEST(ToneGenerator, SequencesBackToBackOnARealSinkReplaceTheOneStillPlaying) {
-    const ToneNullSinkServer server;
+    const NullSinkServer server;
     ASSERT_TRUE(server.ready()) << qPrintable(server.log());
     ASSERT_TRUE(waitUntil([] { return !QMediaDevices::defaultAudioOutput().isNull(); }, 10000));
 

@@ -7,11 +7,7 @@
 
 #include <cmath>
 
-NullSinkServer::NullSinkServer() {
-    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-        m_ready = true;
-        return;
-    }
+NullSinkServer::NullSinkServer() : m_sharedServer(qgetenv("PULSE_SERVER")) {
     const QString socket = m_dir.filePath(QStringLiteral("native"));
     m_process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -32,8 +28,8 @@ NullSinkServer::NullSinkServer() {
 }
 
 NullSinkServer::~NullSinkServer() {
-    if (!m_process) return;
-    qunsetenv("PULSE_SERVER");
+    if (m_sharedServer.isEmpty()) qunsetenv("PULSE_SERVER");
+    else qputenv("PULSE_SERVER", m_sharedServer);
     m_process->kill();
     m_process->waitForFinished(5000);
 }

@@ -6,10 +6,11 @@
 
 #include <memory>
 
-// The PulseAudio server a test plays into: the null sink scripts/test starts
-// (PULSE_SERVER), or else a private one with only the null sink
-// "vorquillane_null", as scripts/lib/null-sink.sh starts it. Make it before
-// anything in the process asks for an audio device.
+// The PulseAudio server a test plays into and records from: a private one
+// with only the null sink "vorquillane_null", as scripts/lib/null-sink.sh
+// starts it. Not the one scripts/test shares (PULSE_SERVER) between the test
+// processes: a recording there also hears what other tests play. Make it
+// before anything in the process asks for an audio device.
 class NullSinkServer {
 public:
     NullSinkServer();
@@ -18,6 +19,7 @@ public:
     QString log() const;
 
 private:
+    QByteArray m_sharedServer;   // PULSE_SERVER before, restored after
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     bool m_ready = false;
