@@ -171,6 +171,12 @@ bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, 
     return true;
 }
 
+QString serveOverlayPicture(ViewFixture& f, const QString& name) {
+    if (!f.clips) f.clips = std::make_unique<ClipServer>();
+    f.clips->add(name, overlayFramePng(), "image/png");
+    return f.clips->url(name);
+}
+
 bool makeModesSection(ViewFixture& f, const QString& boothType, const QString& sub) {
     // A clip's tile would warn: it is tried as a picture first, and the
     // document's clips are not served.

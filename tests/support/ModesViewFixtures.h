@@ -22,6 +22,10 @@ namespace ModesViewFixtures {
 bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits = {},
                   const std::function<void(EventModesSettingsTabModel&)>& then = {});
 
+// Serves the see-through frame the document's overlay pictures stand for
+// under `name` from the fixture's clip server; its address.
+QString serveOverlayPicture(ViewFixture& f, const QString& name);
+
 // One page's section view on its own, on the modes tab of makeModesTab: its
 // `tabModel` and the body's `values`.
 bool makeModesSection(ViewFixture& f, const QString& boothType, const QString& sub);

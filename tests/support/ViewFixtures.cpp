@@ -1418,9 +1418,10 @@ const QList<Entry>& entries() {
          "a Mirror event's Slo-Mo page: the camera note, an image overlay blocking the animated one, 1000x1000 (render "
          "at 1100x2600)",
          [](ViewFixture& f) {
+             const QString overlay = ModesViewFixtures::serveOverlayPicture(f, QStringLiteral("overlay.png"));
              return ModesViewFixtures::makeModesTab(
                  f, QStringLiteral("Mirror"), QStringLiteral("slowMo"),
-                 {{QStringLiteral("slowMoImageOverlayUrl"), QStringLiteral("https://cdn.example.com/overlay.png")},
+                 {{QStringLiteral("slowMoImageOverlayUrl"), overlay},
                   {QStringLiteral("slowMoAnimatedOverlayUrl"), QVariant()},
                   {QStringLiteral("slowMoIntroVideoUrl"), QVariant()},
                   {QStringLiteral("slowMoOutroVideoUrl"), QVariant()},
