@@ -1598,8 +1598,10 @@ const QList<Entry>& entries() {
         {"event-settings-embedded", "EventSettingsView",
          "the settings editor inside the dashboard: no header, no save row, a 360 event's modes tab",
          [](ViewFixture& f) {
-             makeSettingsEditor(f, QStringLiteral("360"), SettingsTab::modes, true,
-                                [](BoothEvent& event) { event.serverID.reset(); });
+             EventSettingsViewModel* editor = makeSettingsEditor(f, QStringLiteral("360"), SettingsTab::modes, true,
+                                                                 [](BoothEvent& event) { event.serverID.reset(); });
+             // The overlay rows' design thumbnails draw the demo photos.
+             LibraryPickerFixtures::serveDemoPhotos(f, editor);
              return true;
          }},
         {"event-info-tab", "EventInfoSettingsTab", "the information tab of a DSLR event with a date, notes and an id",
