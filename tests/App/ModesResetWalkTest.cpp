@@ -34,12 +34,20 @@ TEST(ModesResetWalk, ResetOnThe360BoothLeavesTheDefaultsAndNoAddressesAtTheServi
     WindowHand hand(walk.window);
     const QString token = KeychainStore::get(QStringLiteral("deviceToken")).value_or(QString());
 
-    // Give the event every address the reset clears.
-    const QByteArray addresses = R"({"slowMoIntroVideoUrl":"https://x.example/i.mp4",
-        "slowMoOutroVideoUrl":"https://x.example/o.mp4","slowMoImageOverlayUrl":"https://x.example/o.png",
-        "slowMoSoundtrackUrl":"https://x.example/s.mp3","slowMoRecordingSeconds":9,"slowMoOutputWidth":1000,
+    // The demo event holds every address the reset clears, each a file the
+    // stand-in hosts (so the page reads them over loopback); the rest of the
+    // slow-motion body is made to differ from the defaults.
+    const QJsonObject demo = service.send("GET", QStringLiteral("device/events/demo-360"), {}, token)
+                                 .json()
+                                 .value(QStringLiteral("event"))
+                                 .toObject();
+    for (const char* key : {"slowMoIntroVideoUrl", "slowMoOutroVideoUrl", "slowMoImageOverlayUrl",
+                            "slowMoAnimatedOverlayUrl", "slowMoSoundtrackUrl"})
+        ASSERT_TRUE(demo.value(QLatin1String(key)).toString().startsWith(service.origin() + QStringLiteral("/media/")))
+            << key;
+    const QByteArray body = R"({"slowMoRecordingSeconds":9,"slowMoOutputWidth":1000,
         "slowMoTimelineClips":[{"durationSeconds":3,"speed":0.5}]})";
-    ASSERT_EQ(service.send("PATCH", QStringLiteral("device/events/demo-360"), addresses, token).status, 200);
+    ASSERT_EQ(service.send("PATCH", QStringLiteral("device/events/demo-360"), body, token).status, 200);
 
     const auto is360 = [](const BoothEvent& e) { return e.name == QLatin1String("Demo: 360 booth"); };
     ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(walk.app.eventStore()->events(), is360); }, 15000));

@@ -5,6 +5,7 @@
 #include "BoothSessionFixture.h"
 #include "QmlViewLoader.h"
 #include "ScriptedDSLRCamera.h"
+#include "TestClips.h"
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -168,10 +170,20 @@ TEST(LiveCameraStageView, TheShotDisplayShowsTheWholeShotAndTakesATapOnlyWhenAsk
 }
 
 TEST(LiveCameraStageView, TheOverlayFollowsTheStageAndTheStartClipIsDismissedByATap) {
+    // The start clip: a short video served on loopback.
+    QTemporaryDir folder;
+    ClipServer clips;
+    const QString clipFile = folder.filePath(QStringLiteral("host.mp4"));
+    ASSERT_TRUE(TestClips::makeVideo(clipFile, TestClips::VideoSpec{.seconds = 1, .size = QSize(320, 180)}));
+    ASSERT_TRUE(clips.addFile(clipFile, "video/mp4"));
+    const QUrl clip(clips.url(QStringLiteral("host.mp4")));
     StageViewFixture view;
-    ASSERT_TRUE(view.load(R"({"settings": {"boothType": "DSLR", "virtualAttendantEnabled": true,
-                                           "vaStartScreenUrl": "https://cdn.example.test/host.mp4"},
-                              "stage": "attractScreen", "gestureHintShown": true})"));
+    ASSERT_TRUE(view.load(QStringLiteral(R"({"settings": {"boothType": "DSLR", "virtualAttendantEnabled": true,
+                                                          "vaStartScreenUrl": "%1"},
+                                             "stage": "attractScreen", "gestureHintShown": true})")
+                              .arg(clip.toString())
+                              .toUtf8()
+                              .constData()));
     QQuickItem* loader = view.item("stageOverlay");
     ASSERT_TRUE(loader);
     auto shownOverlay = [&] {
@@ -183,8 +195,7 @@ TEST(LiveCameraStageView, TheOverlayFollowsTheStageAndTheStartClipIsDismissedByA
                               : name;
     };
     EXPECT_EQ(shownOverlay(), QStringLiteral("VirtualAttendantStartScreenOverlay"));
-    EXPECT_EQ(loader->property("item").value<QObject*>()->property("videoURL").toUrl(),
-              QUrl(QStringLiteral("https://cdn.example.test/host.mp4")));
+    EXPECT_EQ(loader->property("item").value<QObject*>()->property("videoURL").toUrl(), clip);
     QTest::mouseClick(view.loader.window(), Qt::LeftButton, {}, QPoint(800, 450));
     EXPECT_EQ(view.session().viewModel().stage(), BoothStage::welcome);
     EXPECT_EQ(shownOverlay(), QStringLiteral("WelcomeOverlay"));
@@ -205,10 +216,7 @@ TEST(LiveCameraStageView, TheOverlayFollowsTheStageAndTheStartClipIsDismissedByA
         view.session().viewModel().setStage(c.stage);
         EXPECT_EQ(shownOverlay(), QString::fromLatin1(c.overlay));
     }
-    // The start clip's address leads nowhere here: its player's failure to
-    // connect is the only warning allowed.
-    QStringList warnings = TestEnvironment::takeWarnings();
-    warnings.removeIf([](const QString& line) { return line.contains(QStringLiteral("Failed to connect")); });
+    const QStringList warnings = TestEnvironment::takeWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

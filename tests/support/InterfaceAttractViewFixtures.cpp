@@ -1,5 +1,6 @@
 #include "InterfaceAttractViewFixtures.h"
 
+#include "TestClips.h"
 #include "ViewFixtures.h"
 
 #include "Model/RemoteAttractScreen.h"
@@ -9,6 +10,7 @@
 #include "Settings/SettingsBodyForm.h"
 #include "Settings/SettingsTabController.h"
 
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 namespace InterfaceAttractViewFixtures {
@@ -55,8 +57,9 @@ EventInterfaceSettingsTabModel* makeTab(ViewFixture& f, const QString& boothType
     return model;
 }
 
-// The digital host on, with two processing clips (the first with a video
-// address that goes nowhere when `withVideo`).
+// The digital host on, with two processing clips (the first, when
+// `withVideo`, with a short video the fixture serves on loopback); null when
+// the video could not be made.
 EventInterfaceSettingsTabModel* makeHost(ViewFixture& f, bool withVideo = true) {
     EventInterfaceSettingsTabModel* model = makeTab(f, QStringLiteral("DSLR"), QStringLiteral("Digital Host"));
     model->setDigitalHostEnabled(true);
@@ -64,10 +67,16 @@ EventInterfaceSettingsTabModel* makeHost(ViewFixture& f, bool withVideo = true) 
     model->addVaClip(QStringLiteral("processing"));
     model->setVaRandomize(QStringLiteral("processing"), true);
     if (!withVideo) return model;
+    if (!f.files) f.files = std::make_unique<QTemporaryDir>();
+    if (!f.clips) f.clips = std::make_unique<ClipServer>();
+    const QString video = f.files->filePath(QStringLiteral("processing.mp4"));
+    if (!TestClips::makeVideo(video, TestClips::VideoSpec{.seconds = 1, .size = QSize(320, 180)}) ||
+        !f.clips->addFile(video, "video/mp4"))
+        return nullptr;
     auto* form = dynamic_cast<InterfaceSettingsForm*>(model->controller()->form());
     InterfaceSettingsUpdate body = form->value();
     for (RemoteVaClip& clip : body.vaProcessingClips)
-        if (clip.id == first) clip.videoUrl = QStringLiteral("https://media.example.test/host/processing.mp4");
+        if (clip.id == first) clip.videoUrl = f.clips->url(QStringLiteral("processing.mp4"));
     form->setValue(body);
     return model;
 }
@@ -120,10 +129,7 @@ const QList<Entry>& entries() {
          }},
         {"interface-host-two-clips", "EventInterfaceSettingsTab",
          "a DSLR event's Digital Host on, Processing with two clips and its random switch (render at 1100x2400)",
-         [](ViewFixture& f) {
-             makeHost(f);
-             return true;
-         }},
+         [](ViewFixture& f) { return makeHost(f) != nullptr; }},
         // The sections' own files, for the load test.
         {"interface-attract-section", "InterfaceAttractSection", "the attract screen section alone, a screen chosen",
          [](ViewFixture& f) {

@@ -390,7 +390,7 @@ bool layoutRowThree(ViewFixture& f) {
     return true;
 }
 
-void serveTemplatePictures(ViewFixture& f, QObject* owner, QList<RemoteTemplate>& templates) {
+void serveDemoPhotos(ViewFixture& f, QObject* owner) {
     const QString origin = servePickerPhotos(f);
     const QString holderName = QStringLiteral("pickerFixtureOrigin");
     if (!owner->findChild<QObject*>(holderName, Qt::FindDirectChildrenOnly)) {
@@ -398,6 +398,10 @@ void serveTemplatePictures(ViewFixture& f, QObject* owner, QList<RemoteTemplate>
         holder->setObjectName(holderName);
         holder->setParent(owner);
     }
+}
+
+void serveTemplatePictures(ViewFixture& f, QObject* owner, QList<RemoteTemplate>& templates) {
+    serveDemoPhotos(f, owner);
     f.clips->add(QStringLiteral("picture.png"), pickerPng(pickerFrame(600, 600, QColor(0x1D, 0x35, 0x57))), "image/png");
     const QString picture = f.clips->url(QStringLiteral("picture.png"));
     for (RemoteTemplate& t : templates) {

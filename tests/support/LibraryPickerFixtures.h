@@ -27,10 +27,13 @@ bool overlayRowAnimatedUrl(ViewFixture& f);
 bool layoutRowEmpty(ViewFixture& f);
 bool layoutRowThree(ViewFixture& f);
 
-// For a screen that draws templates: the fixture's clip server serves the
-// demo photos as the service origin (put back when `owner` goes) and one
-// picture for every background and image element of `templates`, whose
-// addresses are pointed at it.
+// For a screen that draws the demo photos: the fixture's clip server serves
+// them as the service origin (put back when `owner` goes).
+void serveDemoPhotos(ViewFixture& f, QObject* owner);
+
+// For a screen that draws templates: the demo photos as serveDemoPhotos
+// does, and one picture for every background and image element of
+// `templates`, whose addresses are pointed at it.
 void serveTemplatePictures(ViewFixture& f, QObject* owner, QList<RemoteTemplate>& templates);
 
 }  // namespace LibraryPickerFixtures

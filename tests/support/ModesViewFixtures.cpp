@@ -2,6 +2,8 @@
 
 #include "Fixtures.h"
 #include "LibraryPickerFixtures.h"
+#include "TestClips.h"
+#include "TestEnvironment.h"
 #include "ViewFixtures.h"
 #include "WaitUntil.h"
 
@@ -12,7 +14,110 @@
 #include "Settings/EventSettingsViewModel.h"
 #include "Settings/SettingsTabController.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <optional>
+
 namespace ModesViewFixtures {
+
+namespace {
+
+// Where the demo event document keeps its media.
+constexpr QLatin1String documentMedia("https://media.vorquillane.example/");
+
+// A see-through frame with a band at its foot, as PNG: what the document's
+// overlay pictures stand for.
+QByteArray overlayFramePng() {
+    QImage frame(800, 800, QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xD4, 0xAF, 0x37), 40));
+    painter.drawRoundedRect(QRectF(frame.rect()).adjusted(20, 20, -20, -20), 40, 40);
+    painter.fillRect(QRect(40, 640, 720, 100), QColor(0xD4, 0xAF, 0x37, 170));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    frame.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Serves the document's media from the fixture's clip server, each under its
+// own path: a PNG as a see-through frame, a JPEG as the astronaut's photo,
+// a MOV as a see-through looping movie. Nothing else is served (the clips,
+// sounds, colour tables and pages these pages never read): a page that
+// began to read one would warn of a local 404 at once, not whenever the
+// lookup of a host that does not exist happened to answer.
+class DocumentMedia {
+public:
+    explicit DocumentMedia(ViewFixture& f) : m_f(f) {
+        if (!m_f.clips) m_f.clips = std::make_unique<ClipServer>();
+    }
+
+    // The document with every media address moved onto the clip server;
+    // nothing when a stand-in could not be made.
+    std::optional<QJsonObject> served(const QJsonObject& document) {
+        const QJsonValue moved = relocate(document);
+        if (!m_ok) return std::nullopt;
+        return moved.toObject();
+    }
+
+private:
+    QJsonValue relocate(const QJsonValue& value) {
+        if (value.isObject()) {
+            QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) it.value() = relocate(it.value());
+            return object;
+        }
+        if (value.isArray()) {
+            QJsonArray array = value.toArray();
+            for (auto it = array.begin(); it != array.end(); ++it) *it = relocate(*it);
+            return array;
+        }
+        if (!value.isString() || !value.toString().startsWith(documentMedia)) return value;
+        const QString path = value.toString().mid(documentMedia.size());
+        serve(path);
+        return m_f.clips->url(path);
+    }
+
+    void serve(const QString& path) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("png")) {
+            if (m_frame.isEmpty()) m_frame = overlayFramePng();
+            m_f.clips->add(path, m_frame, "image/png");
+        } else if (suffix == QLatin1String("jpg")) {
+            if (m_photo.isEmpty()) m_photo = TestEnvironment::readFixture(QStringLiteral("astronaut.jpg"));
+            m_f.clips->add(path, m_photo, "image/jpeg");
+        } else if (suffix == QLatin1String("mov")) {
+            if (m_movie.isEmpty()) m_movie = seeThroughMovie();
+            if (m_movie.isEmpty()) m_ok = false;
+            else m_f.clips->add(path, m_movie, "video/quicktime");
+        }
+    }
+
+    QByteArray seeThroughMovie() {
+        if (!m_f.files) m_f.files = std::make_unique<QTemporaryDir>();
+        const QString path = m_f.files->filePath(QStringLiteral("document-overlay.mov"));
+        QFile movie(path);
+        if (!TestClips::makeSeeThroughVideo(path, QSize(270, 480), 30) || !movie.open(QIODevice::ReadOnly)) return {};
+        return movie.readAll();
+    }
+
+    ViewFixture& m_f;
+    QByteArray m_frame;
+    QByteArray m_photo;
+    QByteArray m_movie;
+    bool m_ok = true;
+};
+
+}  // namespace
 
 bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, const QVariantMap& edits,
                   const std::function<void(EventModesSettingsTabModel&)>& then) {
@@ -32,7 +137,9 @@ bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, 
     if (!waitUntil([tab] { return !tab->loading(); }, 5000)) return false;
     tab->setError(std::nullopt);
 
-    RemoteEvent remote = RemoteEvent::fromJson(Fixtures::eventDocument());
+    const std::optional<QJsonObject> document = DocumentMedia(f).served(Fixtures::eventDocument());
+    if (!document) return false;
+    RemoteEvent remote = RemoteEvent::fromJson(*document);
     // The template cards draw their pictures: served here, not fetched from outside.
     LibraryPickerFixtures::serveTemplatePictures(f, editor, remote.templates);
     ModesSettingsUpdate loaded = ModesSettingsUpdate::fromRemote(remote);
@@ -64,8 +171,15 @@ bool makeModesTab(ViewFixture& f, const QString& boothType, const QString& sub, 
     return true;
 }
 
+QString serveOverlayPicture(ViewFixture& f, const QString& name) {
+    if (!f.clips) f.clips = std::make_unique<ClipServer>();
+    f.clips->add(name, overlayFramePng(), "image/png");
+    return f.clips->url(name);
+}
+
 bool makeModesSection(ViewFixture& f, const QString& boothType, const QString& sub) {
-    // Clips on hosts that do not exist here would make their tiles warn.
+    // A clip's tile would warn: it is tried as a picture first, and the
+    // document's clips are not served.
     QVariantMap noClips;
     for (const char* key : {"slowMoIntroVideoUrl", "slowMoOutroVideoUrl", "slowMoSoundtrackUrl", "videoIntroUrl",
                             "videoOutroUrl"})

@@ -1418,9 +1418,10 @@ const QList<Entry>& entries() {
          "a Mirror event's Slo-Mo page: the camera note, an image overlay blocking the animated one, 1000x1000 (render "
          "at 1100x2600)",
          [](ViewFixture& f) {
+             const QString overlay = ModesViewFixtures::serveOverlayPicture(f, QStringLiteral("overlay.png"));
              return ModesViewFixtures::makeModesTab(
                  f, QStringLiteral("Mirror"), QStringLiteral("slowMo"),
-                 {{QStringLiteral("slowMoImageOverlayUrl"), QStringLiteral("https://cdn.example.com/overlay.png")},
+                 {{QStringLiteral("slowMoImageOverlayUrl"), overlay},
                   {QStringLiteral("slowMoAnimatedOverlayUrl"), QVariant()},
                   {QStringLiteral("slowMoIntroVideoUrl"), QVariant()},
                   {QStringLiteral("slowMoOutroVideoUrl"), QVariant()},
@@ -1597,8 +1598,10 @@ const QList<Entry>& entries() {
         {"event-settings-embedded", "EventSettingsView",
          "the settings editor inside the dashboard: no header, no save row, a 360 event's modes tab",
          [](ViewFixture& f) {
-             makeSettingsEditor(f, QStringLiteral("360"), SettingsTab::modes, true,
-                                [](BoothEvent& event) { event.serverID.reset(); });
+             EventSettingsViewModel* editor = makeSettingsEditor(f, QStringLiteral("360"), SettingsTab::modes, true,
+                                                                 [](BoothEvent& event) { event.serverID.reset(); });
+             // The overlay rows' design thumbnails draw the demo photos.
+             LibraryPickerFixtures::serveDemoPhotos(f, editor);
              return true;
          }},
         {"event-info-tab", "EventInfoSettingsTab", "the information tab of a DSLR event with a date, notes and an id",
