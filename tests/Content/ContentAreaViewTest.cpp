@@ -79,8 +79,9 @@ TEST_F(ContentAreaViewTest, SwitchingSectionsMakesANewScreenThatLoadsAgain) {
     ASSERT_TRUE(waitUntil([&] { return item("filtersScreen") != nullptr; }));
     EXPECT_EQ(item("stickerSetsScreen"), nullptr);
 
+    // The loader makes the new screen within the press, before the event
+    // loop can take the list's answer: its spinner is read there.
     click(item("contentSidebarRow_2"));
-    ASSERT_TRUE(waitUntil([&] { return item("stickerSetsScreen") != nullptr; }));
     StickerSetsScreenModel* fresh = stickerModel();
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->loading()) << "a new screen starts with its spinner";
