@@ -192,14 +192,14 @@ void TemplateElementContentItem::render(QPainter& painter, const RemoteTemplateE
         painter.translate(origin.x() - element.x * s, origin.y() - element.y * s);
         painter.scale(s / contentPrintScale, s / contentPrintScale);
         TemplateCompositor::drawElement(painter, shown, picture, contentPrintScale,
-                                        {.turnsPictures = true, .fitsPictures = true, .weightSteps = true});
+                                        {.turnsPictures = true, .fitsPictures = true, .absentWeightRegular = true});
         painter.restore();
     } else {
         painter.save();
         painter.translate(origin.x() - element.x * s, origin.y() - element.y * s);
         painter.scale(s / contentPrintScale, s / contentPrintScale);
         TemplateCompositor::drawElement(painter, element, picture, contentPrintScale,
-                                        {.turnsPictures = true, .fitsPictures = true, .weightSteps = true});
+                                        {.turnsPictures = true, .fitsPictures = true, .absentWeightRegular = true});
         painter.restore();
     }
 

@@ -5,8 +5,12 @@
 #include "Core/AppPaths.h"
 #include "Media/FontFamilyRegistry.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace font_library_catalogue {
 
@@ -154,15 +158,58 @@ QFont FontLibrary::keyFont(const QString& key, double size, QFont::Weight weight
 }
 
 QFont FontLibrary::templateFont(const std::optional<QString>& family, double size, QFont::Weight weight) {
-    QFont font;
-    if (const std::optional<QString> registered = templateFamily(family)) {
-        font.setFamilies({*registered});
-    } else if (family == QStringLiteral("Georgia")) {
-        font.setFamilies({QStringLiteral("Georgia")});
-        font.setStyleHint(QFont::Serif);
-    }
+    QFont font = templateFace(family, weight);
     applySize(font, size);
-    font.setWeight(weight);
+    return font;
+}
+
+int FontLibrary::nearestFaceWeight(int wanted, const QList<int>& faces) {
+    // Smaller ranks are better: the group of the face, then its distance.
+    const auto rank = [wanted](int face) -> std::pair<int, int> {
+        const int distance = std::abs(face - wanted);
+        if (face == wanted) return {0, 0};
+        if (wanted >= 400 && wanted <= 500) {
+            if (face > wanted && face <= 500) return {1, distance};
+            return {face < wanted ? 2 : 3, distance};
+        }
+        if (wanted < 400) return {face < wanted ? 1 : 2, distance};
+        return {face > wanted ? 1 : 2, distance};
+    };
+    int best = wanted;
+    std::pair<int, int> bestRank{std::numeric_limits<int>::max(), 0};
+    for (const int face : faces) {
+        const std::pair<int, int> r = rank(face);
+        if (r < bestRank) {
+            bestRank = r;
+            best = face;
+        }
+    }
+    return best;
+}
+
+QFont FontLibrary::templateFace(const std::optional<QString>& family, QFont::Weight weight) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QString name;
+    if (const std::optional<QString> registered = templateFamily(family)) {
+        name = *registered;
+    } else if (family == QStringLiteral("Georgia")) {
+        name = *family;
+        font.setStyleHint(QFont::Serif);
+    } else if (family && !family->isEmpty() && *family != QLatin1String("system") &&
+               QFontDatabase::hasFamily(*family)) {
+        name = *family;
+    }
+    if (!name.isEmpty()) font.setFamilies({name});
+    // The faces of the family the font database will draw (the system
+    // font's, or a stand-in's, when the family is not installed).
+    const QString drawn = QFontInfo(font).family();
+    QList<int> faces;
+    for (const QString& style : QFontDatabase::styles(drawn)) {
+        if (QFontDatabase::italic(drawn, style)) continue;
+        const int faceWeight = QFontDatabase::weight(drawn, style);
+        if (faceWeight > 0 && !faces.contains(faceWeight)) faces.append(faceWeight);
+    }
+    font.setWeight(QFont::Weight(nearestFaceWeight(int(weight), faces)));
     return font;
 }
 

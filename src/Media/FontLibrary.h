@@ -53,7 +53,7 @@ public:
 // falling back, and the next call that asks for it tries again.
 //
 // Threads: the instance is used on the GUI thread only. templateFamily(),
-// templateFont() and weight() are safe from any thread.
+// templateFace(), templateFont() and weight() are safe from any thread.
 class FontLibrary : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 revision READ revision NOTIFY revisionChanged)
@@ -89,8 +89,24 @@ public:
     static QFont font(const QString& key, double size, QFont::Weight weight);
     // The same lookup in this library.
     QFont keyFont(const QString& key, double size, QFont::Weight weight) const;
-    // The font of a template text element: its registered family, Georgia for
-    // "Georgia", else the system font.
+    // The face of a template text, without a size: the one resolution that
+    // the editor's canvas, the print, the guest's thumbnails and texts and the
+    // font picker all draw with, so they show the same face.
+    //
+    // The family is the registered family of `family`; else "Georgia" for
+    // "Georgia" (with a serif stand-in where it is not installed); else
+    // `family` itself when the font database holds it; else the system font.
+    // Of the family's upright faces the one nearest `weight` is taken as
+    // CSS matches weights: the weight itself; for 400 to 500 the heavier
+    // faces up to 500, then the lighter ones, then the heavier ones past 500;
+    // below 400 the lighter faces first; above 500 the heavier ones first.
+    // The font carries that face's own weight, so a family without a face
+    // of the weight asked for is never thickened or thinned artificially.
+    static QFont templateFace(const std::optional<QString>& family, QFont::Weight weight);
+    // The weight of the face nearest `wanted` among `faces` (by the rule
+    // above); `wanted` itself when there are none.
+    static int nearestFaceWeight(int wanted, const QList<int>& faces);
+    // templateFace() at `size` pixels.
     static QFont templateFont(const std::optional<QString>& family, double size, QFont::Weight weight);
     // The family name under which the template font `family` was registered,
     // or nothing: for an absent or empty name, for "system", and for a font

@@ -5,8 +5,6 @@
 #include "Media/ImageBufferPool.h"
 
 #include <QColorSpace>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMutex>
 #include <QPainter>
@@ -180,18 +178,9 @@ void TemplateCompositor::drawAspectFill(QPainter& painter, const QImage& image, 
 }
 
 QFont TemplateCompositor::nsFont(const std::optional<QString>& family, QFont::Weight weight, double pixelSize) {
-    QFont fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    fallback.setPointSizeF(pixelSize);
-    fallback.setWeight(weight);
-    if (!family || family->isEmpty() || *family == QLatin1String("system")) return fallback;
-    const QString wanted = FontLibrary::templateFamily(family).value_or(*family);
-    // Bold asks for the family's bold face first; a family without one is
-    // still that family. A family the font database substitutes is not.
-    QFont font(wanted);
+    QFont font = FontLibrary::templateFace(family, weight);
     font.setPointSizeF(pixelSize);
-    font.setWeight(weight);
-    if (QFontInfo(font).family().toLower() == wanted.toLower()) return font;
-    return fallback;
+    return font;
 }
 
 void TemplateCompositor::drawPhoto(QPainter& painter, const RemoteTemplateElement& element, const QImage& shot,
@@ -243,7 +232,7 @@ void TemplateCompositor::drawPhoto(QPainter& painter, const RemoteTemplateElemen
 }
 
 void TemplateCompositor::drawText(QPainter& painter, const RemoteTemplateElement& element, const QRectF& rect,
-                                  double scale, bool weightSteps) {
+                                  double scale, bool absentWeightRegular) {
     if (!element.text || element.text->isEmpty()) return;
     const QString text = element.text->contains(QLatin1Char('{')) ? resolveEventText(*element.text) : *element.text;
     if (text.isEmpty()) return;
@@ -251,10 +240,10 @@ void TemplateCompositor::drawText(QPainter& painter, const RemoteTemplateElement
     // No glyph larger than any canvas can be drawn usefully.
     if (!std::isfinite(fontSize) || fontSize > maximumCanvasSide) return;
     if (!std::isfinite(element.rotation)) return;
-    const bool bold = !element.fontWeight || *element.fontWeight >= 600;
-    const QFont::Weight weight = weightSteps && (!element.fontWeight || std::isfinite(*element.fontWeight))
-                                     ? FontLibrary::weight(element.fontWeight)
-                                     : (bold ? QFont::Bold : QFont::Normal);
+    // The nine weights of the font library, as every view of a template
+    // draws them; only a text without a weight prints bold.
+    const QFont::Weight weight = element.fontWeight || absentWeightRegular ? FontLibrary::weight(element.fontWeight)
+                                                                            : QFont::Bold;
     const QFont font = nsFont(element.fontFamily, weight, fontSize);
     QColor colour = hexColor(element.color.value_or(QStringLiteral("#000000"))).value_or(QColor(Qt::black));
     colour.setAlphaF(std::clamp(element.opacity / 100.0, 0.0, 1.0));
@@ -355,7 +344,7 @@ void TemplateCompositor::drawElement(QPainter& painter, const RemoteTemplateElem
         }
         painter.restore();
     } else if (element.kind == QLatin1String("text")) {
-        drawText(painter, element, rect, scale, editor.weightSteps);
+        drawText(painter, element, rect, scale, editor.absentWeightRegular);
     }
 }
 

@@ -19,7 +19,7 @@ class QRectF;
 struct TemplateEditorDrawing {
     bool turnsPictures = false;   // photo slots and images turned by `rotation`
     bool fitsPictures = false;    // an image's `fit`: "contain" fits, "fill" stretches
-    bool weightSteps = false;     // nine font weights from `fontWeight` instead of bold at 600
+    bool absentWeightRegular = false;   // a text without `fontWeight` regular, where the print draws it bold
 };
 
 // Lays a guest's shots into a print template: background colour and picture,
@@ -88,11 +88,12 @@ private:
                                              const QHash<QString, QImage>& preloadedImages, double scale);
     static std::optional<QColor> hexColor(const QString& text);
     static void drawAspectFill(QPainter& painter, const QImage& image, const QRectF& rect);
+    // FontLibrary::templateFace() at `pixelSize` (fractions kept).
     static QFont nsFont(const std::optional<QString>& family, QFont::Weight weight, double pixelSize);
     static void drawPhoto(QPainter& painter, const RemoteTemplateElement& element, const QImage& shot,
                           const QRectF& rect, double scale);
     static void drawText(QPainter& painter, const RemoteTemplateElement& element, const QRectF& rect, double scale,
-                         bool weightSteps);
+                         bool absentWeightRegular);
 };
 
 // A copy of the template whose text elements holding "{" have their tokens

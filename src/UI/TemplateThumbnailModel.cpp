@@ -99,9 +99,7 @@ QList<TemplateThumbnailElement> TemplateThumbnailModel::layout(const RemoteTempl
         } else if (element.kind == QLatin1String("text")) {
             item.text = element.text.value_or(QString());
             item.textSize = element.fontSize ? thumbnailFinite(*element.fontSize * sx, 4) : std::max(0.5 * h, 4.0);
-            const std::optional<QString> family = FontLibrary::templateFamily(element.fontFamily);
-            if (family) item.font.setFamily(*family);
-            item.font.setWeight(FontLibrary::weight(element.fontWeight));
+            item.font = FontLibrary::templateFace(element.fontFamily, FontLibrary::weight(element.fontWeight));
             item.font.setPixelSize(std::max(1, int(std::lround(std::min(std::max(item.textSize, 1.0), 4096.0)))));
             item.lineSpacing = std::max(1.0, QFontMetricsF(item.font).lineSpacing() - 0.1 * item.textSize);
             item.color = colorFromHex(element.color.value_or(QStringLiteral("#000000")));

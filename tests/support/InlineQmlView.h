@@ -18,14 +18,17 @@ struct InlineQmlView {
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QObject> object;
 
-    bool create(const QByteArray& qml, int width, int height) {
+    // `initial` sets properties of the root object before its bindings run.
+    bool create(const QByteArray& qml, int width, int height, const QVariantMap& initial = {}) {
         QQmlComponent component(&loader.engine());
         component.setData(qml, QUrl(QStringLiteral("qrc:/inline/Test.qml")));
-        object.reset(component.create());
+        object.reset(component.beginCreate(loader.engine().rootContext()));
         if (!object) {
             ADD_FAILURE() << component.errorString().toStdString();
             return false;
         }
+        for (auto it = initial.cbegin(); it != initial.cend(); ++it) object->setProperty(it.key().toUtf8(), it.value());
+        component.completeCreate();
         window = std::make_unique<QQuickWindow>();
         window->resize(width, height);
         auto* item = qobject_cast<QQuickItem*>(object.get());
