@@ -26,6 +26,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <memory>
 #include <vector>
 
 namespace font_library_loading {
@@ -251,14 +252,18 @@ QCoro::Task<bool> FontLibrary::download(QUrl url, QString path) {
     // The file is kept in the fonts folder; a copy in the URL cache would
     // only take room.
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    const HttpOutcome outcome =
-        co_await sendHttpRequest(network(), request, "GET", QByteArray(), requestTimeout, fontFileLimit);
-    if (!outcome.ok()) co_return false;
     AppPaths::ensureDirectory(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) co_return false;
-    file.write(outcome.body);
-    co_return file.commit();
+    // The answer goes to the file as it arrives; a refused one (too long, an
+    // error status, a broken transfer) is dropped with the unfinished file.
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) co_return false;
+    const HttpOutcome outcome = co_await sendHttpRequest(network(), request, "GET", QByteArray(), requestTimeout,
+                                                         fontFileLimit, file.get());
+    if (!outcome.ok()) {
+        file->cancelWriting();
+        co_return false;
+    }
+    co_return file->commit();
 }
 
 QCoro::Task<> FontLibrary::loadGoogle(QString key, QString family) {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
 
@@ -22,20 +24,25 @@ QNetworkRequest prepared(QNetworkRequest request) {
     return request;
 }
 
-QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout, qint64 bodyLimit = -1);
+QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout, qint64 bodyLimit = -1,
+                                    QIODevice* sink = nullptr);
+
+// What a limited reply holds at most before it is read: the network thread
+// stops reading from the connection while this much waits.
+constexpr qint64 limitedReadBuffer = 64 * 1024;
 
 }  // namespace
 
 QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
                                          QByteArray method, QByteArray body,
-                                         std::chrono::milliseconds timeout, qint64 bodyLimit) {
+                                         std::chrono::milliseconds timeout, qint64 bodyLimit, QIODevice* sink) {
     request = prepared(std::move(request));
     QNetworkReply* reply = nullptr;
     if (method == "GET") reply = session.get(request);
     else if (method == "HEAD") reply = session.head(request);
     else if (method == "DELETE" && body.isEmpty()) reply = session.deleteResource(request);
     else reply = session.sendCustomRequest(request, method, body);
-    co_return co_await awaitReply(reply, timeout, bodyLimit);
+    co_return co_await awaitReply(reply, timeout, bodyLimit, sink);
 }
 
 QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
@@ -46,16 +53,46 @@ QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetwor
 
 namespace {
 
-QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout, qint64 bodyLimit) {
+QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseconds timeout, qint64 bodyLimit,
+                                    QIODevice* sink) {
     QPointer<QNetworkReply> guard(reply);
     bool timedOut = false;
     bool tooLarge = false;
-    if (bodyLimit >= 0) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&tooLarge, reply, bodyLimit](qint64 received, qint64) {
-            if (received <= bodyLimit || tooLarge) return;
-            tooLarge = true;
-            reply->abort();
-        });
+    bool sinkFailed = false;
+    // A limited answer is taken out of the reply as it arrives, at most one
+    // byte past the limit, so neither the reply nor the outcome ever holds
+    // more than the limit and the read buffer.
+    QByteArray received;
+    qint64 receivedSize = 0;
+    const auto drain = [&, reply] {
+        if (tooLarge || sinkFailed || !reply->isOpen()) return;
+        while (reply->bytesAvailable() > 0) {
+            const qint64 room = bodyLimit + 1 - receivedSize;
+            const QByteArray chunk = reply->read(std::min<qint64>(reply->bytesAvailable(), std::max<qint64>(room, 1)));
+            if (chunk.isEmpty()) break;
+            receivedSize += chunk.size();
+            if (receivedSize > bodyLimit) {
+                tooLarge = true;
+                received = QByteArray();
+                reply->abort();
+                return;
+            }
+            if (sink) {
+                if (sink->write(chunk) != chunk.size()) {
+                    sinkFailed = true;
+                    reply->abort();
+                    return;
+                }
+            } else {
+                received += chunk;
+            }
+        }
+    };
+    const bool limited = bodyLimit >= 0;
+    QMetaObject::Connection reading;
+    if (limited) {
+        reply->setReadBufferSize(limitedReadBuffer);
+        reading = QObject::connect(reply, &QIODevice::readyRead, reply, drain);
     }
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -72,6 +109,7 @@ QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseco
 
     co_await reply;
     watchdog.stop();
+    QObject::disconnect(reading);
 
     HttpOutcome outcome;
     if (!guard) {
@@ -88,15 +126,22 @@ QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseco
                                               QStringLiteral("The request timed out."), false};
         co_return outcome;
     }
+    if (limited) drain();
     if (tooLarge) {
         outcome.failure = APIError::Transport{QNetworkReply::UnknownContentError,
                                               QStringLiteral("The answer is too large."), false};
         co_return outcome;
     }
+    if (sinkFailed) {
+        outcome.failure = APIError::Transport{QNetworkReply::UnknownContentError,
+                                              QStringLiteral("The answer could not be stored."), false};
+        co_return outcome;
+    }
     if (status.isValid()) {
         // An answer, whatever its status (a refused redirect included).
         outcome.status = status.toInt();
-        if (reply->isOpen()) outcome.body = reply->readAll();
+        if (limited) outcome.body = std::move(received);
+        else if (reply->isOpen()) outcome.body = reply->readAll();
         outcome.contentType = reply->rawHeader("Content-Type");
         co_return outcome;
     }
@@ -106,7 +151,8 @@ QCoro::Task<HttpOutcome> awaitReply(QNetworkReply* reply, std::chrono::milliseco
         co_return outcome;
     }
     // Finished without an error and without an HTTP status: not an HTTP answer.
-    if (reply->isOpen()) outcome.body = reply->readAll();
+    if (limited) outcome.body = std::move(received);
+    else if (reply->isOpen()) outcome.body = reply->readAll();
     outcome.status = -1;
     co_return outcome;
 }

@@ -30,12 +30,19 @@ struct HttpOutcome {
 // Sends one request and waits for it. `timeout` is the longest the request
 // may wait without sending or receiving data. A request that carries an
 // "Authorization" header only follows redirects within its own origin; a
-// redirect elsewhere comes back as the 3xx answer itself. With a
-// `bodyLimit` of 0 or more, an answer whose body grows past that many bytes
-// is abandoned there and comes back as a transport failure.
+// redirect elsewhere comes back as the 3xx answer itself.
+//
+// With a `bodyLimit` of 0 or more the answer is read as it arrives, through
+// a small read buffer, never more than the limit plus one byte: an answer
+// that goes past the limit is abandoned at that byte and comes back as a
+// transport failure with no body (whatever was read of it is freed). With a
+// `sink` as well, the body is written there as it is read instead of into the
+// outcome's `body` (the caller discards what it holds when the outcome is no
+// success); the sink must stay open until the request has ended.
 QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,
                                          QByteArray method, QByteArray body,
-                                         std::chrono::milliseconds timeout, qint64 bodyLimit = -1);
+                                         std::chrono::milliseconds timeout, qint64 bodyLimit = -1,
+                                         QIODevice* sink = nullptr);
 // The same with a body read from `body` as it is sent; the device must stay
 // open until the request has ended.
 QCoro::Task<HttpOutcome> sendHttpRequest(QNetworkAccessManager& session, QNetworkRequest request,

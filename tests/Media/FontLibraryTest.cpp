@@ -7,6 +7,7 @@
 #include "Core/UserDefaults.h"
 #include "Platform/KeychainStore.h"
 #include "Service/EventStore.h"
+#include "Service/HttpTransfer.h"
 #include "Service/ServiceTrust.h"
 #include "UI/TemplateFontTextModel.h"
 
@@ -17,7 +18,9 @@
 #include "StylesheetPeer.h"
 #include "WaitUntil.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,8 +32,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace font_library_test {
 
@@ -560,6 +570,152 @@ TEST_F(FontListAnswers, BadListsLeaveThePreviousOneAndADuplicateIdKeepsBothOptio
     EXPECT_EQ(filesIn(fonts.path()).size(), 1);
     KeychainStore::remove("deviceToken");
     UserDefaults::standard().remove("serviceOrigin");
+}
+
+// --- A font answer far beyond the cap, from a loopback peer on a thread of
+// its own that writes it in small pieces (so the peer adds no memory of its
+// own to this process), measured by the process's peak resident size.
+
+// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
+qint64 statusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Starts the peak resident size afresh at the current size.
+bool resetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+class StreamingFontPeer {
+public:
+    explicit StreamingFontPeer(qint64 bodySize) : m_bodySize(bodySize) {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(m_listener, 4) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~StreamingFontPeer() {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        if (m_thread.joinable()) m_thread.join();
+    }
+    quint16 port() const { return m_port; }
+    // Body bytes the client took before it closed the connection.
+    qint64 bodySent() const { return m_sent; }
+    int answers() const { return m_answers; }
+
+private:
+    void serve() {
+        for (;;) {
+            const int connection = ::accept(m_listener, nullptr, nullptr);
+            if (connection < 0) return;
+            char head[4096];
+            std::string request;
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t got = ::recv(connection, head, sizeof(head), 0);
+                if (got <= 0) break;
+                request.append(head, size_t(got));
+            }
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: font/ttf\r\nContent-Length: " +
+                                       std::to_string(m_bodySize) + "\r\nConnection: close\r\n\r\n";
+            ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ++m_answers;
+            const std::vector<char> chunk(64 * 1024, 'F');
+            qint64 sent = 0;
+            while (sent < m_bodySize) {
+                const ssize_t put = ::send(connection, chunk.data(),
+                                           size_t(std::min<qint64>(qint64(chunk.size()), m_bodySize - sent)), MSG_NOSIGNAL);
+                if (put <= 0) break;
+                sent += put;
+            }
+            m_sent = sent;
+            ::close(connection);
+        }
+    }
+
+    qint64 m_bodySize;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<qint64> m_sent{0};
+    std::atomic<int> m_answers{0};
+    std::thread m_thread;
+};
+
+TEST(FontAnswerLimit, AThirtyMebibyteAnswerIsCutAtTheCapAndLeavesNothing) {
+    KeychainStore::remove("deviceToken");
+    EventStore::clearStationCode();
+    QTemporaryDir fonts;
+    FontLibrary library(fonts.path());
+    constexpr qint64 mebibyte = 1024 * 1024;
+    StreamingFontPeer huge(30 * mebibyte);
+    StreamingFontPeer small(64 * 1024);
+    ASSERT_NE(huge.port(), 0);
+    const auto font = [](const StreamingFontPeer& peer, const char* id) {
+        return RemoteCustomFont{QLatin1String(id), QStringLiteral("Huge %1").arg(QLatin1String(id)),
+                                QStringLiteral("http://127.0.0.1:%1/huge.ttf").arg(peer.port()),
+                                QStringLiteral("truetype")};
+    };
+    // The network's own first use (threads, buffers) before the measure: a
+    // small answer that is no font.
+    EXPECT_FALSE(awaitTask(library.loadUploadedFont(font(small, "warm"))));
+    ASSERT_TRUE(waitUntil([&] { return small.answers() == 1; }));
+
+    ASSERT_TRUE(resetPeakResident());
+    const qint64 before = statusKiB("VmRSS:");
+    EXPECT_FALSE(awaitTask(library.loadUploadedFont(font(huge, "cut"))));
+    const qint64 peak = statusKiB("VmHWM:");
+    ASSERT_GT(before, 0);
+    EXPECT_LT(peak - before, 2 * 1024) << "KiB of growth while a 30 MiB answer was read";
+
+    // Read no further than the cap: the peer could hand over the cap and
+    // what the connection buffers, never the whole answer.
+    ASSERT_TRUE(waitUntil([&] { return huge.answers() == 1 && huge.bodySent() > 0; }));
+    EXPECT_GT(huge.bodySent(), FontLibrary::fontFileLimit);
+    EXPECT_LT(huge.bodySent(), 30 * mebibyte);
+    // Nothing kept, nothing registered.
+    EXPECT_EQ(filesIn(fonts.path()), QStringList());
+    EXPECT_FALSE(library.registeredFamily("custom-cut"));
+    EXPECT_FALSE(FontLibrary::templateFamily(QStringLiteral("Huge cut")));
+    EXPECT_EQ(library.revision(), 0);
+}
+
+TEST(FontAnswerLimit, AnAnswerOfTheLimitIsTakenWholeAndOneByteMoreIsRefusedEmpty) {
+    constexpr qint64 limit = 300 * 1024;   // past the read buffer, so it is read in pieces
+    QByteArray body;
+    ScriptedHttpPeer peer([&](const ScriptedHttpPeer::Request&) { return ScriptedHttpPeer::reply(200, body, "font/ttf"); });
+    QNetworkAccessManager network;
+    const struct {
+        qint64 size;
+        bool sink;
+        bool taken;
+    } cases[] = {{limit, false, true}, {limit + 1, false, false}, {limit, true, true}, {limit + 1, true, false},
+                 {0, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << (c.sink ? " into a sink" : ""));
+        body = QByteArray(c.size, 'x');
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        const HttpOutcome outcome = awaitTask(sendHttpRequest(network, QNetworkRequest(QUrl(peer.origin() + "/f.ttf")),
+                                                              "GET", QByteArray(), std::chrono::seconds(20), limit,
+                                                              c.sink ? &sink : nullptr));
+        EXPECT_EQ(outcome.ok(), c.taken);
+        EXPECT_EQ(outcome.failure.has_value(), !c.taken);
+        EXPECT_EQ(outcome.body.size(), c.taken && !c.sink ? c.size : 0);
+        if (c.taken && !c.sink) EXPECT_EQ(outcome.body, body);
+        if (c.sink && c.taken) EXPECT_EQ(sink.data(), body);
+        if (c.sink && !c.taken) EXPECT_LE(sink.data().size(), limit) << "never past the limit";
+    }
 }
 
 }  // namespace font_library_test
