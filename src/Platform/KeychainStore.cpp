@@ -6,6 +6,9 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
+
 #include <atomic>
 #include <memory>
 
@@ -122,6 +125,28 @@ Outcome store(const QString& value, const QString& key, std::chrono::millisecond
 }
 
 std::optional<QString> get(const QString& key) { return read(key).value; }
+
+QCoro::Task<ReadResult> readLater(QString key, std::chrono::milliseconds limit) {
+    auto* job = new QKeychain::ReadPasswordJob(service());
+    job->setKey(key);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    // Filled while the job still exists (it deletes itself once its finished
+    // signal has been delivered); a late answer lands in a result nobody reads.
+    auto result = std::make_shared<ReadResult>(ReadResult{Outcome::timedOut, std::nullopt});
+    QObject::connect(job, &QKeychain::Job::finished, job, [result, job] {
+        result->outcome = outcomeOf(job->error());
+        if (result->outcome != Outcome::done) return;
+        const QByteArray bytes = job->binaryData();
+        const QString text = QString::fromUtf8(bytes);
+        if (text.toUtf8() != bytes) result->outcome = Outcome::notFound;
+        else result->value = text;
+    });
+    ++requestCount;
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished, limit);
+    co_return *result;
+}
 
 bool set(const QString& value, const QString& key, QString* error) {
     return store(value, key, defaultLimit, error) == Outcome::done;

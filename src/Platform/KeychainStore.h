@@ -5,6 +5,10 @@
 #include <chrono>
 #include <optional>
 
+namespace QCoro {
+template <typename T> class Task;
+}
+
 // The device's secrets ("deviceToken", "deviceUUID", "stationCode") as items
 // of the keychain service "com.vorquillane.app.device" in the user's secret
 // store (the Secret Service through QtKeychain). Nothing is kept in memory
@@ -47,6 +51,11 @@ Outcome store(const QString& value, const QString& key, std::chrono::millisecond
 
 // The stored text, or none (missing item, locked, absent or silent store).
 std::optional<QString> get(const QString& key);
+
+// read() without a loop of its own: the caller's turn returns at once and the
+// task ends when the store answers or `limit` has passed (timedOut then),
+// whatever other waits run meanwhile.
+QCoro::Task<ReadResult> readLater(QString key, std::chrono::milliseconds limit);
 
 // Replaces the item's value. False, with the store's error text, when the
 // value could not be stored (for example, no secret store answers); the old

@@ -250,6 +250,12 @@ QString EventStore::requireToken() const {
     return *token;
 }
 
+QCoro::Task<QString> EventStore::requireTokenLater() {
+    const KeychainStore::ReadResult read = co_await KeychainStore::readLater(QStringLiteral("deviceToken"), tokenReadLimit);
+    if (!read.value) throw APIError::unauthorized();
+    co_return *read.value;
+}
+
 QString EventStore::eventPath(const QString& serverID, const QString& suffix) {
     return QStringLiteral("device/events/") + PathSegment::encode(serverID) + suffix;
 }

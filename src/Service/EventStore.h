@@ -230,6 +230,10 @@ private:
     QCoro::Task<void> syncWith(std::optional<QString> token);
     QCoro::Task<void> runSync(std::optional<QString> token);
     QString requireToken() const;  // throws APIError::unauthorized
+    // The same without waiting in the caller's turn, and never longer than
+    // tokenReadLimit: a secret store that does not answer counts as no token.
+    static QCoro::Task<QString> requireTokenLater();
+    static constexpr std::chrono::milliseconds tokenReadLimit{1500};
     static QString eventPath(const QString& serverID, const QString& suffix = QString());
     // A raw upload to `path` under the API base; the answer's body.
     QCoro::Task<QByteArray> sendUpload(QString path, QList<std::pair<QString, QString>> query, UploadBody body,

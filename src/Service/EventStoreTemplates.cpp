@@ -145,7 +145,8 @@ QCoro::Task<RemoteTemplate> EventStore::createTemplate(QString name, qint64 widt
                                                        std::optional<QString> backgroundImageUrl,
                                                        std::optional<QList<RemoteTemplateElement>> elements,
                                                        std::optional<QString> overlayType) {
-    const QString token = requireToken();
+    // Read without holding up the tap that asked for the design.
+    const QString token = co_await requireTokenLater();
     const CreateTemplateRequest body{name, width, height, backgroundColor, backgroundImageUrl, elements, overlayType};
     const TemplateResponse answer = co_await m_client->request<TemplateResponse>(
         QStringLiteral("device/templates"), QStringLiteral("POST"), std::nullopt, AnyEncodable(body), token);

@@ -11,6 +11,7 @@
 #include "ItemTree.h"
 #include "QmlViewLoader.h"
 #include "ScriptedHttpPeer.h"
+#include "ViewFixtures.h"
 #include "WaitUntil.h"
 
 #include "Content/TemplateDesignCreateSheetModel.h"
@@ -194,6 +195,45 @@ TEST_F(TemplateDesignCreationTest, NoTokenSendsNothingAndALaterTapClearsTheSente
     EXPECT_TRUE(model.isCreating());
     EXPECT_FALSE(settle(model, created).isEmpty());
     EXPECT_EQ(posts(), before + 1);
+}
+
+TEST_F(TemplateDesignCreationTest, WithoutATokenTheFirstTapOnTheSheetEndsInTheSentenceAndSendsNothing) {
+    KeychainStore::remove(QStringLiteral("deviceToken"));
+    const int before = posts();
+    const int postsBefore = service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/"));
+    {
+        // The tap's own turn does not wait for the secret store: it returns
+        // busy, and the answer of the store ends the creation afterwards.
+        Model model(store.get());
+        model.chooseSingle("square");
+        EXPECT_TRUE(model.isCreating());
+        EXPECT_EQ(model.createError(), "");
+        ASSERT_TRUE(waitUntil([&] { return !model.isCreating(); }));
+        EXPECT_EQ(model.createError(), "Couldn't create the template. Try again.");
+    }
+
+    // The same first tap on the sheet itself, freshly opened.
+    std::unique_ptr<ViewFixture> fixture = ViewFixtures::make(QStringLiteral("new-design-root"));
+    ASSERT_NE(fixture, nullptr);
+    auto& sheetModel = *static_cast<Model*>(fixture->screenModel.get());
+    sheetModel.setStore(store.get());
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(fixture->view, fixture->properties, 1000, 800, &error)) << error.toStdString();
+    QQuickItem* square = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        square = itemNamed(loader.window()->contentItem(), QStringLiteral("singleRow-square"));
+        return square && square->isVisible() && square->width() > 0;
+    }));
+    const QPointF centre = square->mapToScene(QPointF(square->width() / 2, square->height() / 2));
+    QTest::mouseClick(loader.window(), Qt::LeftButton, {}, centre.toPoint());
+    QQuickItem* line = itemNamed(loader.window()->contentItem(), QStringLiteral("newDesignError"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return line->isVisible() && !sheetModel.isCreating(); }));
+    EXPECT_EQ(line->property("text").toString(), "Couldn't create the template. Try again.");
+    EXPECT_EQ(posts(), before);
+    EXPECT_EQ(service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/")), postsBefore)
+        << "no request of any kind";
 }
 
 TEST_F(TemplateDesignCreationTest, AStoppedServiceShowsTheSentenceAndAModelGoneMidRequestHearsNothing) {
