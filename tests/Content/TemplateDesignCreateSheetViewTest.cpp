@@ -82,6 +82,51 @@ TEST(TemplateDesignCreateSheetViewTest, TheSheetWidensForLayoutsAndKeepsWhatWasT
     EXPECT_TRUE(sheet.item("customCreateButton")->isEnabled());
 }
 
+// The scene rectangle of an item.
+QRectF sceneBox(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+// The shown vertical scroll bar under `root`, if any.
+QQuickItem* verticalBar(QQuickItem* root) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->inherits("QQuickScrollBar") && child->isVisible() && child->height() > child->width()) return child;
+        if (QQuickItem* found = verticalBar(child)) return found;
+    }
+    return nullptr;
+}
+
+TEST(TemplateDesignCreateSheetViewTest, NothingSitsUnderTheScrollBarsAndLayoutTilesAreOneSize) {
+    SheetScreen sheet;
+    ASSERT_TRUE(sheet.open("new-design-error"));   // scrolled to the custom size
+    QQuickItem* bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bar = verticalBar(sheet.item("newDesignRoot"))) != nullptr; }))
+        << "the root screen scrolls in 480 points";
+    for (const char* name : {"customWidthField", "customHeightField", "customCreateButton"}) {
+        QQuickItem* item = sheet.item(name);
+        ASSERT_TRUE(item) << name;
+        EXPECT_LE(sceneBox(item).right(), sceneBox(bar).left()) << name;
+    }
+
+    sheet.model().chooseMulti("4x6");
+    QList<QQuickItem*> tiles;
+    ASSERT_TRUE(waitUntil([&] {
+        tiles.clear();
+        for (int i = 0; i < 14; ++i)
+            if (QQuickItem* tile = sheet.item(QStringLiteral("layoutTile%1").arg(i).toLatin1().constData()))
+                tiles.append(tile);
+        return tiles.size() == 14 && tiles.last()->width() > 0;
+    }));
+    bar = verticalBar(sheet.item("newDesignLayoutScroll"));
+    ASSERT_TRUE(bar) << "fourteen tiles scroll";
+    for (int i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Portrait and landscape variants alike: one tile size, rows that line up.
+        EXPECT_EQ(tiles[i]->size(), tiles[0]->size());
+        EXPECT_DOUBLE_EQ(sceneBox(tiles[i]).top(), sceneBox(tiles[i - i % 3]).top());
+        EXPECT_DOUBLE_EQ(sceneBox(tiles[i]).left(), sceneBox(tiles[i % 3]).left());
+        EXPECT_LE(sceneBox(tiles[i]).right(), sceneBox(bar).left());
+    }
+}
+
 TEST(TemplateDesignCreateSheetViewTest, TheErrorLineStaysUnderEveryScreen) {
     SheetScreen sheet;
     ASSERT_TRUE(sheet.open("new-design-error"));

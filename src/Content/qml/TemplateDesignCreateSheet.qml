@@ -219,6 +219,8 @@ Popup {
             id: rootScroll
             objectName: "newDesignRoot"
             implicitHeight: Math.min(rootColumn.implicitHeight, 480)
+            // The scroll bar has a lane of its own beside the fields and the button.
+            rightPadding: rootScroll.ScrollBar.vertical.visible ? rootScroll.ScrollBar.vertical.width + 6 : 0
             contentWidth: availableWidth
             clip: true
             ScrollBar.vertical.policy: ScrollBar.AsNeeded
@@ -372,6 +374,7 @@ Popup {
                 objectName: "newDesignLayoutScroll"
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(tileGrid.implicitHeight, 420)
+                rightPadding: layoutScroll.ScrollBar.vertical.visible ? layoutScroll.ScrollBar.vertical.width + 6 : 0
                 contentWidth: availableWidth
                 clip: true
                 ScrollBar.vertical.policy: ScrollBar.AsNeeded
@@ -409,12 +412,20 @@ Popup {
                                 }
                                 contentItem: ColumnLayout {
                                     spacing: 6
-                                    LayoutThumbView {
+                                    // Every thumbnail in the same square, so portrait and
+                                    // landscape tiles are one size and the rows line up.
+                                    Item {
+                                        objectName: "layoutTileThumbBox"
                                         Layout.alignment: Qt.AlignHCenter
-                                        rects: cell.rects
-                                        canvasWidth: cell.canvasWidth
-                                        canvasHeight: cell.canvasHeight
-                                        maxSize: 110
+                                        implicitWidth: 110
+                                        implicitHeight: 110
+                                        LayoutThumbView {
+                                            anchors.centerIn: parent
+                                            rects: cell.rects
+                                            canvasWidth: cell.canvasWidth
+                                            canvasHeight: cell.canvasHeight
+                                            maxSize: 110
+                                        }
                                     }
                                     Text {
                                         Layout.alignment: Qt.AlignHCenter
