@@ -17,6 +17,7 @@ VQ_PALETTE_SWITCHED_ONCE(AppTheme, disabledFill, "#ECECF0", "#2A2A2E")
 VQ_PALETTE_SWITCHED_ONCE(AppTheme, disabledText, "#6E6E73", "#8F8F97")
 VQ_PALETTE_SWITCHED_ONCE(AppTheme, accent, "#1D1D1F", "#F5F5F6")
 VQ_PALETTE_SWITCHED_ONCE(AppTheme, gold, "#6E6E73", "#9A9AA2")
+VQ_PALETTE_SWITCHED_ONCE(AppTheme, selectionHalo, "#FFFFFF", "#1D1D1F")
 
 VQ_PALETTE_FIXED(AppTheme, border, colorFromHex(u"#3A3A3F"))
 VQ_PALETTE_FIXED(AppTheme, success, Vorquil::green())

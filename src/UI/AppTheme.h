@@ -13,7 +13,10 @@ class QQmlEngine;
 // process. background "#F5F5F7" / "#0A0A0B"; card "#F3F3F3" / "#141416";
 // textPrimary "#1D1D1F" / "#F5F5F6"; textSecondary "#6E6E73" / "#8F8F97";
 // muted and disabledFill "#ECECF0" / "#2A2A2E"; disabledText "#6E6E73" /
-// "#8F8F97"; accent "#1D1D1F" / "#F5F5F6"; gold "#6E6E73" / "#9A9AA2".
+// "#8F8F97"; accent "#1D1D1F" / "#F5F5F6"; gold "#6E6E73" / "#9A9AA2";
+// selectionHalo "#FFFFFF" / "#1D1D1F", the accent's counterpart that runs
+// beside every accent stroke of the editor's selection, so one of the two
+// shows on any canvas colour.
 // Fixed: border "#3A3A3F", success = Vorquil.green, danger = Vorquil.red.
 // (So QML sees them as constants.)
 class AppTheme : public QObject {
@@ -32,6 +35,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor success READ success CONSTANT)
     Q_PROPERTY(QColor danger READ danger CONSTANT)
     Q_PROPERTY(QColor gold READ gold CONSTANT)
+    Q_PROPERTY(QColor selectionHalo READ selectionHalo CONSTANT)
 public:
     explicit AppTheme(QObject* parent) : QObject(parent) {}
     static AppTheme& shared();
@@ -49,4 +53,5 @@ public:
     static QColor success();
     static QColor danger();
     static QColor gold();
+    static QColor selectionHalo();
 };

@@ -72,14 +72,27 @@ Item {
         }
     }
 
-    Rectangle {
+    // The selection's strokes come in pairs of contrasting colours, the
+    // accent and its halo beside it, so they show on any canvas colour.
+    Item {
         objectName: "selectionOutline"
         anchors.fill: parent
         visible: view.marks && view.isSelected
         rotation: handleModel.rotation
-        color: "transparent"
-        border.color: AppTheme.accent
-        border.width: 1.5
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -1
+            color: "transparent"
+            border.color: AppTheme.selectionHalo
+            border.width: 1
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: "transparent"
+            border.color: AppTheme.accent
+            border.width: 1.5
+        }
     }
 
     TemplateElementGestureItem {
@@ -110,6 +123,13 @@ Item {
                 height: 9
 
                 Rectangle {
+                    anchors.centerIn: parent
+                    width: parent.width + 2
+                    height: width
+                    radius: width / 2
+                    color: AppTheme.selectionHalo
+                }
+                Rectangle {
                     anchors.fill: parent
                     radius: width / 2
                     color: "white"
@@ -134,6 +154,13 @@ Item {
             width: 9
             height: 9
 
+            Rectangle {
+                anchors.centerIn: parent
+                width: parent.width + 2
+                height: width
+                radius: width / 2
+                color: AppTheme.selectionHalo
+            }
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
