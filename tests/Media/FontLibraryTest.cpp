@@ -378,8 +378,10 @@ TEST_F(FontLoadingTest, TemplateFontTextDrawsInTheFamilyOnceItIsRegistered) {
     model.setSize(30);
     model.setWeight(700);
     model.setFamily("Manrope Light");
-    EXPECT_EQ(model.font().families(), QFont().families());
-    EXPECT_EQ(model.font().weight(), QFont::Bold);
+    // Installed here, it draws at once in its one face: light, not a
+    // thickened bold.
+    EXPECT_EQ(model.font().families(), QStringList{"Manrope Light"});
+    EXPECT_EQ(model.font().weight(), QFont::Light);
     ASSERT_TRUE(waitUntil([&] { return FontLibrary::templateFamily(QStringLiteral("Manrope Light")).has_value(); }));
     ASSERT_TRUE(waitUntil([&] { return model.font().families() != QFont().families(); }));
     EXPECT_TRUE(model.font().families().first().startsWith("Manrope"));

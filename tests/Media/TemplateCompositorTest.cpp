@@ -308,9 +308,14 @@ TEST(TemplateCompositor, TextWeightFamilyAndColour) {
     const QImage semibold = inkWidth(600, QStringLiteral("Lato"));
     const QImage regular = inkWidth(400, QStringLiteral("Lato"));
     EXPECT_EQ(absent, bold);
-    EXPECT_EQ(semibold, bold);
     EXPECT_GT(ImageProbe::inkBounds(bold, compositorWhite).width(),
               ImageProbe::inkBounds(regular, compositorWhite).width() + 3);
+    // 600 is the family's semibold face, between the two.
+    EXPECT_NE(semibold, bold);
+    EXPECT_GT(ImageProbe::inkBounds(semibold, compositorWhite).width(),
+              ImageProbe::inkBounds(regular, compositorWhite).width());
+    EXPECT_LT(ImageProbe::inkBounds(semibold, compositorWhite).width(),
+              ImageProbe::inkBounds(bold, compositorWhite).width());
 
     // Unknown families and "system" use the system font; a registered
     // template font is found under the name the library gave it.
