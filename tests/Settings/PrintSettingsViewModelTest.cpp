@@ -47,6 +47,16 @@ protected:
     }
 };
 
+// The screen for `event` of `store`, 900 × 1100.
+void loadPrintSettings(QmlViewLoader& loader, EventStore& store, const BoothEvent& event) {
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("PrintSettingsView"),
+                            {{"store", QVariant::fromValue<QObject*>(&store)},
+                             {"eventID", event.id.toString(QUuid::WithoutBraces)}},
+                            900, 1100, &error))
+        << error.toStdString();
+}
+
 QRectF printSceneRect(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
 }  // namespace
@@ -226,12 +236,7 @@ TEST_F(PrintSettingsTest, TheViewShowsAStoredOutOfRangeScaleWithoutWritingIt) {
     PrinterStore::shared().setCalibration(wide, PrinterRole::secondary);
 
     QmlViewLoader loader;
-    QString error;
-    ASSERT_TRUE(loader.load(QStringLiteral("PrintSettingsView"),
-                            {{"store", QVariant::fromValue<QObject*>(&store)},
-                             {"eventID", event.id.toString(QUuid::WithoutBraces)}},
-                            900, 1100, &error))
-        << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(loadPrintSettings(loader, store, event));
     loader.grab();
     QQuickItem* secondTab = loader.item(QStringLiteral("roleTab1"));
     ASSERT_TRUE(secondTab);
@@ -329,12 +334,7 @@ TEST_F(PrintSettingsTest, TheViewDrawsThePreviewAndSwitchesEverythingWithTheTab)
     PrinterStore::shared().setCalibration(calibrationOf(50, 0, 0), PrinterRole::main);
 
     QmlViewLoader loader;
-    QString error;
-    ASSERT_TRUE(loader.load(QStringLiteral("PrintSettingsView"),
-                            {{"store", QVariant::fromValue<QObject*>(&store)},
-                             {"eventID", event.id.toString(QUuid::WithoutBraces)}},
-                            900, 1100, &error))
-        << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(loadPrintSettings(loader, store, event));
     loader.grab();
     QQuickItem* page = loader.item(QStringLiteral("previewPage"));
     QQuickItem* area = loader.item(QStringLiteral("previewPrintArea"));
