@@ -2,6 +2,8 @@
 
 #include "Core/WebURL.h"
 
+#include <algorithm>
+
 void PackAssetListModel::setRows(const QList<Row>& rows) {
     if (rows == m_rows) return;
     const int before = count();
@@ -50,6 +52,26 @@ PackAssetListModel::Row PackAssetListModel::row(const RemoteCaptureButtonAsset& 
 
 PackAssetListModel::Row PackAssetListModel::row(const RemoteOverlayVideoAsset& video) {
     return {video.id, capitalised(video.orientation), QString(), video.url, aspectRatio(video.orientation)};
+}
+
+PackAssetSlice* PackAssetListModel::sliceFor(QObject* owner) {
+    auto* slice = new PackAssetSlice(owner);
+    slice->setAssets(this);
+    return slice;
+}
+
+double PackAssetListModel::rowHeight(int first, int length, double cardWidth, double titleHeight,
+                                     double detailHeight) const {
+    const double inner = std::max(0.0, cardWidth - 24);
+    double tallest = 0;
+    for (int i = std::max(0, first); i < std::min(count(), first + length); ++i) {
+        const Row& card = m_rows.at(i);
+        double height = 24 + titleHeight;
+        if (webURL(card.url)) height += std::min(320.0, inner / card.aspectRatio) + 8;
+        if (!card.detail.isEmpty()) height += 8 + detailHeight;
+        tallest = std::max(tallest, height);
+    }
+    return tallest;
 }
 
 int PackAssetListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Content/PackAssetSlice.h"
 #include "Model/RemoteTemplatePack.h"
 
 #include <QAbstractListModel>
@@ -56,6 +57,17 @@ public:
     static Row row(const RemoteStartImageAsset& image);
     static Row row(const RemoteCaptureButtonAsset& button);
     static Row row(const RemoteOverlayVideoAsset& video);
+
+    // The height of one grid row of cards `first` to `first + length − 1`
+    // at `cardWidth`, before they are made: the tallest card's 12-point
+    // insets, media box (full inner width at its aspect, at most 320),
+    // title line and, when it has one, one detail line, 8 apart. The
+    // grid lays rows out at this height until their cards exist.
+    // A slice of this list owned by `owner` (a grid row), empty until it is
+    // given a run.
+    Q_INVOKABLE PackAssetSlice* sliceFor(QObject* owner);
+    Q_INVOKABLE double rowHeight(int first, int length, double cardWidth, double titleHeight,
+                                 double detailHeight) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

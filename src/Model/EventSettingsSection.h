@@ -45,6 +45,9 @@ struct Vocabulary<EventSettingsSection> {
 QString rawValue(EventSettingsSection section);
 // "Welcome Screen", "Capture Mode", …
 QString title(EventSettingsSection section);
+// The line under the title on the category's screen ("Configure automatic
+// printing", …).
+QString subtitle(EventSettingsSection section);
 // The platform symbol of the category ("photo.on.rectangle", …).
 QString systemImage(EventSettingsSection section);
 std::optional<SettingsGroup> group(EventSettingsSection section);

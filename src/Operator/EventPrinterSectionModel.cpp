@@ -66,11 +66,15 @@ void EventPrinterSectionModel::write(double PrinterCalibration::*field, double v
     m_printers->setCalibration(next, m_role);
 }
 
-void EventPrinterSectionModel::setScale(double value) { write(&PrinterCalibration::scale, value); }
-void EventPrinterSectionModel::setHorizontalOffset(double value) {
-    write(&PrinterCalibration::horizontalOffset, value);
+void EventPrinterSectionModel::setScale(double value) {
+    write(&PrinterCalibration::scale, PrintSettingsViewModel::scaleStep(value));
 }
-void EventPrinterSectionModel::setVerticalOffset(double value) { write(&PrinterCalibration::verticalOffset, value); }
+void EventPrinterSectionModel::setHorizontalOffset(double value) {
+    write(&PrinterCalibration::horizontalOffset, PrintSettingsViewModel::offsetStep(value));
+}
+void EventPrinterSectionModel::setVerticalOffset(double value) {
+    write(&PrinterCalibration::verticalOffset, PrintSettingsViewModel::offsetStep(value));
+}
 
 void EventPrinterSectionModel::resetCalibration() { m_printers->resetCalibration(m_role); }
 

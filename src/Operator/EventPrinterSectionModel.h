@@ -19,8 +19,10 @@ class PrinterStore;
 //   time the sheet is built; the secondary role shows the failover note;
 // - three sliders on the role's calibration, each step stored whole through
 //   PrinterStore (its other fields kept): Scale 50…150 ("%"), Horizontal and
-//   Vertical −50…50; labels are the stored value cut toward zero, a value
-//   that is not finite shows as 0;
+//   Vertical −50…50, a step clamped to its slider's range; labels are the
+//   stored value cut toward zero, also outside the range (a stored 1000
+//   reads "1000%" until the slider moves), a value that is not finite shows
+//   as 0;
 // - the preview marker on a W × H box: (W s) × (H s), at least 1 × 1,
 //   centred and moved right by W h/100 and down by H v/100, s = scale/100
 //   (a value that is not finite draws as the identity's);

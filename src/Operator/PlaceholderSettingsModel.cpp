@@ -23,6 +23,11 @@ QString PlaceholderSettingsModel::title() const {
     return section ? ::title(*section) : QString();
 }
 
+QString PlaceholderSettingsModel::subtitle() const {
+    const std::optional<EventSettingsSection> section = placeholderSection(m_section);
+    return section ? ::subtitle(*section) : QString();
+}
+
 QString PlaceholderSettingsModel::systemImage() const {
     const std::optional<EventSettingsSection> section = placeholderSection(m_section);
     return section ? ::systemImage(*section) : QString();

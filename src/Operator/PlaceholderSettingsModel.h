@@ -5,8 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The texts of the screen of a settings category that has no screen of its
-// own: the section's title and symbol (the section is its index in the
-// settings sections' order; an index outside it shows nothing), and the
+// own: the section's title, subtitle and symbol (the section is its index in
+// the settings sections' order; an index outside it shows nothing), and the
 // words "Coming in a later phase". GUI thread.
 class PlaceholderSettingsModel : public QObject {
     Q_OBJECT
@@ -22,8 +22,7 @@ public:
     int section() const { return m_section; }
     void setSection(int section);
     QString title() const;
-    // No category has a subtitle of its own yet.
-    QString subtitle() const { return {}; }
+    QString subtitle() const;
     QString systemImage() const;
     static QString notice() { return QStringLiteral("Coming in a later phase"); }
 

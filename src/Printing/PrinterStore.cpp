@@ -8,25 +8,28 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <cmath>
+
 namespace {
 
-// Every number within the range its control offers: scale 50…150, offsets
-// and warmth −50…50, brightness −30…30, sharpness 0…100. Written so that a
-// NaN fails every comparison.
-bool storedCalibrationIsAdjustable(const PrinterCalibration& c) {
-    const auto within = [](double value, double lower, double upper) { return value >= lower && value <= upper; };
-    return within(c.scale, 50, 150) && within(c.horizontalOffset, -50, 50) && within(c.verticalOffset, -50, 50) &&
-           within(c.warmth, -50, 50) && within(c.brightness, -30, 30) && within(c.sharpness, 0, 100);
+// Every number finite (QJsonDocument may read an overflowing number as an
+// infinity, which no JSON writer can store back). Written so that a NaN
+// fails too.
+bool storedCalibrationIsFinite(const PrinterCalibration& c) {
+    for (double value : {c.scale, c.horizontalOffset, c.verticalOffset, c.warmth, c.brightness, c.sharpness})
+        if (!std::isfinite(value)) return false;
+    return true;
 }
 
 PrinterCalibration storedCalibration(PrinterRole role) {
     const std::optional<QByteArray> data =
         UserDefaults::standard().data(PrinterStore::key(role, QStringLiteral("calibration")));
     if (!data) return PrinterCalibration::identity();
-    // A value no control can set (a huge or non-finite number from a damaged
-    // or hand-edited file) would blow the picture up or push it off the page.
+    // A value outside a slider's range is kept as stored: the screens show
+    // it and only a move of that slider replaces it. apply() draws only what
+    // lands on the page, however large the scale.
     const std::optional<PrinterCalibration> stored = PrinterCalibration::decode(*data);
-    if (!stored || !storedCalibrationIsAdjustable(*stored)) return PrinterCalibration::identity();
+    if (!stored || !storedCalibrationIsFinite(*stored)) return PrinterCalibration::identity();
     return *stored;
 }
 

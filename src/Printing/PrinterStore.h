@@ -21,8 +21,10 @@ template <typename T> class Task;
 // store starts with none and deletes what earlier runs left under
 // "vorquillane.printer.<role>.name", ".airPrintServiceName",
 // ".capabilities" and ".printOptions". Calibrations persist under
-// ".calibration" (JSON; unreadable data loads as the identity) and are
-// written whenever one is assigned. GUI thread.
+// ".calibration" (JSON; data that does not decode, a value of the wrong
+// kind or a number that is not finite loads as the identity; a number
+// outside a slider's range loads as it is) and are written whenever one is
+// assigned. GUI thread.
 class PrinterStore : public QObject {
     Q_OBJECT
     VQ_PUBLISHED(std::optional<QString>, mainPrinterName, setMainPrinterName)

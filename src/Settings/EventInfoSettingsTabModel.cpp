@@ -40,6 +40,7 @@ EventInfoSettingsTabModel::~EventInfoSettingsTabModel() = default;
 
 void EventInfoSettingsTabModel::reset(const BoothEvent& event) {
     m_autosave.stop();
+    m_eventID = event.id;
     m_serverID = event.serverID;
     m_name = event.name;
     m_eventDate = event.eventDate;
@@ -47,6 +48,7 @@ void EventInfoSettingsTabModel::reset(const BoothEvent& event) {
     m_notes = event.notes.value_or(QString());
     m_externalId = event.externalId.value_or(QString());
     m_boothType = event.boothType;
+    m_durationHours = event.durationHours;
     Q_EMIT fieldsChanged();
     Q_EMIT coverChanged();
 }
@@ -173,6 +175,14 @@ std::optional<QDateTime> EventInfoSettingsTabModel::combinedDate() const {
     return combined;
 }
 
+std::optional<qint64> EventInfoSettingsTabModel::knownDuration() const {
+    if (m_store) {
+        if (const std::optional<BoothEvent> stored = m_store->event(m_eventID); stored && stored->durationHours)
+            return stored->durationHours;
+    }
+    return m_durationHours;
+}
+
 void EventInfoSettingsTabModel::scheduleAutosave() {
     if (trimmedName(m_name).isEmpty()) return;
     m_autosave.start();
@@ -240,13 +250,14 @@ QCoro::Task<void> EventInfoSettingsTabModel::runSaves() {
         // Every argument is made before the co_await (g++ 12 mishandles
         // temporaries of conditional expressions in its operand).
         const std::optional<QDateTime> date = combinedDate();
+        const std::optional<qint64> duration = knownDuration();
         std::optional<QString> notes;
         if (!m_notes.isEmpty()) notes = m_notes;
         std::optional<QString> externalId;
         if (!m_externalId.isEmpty()) externalId = m_externalId;
         try {
             QCoro::Task<std::optional<EventMutationWarning>> request = m_store->updateRemoteEventInfo(
-                *m_serverID, name, date, std::nullopt, m_boothType, notes, externalId, true);
+                *m_serverID, name, date, duration, m_boothType, notes, externalId, true);
             co_await std::move(request);
         } catch (const APIError& error) {
             failure = error.errorDescription();

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -34,8 +35,10 @@ template <typename T> class Task;
 // which syncs the events before it answers; "Saved" then shows for a while.
 // One save is in flight at a time: a save asked for meanwhile waits for it
 // and then sends the fields as they stand. An empty date, notes or external
-// id is sent as null, which clears it on the service; no duration is sent,
-// so the service keeps the event's own.
+// id is sent as null, which clears it on the service. The tab shows no
+// duration: it sends the one the store's record of the event holds at the
+// save (else the one of the event it was reset with), and none when neither
+// holds one, so the service keeps its own rather than taking a default.
 //
 // The cover address belongs to the editor (the device preview shows it): the
 // tab reads and writes it through `CoverBinding`, and the editor calls
@@ -170,10 +173,12 @@ private:
     void setError(const QString& error);
     void edited();
     static QString trimmedName(const QString& name);
+    std::optional<qint64> knownDuration() const;
 
     QPointer<EventStore> m_store;
     CoverBinding m_cover;
     EventSettingsTiming m_timing;
+    QUuid m_eventID;
     std::optional<QString> m_serverID;
     QString m_name;
     std::optional<QDateTime> m_eventDate;
@@ -181,6 +186,7 @@ private:
     QString m_notes;
     QString m_externalId;
     QString m_boothType;
+    std::optional<qint64> m_durationHours;
     QString m_openDateField;
     bool m_isSaving = false;
     bool m_saved = false;

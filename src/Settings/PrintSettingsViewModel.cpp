@@ -122,17 +122,17 @@ void PrintSettingsViewModel::writeCalibration(const std::function<void(PrinterCa
 
 void PrintSettingsViewModel::setScale(double value) {
     if (!std::isfinite(value)) return;
-    writeCalibration([value](PrinterCalibration& c) { c.scale = value; });
+    writeCalibration([value](PrinterCalibration& c) { c.scale = scaleStep(value); });
 }
 
 void PrintSettingsViewModel::setHorizontalOffset(double value) {
     if (!std::isfinite(value)) return;
-    writeCalibration([value](PrinterCalibration& c) { c.horizontalOffset = value; });
+    writeCalibration([value](PrinterCalibration& c) { c.horizontalOffset = offsetStep(value); });
 }
 
 void PrintSettingsViewModel::setVerticalOffset(double value) {
     if (!std::isfinite(value)) return;
-    writeCalibration([value](PrinterCalibration& c) { c.verticalOffset = value; });
+    writeCalibration([value](PrinterCalibration& c) { c.verticalOffset = offsetStep(value); });
 }
 
 void PrintSettingsViewModel::resetCalibration() { m_printers->resetCalibration(m_role); }

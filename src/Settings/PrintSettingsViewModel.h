@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <functional>
 
 class EventStore;
@@ -33,7 +34,8 @@ Q_MOC_INCLUDE("Service/EventStore.h")
 //   max(1, H s), s = scale/100, unclipped;
 // - "Print Test Page" prints a 1200 × 1800 test page on the role through
 //   PrintService and shows the spinner until one second after the tap.
-// Stored values that are not finite are shown as the identity's. GUI thread.
+// Stored values outside a slider's range show as they are until that slider
+// moves; values that are not finite are shown as the identity's. GUI thread.
 class PrintSettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -96,8 +98,8 @@ public:
     QString scaleLabel() const { return valueLabel(scale(), QStringLiteral("%")); }
     QString horizontalLabel() const { return valueLabel(horizontalOffset(), QString()); }
     QString verticalLabel() const { return valueLabel(verticalOffset(), QString()); }
-    // One slider step: only its own field changes, and the whole
-    // calibration is stored.
+    // One slider step: only its own field changes, to the value within the
+    // slider's range, and the whole calibration is stored.
     Q_INVOKABLE void setScale(double value);
     Q_INVOKABLE void setHorizontalOffset(double value);
     Q_INVOKABLE void setVerticalOffset(double value);
@@ -124,6 +126,9 @@ public:
     static QString valueLabel(double value, const QString& suffix);
     // Fields that are not finite read as the identity's.
     static PrinterCalibration shown(const PrinterCalibration& stored);
+    // A slider's value within its range: scale 50…150, offsets −50…50.
+    static double scaleStep(double value) { return std::clamp(value, 50.0, 150.0); }
+    static double offsetStep(double value) { return std::clamp(value, -50.0, 50.0); }
     static inline const QSizeF testPageSize{1200, 1800};
 
 Q_SIGNALS:

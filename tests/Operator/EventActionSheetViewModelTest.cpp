@@ -364,17 +364,35 @@ TEST_F(EventActionSheetTest, ResetClearsTheWholeCalibrationOfTheSelectedRoleOnly
 }
 
 TEST_F(EventActionSheetTest, WildCalibrationsShowAsHeldAndStillDrawAMarker) {
-    // The printer store reads a stored value no control can set as the
-    // identity; keys left out take the identity's value.
+    // The printer store reads a stored value no control can set as it is;
+    // keys left out take the identity's value.
     const QString key = PrinterStore::key(PrinterRole::main, QStringLiteral("calibration"));
-    for (const char* json : {R"({"scale":1000})", R"({"scale":-1e9,"horizontalOffset":12.9})", R"({})"}) {
-        UserDefaults::standard().setData(key, QByteArray(json));
+    const struct {
+        const char* json;
+        const char* scaleLabel;
+        QRectF marker;  // on a 200 × 100 box
+    } stored[] = {
+        {R"({"scale":1000})", "1000%", QRectF(-900, -450, 2000, 1000)},
+        {R"({"scale":-1e9,"horizontalOffset":12.9})", "-1000000000%", QRectF(1e6, 1e6, 1, 1)},
+        {R"({})", "100%", QRectF(0, 0, 200, 100)},
+    };
+    for (const auto& c : stored) {
+        UserDefaults::standard().setData(key, QByteArray(c.json));
         PrinterStore printers;
         EventPrinterSectionModel section(&printers);
         section.setPreviewSize(QSizeF(200, 100));
-        EXPECT_EQ(section.scaleLabel(), QStringLiteral("100%")) << json;
-        EXPECT_EQ(section.marker(), QRectF(0, 0, 200, 100)) << json;
-        EXPECT_EQ(UserDefaults::standard().data(key), QByteArray(json)) << "drawing stores nothing";
+        EXPECT_EQ(section.scaleLabel(), QLatin1String(c.scaleLabel)) << c.json;
+        EXPECT_EQ(section.marker(), c.marker) << c.json;
+        EXPECT_EQ(UserDefaults::standard().data(key), QByteArray(c.json)) << "drawing stores nothing";
+    }
+    // Moving the Scale slider over the held 1000 writes a value from its range.
+    UserDefaults::standard().setData(key, QByteArray(R"({"scale":1000})"));
+    {
+        PrinterStore printers;
+        EventPrinterSectionModel section(&printers);
+        section.setScale(1000);
+        EXPECT_EQ(printers.calibration(PrinterRole::main).scale, 150);
+        EXPECT_EQ(section.scaleLabel(), QStringLiteral("150%"));
     }
     UserDefaults::standard().setData(key, QByteArray(R"({"scale":120.7,"verticalOffset":-3.9})"));
     {

@@ -9,9 +9,11 @@
 #include "Operator/EventMenuHostModel.h"
 #include "Operator/EventMenuViewModel.h"
 #include "Operator/PlaceholderSettingsModel.h"
+#include "QmlViewLoader.h"
 #include "Service/EventStore.h"
 
 #include <QAbstractItemModelTester>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -66,6 +68,59 @@ TEST(EventMenu, GroupsHoldTheirSectionsInOrderWithTheLastRowUndivided) {
     EXPECT_EQ(title(EventSettingsSection::welcomeScreen), QStringLiteral("Welcome Screen"));
     EXPECT_EQ(systemImage(EventSettingsSection::welcomeScreen), QStringLiteral("photo.on.rectangle"));
     EXPECT_EQ(allCases<EventSettingsSection>().size(), 17);
+}
+
+TEST(EventMenu, EverySectionHasItsSubtitleAndThePlaceholderHeaderShowsIt) {
+    using S = EventSettingsSection;
+    const struct {
+        S section;
+        const char* subtitle;
+    } table[] = {
+        {S::welcomeScreen, "Customize what guests see on the start screen"},
+        {S::captureMode, "Choose modes, layout, and capture add-ons"},
+        {S::printSetup, "Configure automatic printing"},
+        {S::backgroundRemoval, "Remove background using green screen or AI"},
+        {S::cameraSettings, "Choose camera, zoom, and rotation"},
+        {S::stickers, "Let guests add stickers to their photos"},
+        {S::effects, "Filters and beauty mode"},
+        {S::aiPortraits, "Transform photos with AI-powered style presets"},
+        {S::emailSMS, "Let guests email or text their photos"},
+        {S::sharingSettings, "QR code, AirDrop, and cloud sharing options"},
+        {S::virtualAttendant, "Lead guests through the experience with video prompts"},
+        {S::disclaimer, "Require guests to accept a disclaimer"},
+        {S::survey, "Ask guests to answer a survey"},
+        {S::sharingStatus, "See how your guests share"},
+        {S::lockPin, "Prevent guests from changing event settings"},
+        {S::account, "Signed-in account and devices"},
+        {S::about, "App version and support"},
+    };
+    const QList<S> all = allCases<S>();
+    ASSERT_EQ(std::size(table), size_t(all.size()));
+    PlaceholderSettingsModel placeholder;
+    for (size_t i = 0; i < std::size(table); ++i) {
+        EXPECT_EQ(all.at(qsizetype(i)), table[i].section) << "table order is the sections' order";
+        EXPECT_EQ(subtitle(table[i].section), QString::fromUtf8(table[i].subtitle))
+            << rawValue(table[i].section).toStdString();
+        placeholder.setSection(int(i));
+        EXPECT_EQ(placeholder.subtitle(), QString::fromUtf8(table[i].subtitle));
+    }
+    placeholder.setSection(int(all.size()));
+    EXPECT_TRUE(placeholder.subtitle().isEmpty()) << "no section, no subtitle";
+
+    // The stickers placeholder as drawn: title, subtitle and notice.
+    QmlViewLoader loader;
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("PlaceholderSettingsView"),
+                            {{QStringLiteral("section"), int(all.indexOf(S::stickers))}}, 700, 500, &error))
+        << error.toStdString();
+    QQuickItem* title = loader.item(QStringLiteral("settingsHeaderTitle"));
+    QQuickItem* line = loader.item(QStringLiteral("settingsHeaderSubtitle"));
+    ASSERT_TRUE(title && line);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Stickers"));
+    EXPECT_EQ(line->property("text").toString(), QStringLiteral("Let guests add stickers to their photos"));
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_GT(line->height(), 0);
+    EXPECT_GT(line->mapToScene(QPointF(0, 0)).y(), title->mapToScene(QPointF(0, 0)).y()) << "under the title";
 }
 
 TEST(EventMenu, EveryChoiceGoesToTheOpenerReadyOrNot) {

@@ -73,12 +73,16 @@ TEST_F(PrinterStoresTest, AStartForgetsThePrintersOfTheLastRunButKeepsCalibratio
 
 TEST_F(PrinterStoresTest, StoredCalibrationsThatAreNotCalibrationsLoadAsTheIdentity) {
     const QString key = PrinterStore::key(PrinterRole::main, QStringLiteral("calibration"));
-    for (const char* stored : {"not json", "[1,2]", "{\"scale\":\"90\"}", "{\"autoCorrect\":1}", "{\"warmth\":true}"}) {
+    for (const char* stored : {"not json", "[1,2]", "{\"scale\":\"90\"}", "{\"autoCorrect\":1}", "{\"warmth\":true}",
+                               "{\"scale\":1000,\"warmth\":true}", "{\"scale\":1e400}"}) {
         storesDefaults().setData(key, stored);
         EXPECT_EQ(PrinterStore().calibration(PrinterRole::main), PrinterCalibration::identity()) << stored;
     }
     storesDefaults().setData(key, "{\"scale\":null,\"warmth\":null,\"sharpness\":7}");
     EXPECT_EQ(PrinterStore().calibration(PrinterRole::main), (PrinterCalibration{100, 0, 0, 0, 0, 7, false}));
+    // Numbers no slider can set are still calibrations.
+    storesDefaults().setData(key, "{\"scale\":1000,\"horizontalOffset\":-80,\"sharpness\":250}");
+    EXPECT_EQ(PrinterStore().calibration(PrinterRole::main), (PrinterCalibration{1000, -80, 0, 0, 0, 250, false}));
 }
 
 TEST_F(PrinterStoresTest, AssigningACalibrationStoresItAtOnceAndAStartReadsItBack) {

@@ -67,7 +67,7 @@ TEST_F(EventInfoTabTest, ABurstOfTypingSendsOneTrimmedPatchThenSavingSavedAndIdl
     QStringList keys = patches.last().keys;
     keys.sort();
     EXPECT_EQ(keys, (QStringList{"boothType", "eventDate", "externalId", "name", "notes"}))
-        << "no duration: the service keeps its own";
+        << "the event holds no duration, so none is sent and the service keeps its own";
     const QJsonObject document = serviceEvent(QStringLiteral("demo-dslr"));
     EXPECT_EQ(document.value(QStringLiteral("name")).toString(), QStringLiteral("Garden party 26"));
     EXPECT_EQ(document.value(QStringLiteral("boothType")).toString(), QStringLiteral("DSLR"));
@@ -76,6 +76,32 @@ TEST_F(EventInfoTabTest, ABurstOfTypingSendsOneTrimmedPatchThenSavingSavedAndIdl
     EXPECT_EQ(states, (QList<std::pair<bool, bool>>{{true, false}, {true, true}, {true, false}, {false, false}}))
         << "Saving…, then Saved, then neither";
     EXPECT_TRUE(tab->error().isEmpty());
+}
+
+TEST_F(EventInfoTabTest, TheEventsKnownDurationGoesWithEverySaveAndSurvivesANameOnlyEdit) {
+    // The record says eight hours; the service holds no duration yet, so
+    // only a PATCH that carries the record's value can give it one.
+    ASSERT_FALSE(serviceEvent(QStringLiteral("demo-dslr")).contains(QStringLiteral("durationHours")));
+    BoothEvent eightHours = storedEvent(QStringLiteral("demo-dslr"));
+    eightHours.durationHours = 8;
+    store->update(eightHours);
+    std::unique_ptr<InfoTab> tab = tabFor(QStringLiteral("demo-dslr"));
+    const int before = patchesOf(QStringLiteral("demo-dslr")).size();
+
+    for (const QString& name : {QStringLiteral("Wedding"), QStringLiteral("Wedding reception")}) {
+        tab->setName(name);
+        ASSERT_TRUE(waitUntil([&] { return tab->saved(); })) << name.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return idle(*tab); }));
+        const auto patches = patchesOf(QStringLiteral("demo-dslr"));
+        ASSERT_FALSE(patches.isEmpty());
+        EXPECT_EQ(patches.last().status, 200);
+        EXPECT_TRUE(patches.last().keys.contains(QStringLiteral("durationHours"))) << name.toStdString();
+        const QJsonObject document = serviceEvent(QStringLiteral("demo-dslr"));
+        EXPECT_EQ(document.value(QStringLiteral("name")).toString(), name);
+        EXPECT_EQ(document.value(QStringLiteral("durationHours")).toInteger(), 8) << name.toStdString();
+        EXPECT_EQ(storedEvent(QStringLiteral("demo-dslr")).durationHours, std::optional<qint64>(8)) << "synced";
+    }
+    EXPECT_EQ(patchesOf(QStringLiteral("demo-dslr")).size(), before + 2);
 }
 
 TEST_F(EventInfoTabTest, ABlankNameSchedulesNothingAndAnExplicitSaveSaysSo) {

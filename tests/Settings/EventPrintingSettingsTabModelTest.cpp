@@ -424,19 +424,22 @@ TEST_F(PrintingTabModelTest, BoothTypesChooseTheNotes) {
     EXPECT_TRUE(padModel.connectedElsewhereText().startsWith(QStringLiteral("The printer is chosen on the iPad that runs")));
 }
 
-TEST_F(PrintingTabModelTest, AStoredCalibrationNoControlCouldSetLoadsAsTheIdentity) {
-    // Read again by a new store, as at the next launch.
+TEST_F(PrintingTabModelTest, AStoredCalibrationLoadsAsStoredUnlessItDoesNotDecode) {
+    // Read again by a new store, as at the next launch. Values outside the
+    // sliders' ranges are kept; a value of the wrong kind fails the whole
+    // record.
     const struct {
         const char* stored;
         bool kept;
     } cases[] = {
-        {R"({"scale":1e300})", false},
-        {R"({"warmth":-1e300,"sharpness":12.9})", false},
-        {R"({"scale":151})", false},
-        {R"({"brightness":-31})", false},
-        {R"({"sharpness":-0.5})", false},
+        {R"({"scale":1e300})", true},
+        {R"({"warmth":-1e300,"sharpness":12.9})", true},
+        {R"({"scale":151})", true},
+        {R"({"brightness":-31})", true},
+        {R"({"sharpness":-0.5})", true},
         {R"({"scale":"big","autoCorrect":true})", false},
         {R"({"autoCorrect":1})", false},
+        {R"({"scale":1000,"warmth":true})", false},
         {R"([1,2])", false},
         {R"({"scale":150,"horizontalOffset":-50,"verticalOffset":50,"warmth":-12.7,"brightness":30,"sharpness":12.9,"autoCorrect":true})",
          true},
@@ -463,7 +466,7 @@ TEST_F(PrintingTabModelTest, AStoredCalibrationNoControlCouldSetLoadsAsTheIdenti
     EventPrintingSettingsTabModel model(timing(), &printers);
     EXPECT_EQ(model.calibrationTexts().value(QStringLiteral("warmth")).toString(), QStringLiteral("-12"));
     EXPECT_EQ(model.calibrationTexts().value(QStringLiteral("sharpness")).toString(), QStringLiteral("12"));
-    // The first slider step over a discarded value writes a whole calibration again.
+    // A slider step over a kept out-of-range value replaces that field only.
     UserDefaults::standard().setData(PrinterStore::key(PrinterRole::secondary, QStringLiteral("calibration")),
                                       QByteArrayLiteral(R"({"scale":1e300,"autoCorrect":true})"));
     PrinterStore again;
@@ -471,7 +474,7 @@ TEST_F(PrintingTabModelTest, AStoredCalibrationNoControlCouldSetLoadsAsTheIdenti
     wild.setSelectedPrinterRole(PrinterRole::secondary);
     wild.setCalibrationField(QStringLiteral("scale"), 90.0);
     EXPECT_EQ(again.calibration(PrinterRole::secondary).scale, 90.0);
-    EXPECT_FALSE(again.calibration(PrinterRole::secondary).autoCorrect);
+    EXPECT_TRUE(again.calibration(PrinterRole::secondary).autoCorrect);
     EXPECT_EQ(PrinterCalibration::decode(*UserDefaults::standard().data(
                   PrinterStore::key(PrinterRole::secondary, QStringLiteral("calibration"))))
                   .value()

@@ -4,6 +4,7 @@
 // store, the test page's busy flag, and the view's geometry offscreen.
 
 #include "Core/UserDefaults.h"
+#include "ItemTree.h"
 #include "Printing/PrinterStore.h"
 #include "QmlViewLoader.h"
 #include "Service/EventStore.h"
@@ -45,6 +46,16 @@ protected:
         }
     }
 };
+
+// The screen for `event` of `store`, 900 × 1100.
+void loadPrintSettings(QmlViewLoader& loader, EventStore& store, const BoothEvent& event) {
+    QString error;
+    ASSERT_TRUE(loader.load(QStringLiteral("PrintSettingsView"),
+                            {{"store", QVariant::fromValue<QObject*>(&store)},
+                             {"eventID", event.id.toString(QUuid::WithoutBraces)}},
+                            900, 1100, &error))
+        << error.toStdString();
+}
 
 QRectF printSceneRect(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
@@ -156,9 +167,9 @@ TEST_F(PrintSettingsTest, UnreadableOrWildStoredCalibrationsStillGiveADrawnPrevi
         {"not an object", "[1, 2]", "100%", true},
         {"a text scale", "{\"scale\": \"big\"}", "100%", true},
         {"NaN in the text", "{\"scale\": NaN}", "100%", true},
-        // Beyond what the slider can set: read as no calibration at all.
-        {"a scale of 1e9", "{\"scale\": 1e9}", "100%", true},
-        {"a scale of -5", "{\"scale\": -5}", "100%", true},
+        // Beyond what the slider can set: shown as stored.
+        {"a scale of 1e9", "{\"scale\": 1e9}", "1000000000%", false},
+        {"a scale of -5", "{\"scale\": -5}", "-5%", false},
         {"a fractional scale", "{\"scale\": 99.5}", "99%", false},
     };
     for (const auto& c : cases) {
@@ -175,6 +186,71 @@ TEST_F(PrintSettingsTest, UnreadableOrWildStoredCalibrationsStillGiveADrawnPrevi
         EXPECT_GE(area.height(), 1);
         EXPECT_EQ(area == QRectF(0, 0, 400, 140), c.areaCoversPage);
     }
+}
+
+TEST_F(PrintSettingsTest, AStoredScaleBeyondTheSliderShowsAsStoredUntilThatSliderMoves) {
+    const QString secondaryKey = PrinterStore::key(PrinterRole::secondary, QStringLiteral("calibration"));
+    const auto storedSecondary = [&] {
+        return PrinterCalibration::decode(UserDefaults::standard().data(secondaryKey).value_or(QByteArray()));
+    };
+    UserDefaults::standard().setData(secondaryKey, R"({"scale":1000,"horizontalOffset":-80,"warmth":4})");
+    UserDefaults::standard().sync();
+    {
+        // The launch reads it as it is.
+        PrinterStore printers;
+        PrintSettingsViewModel model(&printers);
+        model.setSelectedRole(PrinterRole::secondary);
+        EXPECT_EQ(model.scaleLabel(), QStringLiteral("1000%"));
+        EXPECT_EQ(model.horizontalLabel(), QStringLiteral("-80"));
+        // An edit of the main role leaves it stored.
+        model.setSelectedRole(PrinterRole::main);
+        model.setScale(80);
+        model.setVerticalOffset(4);
+    }
+    UserDefaults::standard().sync();
+    PrinterStore printers;
+    PrintSettingsViewModel model(&printers);
+    EXPECT_EQ(printers.calibration(PrinterRole::main), calibrationOf(80, 0, 4));
+    ASSERT_TRUE(storedSecondary());
+    EXPECT_EQ(storedSecondary()->scale, 1000);
+    model.setSelectedRole(PrinterRole::secondary);
+    EXPECT_EQ(model.scaleLabel(), QStringLiteral("1000%")) << "after a restart";
+
+    // Another slider of the role replaces only its own field, clamped.
+    model.setHorizontalOffset(-80);
+    EXPECT_EQ(storedSecondary()->horizontalOffset, -50);
+    EXPECT_EQ(storedSecondary()->scale, 1000);
+    EXPECT_EQ(storedSecondary()->warmth, 4);
+    // The Scale slider itself writes a value from its range.
+    model.setScale(1000);
+    EXPECT_EQ(storedSecondary()->scale, 150);
+    EXPECT_EQ(model.scaleLabel(), QStringLiteral("150%"));
+    model.setScale(12);
+    EXPECT_EQ(storedSecondary()->scale, 50);
+}
+
+TEST_F(PrintSettingsTest, TheViewShowsAStoredOutOfRangeScaleWithoutWritingIt) {
+    EventStore store;
+    const BoothEvent event = store.addEvent(QStringLiteral("Gala"));
+    PrinterCalibration wide = calibrationOf(1000, 0, 0);
+    PrinterStore::shared().setCalibration(wide, PrinterRole::secondary);
+
+    QmlViewLoader loader;
+    ASSERT_NO_FATAL_FAILURE(loadPrintSettings(loader, store, event));
+    loader.grab();
+    QQuickItem* secondTab = loader.item(QStringLiteral("roleTab1"));
+    ASSERT_TRUE(secondTab);
+    QTest::mouseClick(loader.window(), Qt::LeftButton, {}, printSceneRect(secondTab).center().toPoint());
+    loader.grab();
+    QQuickItem* scaleRow = loader.item(QStringLiteral("scaleSlider"));
+    ASSERT_TRUE(scaleRow);
+    QQuickItem* label = itemNamed(scaleRow, QStringLiteral("calibrationValue"));
+    QQuickItem* slider = itemNamed(scaleRow, QStringLiteral("calibrationSlider"));
+    ASSERT_TRUE(label && slider);
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("1000%"));
+    EXPECT_DOUBLE_EQ(slider->property("position").toDouble(), 1.0) << "the handle sits at the end of the range";
+    EXPECT_EQ(PrinterStore::shared().calibration(PrinterRole::secondary), wide) << "drawing it writes nothing";
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }
 
 TEST_F(PrintSettingsTest, AutomaticPrintWritesTheStoredRecordUnlessTheDashboardRunsIt) {
@@ -258,12 +334,7 @@ TEST_F(PrintSettingsTest, TheViewDrawsThePreviewAndSwitchesEverythingWithTheTab)
     PrinterStore::shared().setCalibration(calibrationOf(50, 0, 0), PrinterRole::main);
 
     QmlViewLoader loader;
-    QString error;
-    ASSERT_TRUE(loader.load(QStringLiteral("PrintSettingsView"),
-                            {{"store", QVariant::fromValue<QObject*>(&store)},
-                             {"eventID", event.id.toString(QUuid::WithoutBraces)}},
-                            900, 1100, &error))
-        << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(loadPrintSettings(loader, store, event));
     loader.grab();
     QQuickItem* page = loader.item(QStringLiteral("previewPage"));
     QQuickItem* area = loader.item(QStringLiteral("previewPrintArea"));

@@ -24,79 +24,141 @@ Rectangle {
     // QML cannot look up: they are compared by their order (tabs 0 to 3 as
     // the tab bar lists them; portrait 0, landscape 1).
 
-    // The grid of one tab's asset cards: adaptive columns 220 to 260, 16 apart.
-    component AssetGrid: Flow {
+    // The grid of one tab's asset cards: adaptive columns 220 to 260, 16
+    // apart, built lazily. Every row is laid out (at the model's row height
+    // until its cards exist, then at theirs), but only the rows within one
+    // screen above or below what the scroller shows hold cards.
+    component AssetGrid: Column {
         id: grid
         property PackAssetListModel assets
         property bool videos: false
         // Attract videos: the first line is the video's label.
         property bool labelled: false
         readonly property real cell: AdaptiveGrid.columnWidth(width, 220, 260, 16)
+        readonly property int columns: AdaptiveGrid.columns(width, 220, 16)
+        // The grid's top in the scroller's content, read again whenever the
+        // content scrolls or changes size.
+        readonly property real topInContent: {
+            scroller.contentY;
+            scroller.contentHeight;
+            return grid.visible ? grid.mapToItem(scroller.contentItem, 0, 0).y : 0;
+        }
+        // The part of the grid, in its own coordinates, whose rows hold cards.
+        readonly property real nearTop: scroller.contentY - scroller.height - topInContent
+        readonly property real nearBottom: scroller.contentY + 2 * scroller.height - topInContent
         spacing: 16
+
+        FontMetrics {
+            id: titleMetrics
+            font: grid.labelled ? Fonts.brand(13, Font.Medium) : Fonts.brand(12, Font.Normal)
+        }
+        FontMetrics {
+            id: detailMetrics
+            font: Fonts.brand(11, Font.Normal)
+        }
+
         Repeater {
-            model: grid.assets
-            delegate: Rectangle {
-                id: assetCard
-                required property string assetId
-                required property string title
-                required property string detail
-                required property url mediaUrl
-                required property bool hasMedia
-                required property real aspectRatio
-                objectName: "packAsset-" + assetId
-                width: grid.cell
-                height: assetColumn.implicitHeight + 24
-                radius: 12
-                color: AppTheme.card
-                border.width: 1
-                border.color: AppTheme.border
-                // Players only for cards inside the visible part of the scroller.
-                readonly property real topInContent: assetCard.mapToItem(scroller.contentItem, 0, 0).y
-                readonly property bool inView: scroller.contentY + scroller.height > topInContent
-                                                 && topInContent + height > scroller.contentY
-                Column {
-                    id: assetColumn
-                    x: 12
-                    y: 12
-                    width: parent.width - 24
-                    spacing: 8
-                    PackVideoPlayer {
-                        visible: grid.videos && assetCard.hasMedia
-                        width: parent.width
-                        height: visible ? Math.min(320, width / assetCard.aspectRatio) : 0
-                        url: visible ? assetCard.mediaUrl : ""
-                        shown: assetCard.inView
-                    }
-                    Rectangle {
-                        visible: !grid.videos && assetCard.hasMedia
-                        width: parent.width
-                        height: visible ? Math.min(320, width / assetCard.aspectRatio) : 0
-                        radius: 10
-                        color: AppTheme.muted
-                        clip: true
-                        Image {
-                            anchors.fill: parent
-                            source: parent.visible ? assetCard.mediaUrl : ""
-                            fillMode: Image.PreserveAspectCrop
-                            asynchronous: true
+            model: grid.assets ? Math.ceil(grid.assets.count / grid.columns) : 0
+            delegate: Item {
+                id: gridRow
+                required property int index
+                readonly property int first: index * grid.columns
+                readonly property real laidOut: grid.assets ? grid.assets.rowHeight(first, grid.columns, grid.cell,
+                                                                                    titleMetrics.height,
+                                                                                    detailMetrics.height) : 0
+                // The cards' own height once they exist, for the same width.
+                property real measured: 0
+                property real measuredCell: 0
+                readonly property bool near: grid.visible && y <= grid.nearBottom && y + height >= grid.nearTop
+                // The row's cards: none while it is far from the view.
+                readonly property int run: near ? grid.columns : 0
+                readonly property PackAssetSlice cards: grid.assets.sliceFor(gridRow)
+                function fill() {
+                    cards.first = first;
+                    cards.length = run;
+                }
+                onFirstChanged: fill()
+                onRunChanged: fill()
+                Component.onCompleted: fill()
+                width: grid.width
+                height: measured > 0 && measuredCell === grid.cell ? measured : laidOut
+
+                Row {
+                    id: rowCards
+                    spacing: 16
+                    onHeightChanged: {
+                        if (height > 0) {
+                            gridRow.measured = height;
+                            gridRow.measuredCell = grid.cell;
                         }
                     }
-                    Text {
-                        width: parent.width
-                        text: assetCard.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font: grid.labelled ? Fonts.brand(13, Font.Medium) : Fonts.brand(12, Font.Normal)
-                        color: AppTheme.textPrimary
-                    }
-                    Text {
-                        width: parent.width
-                        visible: assetCard.detail.length > 0
-                        text: assetCard.detail
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        font: Fonts.brand(11, Font.Normal)
-                        color: AppTheme.textSecondary
+                    Repeater {
+                        model: gridRow.cards
+                        delegate: Rectangle {
+                            id: assetCard
+                            required property string assetId
+                            required property string title
+                            required property string detail
+                            required property url mediaUrl
+                            required property bool hasMedia
+                            required property real aspectRatio
+                            objectName: "packAsset-" + assetId
+                            width: grid.cell
+                            height: assetColumn.implicitHeight + 24
+                            radius: 12
+                            color: AppTheme.card
+                            border.width: 1
+                            border.color: AppTheme.border
+                            // Players only for cards inside the visible part of the scroller.
+                            readonly property real topInContent: grid.topInContent + gridRow.y
+                            readonly property bool inView: scroller.contentY + scroller.height > topInContent
+                                                             && topInContent + height > scroller.contentY
+                            Column {
+                                id: assetColumn
+                                x: 12
+                                y: 12
+                                width: parent.width - 24
+                                spacing: 8
+                                PackVideoPlayer {
+                                    visible: grid.videos && assetCard.hasMedia
+                                    width: parent.width
+                                    height: visible ? Math.min(320, width / assetCard.aspectRatio) : 0
+                                    url: visible ? assetCard.mediaUrl : ""
+                                    shown: assetCard.inView
+                                }
+                                Rectangle {
+                                    visible: !grid.videos && assetCard.hasMedia
+                                    width: parent.width
+                                    height: visible ? Math.min(320, width / assetCard.aspectRatio) : 0
+                                    radius: 10
+                                    color: AppTheme.muted
+                                    clip: true
+                                    Image {
+                                        anchors.fill: parent
+                                        source: parent.visible ? assetCard.mediaUrl : ""
+                                        fillMode: Image.PreserveAspectCrop
+                                        asynchronous: true
+                                    }
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: assetCard.title
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    font: titleMetrics.font
+                                    color: AppTheme.textPrimary
+                                }
+                                Text {
+                                    width: parent.width
+                                    visible: assetCard.detail.length > 0
+                                    text: assetCard.detail
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.WordWrap
+                                    font: detailMetrics.font
+                                    color: AppTheme.textSecondary
+                                }
+                            }
+                        }
                     }
                 }
             }

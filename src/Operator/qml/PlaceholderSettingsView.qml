@@ -4,7 +4,7 @@ import Vorquillane
 
 // PlaceholderSettingsView(section:onDone:): the screen of a settings
 // category without a screen of its own: the header with the category's
-// title, then its symbol at 36 points over "Coming in a later phase", on
+// title and subtitle, then its symbol at 36 points over "Coming in a later phase", on
 // Brand.black.
 Rectangle {
     id: placeholder
