@@ -51,9 +51,13 @@ QString emptyLine(const QString& sentence) { return QStringLiteral("<p class=\"e
 
 // A table whose cells are already HTML.
 QString table(const QStringList& headings, const QList<QStringList>& rows) {
-    QString html = QStringLiteral("<table><thead><tr>");
-    for (const QString& heading : headings) html += QStringLiteral("<th>") + esc(heading) + QStringLiteral("</th>");
-    html += QStringLiteral("</tr></thead><tbody>");
+    QString html = QStringLiteral("<table>");
+    if (std::any_of(headings.begin(), headings.end(), [](const QString& heading) { return !heading.isEmpty(); })) {
+        html += QStringLiteral("<thead><tr>");
+        for (const QString& heading : headings) html += QStringLiteral("<th>") + esc(heading) + QStringLiteral("</th>");
+        html += QStringLiteral("</tr></thead>");
+    }
+    html += QStringLiteral("<tbody>");
     for (const QStringList& row : rows) {
         html += QStringLiteral("<tr>");
         for (const QString& cell : row) html += QStringLiteral("<td>") + cell + QStringLiteral("</td>");
@@ -136,7 +140,13 @@ QImage drawThumbnail(const ServiceContext& context, const QJsonObject& templ, in
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(image.rect(), colourOr(text(templ, "backgroundColor"), Qt::white));
+    // A see-through ground (an overlay's) shows as a checkerboard, so white
+    // frames and texts stay visible.
+    const QColor ground = colourOr(text(templ, "backgroundColor"), Qt::white);
+    if (ground.alpha() < 255)
+        for (int y = 0; y < size.height(); y += 10)
+            for (int x = (y / 10 % 2) * 10; x < size.width(); x += 20) painter.fillRect(x, y, 10, 10, QColor(0xD8, 0xDB, 0xE0));
+    painter.fillRect(image.rect(), ground);
     drawCropped(painter, hostedImage(context, text(templ, "backgroundImageUrl"), size), QRectF(QPointF(), QSizeF(size)));
     painter.scale(scale, scale);
     for (const QJsonValue& value : templ.value(QStringLiteral("elements")).toArray()) {
