@@ -51,7 +51,7 @@ Item {
         onHeightChanged: requestPaint()
         onVisibleChanged: {
             if (visible && held !== circle.source) {
-                if (held.toString() !== "")
+                if (String(held) !== "")
                     unloadImage(held);
                 held = circle.source;
                 loadImage(held);
