@@ -1,5 +1,6 @@
 // The account's AI prompts: the list, creation and deletion.
 
+#include "AccountContent.h"
 #include "ContentStore.h"
 #include "Router.h"
 #include "ServiceHelpers.h"
@@ -80,3 +81,7 @@ const RouteFamily aiPromptRoutes([](Router& router, ServiceContext& context) {
 });
 
 }  // namespace AiPromptRoutesDetail
+
+void AccountContent::adoptEventPrompts(Store& store, ContentStore& content, const QString& accountId) {
+    AiPromptRoutesDetail::adoptEventPrompts(store, content, accountId);
+}

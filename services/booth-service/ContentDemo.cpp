@@ -371,8 +371,8 @@ const RouteFamily contentDemo([](Router&, ServiceContext& context) {
     // Packs show the service's own logo; the account's captures get a picture
     // of the account's own, which goes when the account goes.
     const QString logo = Branding::current(context.store).value(QStringLiteral("imageUrl")).toString();
-    const QString photo = context.mediaUrl(MediaFiles::add(context, readFile(QStringLiteral(":/demo/demo-cover.png")),
-                                                           QStringLiteral("png"), QStringLiteral("image/png"), demo->id));
+    const QString photo = context.mediaUrl(MediaFiles::add(context, readFile(QStringLiteral(":/demo-photos/1.jpg")),
+                                                           QStringLiteral("jpg"), QStringLiteral("image/jpeg"), demo->id));
     if (content.count(QStringLiteral("library-template"), {}) == 0)
         seedLibrary(content, logo.isEmpty() ? photo : logo, DemoMedia::addresses(context, demo->id));
     seedAccount(context, content, demo->id, photo);

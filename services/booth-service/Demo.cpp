@@ -11,7 +11,9 @@
 #include "Router.h"
 #include "Store.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,15 +74,30 @@ const QList<DemoEvent>& demoEvents() {
     return events;
 }
 
-// The demo cover, hosted once per data folder.
-QString demoCoverUrl(ServiceContext& context, const QString& accountId) {
-    static const QString key = QStringLiteral("demo-cover");
+// The demo events' covers: the demo photographs (1200 × 900) in turn, each
+// hosted once per data folder, large enough for a card or the dashboard's
+// header.
+QString demoCoverUrl(ServiceContext& context, const QString& accountId, qsizetype eventIndex) {
+    const int photo = int(eventIndex % 4) + 1;
+    const QString key = QStringLiteral("demo-cover-photo-%1").arg(photo);
     const std::optional<QString> known = context.store.setting(key);
     if (known && context.store.mediaFile(*known)) return context.mediaUrl(*known);
-    const QString cover = MediaFiles::add(context, resource(QStringLiteral(":/demo/demo-cover.png")),
-                                          QStringLiteral("png"), QStringLiteral("image/png"), accountId);
+    // Kept as PNG, as covers are uploaded.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImage::fromData(resource(QStringLiteral(":/demo-photos/%1.jpg").arg(photo)), "JPEG").save(&buffer, "PNG"))
+        throw std::runtime_error("the demo cover could not be made");
+    const QString cover = MediaFiles::add(context, png, QStringLiteral("png"), QStringLiteral("image/png"), accountId);
     context.store.setSetting(key, cover);
     return context.mediaUrl(cover);
+}
+
+// The small cover of data folders from before the photographs.
+std::optional<QString> retiredCoverUrl(const ServiceContext& context) {
+    const std::optional<QString> id = context.store.setting(QStringLiteral("demo-cover"));
+    if (!id || !context.store.mediaFile(*id)) return std::nullopt;
+    return context.mediaUrl(*id);
 }
 
 // Inserts the demo events this data folder has never had (an event deleted
@@ -93,7 +110,8 @@ void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
     if (seeded.isEmpty())
         for (const QJsonObject& document : store.events(accountId)) seeded.append(document.value(QStringLiteral("id")));
     QJsonObject base;
-    for (const DemoEvent& event : demoEvents()) {
+    for (qsizetype index = 0; index < demoEvents().size(); ++index) {
+        const DemoEvent& event = demoEvents().at(index);
         const QString id = QString::fromLatin1(event.id);
         if (seeded.contains(id)) continue;
         if (!store.eventExists(id)) {
@@ -104,7 +122,7 @@ void insertNewDemoEvents(ServiceContext& context, const QString& accountId) {
             document.insert(QStringLiteral("startTitle"), QString::fromLatin1(event.name));
             document.insert(QStringLiteral("boothType"), QString::fromLatin1(event.boothType));
             document.insert(QStringLiteral("captureModes"), QJsonArray::fromStringList(event.captureModes));
-            document.insert(QStringLiteral("coverImageUrl"), demoCoverUrl(context, accountId));
+            document.insert(QStringLiteral("coverImageUrl"), demoCoverUrl(context, accountId, index));
             // Start buttons in the row: the document saves free positions for
             // only some buttons, and one without (AI photo, video) would sit
             // apart from or on top of the others.
@@ -140,9 +158,13 @@ QJsonValue withBoothEventTokens(const QJsonValue& document) {
 void refreshDemoEvents(ServiceContext& context, const QString& accountId) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QHash<QString, QString> media = DemoMedia::addresses(context, accountId);
-    for (const DemoEvent& event : demoEvents()) {
+    const std::optional<QString> retiredCover = retiredCoverUrl(context);
+    for (qsizetype index = 0; index < demoEvents().size(); ++index) {
+        const DemoEvent& event = demoEvents().at(index);
         std::optional<QJsonObject> stored = context.store.event(accountId, QString::fromLatin1(event.id));
         if (!stored) continue;
+        if (retiredCover && stored->value(QStringLiteral("coverImageUrl")).toString() == *retiredCover)
+            stored->insert(QStringLiteral("coverImageUrl"), demoCoverUrl(context, accountId, index));
         // Each event's live gallery has an address of its own (the shared
         // document names one gallery for all).
         stored->insert(QStringLiteral("gallerySlug"), QString::fromLatin1(event.id));

@@ -12,6 +12,12 @@
 //   a print without a photo. The list also gains "Gala double", a 4 × 6
 //   sheet holding the same 2 × 6 strip twice (two pairs of photo slots side
 //   by side), so the printing tab has both kinds of strip template to show.
+// - logos and buttons: the station's, the gallery's and the virtual
+//   header's logo the demo brand's mark (DemoPictures), the virtual booth's
+//   start button a capsule of its own, and a capture button's custom image
+//   a button picture. These are looked at on every start, so data folders
+//   dressed before they were drawn get them too; a picture the operator
+//   changed is no longer the stand-in and stays.
 // - survey: a question still worded as an older document had it, in a way
 //   its row cannot answer (an either-or question on a segment row, whose
 //   answers are "Yes" and "No"), takes the document's present wording.
@@ -21,6 +27,7 @@
 
 #include "Demo.h"
 #include "DemoMedia.h"
+#include "DemoPictures.h"
 #include "DemoStickers.h"
 #include "DemoTemplatePictures.h"
 #include "MediaFiles.h"
@@ -186,6 +193,26 @@ QJsonArray printTemplates(const QJsonArray& templates, const QString& frame, Hos
     return kept;
 }
 
+// Logos and buttons that are still the frame stand-in take their own pictures.
+QJsonObject withDrawnLogosAndButtons(QJsonObject document, const QString& frame, HostedPictures& pictures) {
+    for (const char* key : {"sharingStationLogoUrl", "galleryLogoUrl", "virtualHeaderLogoUrl"})
+        if (document.value(QLatin1String(key)).toString() == frame)
+            document.insert(QLatin1String(key), pictures.address(QStringLiteral("demo-logo"), DemoPictures::logo));
+    if (document.value(QStringLiteral("virtualStartButtonImageUrl")).toString() == frame)
+        document.insert(QStringLiteral("virtualStartButtonImageUrl"),
+                        pictures.address(QStringLiteral("virtual-start-button"), DemoPictures::startButton));
+    QJsonObject buttons = document.value(QStringLiteral("captureButtonCustomizations")).toObject();
+    for (auto it = buttons.begin(); it != buttons.end(); ++it) {
+        QJsonObject button = it.value().toObject();
+        if (button.value(QStringLiteral("imageUrl")).toString() != frame) continue;
+        button.insert(QStringLiteral("imageUrl"),
+                      pictures.address(QStringLiteral("capture-button"), DemoPictures::captureButton));
+        it.value() = button;
+    }
+    if (!buttons.isEmpty()) document.insert(QStringLiteral("captureButtonCustomizations"), buttons);
+    return document;
+}
+
 QJsonArray withAnswerableWordings(QJsonArray fields, const QHash<QString, QString>& wordingNow) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         QJsonObject field = fields.at(i).toObject();
@@ -219,26 +246,28 @@ const RouteFamily demoEventDressing([](Router&, ServiceContext& context) {
     if (!demo) return;
     QJsonArray dressed =
         QJsonDocument::fromJson(context.store.setting(dressedEventsKey).value_or(QString()).toUtf8()).array();
-    QList<QJsonObject> undressed;
-    for (const QJsonObject& document : context.store.events(demo->id))
-        if (!dressed.contains(document.value(QStringLiteral("id")))) undressed.append(document);
-    if (undressed.isEmpty()) return;
-
     const QString frame = DemoMedia::addresses(context, demo->id).value(QStringLiteral("png"));
-    const QHash<QString, QString> wordingNow = documentWordings();
+    std::optional<QHash<QString, QString>> wordingNow;
     HostedPictures pictures(context, demo->id);
-    for (QJsonObject document : undressed) {
-        document = withStickerPictures(document, frame, pictures);
-        if (document.value(QStringLiteral("templates")).isArray())
-            document.insert(QStringLiteral("templates"), printTemplates(document.value(QStringLiteral("templates")).toArray(), frame, pictures));
-        if (document.value(QStringLiteral("surveyFields")).isArray())
-            document.insert(QStringLiteral("surveyFields"), withAnswerableWordings(document.value(
-                                                                QStringLiteral("surveyFields")).toArray(), wordingNow));
-        context.store.replaceEvent(demo->id, document);
-        dressed.append(document.value(QStringLiteral("id")));
+    bool dressedMore = false;
+    for (const QJsonObject& stored : context.store.events(demo->id)) {
+        QJsonObject document = withDrawnLogosAndButtons(stored, frame, pictures);
+        if (!dressed.contains(document.value(QStringLiteral("id")))) {
+            if (!wordingNow) wordingNow = documentWordings();
+            document = withStickerPictures(document, frame, pictures);
+            if (document.value(QStringLiteral("templates")).isArray())
+                document.insert(QStringLiteral("templates"), printTemplates(document.value(QStringLiteral("templates")).toArray(), frame, pictures));
+            if (document.value(QStringLiteral("surveyFields")).isArray())
+                document.insert(QStringLiteral("surveyFields"), withAnswerableWordings(document.value(
+                                                                    QStringLiteral("surveyFields")).toArray(), *wordingNow));
+            dressed.append(document.value(QStringLiteral("id")));
+            dressedMore = true;
+        }
+        if (document != stored) context.store.replaceEvent(demo->id, document);
     }
-    context.store.setSetting(dressedEventsKey,
-                             QString::fromUtf8(QJsonDocument(dressed).toJson(QJsonDocument::Compact)));
+    if (dressedMore)
+        context.store.setSetting(dressedEventsKey,
+                                 QString::fromUtf8(QJsonDocument(dressed).toJson(QJsonDocument::Compact)));
 });
 
 }  // namespace demo_event_dressing

@@ -2,6 +2,7 @@
 // and the analytics computed from them.
 
 #include "ContentStore.h"
+#include "EventCounts.h"
 #include "EventDocument.h"
 #include "GalleryEmail.h"
 #include "PastEvents.h"
@@ -53,10 +54,11 @@ QJsonObject reportEntry(const QJsonObject& body, bool printsByKind) {
     return entry;
 }
 
+// The captures are those of the event's media list, originals included, so
+// the total is the list's length and the document's "mediaCount".
 QJsonObject analytics(const Store& store, const ContentStore& content, const QString& accountId, const QString& eventId) {
     qint64 photo = 0, video = 0, boomerang = 0, gif = 0;
     for (const QJsonObject& capture : content.documents(QStringLiteral("capture"), accountId, eventId)) {
-        if (capture.value(QStringLiteral("isOriginal")).toBool()) continue;
         const QString type = capture.value(QStringLiteral("mediaType")).toString();
         if (type == QLatin1String("gif")) ++gif;
         else if (type == QLatin1String("video") && (capture.value(QStringLiteral("isBoomerang")).toBool() ||
@@ -181,9 +183,11 @@ const RouteFamily eventActivityRoutes([](Router& router, ServiceContext& context
 
     // The sharing station's own calls, with its code as the token.
     router.add(QStringLiteral("GET"), Router::api(QStringLiteral("station/event")), Access::Public,
-               [&store, &content](const Request& request) {
+               [&store, &content, &context](const Request& request) {
                    const ContentStore::StationCode station = stationSession(request, content);
-                   return Reply::json(QJsonObject{{QStringLiteral("event"), findEvent(store, station.accountId, station.eventId)}});
+                   return Reply::json(QJsonObject{
+                       {QStringLiteral("event"), EventCounts::withHeldCounts(context, station.accountId,
+                                                                             findEvent(store, station.accountId, station.eventId))}});
                });
 
     router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("station/printing")), Access::Public,

@@ -5,6 +5,7 @@
 // holds the whole record as "attractScreen".
 
 #include "ContentStore.h"
+#include "EventCounts.h"
 #include "EventDocument.h"
 #include "EventEffectsPatch.h"
 #include "GalleryEmail.h"
@@ -53,23 +54,26 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
     ContentStore& content = ContentStore::of(context);
 
     router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/events")), Access::Device,
-               [&store](const Request& request) {
+               [&store, &context](const Request& request) {
+                   const QString accountId = request.session().accountId;
                    QJsonArray events;
-                   for (const QJsonObject& document : store.events(request.session().accountId)) events.append(document);
+                   for (const QJsonObject& document : store.events(accountId))
+                       events.append(EventCounts::withHeldCounts(context, accountId, document));
                    return Reply::json(QJsonObject{{QStringLiteral("events"), events}});
                });
 
     router.add(QStringLiteral("GET"), Router::api(QStringLiteral("device/events/:id")), Access::Device,
-               [&store](const Request& request) {
+               [&store, &context](const Request& request) {
                    const QJsonObject document = findEvent(store, request);
                    const QString since = request.query().queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded);
                    if (EventDocument::unchangedSince(document, since))
                        return Reply::json(QJsonObject{{QStringLiteral("unchanged"), true}});
-                   return Reply::json(QJsonObject{{eventKey, document}});
+                   return Reply::json(QJsonObject{
+                       {eventKey, EventCounts::withHeldCounts(context, request.session().accountId, document)}});
                });
 
     router.add(QStringLiteral("PATCH"), Router::api(QStringLiteral("device/events/:id")), Access::Device,
-               [&store, &content](const Request& request) {
+               [&store, &content, &context](const Request& request) {
                    const QJsonObject document = findEvent(store, request);
                    const QJsonObject sent = request.jsonObject();
                    // A finished event still takes its gallery's display mode and client.
@@ -84,7 +88,7 @@ const RouteFamily eventRoutes([](Router& router, ServiceContext& context) {
                        if (it.value().isNull()) updated.remove(it.key());
                    updated = EventEffectsPatch::applied(updated, changes, content, request.session().accountId, document);
                    store.replaceEvent(request.session().accountId, updated);
-                   QJsonObject answer{{eventKey, updated}};
+                   QJsonObject answer{{eventKey, EventCounts::withHeldCounts(context, request.session().accountId, updated)}};
                    if (const std::optional<QJsonObject> warning = EventDocument::pastDateWarning(changes))
                        answer.insert(QStringLiteral("warning"), *warning);
                    return Reply::json(answer);

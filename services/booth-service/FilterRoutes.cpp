@@ -1,6 +1,7 @@
 // The account's colour filters beside the shared library's: the list, cube
 // LUT uploads, renames and deletions.
 
+#include "AccountContent.h"
 #include "ContentStore.h"
 #include "MediaFiles.h"
 #include "Router.h"
@@ -141,3 +142,7 @@ const RouteFamily filterRoutes([](Router& router, ServiceContext& context) {
 });
 
 }  // namespace FilterRoutesDetail
+
+void AccountContent::adoptEventFilters(Store& store, ContentStore& content, const QString& accountId) {
+    FilterRoutesDetail::adoptEventFilters(store, content, accountId);
+}

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QUrl>
 #include <QUuid>
 
 #include <stdexcept>
@@ -24,6 +25,16 @@ QString add(ServiceContext& context, const QByteArray& bytes, const QString& ext
                            : QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('-') + name;
     context.store.addMediaFile(Store::MediaFile{id, fileName, contentType}, accountId);
     return id;
+}
+
+std::optional<QString> hostedPath(const ServiceContext& context, const QString& address) {
+    const QString prefix = context.origin + QStringLiteral("/media/");
+    if (context.origin.isEmpty() || !address.startsWith(prefix)) return std::nullopt;
+    const QString id = QUrl::fromPercentEncoding(address.mid(prefix.size()).toUtf8());
+    if (id.isEmpty()) return std::nullopt;
+    const std::optional<Store::MediaFile> file = context.store.mediaFile(id);
+    if (!file) return std::nullopt;
+    return QDir(context.mediaDirectory()).filePath(file->fileName);
 }
 
 }  // namespace MediaFiles

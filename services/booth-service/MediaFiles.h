@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 struct ServiceContext;
 
 // Files the service hosts at "<origin>/media/<id>". The id is made here (a
@@ -16,5 +18,9 @@ namespace MediaFiles {
 // extension, so clients can read the name back from the address.
 QString add(ServiceContext& context, const QByteArray& bytes, const QString& extension,
             const QString& contentType, const QString& accountId = {}, const QString& name = {});
+
+// The file on disk behind an address of this service's "<origin>/media/<id>",
+// or none for any other address and for an id the service does not hold.
+std::optional<QString> hostedPath(const ServiceContext& context, const QString& address);
 
 }  // namespace MediaFiles

@@ -1,6 +1,7 @@
 // The account's sticker sets beside the shared library's: the list,
 // creation, deletion, and filling a set from a ZIP archive of pictures.
 
+#include "AccountContent.h"
 #include "ContentStore.h"
 #include "MediaFiles.h"
 #include "Router.h"
@@ -229,3 +230,7 @@ const RouteFamily stickerSetRoutes([](Router& router, ServiceContext& context) {
 });
 
 }  // namespace StickerSetRoutesDetail
+
+void AccountContent::adoptEventStickerSets(Store& store, ContentStore& content, const QString& accountId) {
+    StickerSetRoutesDetail::adoptEventSets(store, content, accountId);
+}

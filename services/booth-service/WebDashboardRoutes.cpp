@@ -4,13 +4,16 @@
 // the dashboard path it wants); following the link within 60 s signs the
 // browser in with a session cookie (HttpOnly, SameSite=Lax) and leads to the
 // path. The dashboard pages need that cookie and send a browser without one
-// to "/login". Codes and web sessions live in memory only: a restart of the
-// service signs every browser out, as a lost session does.
+// to "/login"; they read the cookie alone, never a token or code in their
+// address, and their links carry none. Codes and web sessions live in memory
+// only: a restart of the service signs every browser out, as a lost session
+// does. The section pages themselves are made by WebDashboardPages.
 
 #include "Demo.h"
 #include "Router.h"
 #include "Secrets.h"
 #include "Store.h"
+#include "WebDashboardPages.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -65,8 +68,9 @@ Reply redirect(const QString& location) {
     return reply;
 }
 
-Reply page(const QString& title, const QString& bodyHtml) {
+Reply page(const QString& title, const QString& bodyHtml, int status = 200) {
     Reply reply;
+    reply.status = status;
     reply.contentType = "text/html; charset=utf-8";
     reply.body = ("<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title.toHtmlEscaped() +
                   "</title></head><body style=\"font-family:sans-serif;margin:32px\"><h1>" + title.toHtmlEscaped() +
@@ -75,33 +79,19 @@ Reply page(const QString& title, const QString& bodyHtml) {
     return reply;
 }
 
-// The pages of the dashboard's sections, by path, with their titles.
-const QList<QPair<QString, QString>>& sectionPages() {
-    static const QList<QPair<QString, QString>> pages{
-        {QStringLiteral("/templates"), QStringLiteral("Templates")},
-        {QStringLiteral("/ai-prompts"), QStringLiteral("AI Prompts")},
-        {QStringLiteral("/attract-screens"), QStringLiteral("Attract Screens")},
-        {QStringLiteral("/settings/account"), QStringLiteral("Account")},
-        {QStringLiteral("/settings/devices"), QStringLiteral("Devices")},
-        {QStringLiteral("/settings/security"), QStringLiteral("Security")},
+// The pages of the dashboard's sections, by path.
+using SectionPage = WebDashboardPages::Page (*)(ServiceContext&, const QString&);
+const QList<QPair<QString, SectionPage>>& sectionPages() {
+    static const QList<QPair<QString, SectionPage>> pages{
+        {QStringLiteral("/home"), &WebDashboardPages::business},
+        {QStringLiteral("/templates"), &WebDashboardPages::templates},
+        {QStringLiteral("/ai-prompts"), &WebDashboardPages::content},
+        {QStringLiteral("/attract-screens"), &WebDashboardPages::content},
+        {QStringLiteral("/settings/account"), &WebDashboardPages::account},
+        {QStringLiteral("/settings/devices"), &WebDashboardPages::devices},
+        {QStringLiteral("/settings/security"), &WebDashboardPages::security},
     };
     return pages;
-}
-
-// The home page carries one of each thing the app's web view must handle.
-QString homeBody() {
-    return QStringLiteral(
-        "<p>Welcome to your dashboard.</p>"
-        "<ul>"
-        "<li><a id=\"report\" href=\"/home/report.csv\">Download the report</a></li>"
-        "<li><a id=\"newWindow\" href=\"/templates\" target=\"_blank\">Templates in a new window</a></li>"
-        "<li><a id=\"foreign\" href=\"https://example.com/\">Another site</a></li>"
-        "<li><a id=\"mail\" href=\"mailto:help@example.com\">Write to us</a></li>"
-        "</ul>"
-        "<p><button id=\"alert\" onclick=\"alert('Saved')\">Alert</button> "
-        "<button id=\"confirm\" onclick=\"document.title = confirm('Delete it?') ? 'confirmed' : 'cancelled'\">"
-        "Confirm</button></p>"
-        "<p><input id=\"file\" type=\"file\" multiple></p>");
 }
 
 const QStringList& demoNotifications() {
@@ -152,8 +142,6 @@ const RouteFamily webDashboardRoutes([](Router& router, ServiceContext& context)
         };
     };
 
-    router.add(QStringLiteral("GET"), QStringLiteral("/home"), Access::Public,
-               guarded([](const Request&, const QString&) { return page(QStringLiteral("Dashboard"), homeBody()); }));
     router.add(QStringLiteral("GET"), QStringLiteral("/home/report.csv"), Access::Public,
                guarded([](const Request&, const QString&) {
                    Reply reply;
@@ -162,10 +150,24 @@ const RouteFamily webDashboardRoutes([](Router& router, ServiceContext& context)
                    reply.body = "event,captures\nDemo,3\n";
                    return reply;
                }));
-    for (const auto& [path, title] : sectionPages())
-        router.add(QStringLiteral("GET"), path, Access::Public, guarded([title](const Request&, const QString&) {
-                       return page(title, QStringLiteral("<p>This page of the dashboard.</p><p><a href=\"/home\">Home</a></p>"));
+    for (const auto& [path, show] : sectionPages())
+        router.add(QStringLiteral("GET"), path, Access::Public,
+                   guarded([show, &context](const Request&, const QString& accountId) {
+                       Reply reply;
+                       reply.contentType = "text/html; charset=utf-8";
+                       reply.body = WebDashboardPages::html(show(context, accountId));
+                       return reply;
                    }));
+    router.add(QStringLiteral("GET"), QStringLiteral("/templates/:id/thumbnail.png"), Access::Public,
+               guarded([&context](const Request& request, const QString& accountId) {
+                   const std::optional<QByteArray> png =
+                       WebDashboardPages::templateThumbnail(context, accountId, request.parameter(QStringLiteral("id")));
+                   if (!png) return page(QStringLiteral("Template not found"), QStringLiteral("<p>No such template.</p>"), 404);
+                   Reply reply;
+                   reply.contentType = "image/png";
+                   reply.body = *png;
+                   return reply;
+               }));
 
     // The notifications, as links the app opens in its own window; seeing
     // them marks them read.
@@ -185,7 +187,17 @@ const RouteFamily webDashboardRoutes([](Router& router, ServiceContext& context)
 
     router.add(QStringLiteral("GET"), QStringLiteral("/help"), Access::Public, [](const Request&) {
         return page(QStringLiteral("Resource Center"),
-                    QStringLiteral("<p>Guides for setting up your booth, running events and sharing photos.</p>"));
+                    QStringLiteral("<p>Guides for setting up your booth, running events and sharing photos.</p>"
+                                   "<p><a href=\"/help/page-dialogs\">Try a page's alert and confirmation</a></p>"));
+    });
+
+    // The one page with a script: a page's own alert and confirmation, which
+    // the app's web views answer with their panel.
+    router.add(QStringLiteral("GET"), QStringLiteral("/help/page-dialogs"), Access::Public, [](const Request&) {
+        return page(QStringLiteral("Page dialogs"),
+                    QStringLiteral("<p><button id=\"alert\" onclick=\"alert('Saved')\">Alert</button> "
+                                   "<button id=\"confirm\" onclick=\"document.title = confirm('Delete it?') ? "
+                                   "'confirmed' : 'cancelled'\">Confirm</button></p>"));
     });
 });
 

@@ -140,6 +140,74 @@ TEST_F(DemoEventDressingTest, EveryStickerIsAPictureOfItsOwnOnASeeThroughGround)
     }
 }
 
+// How much of `image` stands out from a plain ground of `ground` once laid
+// over it: the share of sampled pixels whose colour differs clearly.
+double shareStandingOut(const QImage& image, const QColor& ground) {
+    QImage laid(image.size(), QImage::Format_ARGB32);
+    laid.fill(ground);
+    QPainter painter(&laid);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    int out = 0, samples = 0;
+    for (int y = 0; y < laid.height(); y += 3)
+        for (int x = 0; x < laid.width(); x += 3) {
+            const QColor c = laid.pixelColor(x, y);
+            out += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                       std::abs(c.blue() - ground.blue()) > 120;
+            ++samples;
+        }
+    return samples ? double(out) / samples : 0;
+}
+
+// The logos, the virtual start button, the capture button picture and the
+// covers are pictures of their own, large enough for where they show, that
+// read on a light ground and on a dark one; a button picture is round.
+TEST_F(DemoEventDressingTest, LogosButtonsAndCoversArePicturesThatReadWhereTheyShow) {
+    const QString frame = [&] {
+        for (const QJsonObject& document : events())
+            if (document.value("id") == QLatin1String("demo-mirror"))
+                return document.value("gifOverlayUrl").toString();
+        return QString();
+    }();
+    ASSERT_FALSE(frame.isEmpty()) << "the frame stand-in the overlays keep";
+    QSet<QString> covers;
+    for (const QJsonObject& document : events()) {
+        const QString event = document.value("id").toString();
+        SCOPED_TRACE(event.toStdString());
+        const struct {
+            const char* what;
+            QString address;
+            QSize atLeast;
+        } pictures[] = {
+            {"station logo", document.value("sharingStationLogoUrl").toString(), {192, 192}},
+            {"gallery logo", document.value("galleryLogoUrl").toString(), {192, 192}},
+            {"virtual header logo", document.value("virtualHeaderLogoUrl").toString(), {96, 96}},
+            {"virtual start button", document.value("virtualStartButtonImageUrl").toString(), {480, 240}},
+            {"photo button", document.value("captureButtonCustomizations").toObject().value("photo").toObject()
+                                 .value("imageUrl").toString(), {260, 260}},
+            {"cover", document.value("coverImageUrl").toString(), {1000, 750}},
+        };
+        for (const auto& p : pictures) {
+            SCOPED_TRACE(p.what);
+            ASSERT_FALSE(p.address.isEmpty());
+            EXPECT_NE(p.address, frame) << "not the frame stand-in";
+            const QImage image = picture(p.address);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_GE(image.width(), p.atLeast.width());
+            EXPECT_GE(image.height(), p.atLeast.height());
+            EXPECT_GT(shareStandingOut(image, Qt::white), 0.25) << "reads on white";
+            EXPECT_GT(shareStandingOut(image, QColor(0x10, 0x10, 0x10)), 0.25) << "reads on black";
+        }
+        covers.insert(document.value("coverImageUrl").toString());
+        const QImage button = picture(pictures[4].address);
+        for (const QPoint corner : {QPoint(2, 2), QPoint(button.width() - 3, 2), QPoint(2, button.height() - 3),
+                                    QPoint(button.width() - 3, button.height() - 3)})
+            EXPECT_EQ(qAlpha(button.pixel(corner)), 0) << "the button picture is round";
+        EXPECT_EQ(qAlpha(button.pixel(button.width() / 2, button.height() / 5)), 255);
+    }
+    EXPECT_GE(covers.size(), 4) << "the events take the demo photographs in turn";
+}
+
 // What the template chooser offers are print templates that show the guest
 // and pictures of their own, never a frame picture standing in for them.
 // Each demo event offers both kinds of strip template beside the 4x6: the

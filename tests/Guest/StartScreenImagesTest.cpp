@@ -6,6 +6,7 @@
 #include "BoothServiceProcess.h"
 #include "Core/UserDefaults.h"
 #include "Guest/GalleryFace.h"
+#include "InlineQmlView.h"
 #include "QmlViewLoader.h"
 #include "Service/OfflineAssetNetworkAccessManager.h"
 #include "Service/OfflineAssets.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,5 +141,65 @@ TEST(StartScreenImages, TheGalleryFaceComesFromTheCaptureFileAtFaceSize) {
     ASSERT_NE(face, nullptr);
     EXPECT_TRUE(waitUntil([&] { return face->property("status").toInt() == startImageReady; }, 15000));
     EXPECT_EQ(GalleryFace::cachedFaceCount(), 1);   // decoded once, at 68 points
+    EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+}
+
+// A capture button's custom image fills the button's circle and nothing
+// outside it: the corners of the disc's square show what lies behind the
+// button, even where the picture is opaque (a square photo) or white (a
+// framed picture), and the mode's icon gives way to the picture.
+TEST(StartScreenImages, ACustomButtonImageIsDrawnWithinTheButtonsCircle) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QColor red(220, 30, 40);
+    QImage square(400, 400, QImage::Format_ARGB32);
+    square.fill(red);
+    QImage framed = square;
+    framed.fill(Qt::white);
+    for (int y = 60; y < 340; ++y)
+        for (int x = 60; x < 340; ++x) framed.setPixelColor(x, y, red);
+    const struct {
+        const char* name;
+        QImage picture;
+    } cases[] = {{"opaque square", square}, {"white frame", framed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name).replace(u' ', u'-') + QStringLiteral(".png"));
+        ASSERT_TRUE(c.picture.save(path, "PNG"));
+        InlineQmlView view;
+        ASSERT_TRUE(view.create(QStringLiteral("import QtQuick\nimport Vorquillane\n"
+                                               "Rectangle { color: \"#00FF00\"\n"
+                                               "  CaptureModeButton { objectName: \"button\"; iconName: \"camera\"\n"
+                                               "    discColor: \"#0000FF\"; imageSource: \"%1\" } }")
+                                    .arg(QUrl::fromLocalFile(path).toString())
+                                    .toUtf8(),
+                                200, 240));
+        QQuickItem* image = view.child("buttonImage");
+        QQuickItem* disc = view.child("buttonDisc");
+        ASSERT_TRUE(image && disc);
+        ASSERT_TRUE(waitUntil([&] { return image->property("status").toInt() == startImageReady; }, 15000));
+        const QRectF rect = disc->mapRectToScene(QRectF(0, 0, disc->width(), disc->height()));
+        ASSERT_EQ(rect.size(), QSizeF(130, 130));
+        const QPointF centre = rect.center();
+        QImage drawn;
+        ASSERT_TRUE(waitUntil([&] {
+            drawn = view.grab();
+            return drawn.pixelColor(centre.toPoint()).rgb() == red.rgb();
+        }, 10000)) << "the picture shows in the middle";
+        const auto at = [&](double x, double y) { return drawn.pixelColor(QPointF(x, y).toPoint()); };
+        // The corners of the disc's square are the ground behind the button.
+        for (const QPointF corner : {rect.topLeft() + QPointF(6, 6), rect.topRight() + QPointF(-7, 6),
+                                     rect.bottomLeft() + QPointF(6, -7), rect.bottomRight() + QPointF(-7, -7)}) {
+            const QColor colour = at(corner.x(), corner.y());
+            EXPECT_EQ(colour.rgb(), QColor(0, 255, 0).rgb()) << corner.x() << "," << corner.y();
+        }
+        // The picture reaches out to the circle's edge, left and right of the
+        // middle, beyond the square inside the circle.
+        EXPECT_EQ(at(rect.left() + 12, centre.y()).rgb(), (c.picture.pixelColor(0, 200).rgb() == red.rgb() ? red : QColor(Qt::white)).rgb());
+        EXPECT_EQ(at(centre.x(), rect.top() + 12).rgb(), (c.picture.pixelColor(200, 0).rgb() == red.rgb() ? red : QColor(Qt::white)).rgb());
+        // No icon over the picture: the middle is the picture's colour all round.
+        for (const QPointF offset : {QPointF(-20, 0), QPointF(20, 0), QPointF(0, -20), QPointF(0, 20)})
+            EXPECT_EQ(at(centre.x() + offset.x(), centre.y() + offset.y()).rgb(), red.rgb());
+    }
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
 }

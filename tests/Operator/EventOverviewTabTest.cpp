@@ -5,11 +5,16 @@
 
 #include "EventDashboardFixture.h"
 
+#include "Operator/CaptureTileListModel.h"
+#include "Operator/EventCapturesTabModel.h"
+#include "Operator/EventCardListModel.h"
 #include "Operator/EventOverviewTabModel.h"
 #include "Operator/LatestCaptureStripModel.h"
 #include "Printing/PrinterStore.h"
 #include "ScriptedHttpPeer.h"
+#include "Service/NetworkStatus.h"
 #include "Service/ShareActivity.h"
+#include "Service/UploadQueue.h"
 #include "WaitUntil.h"
 
 #include <QClipboard>
@@ -73,6 +78,43 @@ TEST_F(EventOverviewService, TheCellsAreTheServiceAnswerAndBeforeItTheStoredCoun
     EXPECT_EQ(requests(QStringLiteral("GET"), QStringLiteral("demo-mirror"), QStringLiteral("/gallery-link")), 1);
     EXPECT_EQ(requests(QStringLiteral("GET"), QStringLiteral("demo-mirror"), QStringLiteral("/analytics")), 3)
         << "two loads and the test's own look";
+}
+
+// One event, one number: the card's count, the overview's captures and the
+// Captures tab's list, for every demo event the service holds.
+TEST_F(EventOverviewService, EveryDemoEventsCardOverviewAndCapturesTabCountTheSameCaptures) {
+    EventCardListModel cards;
+    cards.setEvents(store->events());
+    ASSERT_GE(cards.rowCount(), 10);
+    UploadQueue queue(client.get());
+    NetworkStatus network{QUrl(service->origin())};
+    int withCaptures = 0;
+    for (int row = 0; row < cards.rowCount(); ++row) {
+        const QUuid id = cards.data(cards.index(row), EventCardListModel::EventIDRole).value<QUuid>();
+        const auto found = std::find_if(store->events().begin(), store->events().end(),
+                                        [&](const BoothEvent& event) { return event.id == id; });
+        ASSERT_NE(found, store->events().end());
+        const BoothEvent event = *found;
+        ASSERT_TRUE(event.serverID);
+        SCOPED_TRACE(event.serverID->toStdString());
+        const qint64 card = cards.data(cards.index(row), EventCardListModel::MediaCountRole).toLongLong();
+
+        auto overview = overviewFor(*event.serverID);
+        awaitTask(overview->load());
+        ASSERT_TRUE(overview->hasAnalytics());
+        EventCapturesTabModel captures;
+        captures.open(store.get(), event, &queue, &network);
+        awaitTask(captures.load());
+        ASSERT_FALSE(captures.isLoading());
+
+        const qint64 listed = service->send("GET", QStringLiteral("device/events/%1/media").arg(*event.serverID), {}, token)
+                                  .json().value("media").toArray().size();
+        EXPECT_EQ(card, listed) << "the card";
+        EXPECT_EQ(overview->metricValues().first(), QString::number(listed)) << "the overview";
+        EXPECT_EQ(captures.filteredModel()->rowCount(), listed) << "the Captures tab";
+        if (listed > 0) ++withCaptures;
+    }
+    EXPECT_GE(withCaptures, 3) << "the tablet, mirror and past events hold captures";
 }
 
 TEST_F(EventOverviewService, PrintsAndThePrinterRowFollowTheBoothType) {

@@ -12,10 +12,13 @@
 #include "Platform/KeychainStore.h"
 #include "Service/APIClient.h"
 
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -197,6 +200,118 @@ TEST_F(WebHandoffServiceTest, ALinkSignsInOnceAndThePagesNeedItsCookie) {
     EXPECT_EQ(spent.location, QStringLiteral("/login"));
     EXPECT_TRUE(spent.cookie.isEmpty());
     EXPECT_EQ(fetch(QUrl(origin + QStringLiteral("/handoff/unknown"))).location, QStringLiteral("/login"));
+}
+
+namespace {
+
+// The session cookie a hand-off link for `path` sets.
+QByteArray signedInCookie(APIClient* client, const QString& path) {
+    MacWebDashboardViewModel model(nullptr, client);
+    if (!openAndWait(model, path)) return {};
+    const Fetched handoff = fetch(model.url());
+    return handoff.cookie.left(handoff.cookie.indexOf(';'));
+}
+
+}  // namespace
+
+// Each section of the web dashboard shows the account's own data from the
+// service's store, as plain HTML, and says where the app's own screens are.
+TEST_F(WebHandoffServiceTest, EachSectionPageShowsTheAccountsOwnDataWithoutScripts) {
+    const QByteArray cookie = signedInCookie(client.get(), QStringLiteral("/home"));
+    ASSERT_FALSE(cookie.isEmpty());
+    const QString origin = service->origin();
+    const struct {
+        const char* path;
+        const char* title;
+        QStringList shows;
+    } pages[] = {
+        {"/home", "Business", {"Demo: DSLR booth", "Demo: mirror booth", "Demo: past party", "Demo: tablet booth",
+                               "id=\"report\"", "id=\"newWindow\" href=\"/templates\" target=\"_blank\""}},
+        {"/templates", "Templates", {"Demo overlay frame", "Demo mode overlays", "Garden Party Strip", "Classic 4x6",
+                                     "src=\"/templates/tpl_8f2c41/thumbnail.png\""}},
+        {"/ai-prompts", "Content", {"Wedding Basics", "Noir", "Renaissance Portrait", "Welcome"}},
+        {"/attract-screens", "Content", {"Sticker sets", "AI prompts", "Attract screens", "Welcome"}},
+        {"/settings/account", "Account", {"Demo Booth", BoothServiceProcess::demoEmail(), "Test booth"}},
+        {"/settings/devices", "Devices", {"Test booth"}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.path);
+        const Fetched shown = fetch(QUrl(origin + QString::fromLatin1(page.path)), cookie);
+        ASSERT_EQ(shown.status, 200);
+        const QString body = QString::fromUtf8(shown.body);
+        EXPECT_TRUE(body.contains(QStringLiteral("<title>%1</title>").arg(QLatin1String(page.title))));
+        for (const QString& name : page.shows) EXPECT_TRUE(body.contains(name)) << name.toStdString();
+        EXPECT_TRUE(body.contains(QStringLiteral("id=\"nativeScreens\"")));
+        EXPECT_TRUE(body.contains(QStringLiteral("Library menu")) && body.contains(QStringLiteral("Account menu")));
+        for (const char* script : {"<script", "onclick", "onerror", "onload", "javascript:"})
+            EXPECT_FALSE(body.contains(QLatin1String(script), Qt::CaseInsensitive)) << script;
+        EXPECT_FALSE(body.contains(token)) << "no token on the page";
+        EXPECT_FALSE(body.contains(QStringLiteral("/handoff/")));
+    }
+
+    // Every name the device lists of the account's own is on its section's page.
+    const struct {
+        const char* path;
+        const char* list;
+        const char* key;
+    } lists[] = {{"/home", "device/events", "events"},
+                 {"/templates", "device/templates", "templates"},
+                 {"/ai-prompts", "device/sticker-sets", "stickerSets"},
+                 {"/ai-prompts", "device/filters", "filters"},
+                 {"/ai-prompts", "device/ai-prompts", "prompts"}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.list);
+        const QString body = QString::fromUtf8(fetch(QUrl(origin + QString::fromLatin1(list.path)), cookie).body);
+        const QJsonArray items = service->send("GET", QString::fromLatin1(list.list), {}, token).json().value(QLatin1String(list.key)).toArray();
+        ASSERT_FALSE(items.isEmpty());
+        for (const QJsonValue& item : items) {
+            if (item.toObject().value(QStringLiteral("isLibrary")).toBool()) continue;
+            const QString name = item.toObject().value(QStringLiteral("name")).toString();
+            EXPECT_TRUE(body.contains(name.toHtmlEscaped())) << name.toStdString();
+        }
+    }
+
+    // The business page counts each event's captures as its media list does.
+    const Fetched business = fetch(QUrl(origin + QStringLiteral("/home")), cookie);
+    const qsizetype mirror = service->send("GET", QStringLiteral("device/events/demo-mirror/media"), {}, token)
+                                 .json().value(QStringLiteral("media")).toArray().size();
+    ASSERT_GT(mirror, 0);
+    const QRegularExpressionMatch row =
+        QRegularExpression(QStringLiteral("<td>Demo: mirror booth</td><td>Mirror</td><td>[^<]*</td><td>(\\d+)</td>"))
+            .match(QString::fromUtf8(business.body));
+    ASSERT_TRUE(row.hasMatch()) << business.body.toStdString();
+    EXPECT_EQ(row.captured(1).toLongLong(), mirror);
+
+    // A template's thumbnail is a picture of its canvas, for the signed-in
+    // account only.
+    const Fetched thumbnail = fetch(QUrl(origin + QStringLiteral("/templates/tpl_8f2c41/thumbnail.png")), cookie);
+    ASSERT_EQ(thumbnail.status, 200);
+    const QImage picture = QImage::fromData(thumbnail.body, "PNG");
+    EXPECT_EQ(picture.size(), QSize(80, 240)) << "600 x 1800 at 240 pixels high";
+    EXPECT_EQ(fetch(QUrl(origin + QStringLiteral("/templates/tpl_8f2c41/thumbnail.png"))).location, QStringLiteral("/login"));
+    EXPECT_EQ(fetch(QUrl(origin + QStringLiteral("/templates/no-such/thumbnail.png")), cookie).status, 404);
+}
+
+// Text from the store is shown as text, and a token in the address opens
+// nothing: the pages take the hand-off's cookie alone.
+TEST_F(WebHandoffServiceTest, StoreTextIsEscapedAndOnlyTheSessionCookieOpensAPage) {
+    const QString hostile = QStringLiteral("<img src=x onerror=alert(1)>");
+    const auto created = service->send(
+        "POST", QStringLiteral("device/templates"),
+        QJsonDocument(QJsonObject{{"name", hostile}, {"width", 1200}, {"height", 1800}}).toJson(), token);
+    ASSERT_EQ(created.status, 200) << created.body.toStdString();
+    const QByteArray cookie = signedInCookie(client.get(), QStringLiteral("/templates"));
+    const Fetched page = fetch(QUrl(service->origin() + QStringLiteral("/templates")), cookie);
+    ASSERT_EQ(page.status, 200);
+    EXPECT_TRUE(page.body.contains("&lt;img src=x onerror=alert(1)&gt;")) << page.body.toStdString();
+    EXPECT_FALSE(page.body.contains("<img src=x"));
+    EXPECT_FALSE(page.body.contains("onerror=alert(1)\""));
+
+    for (const QString& address : {QStringLiteral("/templates?token=") + token, QStringLiteral("/home?session=") + token}) {
+        const Fetched refused = fetch(QUrl(service->origin() + address));
+        EXPECT_EQ(refused.status, 302) << address.toStdString();
+        EXPECT_EQ(refused.location, QStringLiteral("/login"));
+    }
 }
 
 TEST_F(WebHandoffServiceTest, TheServiceRefusesANextThatLeavesItsSite) {

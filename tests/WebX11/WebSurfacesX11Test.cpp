@@ -424,9 +424,9 @@ TEST_F(DashboardWebViewX11, AnAppLinkOnTheNotificationsPageIsCancelledAndReporte
 }
 
 TEST_F(DashboardWebViewX11, AConfirmationIsTrueOnlyForOkAndAnAlertLetsThePageGoOn) {
-    ShownDashboard home = showDashboard(handoffLink(*service, token, QStringLiteral("/home")), 0);
+    ShownDashboard home = showDashboard(handoffLink(*service, token, QStringLiteral("/help/page-dialogs")), 0);
     ASSERT_TRUE(home.coordinator);
-    ASSERT_TRUE(waitUntil([&] { return finishedAt(home.page, QStringLiteral("/home")); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return finishedAt(home.page, QStringLiteral("/help/page-dialogs")); }, 60000));
     QObject* panel = home.loader->object()->findChild<QObject*>(QStringLiteral("scriptPanel"));
     ASSERT_TRUE(panel);
     const struct {

@@ -42,7 +42,7 @@ inline QByteArray pngBytes(QSize size, QColor colour) {
     return bytes;
 }
 
-// The PNG the stand-in service shows as its demo cover.
+// A small PNG (320 × 200) of the stand-in service's resources, the cover it showed before its photographs.
 inline QByteArray demoCoverPng() {
     QFile file(QStringLiteral(VQ_SOURCE_DIR "/services/booth-service/resources/demo-cover.png"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -334,6 +334,38 @@ void fixtureAiStyles(ViewFixture& f, bool withPreviews) {
     f.settings->setRemoteAiPrompts(prompts);
 }
 
+// The start screen of a DSLR event (the booth that offers slow motion)
+// with a button of every capture mode (photo, GIF, boomerang, video, 360
+// slow motion, AI cards) and the AI photo button, on a colour ground; with `customImages` each mode button shows a picture of
+// its own (a square photo, or a picture white at its edges).
+void fixtureAllCaptureButtons(ViewFixture& f, bool customImages) {
+    fixtureAiStyles(f, false);
+    f.settings->setBoothType(QStringLiteral("DSLR"));
+    f.settings->setCaptureModes({CaptureMode::photo, CaptureMode::gif, CaptureMode::boomerang, CaptureMode::video,
+                                 CaptureMode::slowMo360, CaptureMode::aiCards});
+    f.settings->setStartScreenBackgroundMode(QStringLiteral("color"));
+    f.settings->setBackgroundStartColorHex(QStringLiteral("#3B6E8F"));
+    f.settings->setStartScreenButtonsPosition(QStringLiteral("bottom"));
+    if (customImages) {
+        f.settings->setCustomizeButtonsEnabled(true);
+        CaptureButtonCustomizationMap buttons;
+        int number = 0;
+        for (const char* key : {"photo", "gif", "boomerang", "testimonial", "slowmo", "aiCards"}) {
+            QImage picture = fixtureShot().scaled(400, 400, Qt::IgnoreAspectRatio);
+            if (++number % 2 == 0) {
+                QPainter painter(&picture);
+                painter.setPen(QPen(Qt::white, 60));
+                painter.drawRect(picture.rect().adjusted(30, 30, -30, -30));
+            }
+            const QString name = QStringLiteral("button-%1.png").arg(QLatin1String(key));
+            servePicture(f, name, picture);
+            buttons.insert(QLatin1String(key), RemoteCaptureButtonCustomization{std::nullopt, f.clips->url(name)});
+        }
+        f.settings->setCaptureButtonCustomizations(buttons);
+    }
+    makeSession(f, CaptureMode::photo, BoothStage::welcome);
+}
+
 // A portrait attract design: a picture, a title, a turned badge and a line
 // of small print.
 RemoteAttractScreen fixtureAttractDesign(ViewFixture& f, bool liveView) {
@@ -747,6 +779,18 @@ const QList<Entry>& entries() {
              ShellViewFixtures::makeRetryingImage(f, true);
              return true;
          }, true},
+        {"welcome-all-buttons", "WelcomeOverlay",
+         "the start screen with a button of every capture mode and the AI photo button (render at 1400x900)",
+         [](ViewFixture& f) {
+             fixtureAllCaptureButtons(f, false);
+             return true;
+         }},
+        {"welcome-all-buttons-custom", "WelcomeOverlay",
+         "the same buttons with a custom picture on each mode button, every other one white at its edges",
+         [](ViewFixture& f) {
+             fixtureAllCaptureButtons(f, true);
+             return true;
+         }},
         {"ready-tap", "ReadyToStartOverlay", "the tap gate of a first take", [](ViewFixture& f) {
              makeSession(f, CaptureMode::photo, BoothStage::readyToStart);
              return true;
