@@ -299,6 +299,7 @@ QCoro::Task<void> EDSDKCameraController::openSession(EdsCameraRef camera) {
     struct OpenAnswer {
         EdsError result = EdsResult::ok;
         std::optional<QString> name;
+        std::optional<QString> port;
     };
     const OpenAnswer answer = co_await onEDSDKQueue<OpenAnswer>([this, camera, generation] {
         m_liveGeneration = generation;
@@ -306,15 +307,19 @@ QCoro::Task<void> EDSDKCameraController::openSession(EdsCameraRef camera) {
         m_sdk->EdsSetPropertyEventHandler(camera, EdsEvent::propertyAll, &edsPropertyEventTrampoline, this);
         m_sdk->EdsSetCameraStateEventHandler(camera, EdsEvent::stateAll, &edsStateEventTrampoline, this);
         const EdsError result = m_sdk->EdsOpenSession(camera);
-        if (result != EdsResult::ok) return OpenAnswer{result, std::nullopt};
+        if (result != EdsResult::ok) return OpenAnswer{result, std::nullopt, std::nullopt};
         const quint32 host = EdsSaveTo::host;
         m_sdk->EdsSetPropertyData(camera, EdsProperty::saveTo, 0, sizeof host, &host);
         m_sdk->EdsSetCapacity(camera, EdsCapacity{0x7FFFFFFF, 0x1000, 1});
         EdsDeviceInfo info;
         std::memset(&info, 0, sizeof info);
         std::optional<QString> name;
-        if (m_sdk->EdsGetDeviceInfo(camera, &info) == EdsResult::ok) name = deviceDescriptionText(info);
-        return OpenAnswer{EdsResult::ok, name};
+        std::optional<QString> port;
+        if (m_sdk->EdsGetDeviceInfo(camera, &info) == EdsResult::ok) {
+            name = deviceDescriptionText(info);
+            port = QString::fromLatin1(info.szPortName, qsizetype(strnlen(info.szPortName, sizeof info.szPortName)));
+        }
+        return OpenAnswer{EdsResult::ok, name, port};
     });
     if (!self) co_return;
     if (answer.result != EdsResult::ok) {
@@ -333,7 +338,7 @@ QCoro::Task<void> EDSDKCameraController::openSession(EdsCameraRef camera) {
         setIsReadyForCapture(false);
         co_return;
     }
-    setConnectedCameraName(answer.name);
+    setConnectedCamera(answer.name, answer.port);
     setIsReadyForCapture(true);
     QTimer::singleShot(0, this, [this] { refreshCameraSettingsAsync(); });
 }
@@ -359,7 +364,7 @@ QCoro::Task<void> EDSDKCameraController::closeSession() {
     m_camera = nullptr;
     m_cameraGeneration = 0;
     setIsReadyForCapture(false);
-    setConnectedCameraName(std::nullopt);
+    setConnectedCamera(std::nullopt, std::nullopt);
     setIsRecordingMovie(false);
     // Nothing of this session can arrive any more: whoever waits for a photo
     // or a movie is told now.
@@ -466,10 +471,20 @@ void EDSDKCameraController::setIsReadyForCapture(bool ready) {
     Q_EMIT isReadyForCaptureChanged();
 }
 
-void EDSDKCameraController::setConnectedCameraName(std::optional<QString> name) {
-    if (m_connectedCameraName == name) return;
+void EDSDKCameraController::setConnectedCamera(std::optional<QString> name, std::optional<QString> port) {
+    if (m_connectedCameraName == name && m_connectedCameraPort == port) return;
     m_connectedCameraName = std::move(name);
+    m_connectedCameraPort = std::move(port);
     Q_EMIT connectedCameraNameChanged();
+}
+
+QString EDSDKCameraController::connectionName() const {
+    if (m_connectedCameraName || m_connectedCameraPort) {
+        const bool onTheNetwork =
+            m_connectedCameraPort && m_connectedCameraPort->startsWith(QLatin1String("ptpip:"), Qt::CaseInsensitive);
+        return onTheNetwork ? QStringLiteral("PTP/IP") : QStringLiteral("USB");
+    }
+    return VendorSdkGPhoto::addressesFrom(*m_defaults).isEmpty() ? QStringLiteral("USB") : QStringLiteral("USB or PTP/IP");
 }
 
 void EDSDKCameraController::setIsRecordingMovie(bool recording) {

@@ -87,6 +87,12 @@ public:
     void endSDK();
 
     std::optional<QString> connectedCameraName() const override { return m_connectedCameraName; }
+    // How the camera is reached, for the operator: "PTP/IP" for a connected
+    // camera on the network (its SDK port "ptpip:…"), "USB" for another one;
+    // with none connected "USB", or "USB or PTP/IP" while PTP/IP addresses
+    // are set (VendorSdkGPhoto::addressesKey). Changes with
+    // connectedCameraNameChanged.
+    QString connectionName() const;
     bool isReadyForCapture() const override { return m_isReadyForCapture; }
     std::optional<QString> lastError() const override { return m_lastError; }
     std::optional<QImage> liveViewFrame() const override { return m_liveViewFrame; }
@@ -228,7 +234,7 @@ private:
 
     void setIsRecordingMovie(bool recording);
     void setIsReadyForCapture(bool ready);
-    void setConnectedCameraName(std::optional<QString> name);
+    void setConnectedCamera(std::optional<QString> name, std::optional<QString> port);
 
     UserDefaults* m_defaults;
     std::unique_ptr<VendorSdk> m_sdk;
@@ -242,6 +248,7 @@ private:
 
     // Published state.
     std::optional<QString> m_connectedCameraName;
+    std::optional<QString> m_connectedCameraPort;
     bool m_isReadyForCapture = false;
     std::optional<QString> m_lastError;
     std::optional<QImage> m_liveViewFrame;

@@ -80,6 +80,7 @@ QCoro::Task<void> AccountProfileModel::loadTask() {
         Q_EMIT formChanged();
     } else {
         m_error = accountFailureText(failure);
+        m_errorIsPhotoRefusal = false;
     }
     m_loading = false;
     Q_EMIT stateChanged();
@@ -90,6 +91,7 @@ QCoro::Task<void> AccountProfileModel::saveTask() {
     QPointer<AccountProfileModel> self(this);
     m_saving = true;
     m_error.reset();
+    m_errorIsPhotoRefusal = false;
     Q_EMIT stateChanged();
     AccountStore& accounts = store();
     const std::chrono::milliseconds noteDuration = m_options.savedNoteDuration;
@@ -103,6 +105,7 @@ QCoro::Task<void> AccountProfileModel::saveTask() {
     if (!self) co_return;
     if (!stored) {
         m_error = accountFailureText(failure);
+        m_errorIsPhotoRefusal = false;
         m_saving = false;
         Q_EMIT stateChanged();
         co_return;
@@ -124,6 +127,9 @@ QCoro::Task<void> AccountProfileModel::saveTask() {
 QCoro::Task<void> AccountProfileModel::uploadTask(QByteArray data, QString mimeType) {
     QPointer<AccountProfileModel> self(this);
     m_uploadingAvatar = true;
+    // A photo picked after a refused one takes the refusal's sentence away.
+    if (m_errorIsPhotoRefusal) m_error.reset();
+    m_errorIsPhotoRefusal = false;
     Q_EMIT stateChanged();
     try {
         co_await store().uploadAvatar(std::move(data), std::move(mimeType));
@@ -134,6 +140,13 @@ QCoro::Task<void> AccountProfileModel::uploadTask(QByteArray data, QString mimeT
     co_await loadTask();
     if (!self) co_return;
     m_uploadingAvatar = false;
+    Q_EMIT stateChanged();
+}
+
+void AccountProfileModel::refusePhoto(const QString& message) {
+    if (m_uploadingAvatar || message.isEmpty()) return;
+    m_error = message;
+    m_errorIsPhotoRefusal = true;
     Q_EMIT stateChanged();
 }
 

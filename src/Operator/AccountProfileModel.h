@@ -35,7 +35,8 @@ struct AccountProfileModelOptions {
 // and after each upload, whatever was typed); it never clears `error`. A
 // save clears `error`, sends the whole form, and on success shows "Saved"
 // for `savedNoteDuration` while `saving` stays set. A failed upload shows
-// nothing. A load that outlives the model ends without touching it; a save,
+// nothing; a photo the picker refused (over `photoLimitBytes`, empty or
+// unreadable) shows the picker's sentence in `error` and sends nothing. A load that outlives the model ends without touching it; a save,
 // upload or deletion started runs to its end. GUI thread only.
 class AccountProfileModel : public QObject {
     Q_OBJECT
@@ -92,6 +93,7 @@ public:
     Q_INVOKABLE void load();
     Q_INVOKABLE void save();
     Q_INVOKABLE void uploadAvatar(const QByteArray& data, const QString& mimeType);
+    Q_INVOKABLE void refusePhoto(const QString& message);
     Q_INVOKABLE void requestDelete();
     Q_INVOKABLE void cancelDelete();
     Q_INVOKABLE void confirmDelete();
@@ -120,6 +122,7 @@ private:
     bool m_saved = false;
     bool m_uploadingAvatar = false;
     std::optional<QString> m_error;
+    bool m_errorIsPhotoRefusal = false;
     bool m_deleteConfirm = false;
     std::optional<QString> m_deleteError;
 };

@@ -4,6 +4,7 @@
 #include "Operator/CaptureDeletion.h"
 #include "Operator/ShellHost.h"
 #include "Operator/CaptureDownload.h"
+#include "Operator/OfflineBannerModel.h"
 #include "Service/APIError.h"
 #include "Service/EventStore.h"
 #include "Service/NetworkStatus.h"
@@ -317,10 +318,7 @@ QString EventCapturesTabModel::deleteAllTitle() const {
     return tr("Delete all %1 captures?").arg(m_media.size());
 }
 
-QString EventCapturesTabModel::offlineBannerText() {
-    return tr("No internet. Showing what is saved on this computer. Printing (if the printer is connected) "
-              "and AirDrop still work.");
-}
+QString EventCapturesTabModel::offlineBannerText() { return OfflineBannerModel::text(); }
 
 // --- selection -------------------------------------------------------------------------------
 

@@ -436,16 +436,9 @@ PrinterStatusInfo statusInfo(const AttributeValues& attributes) {
         const qsizetype dash = model->indexOf(QLatin1String(" - "));
         info.makeAndModel = dash < 0 ? *model : model->left(dash);
     }
+    // Only the printer's own serial number: a segment of the device URI is
+    // a queue or resource name ("ipp/print", "usb://Maker/Model"), never one.
     info.serial = first("printer-serial-number");
-    if (!info.serial) {
-        if (const std::optional<QString> deviceURI = first("device-uri")) {
-            // The last non-empty segment of the URI's path.
-            const QUrl url(*deviceURI, QUrl::StrictMode);
-            const QStringList segments = url.isValid() ? url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts)
-                                                       : QStringList();
-            if (!segments.isEmpty() && !segments.last().contains(QLatin1Char('.'))) info.serial = segments.last();
-        }
-    }
     info.firmware = first("printer-firmware-string-version");
     if (const std::optional<QString> count = first("queued-job-count"))
         info.queuedJobs = parseDecimalInt64(*count).value_or(0);

@@ -1,5 +1,6 @@
 #include "APIClient.h"
 
+#include "Core/DebugLog.h"
 #include "Core/PathSegment.h"
 #include "Core/ServiceOrigin.h"
 #include "Service/HttpTransfer.h"
@@ -162,6 +163,9 @@ QCoro::Task<void> APIClient::perform(QString path, QString method, std::optional
         outcome = co_await exchange(request, method.toLatin1(), bytes, timeout);
     }
     if (outcome.failure) {
+        if (outcome.failure->error == QNetworkReply::SslHandshakeFailedError)
+            DebugLog::log(QStringLiteral("DEBUG: APIClient TLS refused %1: %2")
+                              .arg(url->host(), outcome.failure->description));
         if (answerFromSavedCopy(cacheKey, path, decode)) co_return;
         throw APIError::network(*outcome.failure);
     }

@@ -41,7 +41,10 @@ APIError APIError::unauthorized() { return APIError(Kind::unauthorized, QString(
 QString APIError::errorDescription() const {
     switch (m_kind) {
     case Kind::server: return m_message;
-    case Kind::network: return QStringLiteral("Couldn't reach the server. Check your connection and try again.");
+    case Kind::network:
+        if (m_transport.error == QNetworkReply::SslHandshakeFailedError)
+            return QStringLiteral("The server's certificate isn't trusted on this computer.");
+        return QStringLiteral("Couldn't reach the server. Check your connection and try again.");
     case Kind::decoding: return QStringLiteral("Something went wrong reading the server's response.");
     case Kind::unauthorized: return QStringLiteral("You've been signed out. Please sign in again.");
     }

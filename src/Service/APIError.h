@@ -17,7 +17,10 @@ struct ErrorResponse {
 };
 
 // The failure of a service call. Screens show `errorDescription()`; code
-// branches on `kind()` and on `code()` of a server failure.
+// branches on `kind()` and on `code()` of a server failure. A network
+// failure reads "Couldn't reach the server. …", except a TLS handshake that
+// refused the service's certificate: "The server's certificate isn't
+// trusted on this computer.".
 class APIError : public std::exception {
 public:
     enum class Kind { server, network, decoding, unauthorized };

@@ -75,7 +75,10 @@ QCoro::Task<void> PushAlerts::apply() {
         if (!self) co_return;
         if (granted) {
             setNote(std::nullopt);
+            // The token's delivery runs the registration call (didRegister):
+            // a call from here too would tell the service the same twice.
             m_tokens->registerForRemoteNotifications();
+            co_return;
         } else {
             setNote(notificationsOffNote());
         }

@@ -25,10 +25,12 @@ template <typename T> class Task;
 //
 // An update (apply) does nothing without a device token. Otherwise, with the
 // switch on it asks the desktop for permission: granted clears the note and
-// registers for a push token, refused sets the note; with the switch off it
-// clears the note. Then it tells the service (syncToServer): POST
-// "device/push-token" with the stored push token and the switch, skipped
-// when either token is missing; every failure is dropped silently.
+// registers for a push token, whose delivery tells the service; refused sets
+// the note; with the switch off it clears the note. A refused or off update
+// then tells the service itself (syncToServer): POST "device/push-token"
+// with the stored push token and the switch, skipped when either token is
+// missing; every failure is dropped silently. So each update sends one
+// call, whether or not a push token was made before.
 //
 // The app calls refresh() whenever the device is signed in; each delivered
 // push token goes through didRegister(). Updates may overlap; the last to

@@ -67,7 +67,8 @@ class EventCameraSettingsTabModel : public QObject {
     Q_PROPERTY(bool showsDeviceNote READ showsDeviceNote NOTIFY editorChanged)
     Q_PROPERTY(QString deviceNote READ deviceNote NOTIFY editorChanged)
     Q_PROPERTY(QString deviceNoteStyled READ deviceNoteStyled NOTIFY editorChanged)
-    Q_PROPERTY(QString dslrNoteStyled READ dslrNoteStyled CONSTANT)
+    // Names how the DSLR is reached (EDSDKCameraController::connectionName).
+    Q_PROPERTY(QString dslrNoteStyled READ dslrNoteStyled NOTIFY dslrNoteChanged)
     Q_PROPERTY(QVariantList cameraOptions READ cameraOptions NOTIFY editorChanged)
     Q_PROPERTY(bool showsAspectAndMirroring READ showsAspectAndMirroring NOTIFY editorChanged)
     // Option lists as {value, title} objects, in the order shown.
@@ -88,8 +89,9 @@ public:
 
     // "Remote camera control. " — the notes' bold first run.
     static QString noteLead();
-    // The DSLR defaults' notice after its bold run.
-    static QString dslrNote();
+    // The DSLR defaults' notice after its bold run: "Photo and video settings
+    // are sent to the camera over <connection>." with the DSLR's connection.
+    QString dslrNote() const;
 
     EventSettingsViewModel* editor() const { return m_editor; }
     void setEditor(EventSettingsViewModel* editor);
@@ -127,7 +129,7 @@ public:
     bool showsDeviceNote() const;
     QString deviceNote() const;
     QString deviceNoteStyled() const;
-    static QString dslrNoteStyled();
+    QString dslrNoteStyled() const;
     // A bold run and a plain one as styled text, both escaped.
     static QString styledNote(const QString& lead, const QString& rest);
     QVariantList cameraOptions() const;
@@ -178,6 +180,7 @@ Q_SIGNALS:
     void activeSubChanged();
     void formChanged();
     void rotationChanged();
+    void dslrNoteChanged();
 
 private:
     EDSDKCameraController* rotationOwner() const;

@@ -29,7 +29,7 @@ QString EventCameraSettingsTabModel::deviceNoteStyled() const {
     return showsDeviceNote() ? styledNote(noteLead(), deviceNote()) : QString();
 }
 
-QString EventCameraSettingsTabModel::dslrNoteStyled() { return styledNote(noteLead(), dslrNote()); }
+QString EventCameraSettingsTabModel::dslrNoteStyled() const { return styledNote(noteLead(), dslrNote()); }
 
 QVariantList EventCameraSettingsTabModel::cameraOptions() const {
     if (boothType() == QLatin1String("360"))

@@ -25,8 +25,8 @@ const QString sensitivityField = QStringLiteral("slowMoAutoStartSensitivity");
 
 }  // namespace
 
-QString EventCameraSettingsTabModel::dslrNote() {
-    return tr("Photo and video settings are sent to the camera over USB.");
+QString EventCameraSettingsTabModel::dslrNote() const {
+    return tr("Photo and video settings are sent to the camera over %1.").arg(rotationOwner()->connectionName());
 }
 
 QVariantList EventCameraSettingsTabModel::isoModeOptions() {
@@ -104,6 +104,8 @@ EDSDKCameraController* EventCameraSettingsTabModel::rotationOwner() const {
     if (!m_rotationConnected) {
         connect(m_rotationOwner, &EDSDKCameraController::rotationDegreesChanged, this,
                 &EventCameraSettingsTabModel::rotationChanged);
+        connect(m_rotationOwner, &EDSDKCameraController::connectedCameraNameChanged, this,
+                &EventCameraSettingsTabModel::dslrNoteChanged);
         m_rotationConnected = true;
     }
     return m_rotationOwner;
@@ -114,6 +116,7 @@ void EventCameraSettingsTabModel::setRotationOwner(EDSDKCameraController* owner)
     m_rotationOwner = owner;
     m_rotationConnected = false;
     Q_EMIT rotationChanged();
+    Q_EMIT dslrNoteChanged();
 }
 
 QString EventCameraSettingsTabModel::rotation() const { return QString::number(rotationOwner()->rotationDegrees()); }

@@ -411,7 +411,11 @@ public:
     // A chooser's pick, once its click has ended (the pick rebuilds the
     // chooser): an own screen when `mine`, else a library variant.
     void pickAttractEntrySoon(bool mine, const QString& id);
-    // Creates a screen from a picture or video file and assigns it.
+    // The largest design file the service takes for an attract screen.
+    static constexpr qint64 attractDesignLimitBytes = qint64(100) * 1024 * 1024;
+    // Creates a screen from a picture or video file and assigns it. A file
+    // that is empty, cannot be opened or is over attractDesignLimitBytes is
+    // refused with its sentence before anything is sent.
     QCoro::Task<void> uploadAttractDesign(QUrl file);
     Q_INVOKABLE void startUploadingAttractDesign(const QUrl& file);
 

@@ -12,6 +12,7 @@
 #include "Service/ContentStore.h"
 #include "Service/EventStore.h"
 #include "Settings/SettingsTabController.h"
+#include "UI/MacFilePickerModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -354,13 +355,16 @@ void EventInterfaceSettingsTabModel::pickAttractEntrySoon(bool mine, const QStri
 QCoro::Task<void> EventInterfaceSettingsTabModel::uploadAttractDesign(QUrl file) {
     QPointer<EventInterfaceSettingsTabModel> self(this);
     const QString path = file.isLocalFile() ? file.toLocalFile() : QString();
-    // The file is streamed as it is sent; here it only has to open.
-    QFile probe(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
-        setAttractError(couldNotReadText());
+    // The file is streamed as it is sent; here it only has to open, and its
+    // size is checked without reading a byte: the service would refuse a
+    // larger one only once all of it had gone out.
+    const MacFilePickerModel::ReadFile::Outcome checked =
+        path.isEmpty() ? MacFilePickerModel::ReadFile::Outcome::unreadable
+                       : MacFilePickerModel::checkSize(path, attractDesignLimitBytes);
+    if (checked != MacFilePickerModel::ReadFile::Outcome::read) {
+        setAttractError(MacFilePickerModel::refusalMessage(checked, attractDesignLimitBytes));
         co_return;
     }
-    probe.close();
     const QString fileName = QFileInfo(path).fileName();
     const DesignType type = designType(fileName);
     const DesignCanvas canvas = uploadCanvas(body().screenOrientation);

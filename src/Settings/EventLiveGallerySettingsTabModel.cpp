@@ -260,10 +260,10 @@ QCoro::Task<void> EventLiveGallerySettingsTabModel::sendGalleryEmailNow() {
     Q_EMIT sendChanged();
 
     // An edit still waiting goes first, so the service mails the address
-    // the form shows.
+    // the form shows; it goes in its autosave's place, once.
     bool saveFailed = false;
     if (tab->autosaveArmed() || tab->saving()) {
-        auto save = tab->saveAndWait();
+        auto save = tab->sendPendingEdit();
         co_await save;
         saveFailed = !tab || tab->hasError();
     }

@@ -32,8 +32,8 @@
 // Empty State. Each switch saves at once beside the autosave its edit arms.
 //
 // "Send gallery email now" first saves an edit still waiting (so the service
-// mails the address shown), then asks the service; its sentence names the
-// address that was saved. "Copy live gallery link" puts the service's link
+// mails the address shown), in place of that edit's autosave, then asks the
+// service; its sentence names the address that was saved. "Copy live gallery link" puts the service's link
 // on the clipboard and reads "Live gallery link copied" for 2 s after; a
 // failure leaves the clipboard alone and shows nothing. The empty-state
 // image is uploaded through the event store, its address written into the

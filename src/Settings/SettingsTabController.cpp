@@ -124,6 +124,19 @@ EventStore* SettingsTabController::store() const { return m_store.data(); }
 
 QCoro::Task<void> SettingsTabController::saveAndWait() { co_await runSave(Origin::manual, m_autosaveTicket); }
 
+QCoro::Task<void> SettingsTabController::sendPendingEdit() {
+    QPointer<SettingsTabController> self(this);
+    if (m_pauseTimer.isActive()) {
+        m_pauseTimer.stop();
+        co_await runSave(Origin::manual, m_autosaveTicket);
+        co_return;
+    }
+    while (m_requestInFlight) {
+        co_await qCoro(this, &SettingsTabController::requestEnded);
+        if (!self) co_return;
+    }
+}
+
 bool SettingsTabController::brandingSavesEffects() const {
     return m_kind == SettingsTabKind::branding && m_effectsForm && m_event.boothType == QLatin1String("Virtual");
 }

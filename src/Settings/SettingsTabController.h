@@ -117,6 +117,10 @@ public:
     // The same save, awaited until its request has come back (or it had
     // nothing to send).
     QCoro::Task<void> saveAndWait();
+    // Brings the service up to the body as it stands, awaited: an edit
+    // waiting for its autosave is sent now instead (its autosave no longer
+    // comes), else a request on its way is waited for; nothing is sent twice.
+    QCoro::Task<void> sendPendingEdit();
     // The body's edits of one field, for rows that hold the controller.
     Q_INVOKABLE QVariant field(const QString& name) const { return m_form->field(name); }
     Q_INVOKABLE bool setField(const QString& name, const QVariant& value) { return m_form->setField(name, value); }

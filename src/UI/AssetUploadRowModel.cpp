@@ -62,11 +62,18 @@ void AssetUploadRowModel::setKind(Kind kind) {
 }
 
 QString AssetUploadRowModel::kindName() const {
-    return m_kind == Kind::audio ? QStringLiteral("audio") : QStringLiteral("media");
+    switch (m_kind) {
+    case Kind::audio: return QStringLiteral("audio");
+    case Kind::picture: return QStringLiteral("picture");
+    case Kind::media: break;
+    }
+    return QStringLiteral("media");
 }
 
 void AssetUploadRowModel::setKindName(const QString& name) {
-    setKind(name == QLatin1String("audio") ? Kind::audio : Kind::media);
+    if (name == QLatin1String("audio")) setKind(Kind::audio);
+    else if (name == QLatin1String("picture")) setKind(Kind::picture);
+    else setKind(Kind::media);
 }
 
 void AssetUploadRowModel::setActions(AssetUploadActions* actions) {
@@ -106,14 +113,22 @@ QString AssetUploadRowModel::tileSymbol() const {
 }
 
 QUrl AssetUploadRowModel::tileImageUrl() const {
-    if (m_kind != Kind::media || m_urlValue.isEmpty()) return {};
+    if (m_kind == Kind::audio || m_urlValue.isEmpty()) return {};
     const QUrl url(m_urlValue, QUrl::StrictMode);
     return isHttp(url) ? url : QUrl();
 }
 
 QStringList AssetUploadRowModel::mediaContentTypes() {
-    return {QStringLiteral("public.png"), QStringLiteral("public.jpeg"), QStringLiteral("public.heic"),
-            QStringLiteral("public.movie"), QStringLiteral("public.mpeg-4"), QStringLiteral("com.apple.quicktime-movie")};
+    return pictureContentTypes() + QStringList{QStringLiteral("public.movie"), QStringLiteral("public.mpeg-4"),
+                                               QStringLiteral("com.apple.quicktime-movie")};
+}
+
+QStringList AssetUploadRowModel::pictureContentTypes() {
+    return {QStringLiteral("public.png"), QStringLiteral("public.jpeg"), QStringLiteral("public.heic")};
+}
+
+QStringList AssetUploadRowModel::chooserContentTypes() const {
+    return m_kind == Kind::picture ? pictureContentTypes() : mediaContentTypes();
 }
 
 QStringList AssetUploadRowModel::audioNameFilters() {
@@ -212,13 +227,12 @@ void AssetUploadRowModel::pickAudio(const QUrl& url) {
     }
     const QString path = url.toLocalFile();
     MacFilePickerModel::ReadFile file = MacFilePickerModel::readChecked(path, audioLimitBytes);
-    switch (file.outcome) {
-    case MacFilePickerModel::ReadFile::Outcome::tooBig:
-        m_uploadError = tr("That song is too big (over 50 MB). Use an MP3 or M4A.");
+    if (file.outcome != MacFilePickerModel::ReadFile::Outcome::read) {
+        m_uploadError = file.outcome == MacFilePickerModel::ReadFile::Outcome::tooBig
+                            ? tr("That song is too big (over 50 MB). Use an MP3 or M4A.")
+                            : MacFilePickerModel::refusalMessage(file.outcome, audioLimitBytes);
         Q_EMIT stateChanged();
         return;
-    case MacFilePickerModel::ReadFile::Outcome::unreadable: return;
-    case MacFilePickerModel::ReadFile::Outcome::read: break;
     }
     performUpload(std::move(file.data), QStringLiteral("application/octet-stream"), QFileInfo(path).fileName());
 }

@@ -29,7 +29,8 @@ struct AssetUploadRowTiming {
 //
 // Files are checked by size before anything of them is read: a media file
 // against `mediaLimitBytes` (the picker's default unless the screen passes
-// its own), a song against 52,428,800 bytes.
+// its own), a song against 52,428,800 bytes. A file refused (too big, empty
+// or unreadable) puts its sentence on the error line and sends nothing.
 //
 // Addresses are only loaded, and file names only read back, from http(s)
 // addresses. GUI thread only.
@@ -37,7 +38,8 @@ class AssetUploadRowModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString urlValue READ urlValue WRITE setUrlValue NOTIFY urlValueChanged)
-    // "media" (an image or a video) or "audio" (a song); anything else is media.
+    // "media" (an image or a video), "picture" (an image only) or "audio" (a
+    // song); anything else is media.
     Q_PROPERTY(QString kind READ kindName WRITE setKindName NOTIFY kindChanged)
     Q_PROPERTY(AssetUploadActions* actions READ actions WRITE setActions NOTIFY actionsChanged)
     // A number of bytes (a double for QML); 0 or less takes the picker's default.
@@ -52,9 +54,12 @@ class AssetUploadRowModel : public QObject {
     Q_PROPERTY(QString tileSymbol READ tileSymbol NOTIFY stateChanged)
     Q_PROPERTY(QUrl tileImageUrl READ tileImageUrl NOTIFY stateChanged)
     Q_PROPERTY(QStringList mediaContentTypes READ mediaContentTypes CONSTANT)
+    // What the media chooser offers: the media types, or for a picture row
+    // only the picture types.
+    Q_PROPERTY(QStringList chooserContentTypes READ chooserContentTypes NOTIFY kindChanged)
     Q_PROPERTY(QStringList audioNameFilters READ audioNameFilters CONSTANT)
 public:
-    enum class Kind { media, audio };
+    enum class Kind { media, audio, picture };
 
     // The largest song: 50 MiB.
     static constexpr qint64 audioLimitBytes = 52428800;
@@ -93,6 +98,9 @@ public:
     // The address the tile loads, set only for media with an http(s) address.
     QUrl tileImageUrl() const;
     static QStringList mediaContentTypes();
+    // PNG, JPEG and HEIC.
+    static QStringList pictureContentTypes();
+    QStringList chooserContentTypes() const;
     // The open dialog's filter: the patterns of every audio/* type the MIME
     // database knows.
     static QStringList audioNameFilters();
@@ -111,10 +119,10 @@ public:
     Q_INVOKABLE void uploadPickedMedia(const QByteArray& data, const QString& mimeType);
     // The media picker's video clip, checked by size and sent from disk.
     Q_INVOKABLE void uploadPickedFile(const QString& path, const QString& mimeType);
-    // The media picker refused the file (too big).
+    // The media picker refused the file (too big, empty or unreadable).
     Q_INVOKABLE void refusePick(const QString& message);
     // The audio dialog's file: checked against 50 MiB, read, uploaded with
-    // its own name.
+    // its own name; refused like a media file otherwise.
     Q_INVOKABLE void pickAudio(const QUrl& url);
     // The audio dialog could not give a file.
     Q_INVOKABLE void audioImporterFailed(const QString& description);

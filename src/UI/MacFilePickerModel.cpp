@@ -44,19 +44,38 @@ QString MacFilePickerModel::tooBigMessage(qint64 limitBytes) {
     return tr("That file is too big (over %1 MB).").arg(amount);
 }
 
+QString MacFilePickerModel::emptyMessage() { return tr("That file is empty."); }
+
+QString MacFilePickerModel::unreadableMessage() { return tr("Couldn't read that file."); }
+
+QString MacFilePickerModel::refusalMessage(ReadFile::Outcome outcome, qint64 limit) {
+    switch (outcome) {
+    case ReadFile::Outcome::read: return {};
+    case ReadFile::Outcome::tooBig: return tooBigMessage(limit);
+    case ReadFile::Outcome::empty: return emptyMessage();
+    case ReadFile::Outcome::unreadable: return unreadableMessage();
+    }
+    return unreadableMessage();
+}
+
 MacFilePickerModel::ReadFile MacFilePickerModel::readChecked(const QString& path, qint64 limit) {
     ReadFile result;
-    const QFileInfo info(path);
-    if (!info.isFile()) return result;
-    // The size comes from the file system; nothing is read before it passes.
-    if (info.size() > limit) {
-        result.outcome = ReadFile::Outcome::tooBig;
+    result.outcome = checkSize(path, limit);
+    if (result.outcome != ReadFile::Outcome::read) return result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.outcome = ReadFile::Outcome::unreadable;
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return result;
     QByteArray data = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError || data.isEmpty()) return result;
+    if (file.error() != QFileDevice::NoError) {
+        result.outcome = ReadFile::Outcome::unreadable;
+        return result;
+    }
+    if (data.isEmpty()) {
+        result.outcome = ReadFile::Outcome::empty;
+        return result;
+    }
     if (data.size() > limit) {
         result.outcome = ReadFile::Outcome::tooBig;
         return result;
@@ -67,9 +86,11 @@ MacFilePickerModel::ReadFile MacFilePickerModel::readChecked(const QString& path
 }
 
 MacFilePickerModel::ReadFile::Outcome MacFilePickerModel::checkSize(const QString& path, qint64 limit) {
+    // The size comes from the file system; nothing is read before it passes.
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0) return ReadFile::Outcome::unreadable;
+    if (!info.isFile()) return ReadFile::Outcome::unreadable;
     if (info.size() > limit) return ReadFile::Outcome::tooBig;
+    if (info.size() == 0) return ReadFile::Outcome::empty;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? ReadFile::Outcome::read : ReadFile::Outcome::unreadable;
 }
@@ -102,19 +123,14 @@ void MacFilePickerModel::pick(const QUrl& url) {
     if (!url.isLocalFile()) return;
     const QString type = mimeType(url);
     if (m_streamsVideos && type.startsWith(QLatin1String("video/"))) {
-        switch (checkSize(url.toLocalFile(), m_limitBytes)) {
-        case ReadFile::Outcome::tooBig: Q_EMIT refused(tooBigMessage(m_limitBytes)); return;
-        case ReadFile::Outcome::unreadable: return;
-        case ReadFile::Outcome::read: Q_EMIT pickedFile(url.toLocalFile(), type); return;
-        }
+        const ReadFile::Outcome outcome = checkSize(url.toLocalFile(), m_limitBytes);
+        if (outcome == ReadFile::Outcome::read) Q_EMIT pickedFile(url.toLocalFile(), type);
+        else Q_EMIT refused(refusalMessage(outcome, m_limitBytes));
         return;
     }
     ReadFile file = readChecked(url.toLocalFile(), m_limitBytes);
-    switch (file.outcome) {
-    case ReadFile::Outcome::tooBig: Q_EMIT refused(tooBigMessage(m_limitBytes)); return;
-    case ReadFile::Outcome::unreadable: return;
-    case ReadFile::Outcome::read: Q_EMIT picked(file.data, mimeType(url)); return;
-    }
+    if (file.outcome == ReadFile::Outcome::read) Q_EMIT picked(file.data, type);
+    else Q_EMIT refused(refusalMessage(file.outcome, m_limitBytes));
 }
 
 QString MacFilePickerModel::mimeType(const QUrl& url) {

@@ -19,9 +19,10 @@
 // and nothing of it is read. Otherwise it reads the whole file (on the main
 // thread, as the button does) and emits picked(bytes, mimeType(url)); with
 // `streamsVideos` a video is not read at all: pickedFile(path, mimeType(url))
-// hands its path on, for an upload that reads it as it sends. A file that is
-// not a local file, cannot be read or is empty ends silently: nothing is
-// emitted.
+// hands its path on, for an upload that reads it as it sends. An empty file
+// is refused with "That file is empty.", one that cannot be opened or read
+// with "Couldn't read that file."; an address that is not a local file ends
+// silently.
 class MacFilePickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,19 +38,23 @@ public:
     // service's own limit for images and videos).
     static qint64 defaultLimitBytes();
     static QString tooBigMessage(qint64 limitBytes);
+    static QString emptyMessage();
+    static QString unreadableMessage();
 
     // A local file read whole, after its size was checked against `limit`.
     struct ReadFile {
-        enum class Outcome { read, tooBig, unreadable };
+        enum class Outcome { read, tooBig, empty, unreadable };
         Outcome outcome = Outcome::unreadable;
         QByteArray data;
     };
     // Never reads more than `limit` + 1 bytes, so a file that grows after the
-    // size check is still refused. An empty file counts as unreadable.
+    // size check is still refused.
     static ReadFile readChecked(const QString& path, qint64 limit);
     // The same checks without reading: `read` for a non-empty file within
     // `limit` that opens for reading (its data stays empty).
     static ReadFile::Outcome checkSize(const QString& path, qint64 limit);
+    // The sentence for a refused file ("" for one that was read).
+    static QString refusalMessage(ReadFile::Outcome outcome, qint64 limit);
 
     qint64 limitBytes() const { return m_limitBytes; }
     void setLimitBytes(qint64 limit);

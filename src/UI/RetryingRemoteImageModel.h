@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/PictureLimits.h"
+
 #include <QImage>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -21,15 +23,16 @@ template <typename T> class Task;
 struct RetryingRemoteImageTiming {
     int attempts = 3;
     std::chrono::milliseconds pause{400};
-    qint64 maxBodyBytes = qint64(20) * 1024 * 1024;   // a longer body fails the attempt
-    qint64 maxPixels = qint64(50) * 1000 * 1000;      // a larger picture fails the attempt
+    qint64 maxBodyBytes = PictureLimits::maxPictureBytes;   // a longer body fails the attempt
+    qint64 maxPixels = PictureLimits::maxPicturePixels;     // a larger picture fails the attempt
     int transferTimeoutMs = 60000;
 };
 
 // The loading of RetryingRemoteImage: an event's cover from a web address,
 // tried up to three times 0.4 s apart, decoded off the GUI thread straight
 // to the size shown (QImageReader::setScaledSize, filling it with the
-// picture's proportions kept).
+// picture's proportions kept). Any format QImageReader reads, HEIC
+// included (HeifImageFormat).
 //
 // - A run starts when the model is complete and whenever `url` changes; it
 //   first clears the picture (the placeholder shows), and a new url stops

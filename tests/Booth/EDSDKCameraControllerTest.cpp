@@ -3,6 +3,7 @@
 // the controller going away.
 
 #include "EDSDKTestSupport.h"
+#include "Platform/VendorSdkGPhoto.h"
 
 #include <QSignalSpy>
 
@@ -188,6 +189,35 @@ TEST_F(EDSDKControllerTest, TheDeviceDescriptionBecomesAPlainName) {
     runFor(1ms);
     EXPECT_TRUE(controller.isReadyForCapture());
     EXPECT_FALSE(controller.connectedCameraName().has_value());
+}
+
+TEST_F(EDSDKControllerTest, TheConnectionIsNamedFromTheCamerasPort) {
+    const struct {
+        const char* addresses;   // the PTP/IP addresses set, "" for none
+        const char* port;        // nullptr: no camera
+        const char* connection;
+    } cases[] = {
+        {"", nullptr, "USB"},
+        {"192.168.1.20", nullptr, "USB or PTP/IP"},
+        {"", "usb:001,004", "USB"},
+        {"192.168.1.20", "usb:001,004", "USB"},
+        {"192.168.1.20", "ptpip:192.168.1.20:15740:15740", "PTP/IP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.addresses) + " " + (c.port ? c.port : "no camera"));
+        prepare = [&c](ScriptedVendorSdk& s) {
+            if (c.port) s.setPortName(c.port);
+            else s.setCameraCount(0);
+        };
+        EDSDKCameraController& controller = make();
+        defaults->setValue(VendorSdkGPhoto::addressesKey, QString::fromLatin1(c.addresses));
+        QSignalSpy changes(&controller, &EDSDKCameraController::connectedCameraNameChanged);
+        controller.startBrowsing();
+        runFor(1ms);
+        EXPECT_EQ(controller.isReadyForCapture(), c.port != nullptr);
+        EXPECT_EQ(controller.connectionName(), QString::fromLatin1(c.connection));
+        EXPECT_EQ(changes.count(), c.port ? 1 : 0);
+    }
 }
 
 TEST_F(EDSDKControllerTest, TheCamerasEventsAreFollowedAsTheyShouldBe) {

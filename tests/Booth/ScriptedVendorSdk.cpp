@@ -52,6 +52,11 @@ void ScriptedVendorSdk::setDeviceDescription(const QByteArray& bytes) {
     m_deviceDescription = bytes;
 }
 
+void ScriptedVendorSdk::setPortName(const QByteArray& bytes) {
+    std::lock_guard lock(m_mutex);
+    m_portName = bytes;
+}
+
 void ScriptedVendorSdk::setProperty(EdsPropertyID property, quint32 value) {
     std::lock_guard lock(m_mutex);
     m_properties.insert(property, value);
@@ -296,9 +301,12 @@ EdsError ScriptedVendorSdk::EdsGetDeviceInfo(EdsCameraRef camera, EdsDeviceInfo*
     std::lock_guard lock(m_mutex);
     const EdsError result =
         record(QStringLiteral("EdsGetDeviceInfo"), live(camera) ? EdsResult::ok : EdsResult::internalError);
-    if (result == EdsResult::ok)
+    if (result == EdsResult::ok) {
         std::memcpy(info->szDeviceDescription, m_deviceDescription.constData(),
                     std::min<size_t>(size_t(m_deviceDescription.size()), sizeof info->szDeviceDescription));
+        std::memcpy(info->szPortName, m_portName.constData(),
+                    std::min<size_t>(size_t(m_portName.size()), sizeof info->szPortName - 1));
+    }
     return result;
 }
 

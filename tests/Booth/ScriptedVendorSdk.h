@@ -55,6 +55,8 @@ public:
     void setCameraCount(int count);
     // The bytes of the device description, as the camera fills its 256.
     void setDeviceDescription(const QByteArray& bytes);
+    // The camera's port, as the SDK names it ("usb:001,004", "ptpip:…").
+    void setPortName(const QByteArray& bytes);
     void setProperty(EdsPropertyID property, quint32 value);
     std::optional<quint32> property(EdsPropertyID property) const;
     void setVolumes(QList<Volume> volumes);
@@ -133,6 +135,7 @@ private:
     QMap<QString, EdsError> m_always;
     int m_cameraCount = 1;
     QByteArray m_deviceDescription = QByteArrayLiteral("Canon EOS 90D");
+    QByteArray m_portName = QByteArrayLiteral("usb:001,004");
     QHash<EdsPropertyID, quint32> m_properties;
     QList<Volume> m_volumes{Volume{}};
     QList<QByteArray> m_evfFrames;

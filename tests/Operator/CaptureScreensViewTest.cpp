@@ -12,6 +12,7 @@
 #include "Model/ClientOptions.h"
 #include "Model/RemoteEvent.h"
 #include "Operator/EventCapturesTabModel.h"
+#include "Operator/OfflineBannerModel.h"
 #include "Operator/SendGalleryEmailNowModel.h"
 #include "Service/EventStore.h"
 #include "Service/NetworkStatus.h"
@@ -223,6 +224,9 @@ TEST(CaptureScreensView, TheOfflineBannerTakesItsTextsHeight) {
     EXPECT_EQ(banner->height(), text->implicitHeight() + 16);
     EXPECT_EQ(text->width(), banner->width() - 28);
     EXPECT_TRUE(TestEnvironment::takeWarnings().isEmpty());
+    // The sentence of the other event tabs: what still works on this computer.
+    EXPECT_EQ(text->property("text").toString(), OfflineBannerModel::text());
+    EXPECT_FALSE(text->property("text").toString().contains(QStringLiteral("AirDrop")));
 }
 
 // A tile makes its marks (the preview's play mark, the video's play icon,

@@ -388,22 +388,15 @@ TEST(IPPClientCodec, StatusMappingFromALabReplyAndFromEdgeValues) {
     EXPECT_EQ(info.state, "stopped");
     EXPECT_EQ(info.reasons, QStringList{"media-low-report"});
     EXPECT_EQ(info.makeAndModel, "Front desk");
-    EXPECT_EQ(info.serial, "CP70");
+    EXPECT_FALSE(info.serial) << "no serial number attribute";
     EXPECT_EQ(info.queuedJobs, 3);
     EXPECT_EQ(info.markerLevels, (QList<qint64>{-1, 37, 0}));
     EXPECT_FALSE(info.firmware);
 
-    const struct {
-        const char* deviceURI;
-        std::optional<QString> serial;
-    } serials[] = {
-        {"usb://Maker/Model", QStringLiteral("Model")},
-        {"dnssd://Studio._ipp._tcp.local./?uuid=1", std::nullopt},   // has a dot
-        {"ipp://printer.local/", std::nullopt},                       // empty path
-        {"socket://10.0.0.9", std::nullopt},
-    };
-    for (const auto& s : serials) {
-        EXPECT_EQ(statusInfo({{"device-uri", {s.deviceURI}}}).serial, s.serial) << s.deviceURI;
+    // The device URI never stands in for the serial number.
+    for (const char* deviceURI : {"usb://Maker/Model", "ipp://127.0.0.1:8631/ipp/print", "usb://Maker/CP70?serial=1",
+                                  "dnssd://Studio._ipp._tcp.local./?uuid=1", "ipp://printer.local/", "socket://10.0.0.9"}) {
+        EXPECT_FALSE(statusInfo({{"device-uri", {deviceURI}}}).serial) << deviceURI;
     }
     EXPECT_EQ(statusInfo({{"printer-serial-number", {"SN1"}}, {"device-uri", {"usb://A/B"}}}).serial, "SN1");
     EXPECT_EQ(statusInfo({{"queued-job-count", {"many"}}}).queuedJobs, 0);

@@ -91,7 +91,7 @@ TEST_F(PrinterLabTest, CupsQueuesAreListedAndAnswerForTheirDevices) {
     const PrinterStatusInfo status = awaitTask(IPPClient::getPrinterStatus(*dyeSub));
     EXPECT_EQ(status.state, "idle");
     EXPECT_EQ(status.makeAndModel, "Lab Dye Sub");
-    EXPECT_EQ(status.serial, "Model");   // from the device URI's last path segment
+    EXPECT_FALSE(status.serial) << "the queue has no serial number, its device URI is none";
 
     // A queue that is not there: CUPS answers with an IPP error, which is no failure.
     const PrinterStatusInfo missing =

@@ -241,6 +241,13 @@ TEST_F(PrintingSetupLabTest, TheQueueStatusReadsReadyAndAFailureDropsTheOldStatu
     EXPECT_TRUE(model->statusReady());
     EXPECT_EQ(model->queueText(), QStringLiteral("0"));
     EXPECT_TRUE(model->statusBodyText().isEmpty());
+    // The simulator names no serial number: no serial in the card's model
+    // line nor on the printed page (the queue's device URI ends in "print").
+    EXPECT_FALSE(model->printerStatus()->serial);
+    EXPECT_FALSE(model->modelLine().contains(QStringLiteral("Serial"))) << model->modelLine().toStdString();
+    const QVariantMap page = EventPrintingSettingsTabModel::statusPageFields(
+        PrinterLab::everywhereQueue(), *model->printerStatus(), PrinterRole::main, QDateTime::currentDateTime());
+    EXPECT_EQ(page.value("serialLine").toString(), QString());
 
     // The CUPS server gone: the red sentence, the old status dropped.
     UserDefaults::standard().setValue(QLatin1String(SystemPrinters::cupsServerKey), QStringLiteral("127.0.0.1:1"));

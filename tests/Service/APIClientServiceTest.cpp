@@ -1,6 +1,7 @@
 // The request routine against the stand-in booth service over HTTPS.
 
 #include "AwaitTask.h"
+#include "DebugLogLines.h"
 #include "QuickClientTiming.h"
 #include "ServiceFixture.h"
 
@@ -11,6 +12,8 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QSslConfiguration>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +67,48 @@ TEST_F(APIClientServiceTest, TokensAndRefusals) {
     EXPECT_EQ(error->kind(), APIError::Kind::server);
     EXPECT_EQ(error->errorDescription(), QStringLiteral("Event not found."));
     EXPECT_EQ(error->code(), QStringLiteral("not_found"));
+}
+
+TEST_F(APIClientServiceTest, ACertificateThisComputerDoesNotTrustIsSaidAndLoggedApartFromANetworkFailure) {
+    // This computer without the stand-in's authority: the system's only.
+    const QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration systemOnly = trusting;
+    systemOnly.setCaCertificates(QSslConfiguration::systemCaCertificates());
+    QSslConfiguration::setDefaultConfiguration(systemOnly);
+    const QString prefix = QStringLiteral("DEBUG: APIClient TLS refused ");
+    const qsizetype logged = boothDebugLines(prefix).size();
+    std::optional<APIError> refused;
+    {
+        APIClient client(apiBase(), quickClientTiming(5000ms));
+        refused = failureOf(client.request<QJsonObject>("device/events", "GET", {}, {}, token));
+    }
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind(), APIError::Kind::network);
+    EXPECT_EQ(refused->errorDescription(), "The server's certificate isn't trusted on this computer.");
+    const QStringList lines = boothDebugLines(prefix).mid(logged);
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.first().startsWith(prefix + "127.0.0.1: ")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains("certificate")) << "the TLS error itself: " << lines.first().toStdString();
+    EXPECT_FALSE(lines.first().contains(token)) << "no token in the log";
+
+    // Nothing listening: the network sentence, and no TLS line.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    APIClient unreachable(QUrl(QStringLiteral("https://127.0.0.1:%1/api/v1").arg(closedPort)),
+                          quickClientTiming(5000ms));
+    const std::optional<APIError> down = failureOf(unreachable.request<QJsonObject>("device/events", "GET", {}, {}, token));
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->errorDescription(), "Couldn't reach the server. Check your connection and try again.");
+    EXPECT_EQ(boothDebugLines(prefix).size(), logged + 1);
+
+    // Trusted again: the same call is answered.
+    APIClient client(apiBase(), quickClientTiming(5000ms));
+    EXPECT_FALSE(failureOf(client.request<QJsonObject>("device/events", "GET", {}, {}, token)));
 }
 
 TEST_F(APIClientServiceTest, PendingEditsShowInFreshAndSavedAnswers) {

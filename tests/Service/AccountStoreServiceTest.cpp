@@ -4,6 +4,7 @@
 // of one account.
 
 #include "AwaitTask.h"
+#include "HeicFixture.h"
 #include "ScriptedHttpPeer.h"
 #include "SignedInStoreTest.h"
 #include "Service/AccountStore.h"
@@ -11,8 +12,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,19 +49,6 @@ protected:
         image.save(&buffer, format);
         return bytes;
     }
-    // A HEIC still made by heif-enc from a PNG.
-    static QByteArray heic() {
-        QTemporaryDir dir;
-        QImage image(64, 64, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        image.save(dir.filePath("in.png"));
-        QProcess encoder;
-        encoder.start(QStringLiteral("heif-enc"), {dir.filePath("in.png"), QStringLiteral("-o"), dir.filePath("out.heic")});
-        if (!encoder.waitForFinished(30000) || encoder.exitCode() != 0) return {};
-        QFile file(dir.filePath("out.heic"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     std::unique_ptr<AccountStore> accounts;
 };
 
@@ -110,7 +96,7 @@ TEST_F(AccountStoreServiceTest, AnEditIsStoredAndReadBackWithEveryKeySent) {
 }
 
 TEST_F(AccountStoreServiceTest, PhotosAreSentAsTheyAreAndServedBackFromMedia) {
-    const QByteArray heif = heic();
+    const QByteArray heif = heicStill();
     ASSERT_FALSE(heif.isEmpty()) << "heif-enc (libheif-examples) made no file";
     const struct {
         const char* name;

@@ -116,7 +116,7 @@ TEST_F(PushAlertsTest, WithTheDaemonTurningOnClearsTheNoteAndSendsOnceTheTokenAr
     EXPECT_FALSE(UserDefaults::standard().contains(enabledKey));
 
     // On: permission, registration, then one call once the token is delivered.
-    ASSERT_TRUE(syncs(push, 2, [&] { push.setEnabled(true); }));
+    ASSERT_TRUE(syncs(push, 1, [&] { push.setEnabled(true); }));
     EXPECT_TRUE(UserDefaults::standard().boolean(enabledKey));
     EXPECT_FALSE(push.note());
     const QString pushToken = UserDefaults::standard().string(pushTokenKey).value_or(QString());
@@ -127,6 +127,40 @@ TEST_F(PushAlertsTest, WithTheDaemonTurningOnClearsTheNoteAndSendsOnceTheTokenAr
     // The daemon was asked for its information, not told to show anything.
     for (const PrivateSessionBus::MockCall& call : bus.mockCalls(notificationsName, QStringLiteral("/org/freedesktop/Notifications")))
         EXPECT_NE(call.method, QStringLiteral("Notify"));
+}
+
+TEST_F(PushAlertsTest, WithATokenAlreadyMadeEachSwitchSendsOneCallOverHttps) {
+    BoothServiceProcess secure({.demo = true, .tls = true, .accessLog = true});
+    ASSERT_TRUE(secure.isRunning());
+    UserDefaults::standard().setValue(QStringLiteral("serviceCAFile"), BoothServiceProcess::caCertificatePath());
+    APIClient secureClient{QUrl(secure.apiBase()), quickClientTiming(5000ms)};
+    ASSERT_TRUE(KeychainStore::set(secure.signInDemoDevice(), deviceTokenKey));
+    startDaemon(Daemon::mock);
+    DesktopNotifications notifications(bus.connection());
+    PushAlerts push(nullptr, &secureClient, &notifications, &tokens);
+    const auto posts = [&] {
+        QList<int> statuses;
+        for (const BoothServiceProcess::LoggedRequest& request : secure.accessLog())
+            if (request.method == QStringLiteral("POST") && request.path == QStringLiteral("/api/v1/device/push-token"))
+                statuses.append(request.status);
+        return statuses;
+    };
+
+    // The first switch-on makes the token in this run.
+    ASSERT_TRUE(syncs(push, 1, [&] { push.setEnabled(true); }));
+    ASSERT_EQ(posts(), QList<int>{200});
+    ASSERT_TRUE(syncs(push, 1, [&] { push.setEnabled(false); }));
+    ASSERT_EQ(posts().size(), 2);
+    // On again, and a refresh while on: one call each, not two.
+    for (const auto& step : std::initializer_list<std::function<void()>>{[&] { push.setEnabled(true); },
+                                                                         [&] { push.refresh(); }}) {
+        const qsizetype before = posts().size();
+        ASSERT_TRUE(syncs(push, 1, step));
+        runEventLoopFor(500);
+        EXPECT_EQ(posts().mid(before), QList<int>{200});
+    }
+    EXPECT_TRUE(servicePushRegistrations(secure).first().value("enabled").toBool());
+    UserDefaults::standard().remove(QStringLiteral("serviceCAFile"));
 }
 
 TEST_F(PushAlertsTest, WithoutADaemonTheNoteShowsTheStoredTokenStillGoesAndOffClearsIt) {

@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 
 #include "Booth/EDSDKCameraController.h"
+#include "Platform/VendorSdkGPhoto.h"
 #include "Settings/EventCameraSettingsTabModel.h"
 #include "Settings/EventSettingsViewModel.h"
 #include "UI/MacNavItem.h"
@@ -184,6 +185,21 @@ TEST_F(CameraTabTest, TheDeviceDefaultsFollowTheBoothType) {
     EXPECT_EQ(EventCameraSettingsTabModel::aspectRatioOptions().size(), 5);
     EXPECT_EQ(EventCameraSettingsTabModel::styledNote(QStringLiteral("A "), QStringLiteral("<img src=x>&")),
               QStringLiteral("<b>A </b>&lt;img src=x&gt;&amp;"));
+}
+
+TEST_F(CameraTabTest, TheDslrNoteNamesTheConnectionsThisComputerUses) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    const std::unique_ptr<EDSDKCameraController> dslr = dslrOn(defaults);
+    EventCameraSettingsTabModel* tab = openTab(localEvent(QStringLiteral("DSLR")));
+    tab->setRotationOwner(dslr.get());
+    EXPECT_EQ(tab->content(), "dslrDefaults");
+    EXPECT_EQ(tab->dslrNote(), "Photo and video settings are sent to the camera over USB.");
+    // With a camera address on the network set, either may carry them.
+    defaults.setValue(VendorSdkGPhoto::addressesKey, QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(tab->dslrNote(), "Photo and video settings are sent to the camera over USB or PTP/IP.");
+    EXPECT_EQ(tab->dslrNoteStyled(), QStringLiteral("<b>Remote camera control. </b>") + tab->dslrNote());
+    EXPECT_EQ(tab->dslrNote(), "Photo and video settings are sent to the camera over " + dslr->connectionName() + ".");
 }
 
 TEST_F(CameraTabTest, RowRulesForIsoExposureSensitivityAndRotationTexts) {

@@ -142,6 +142,29 @@ TEST_F(LiveGalleryTabTest, SendNowSentences) {
     }
 }
 
+TEST_F(LiveGalleryTabTest, SendNowSavesTheTypedAddressOnceInPlaceOfItsAutosave) {
+    const QString path = QStringLiteral("device/events/demo-dslr");
+    patchEvent(QStringLiteral("demo-dslr"), {{"clientEmail", ""}});
+    EventLiveGallerySettingsTabModel* tab = openTab(eventFor(QStringLiteral("demo-dslr"), QStringLiteral("iPad")));
+    ASSERT_TRUE(ready(tab));
+    const int saves = patchCount(path);
+    tab->controller()->setField("clientEmail", QStringLiteral("client@example.com"));
+    ASSERT_TRUE(tab->controller()->autosaveArmed());
+    tab->sendGalleryEmail();
+    EXPECT_FALSE(tab->controller()->autosaveArmed()) << "the save going out is the edit's";
+    ASSERT_TRUE(waitUntil([&] { return !tab->sendingGalleryEmail(); }));
+    EXPECT_EQ(tab->galleryEmailResultText(), "Sent to client@example.com.");
+    // Past the pause the edit would have waited for: still one save.
+    runEventLoopFor(700);
+    EXPECT_EQ(patchCount(path), saves + 1);
+    EXPECT_EQ(service->countRequests("POST", "/api/v1/device/events/demo-dslr/send-gallery-email"), 1);
+    EXPECT_EQ(serviceEvent("demo-dslr").value("clientEmail"), QJsonValue("client@example.com"));
+
+    // A later edit arms its own autosave as before.
+    tab->controller()->setField("clientEmail", QStringLiteral("other@example.com"));
+    ASSERT_TRUE(waitUntil([&] { return patchCount(path) == saves + 2; }));
+}
+
 TEST_F(LiveGalleryTabTest, SendNowAfterAFailedSaveSaysItCouldNotSend) {
     EventLiveGallerySettingsTabModel* tab = openTab(eventFor(QStringLiteral("demo-past"), QStringLiteral("DSLR")));
     ASSERT_TRUE(ready(tab));

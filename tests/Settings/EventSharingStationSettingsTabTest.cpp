@@ -19,6 +19,7 @@
 #include "Settings/EventSettingsViewModel.h"
 #include "Settings/EventSharingStationSettingsTabModel.h"
 #include "UI/AssetUploadRowModel.h"
+#include "UI/MacFilePickerModel.h"
 #include "UI/MacNavItem.h"
 
 #include <QBuffer>
@@ -30,6 +31,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <ZXing/ReadBarcode.h>
 
@@ -650,6 +652,37 @@ TEST_F(StationTabTest, ATooBigUploadShowsTheServicesRefusalAndChangesNothing) {
     EXPECT_EQ(refused->status, 413);
     ASSERT_TRUE(settlesAt(QStringLiteral("demo-ipad"), saves + 1)) << "nothing is saved";
     EXPECT_EQ(serviceEvent(QStringLiteral("demo-ipad")).value("sharingStationLogoUrl").toString(), logo);
+}
+
+TEST_F(StationTabTest, ThePictureRowsOfferOnlyPicturesAndAnEmptyFileGetsTheRowsSentence) {
+    QmlViewLoader loader;
+    EventSharingStationSettingsTabModel* tab = showView(loader, openEditor(eventFor(QStringLiteral("demo-ipad"), QStringLiteral("iPad"))));
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(waitUntil([tab] { return !tab->controller()->loading(); }));
+    for (const char* name : {"stationLogoRow", "stationBackgroundRow"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* row = loader.item(QString::fromLatin1(name));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(itemNamed(row, "assetHint")->property("text").toString(), "PNG or JPEG.");
+        auto* picker = row->findChild<MacFilePickerModel*>();
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->nameFilters(), QStringList{"Supported files (*.png *.jpg *.jpeg *.heic)"});
+    }
+
+    // A logo of 0 bytes: the row says so and nothing goes to the service.
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    QQuickItem* logoRow = loader.item(QStringLiteral("stationLogoRow"));
+    const int uploads = service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/events/demo-ipad/upload-asset"));
+    logoRow->findChild<MacFilePickerModel*>()->pick(QUrl::fromLocalFile(empty));
+    QQuickItem* error = itemNamed(logoRow, "assetError");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->property("text").toString(), "That file is empty.");
+    EXPECT_TRUE(error->isVisible());
+    runEventLoopFor(200);
+    EXPECT_EQ(service->countRequests(QStringLiteral("POST"), QStringLiteral("/api/v1/device/events/demo-ipad/upload-asset")),
+              uploads);
 }
 
 TEST_F(StationTabTest, OddCodeAnswersShowNoCodeOrAShortenedOneAndNeverBreakTheQRCode) {

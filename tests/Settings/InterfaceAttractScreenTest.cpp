@@ -454,8 +454,8 @@ TEST_F(AttractSectionTest, FilesThatCannotBeReadOrAreRefusedAssignNothing) {
     EXPECT_EQ(tab->attractErrorText(), QStringLiteral("Couldn't read that file."));
     EXPECT_EQ(requestCount("POST", QStringLiteral("device/attract-screens")), creates);
 
-    // Readable but refused by the service: text named .png, an empty file, a
-    // movie over the service's limit (sparse, so it costs no disk).
+    // Refused before anything is sent: an empty file, and a 1 GB movie over
+    // the service's 100 MB (sparse, so it costs no disk).
     const QString text = files.filePath(QStringLiteral("notes.png"));
     const QString empty = files.filePath(QStringLiteral("empty.mp4"));
     const QString huge = files.filePath(QStringLiteral("huge.mov"));
@@ -467,21 +467,35 @@ TEST_F(AttractSectionTest, FilesThatCannotBeReadOrAreRefusedAssignNothing) {
         ASSERT_TRUE(e.open(QIODevice::WriteOnly));
         QFile h(huge);
         ASSERT_TRUE(h.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(h.resize(101LL * 1024 * 1024));
+        ASSERT_TRUE(h.resize(1024LL * 1024 * 1024));
     }
-    for (const QString& path : {text, empty, huge}) {
-        SCOPED_TRACE(path.toStdString());
-        upload(tab, path);
-        EXPECT_EQ(tab->attractErrorText(), QStringLiteral("Upload failed. Try again."));
-        EXPECT_FALSE(tab->hasSelectedAttract());
-        EXPECT_FALSE(tab->attractUploading());
+    const struct {
+        QString path;
+        QString sentence;
+    } refusals[] = {
+        {empty, QStringLiteral("That file is empty.")},
+        {huge, QStringLiteral("That file is too big (over 100 MB).")},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.path.toStdString());
+        tab->startUploadingAttractDesign(QUrl::fromLocalFile(c.path));
+        EXPECT_FALSE(tab->attractUploading()) << "refused at once";
+        EXPECT_EQ(tab->attractErrorText(), c.sentence);
     }
+    EXPECT_EQ(requestCount("POST", QStringLiteral("device/attract-screens")), creates);
+
+    // Readable but refused by the service: text named .png.
+    upload(tab, text);
+    EXPECT_EQ(tab->attractErrorText(), QStringLiteral("Upload failed. Try again."));
+    EXPECT_FALSE(tab->hasSelectedAttract());
+    EXPECT_FALSE(tab->attractUploading());
     settle();
     EXPECT_FALSE(serviceEvent(QStringLiteral("demo-ipad")).contains(QStringLiteral("attractScreen")));
-    bool refusedAsTooLarge = false;
-    for (const auto& request : service->accessLog())
-        if (request.path.endsWith(QLatin1String("/upload")) && request.status == 413) refusedAsTooLarge = true;
-    EXPECT_TRUE(refusedAsTooLarge);
+    for (const auto& request : service->accessLog()) {
+        if (!request.path.endsWith(QLatin1String("/upload"))) continue;
+        EXPECT_EQ(request.status, 415);
+        EXPECT_LT(request.size, 100) << "only the text went out";
+    }
 }
 
 TEST_F(AttractSectionTest, WhileUploadingTheMenuSaysSoAndWillNotOpen) {

@@ -135,6 +135,9 @@ TEST(AssetUploadRow, TileLoadsOnlyWebAddressesAndTheButtonsFollowTheAddress) {
          QStringLiteral("Replace")},
         {"media with a script", AssetUploadRowModel::Kind::media, QStringLiteral("javascript:alert(1)"), QStringLiteral("photo"), false,
          QStringLiteral("Replace")},
+        {"a picture with a web address", AssetUploadRowModel::Kind::picture, web, QString(), true, QStringLiteral("Replace")},
+        {"a picture without an address", AssetUploadRowModel::Kind::picture, QString(), QStringLiteral("photo"), false,
+         QStringLiteral("Upload")},
         {"a song", AssetUploadRowModel::Kind::audio, web, QStringLiteral("waveform"), false, QStringLiteral("Replace")},
         {"no song", AssetUploadRowModel::Kind::audio, QString(), QStringLiteral("music.note"), false, QStringLiteral("Upload")},
     };
@@ -152,6 +155,27 @@ TEST(AssetUploadRow, TileLoadsOnlyWebAddressesAndTheButtonsFollowTheAddress) {
         EXPECT_EQ(model.showsRemove(), !c.url.isEmpty()) << c.label;
         model.setActions(&uploadOnly);
         EXPECT_FALSE(model.showsRemove()) << c.label;
+    }
+}
+
+TEST(AssetUploadRow, APictureRowOffersOnlyPicturesWhereAMediaRowAlsoOffersMovies) {
+    const struct {
+        const char* name;
+        AssetUploadRowModel::Kind kind;
+        QString filter;
+    } cases[] = {
+        {"picture", AssetUploadRowModel::Kind::picture, QStringLiteral("Supported files (*.png *.jpg *.jpeg *.heic)")},
+        {"media", AssetUploadRowModel::Kind::media,
+         QStringLiteral("Supported files (*.png *.jpg *.jpeg *.heic *.mov *.mp4 *.m4v)")},
+    };
+    for (const auto& c : cases) {
+        AssetUploadRowModel model;
+        model.setKindName(QString::fromLatin1(c.name));
+        EXPECT_EQ(model.kind(), c.kind) << c.name;
+        EXPECT_EQ(model.kindName(), QString::fromLatin1(c.name));
+        MacFilePickerModel picker;
+        picker.setContentTypes(model.chooserContentTypes());
+        EXPECT_EQ(picker.nameFilters(), QStringList{c.filter}) << c.name;
     }
 }
 
@@ -464,11 +488,13 @@ TEST_F(AssetUploadRowServiceTest, ASongOfExactly50MiBIsSentAndOneByteMoreIsRefus
     EXPECT_EQ(row->fileLine(), QStringLiteral("exact.mp3"));
 }
 
-TEST_F(AssetUploadRowServiceTest, FilesThatCannotBeReadEndSilentlyAndSendNothing) {
+TEST_F(AssetUploadRowServiceTest, FilesThatCannotBeReadAreRefusedWithTheRowsSentenceAndSendNothing) {
     const QString gone = path(QStringLiteral("gone.mp3"));
     ASSERT_TRUE(makeSong(gone));
     const QString empty = path(QStringLiteral("empty.mp3"));
     ASSERT_TRUE(sparse(empty, 0));
+    const QString emptyLogo = path(QStringLiteral("logo.png"));
+    ASSERT_TRUE(sparse(emptyLogo, 0));
     const QString folder = path(QStringLiteral("folder.mp3"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString unreadable = path(QStringLiteral("locked.mp3"));
@@ -476,24 +502,38 @@ TEST_F(AssetUploadRowServiceTest, FilesThatCannotBeReadEndSilentlyAndSendNothing
     ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
     ASSERT_TRUE(QFile::remove(gone));   // picked, then gone before reading
 
-    for (const QString& file : {gone, empty, folder, unreadable}) {
-        for (const auto kind : {AssetUploadRowModel::Kind::audio, AssetUploadRowModel::Kind::media}) {
+    const struct {
+        QString file;
+        QString sentence;
+    } cases[] = {
+        {gone, QStringLiteral("Couldn't read that file.")},
+        {empty, QStringLiteral("That file is empty.")},
+        {emptyLogo, QStringLiteral("That file is empty.")},
+        {folder, QStringLiteral("Couldn't read that file.")},
+        {unreadable, QStringLiteral("Couldn't read that file.")},
+    };
+    for (const auto& c : cases) {
+        for (const auto kind : {AssetUploadRowModel::Kind::audio, AssetUploadRowModel::Kind::media,
+                                AssetUploadRowModel::Kind::picture}) {
+            SCOPED_TRACE(c.file.toStdString() + ", kind " + std::to_string(int(kind)));
             row = newRow(kind);
+            // The row's picker as the view wires it.
             MacFilePickerModel picker;
+            picker.setProperty("streamsVideos", true);
+            QObject::connect(&picker, &MacFilePickerModel::refused, row.get(), &AssetUploadRowModel::refusePick);
             QSignalSpy picked(&picker, &MacFilePickerModel::picked);
-            QSignalSpy refused(&picker, &MacFilePickerModel::refused);
-            if (kind == AssetUploadRowModel::Kind::audio) row->pickAudio(QUrl::fromLocalFile(file));
-            else picker.pick(QUrl::fromLocalFile(file));
-            if (file == unreadable && ::geteuid() == 0) {
-                // Permissions do not hold the superuser back: the song is read.
+            if (kind == AssetUploadRowModel::Kind::audio) row->pickAudio(QUrl::fromLocalFile(c.file));
+            else picker.pick(QUrl::fromLocalFile(c.file));
+            if (c.file == unreadable && ::geteuid() == 0) {
+                // Permissions do not hold the superuser back: the file is read.
                 if (row->uploading()) {
                     ASSERT_TRUE(settle());
                 }
                 continue;
             }
-            EXPECT_FALSE(row->uploading()) << file.toStdString();
-            EXPECT_TRUE(row->uploadError().isEmpty()) << file.toStdString();
-            EXPECT_EQ(picked.count() + refused.count(), 0) << file.toStdString();
+            EXPECT_FALSE(row->uploading());
+            EXPECT_EQ(row->uploadError(), c.sentence);
+            EXPECT_EQ(picked.count(), 0);
         }
     }
     const int sentByRoot = ::geteuid() == 0 ? 1 : 0;

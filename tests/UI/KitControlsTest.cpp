@@ -53,12 +53,22 @@ TEST(MacFilePickerButton, HandsBackTheBytesOfAReadableFileOnly) {
     EXPECT_EQ(picked.at(0).at(0).toByteArray(), QByteArray("\xFF\xD8\xFF jpeg bytes", 15));
     EXPECT_EQ(picked.at(0).at(1).toString(), QStringLiteral("image/jpeg"));
 
-    // Missing, a folder, not a local file, or (unless root reads anything) unreadable: silence.
+    // Missing, a folder, empty or (unless root reads anything) unreadable:
+    // refused with the sentence; not a local file: silence.
+    const QString empty = dir.filePath(QStringLiteral("empty.png"));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    QSignalSpy refused(&model, &MacFilePickerModel::refused);
     model.pick(QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.png"))));
     model.pick(QUrl::fromLocalFile(dir.path()));
+    model.pick(QUrl::fromLocalFile(empty));
     model.pick(QUrl(QStringLiteral("https://example.invalid/a.png")));
     if (!runsAsRoot) model.pick(QUrl::fromLocalFile(unreadable));
     EXPECT_EQ(picked.count(), 1);
+    QStringList sentences;
+    for (const QList<QVariant>& signal : refused) sentences << signal.at(0).toString();
+    QStringList expected{"Couldn't read that file.", "Couldn't read that file.", "That file is empty."};
+    if (!runsAsRoot) expected << "Couldn't read that file.";
+    EXPECT_EQ(sentences, expected);
 }
 
 TEST(MacFilePickerButton, DialogFiltersFollowTheContentTypes) {

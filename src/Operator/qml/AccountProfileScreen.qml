@@ -94,6 +94,7 @@ Column {
                 limitBytes: screen.screenModel.photoLimitBytes
                 enabled: !screen.screenModel.uploadingAvatar
                 onPicked: (data, mimeType) => screen.screenModel.uploadAvatar(data, mimeType)
+                onRefused: message => screen.screenModel.refusePhoto(message)
                 Rectangle {
                     implicitWidth: photoLabel.implicitWidth + 32
                     implicitHeight: 38

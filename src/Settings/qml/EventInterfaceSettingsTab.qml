@@ -553,6 +553,7 @@ SettingsTabBody {
                 }
                 MediaRow {
                     objectName: "startImageRow"
+                    kind: "picture"
                     visible: tab.tabModel.startBackgroundContent === "image"
                     label: qsTr("Start screen image")
                     hint: qsTr("PNG or JPEG.")

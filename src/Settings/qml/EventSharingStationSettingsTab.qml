@@ -140,7 +140,7 @@ SettingsTabBody {
                     AssetUploadRow {
                         objectName: "stationLogoRow"
                         width: parent ? parent.width : 0
-                        kind: "media"
+                        kind: "picture"
                         label: qsTr("Logo")
                         hint: qsTr("PNG or JPEG.")
                         urlValue: tab.tabModel.logoUrl
@@ -151,7 +151,7 @@ SettingsTabBody {
                     AssetUploadRow {
                         objectName: "stationBackgroundRow"
                         width: parent ? parent.width : 0
-                        kind: "media"
+                        kind: "picture"
                         label: qsTr("Background")
                         hint: qsTr("PNG or JPEG.")
                         urlValue: tab.tabModel.backgroundUrl

@@ -14,7 +14,7 @@ Column {
     property string label
     property string hint
     property string urlValue
-    // "media" or "audio".
+    // "media", "picture" or "audio".
     property string kind: "media"
     property AssetUploadActions actions
     // The largest media file accepted; 0 takes the user default.
@@ -138,9 +138,9 @@ Column {
 
                 MacFilePickerButton {
                     objectName: "assetChooseMedia"
-                    visible: row.rowModel.kind === "media"
+                    visible: row.rowModel.kind !== "audio"
                     enabled: !row.rowModel.uploading
-                    contentTypes: row.rowModel.mediaContentTypes
+                    contentTypes: row.rowModel.chooserContentTypes
                     limitBytes: row.rowModel.mediaLimitBytes
                     streamsVideos: true
                     onPicked: (data, mimeType) => row.rowModel.uploadPickedMedia(data, mimeType)
