@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantMap>
 #include <QPolygonF>
 #include <QRectF>
 #include <QVariantList>
@@ -45,7 +46,11 @@ class DeviceFrameViewModel : public QObject {
     Q_PROPERTY(QRectF standFoot READ standFoot NOTIFY inputsChanged)
     Q_PROPERTY(QRectF cameraDot READ cameraDot NOTIFY inputsChanged)
     Q_PROPERTY(QRectF cameraIsland READ cameraIsland NOTIFY inputsChanged)
+    // The body, button and stand colours (fixed).
+    Q_PROPERTY(QVariantMap colors READ colors CONSTANT)
 public:
+    // The drawing's fixed colours by part, "#RRGGBB" each.
+    static QVariantMap colors();
     struct Drawing {
         QRectF body;
         QRectF screen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantMap>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,7 +39,11 @@ class MirrorBoothFrameModel : public QObject {
     Q_PROPERTY(double contentRadius READ contentRadius NOTIFY geometryChanged)
     Q_PROPERTY(double shadowUnit READ shadowUnit NOTIFY geometryChanged)
     Q_PROPERTY(QString legShape READ legShape NOTIFY geometryChanged)
+    // The cabinet, glass and lens colours (fixed).
+    Q_PROPERTY(QVariantMap colors READ colors CONSTANT)
 public:
+    // The drawing's fixed colours by part, "#RRGGBB" each.
+    static QVariantMap colors();
     struct Geometry {
         QRectF cabinet;
         double cabinetRadius = 0;
