@@ -3,6 +3,7 @@
 #include "Core/HexColor.h"
 #include "UI/PathGeometry.h"
 
+#include <QHash>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -136,9 +137,9 @@ QString DeviceFrameViewModel::standNeckShape() const {
     return PathGeometry::svgText(path);
 }
 
-QVariantMap DeviceFrameViewModel::colors() {
-    static const QVariantMap map = [] {
-        QVariantMap m;
+QColor DeviceFrameViewModel::color(const QString& part) {
+    static const QHash<QString, QColor> colours = [] {
+        QHash<QString, QColor> m;
         m.insert(QStringLiteral("sideButton"), colorFromHex(u"#3A3A3D"));
         m.insert(QStringLiteral("bodyTop"), colorFromHex(u"#2E2E31"));
         m.insert(QStringLiteral("bodyFoot"), colorFromHex(u"#18181A"));
@@ -148,5 +149,5 @@ QVariantMap DeviceFrameViewModel::colors() {
         m.insert(QStringLiteral("cameraDot"), colorFromHex(u"#0A0A0B"));
         return m;
     }();
-    return map;
+    return colours.value(part);
 }

@@ -2,9 +2,9 @@
 
 #include "UI/DeviceMockup.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
-#include <QVariantMap>
 #include <QPolygonF>
 #include <QRectF>
 #include <QVariantList>
@@ -46,11 +46,10 @@ class DeviceFrameViewModel : public QObject {
     Q_PROPERTY(QRectF standFoot READ standFoot NOTIFY inputsChanged)
     Q_PROPERTY(QRectF cameraDot READ cameraDot NOTIFY inputsChanged)
     Q_PROPERTY(QRectF cameraIsland READ cameraIsland NOTIFY inputsChanged)
-    // The body, button and stand colours (fixed).
-    Q_PROPERTY(QVariantMap colors READ colors CONSTANT)
 public:
-    // The drawing's fixed colours by part, "#RRGGBB" each.
-    static QVariantMap colors();
+    // The drawing's fixed colour of `part` (its name in the QML file); an
+    // unknown part is the invalid colour.
+    Q_INVOKABLE static QColor color(const QString& part);
     struct Drawing {
         QRectF body;
         QRectF screen;

@@ -3,6 +3,7 @@
 #include "Core/HexColor.h"
 #include "UI/PathGeometry.h"
 
+#include <QHash>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -70,9 +71,9 @@ QString MirrorBoothFrameModel::legShape() const {
     return PathGeometry::svgText(path);
 }
 
-QVariantMap MirrorBoothFrameModel::colors() {
-    static const QVariantMap map = [] {
-        QVariantMap m;
+QColor MirrorBoothFrameModel::color(const QString& part) {
+    static const QHash<QString, QColor> colours = [] {
+        QHash<QString, QColor> m;
         m.insert(QStringLiteral("legTop"), colorFromHex(u"#2A2A2E"));
         m.insert(QStringLiteral("legFoot"), colorFromHex(u"#0E0E10"));
         m.insert(QStringLiteral("cabinetTop"), colorFromHex(u"#4A4A50"));
@@ -91,5 +92,5 @@ QVariantMap MirrorBoothFrameModel::colors() {
         m.insert(QStringLiteral("window"), colorFromHex(u"#060607"));
         return m;
     }();
-    return map;
+    return colours.value(part);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
-#include <QVariantMap>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,11 +39,10 @@ class MirrorBoothFrameModel : public QObject {
     Q_PROPERTY(double contentRadius READ contentRadius NOTIFY geometryChanged)
     Q_PROPERTY(double shadowUnit READ shadowUnit NOTIFY geometryChanged)
     Q_PROPERTY(QString legShape READ legShape NOTIFY geometryChanged)
-    // The cabinet, glass and lens colours (fixed).
-    Q_PROPERTY(QVariantMap colors READ colors CONSTANT)
 public:
-    // The drawing's fixed colours by part, "#RRGGBB" each.
-    static QVariantMap colors();
+    // The drawing's fixed colour of `part` (its name in the QML file); an
+    // unknown part is the invalid colour.
+    Q_INVOKABLE static QColor color(const QString& part);
     struct Geometry {
         QRectF cabinet;
         double cabinetRadius = 0;

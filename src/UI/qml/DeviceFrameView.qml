@@ -41,7 +41,7 @@ Item {
             width: modelData.width
             height: modelData.height
             radius: Math.min(width, height) / 2
-            color: geometry.colors.sideButton
+            color: geometry.color("sideButton")
         }
     }
 
@@ -71,8 +71,8 @@ Item {
                         y1: geometry.body.y
                         x2: geometry.body.x + geometry.body.width
                         y2: geometry.body.y + geometry.body.height
-                        GradientStop { position: 0; color: geometry.colors.bodyTop }
-                        GradientStop { position: 1; color: geometry.colors.bodyFoot }
+                        GradientStop { position: 0; color: geometry.color("bodyTop") }
+                        GradientStop { position: 1; color: geometry.color("bodyFoot") }
                     }
                     PathSvg { path: geometry.bodyShape }
                 }
@@ -116,8 +116,8 @@ Item {
                 y1: geometry.body.y + geometry.body.height - 1
                 x2: 0
                 y2: geometry.standFoot.y + 1
-                GradientStop { position: 0; color: geometry.colors.standTop }
-                GradientStop { position: 1; color: geometry.colors.standFoot }
+                GradientStop { position: 0; color: geometry.color("standTop") }
+                GradientStop { position: 1; color: geometry.color("standFoot") }
             }
             PathSvg { path: geometry.standNeckShape }
         }
@@ -131,7 +131,7 @@ Item {
         width: geometry.standFoot.width
         height: geometry.standFoot.height
         radius: height / 2
-        color: geometry.colors.foot
+        color: geometry.color("foot")
     }
 
     Rectangle {
@@ -142,7 +142,7 @@ Item {
         width: geometry.cameraDot.width
         height: geometry.cameraDot.height
         radius: width / 2
-        color: geometry.colors.cameraDot
+        color: geometry.color("cameraDot")
     }
 
     Rectangle {

@@ -41,8 +41,8 @@ Item {
                 strokeWidth: 0
                 fillGradient: LinearGradient {
                     x1: 0; y1: 0; x2: 0; y2: geometry.leftLeg.height
-                    GradientStop { position: 0; color: geometry.colors.legTop }
-                    GradientStop { position: 1; color: geometry.colors.legFoot }
+                    GradientStop { position: 0; color: geometry.color("legTop") }
+                    GradientStop { position: 1; color: geometry.color("legFoot") }
                 }
                 PathSvg { path: geometry.legShape }
             }
@@ -71,10 +71,10 @@ Item {
             strokeWidth: 0
             fillGradient: LinearGradient {
                 x1: 0; y1: 0; x2: geometry.cabinet.width; y2: geometry.cabinet.height
-                GradientStop { position: 0; color: geometry.colors.cabinetTop }
-                GradientStop { position: 1 / 3; color: geometry.colors.cabinetUpper }
-                GradientStop { position: 2 / 3; color: geometry.colors.cabinetLower }
-                GradientStop { position: 1; color: geometry.colors.cabinetFoot }
+                GradientStop { position: 0; color: geometry.color("cabinetTop") }
+                GradientStop { position: 1 / 3; color: geometry.color("cabinetUpper") }
+                GradientStop { position: 2 / 3; color: geometry.color("cabinetLower") }
+                GradientStop { position: 1; color: geometry.color("cabinetFoot") }
             }
             PathSvg {
                 path: KitShapes.roundedRectShape(geometry.cabinet.width, geometry.cabinet.height,
@@ -105,11 +105,11 @@ Item {
             strokeWidth: 0
             fillGradient: LinearGradient {
                 x1: 0; y1: 0; x2: geometry.glass.width; y2: geometry.glass.height
-                GradientStop { position: 0; color: geometry.colors.glass0 }
-                GradientStop { position: 0.25; color: geometry.colors.glass1 }
-                GradientStop { position: 0.5; color: geometry.colors.glass2 }
-                GradientStop { position: 0.75; color: geometry.colors.glass3 }
-                GradientStop { position: 1; color: geometry.colors.glass4 }
+                GradientStop { position: 0; color: geometry.color("glass0") }
+                GradientStop { position: 0.25; color: geometry.color("glass1") }
+                GradientStop { position: 0.5; color: geometry.color("glass2") }
+                GradientStop { position: 0.75; color: geometry.color("glass3") }
+                GradientStop { position: 1; color: geometry.color("glass4") }
             }
             PathSvg {
                 path: KitShapes.roundedRectShape(geometry.glass.width, geometry.glass.height, geometry.glassRadius, 0)
@@ -161,7 +161,7 @@ Item {
         width: geometry.lensDarkRing.width
         height: width
         radius: width / 2
-        color: geometry.colors.lensDarkRing
+        color: geometry.color("lensDarkRing")
     }
     Shape {
         objectName: "lens"
@@ -179,9 +179,9 @@ Item {
                 focalX: centerX
                 focalY: centerY
                 focalRadius: 0
-                GradientStop { position: 0; color: geometry.colors.lensCentre }
-                GradientStop { position: 0.5; color: geometry.colors.lensMiddle }
-                GradientStop { position: 1; color: geometry.colors.lensEdge }
+                GradientStop { position: 0; color: geometry.color("lensCentre") }
+                GradientStop { position: 0.5; color: geometry.color("lensMiddle") }
+                GradientStop { position: 1; color: geometry.color("lensEdge") }
             }
             PathSvg {
                 path: KitShapes.roundedRectShape(geometry.lens.width, geometry.lens.height, geometry.lens.width / 2, 0)
@@ -215,7 +215,7 @@ Item {
         width: geometry.window.width
         height: geometry.window.height
         radius: geometry.windowRadius
-        color: geometry.colors.window
+        color: geometry.color("window")
     }
 
     Item {
