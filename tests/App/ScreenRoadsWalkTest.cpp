@@ -37,6 +37,9 @@ struct ScreenRoad {
     // The part of the window the screen draws (a sheet's card, the account
     // area's panel); what lies around it differs by road.
     const char* area;
+    // A part that changes on its own (the live camera picture), hidden in
+    // both pictures.
+    const char* hidden = nullptr;
     // A step inside the screen after it opens (a button to another page).
     const char* press = nullptr;
     const char* pressedReady = nullptr;
@@ -45,7 +48,7 @@ struct ScreenRoad {
 const ScreenRoad screenRoads[] = {
     {"templates manager", "templatesManagerMenuItem", "templatesGrid|templatesEmpty", "templatesManager"},
     {"template library", "templatesManagerMenuItem", "templatesGrid|templatesEmpty", "templateLibraryBrowser",
-     "browsePremadeButton", "packGrid|packsEmpty"},
+     nullptr, "browsePremadeButton", "packGrid|packsEmpty"},
     {"content hub", "contentHubMenuItem", "contentScreenLoader", "contentAreaView"},
     {"account menu", "accountMenuMenuItem", "accountEmail", "accountMenuView"},
     {"my account", "myAccountMenuItem", "accountIdText", "accountArea"},
@@ -53,8 +56,7 @@ const ScreenRoad screenRoads[] = {
     {"security", "accountSecurityMenuItem", "currentPasswordField", "accountArea"},
     {"audio", "deviceAudioMenuItem", "micCard", "deviceSheetContent"},
     {"language", "deviceLanguageMenuItem", "languageRow_en", "deviceSheetContent"},
-    // The demo camera's picture is still colour bars: the whole screen compares.
-    {"camera test", "deviceCameraTestMenuItem", "cameraTestPreview", "deviceSheetContent"},
+    {"camera test", "deviceCameraTestMenuItem", "cameraTestPreview", "deviceSheetContent", "cameraTestPreview"},
 };
 
 // The window's picture of `area`.
@@ -125,6 +127,7 @@ TEST(ScreenRoadsWalk, EveryMenuScreenLooksTheSameAfterSignInAndOverAnEventsSetti
             if (!hand.activate(QString::fromLatin1(road.press))) return {};
             if (!waitUntil([&] { return anyVisible(road.pressedReady); }, 20000)) return {};
         }
+        if (QQuickItem* live = visible(road.hidden)) live->setVisible(false);
         const QImage shot = settledPicture(walk.window, [&] { return visible(road.area); });
         if (visible("accountArea")) hand.activate(QStringLiteral("accountBackButton"));
         layers->close();
