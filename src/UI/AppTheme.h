@@ -8,9 +8,8 @@ class QJSEngine;
 class QQmlEngine;
 
 // The look of the content library, template editor and template manager.
-// Each member is switched once: it takes DeviceIdiom::macLightPalette at its
-// own first read (light / dark) and keeps that value for the life of the
-// process. background "#F5F5F7" / "#0A0A0B"; card "#F3F3F3" / "#141416";
+// The switched members follow DeviceIdiom::macLightPalette on every read
+// (light / dark), as Vorquil's do: background "#F5F5F7" / "#0A0A0B"; card "#F3F3F3" / "#141416";
 // textPrimary "#1D1D1F" / "#F5F5F6"; textSecondary "#6E6E73" / "#8F8F97";
 // muted and disabledFill "#ECECF0" / "#2A2A2E"; disabledText "#6E6E73" /
 // "#8F8F97"; accent "#1D1D1F" / "#F5F5F6"; gold "#6E6E73" / "#9A9AA2";
@@ -18,26 +17,28 @@ class QQmlEngine;
 // beside every accent stroke of the editor's selection, so one of the two
 // shows on any canvas colour.
 // Fixed: border "#3A3A3F", success = Vorquil.green, danger = Vorquil.red.
-// (So QML sees them as constants.)
+//
+// In QML the switched members notify (paletteChanged) when the switch flips,
+// so bindings re-read them.
 class AppTheme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QColor background READ background CONSTANT)
-    Q_PROPERTY(QColor card READ card CONSTANT)
+    Q_PROPERTY(QColor background READ background NOTIFY paletteChanged)
+    Q_PROPERTY(QColor card READ card NOTIFY paletteChanged)
     Q_PROPERTY(QColor border READ border CONSTANT)
-    Q_PROPERTY(QColor textPrimary READ textPrimary CONSTANT)
-    Q_PROPERTY(QColor textSecondary READ textSecondary CONSTANT)
-    Q_PROPERTY(QColor muted READ muted CONSTANT)
-    Q_PROPERTY(QColor disabledFill READ disabledFill CONSTANT)
-    Q_PROPERTY(QColor disabledText READ disabledText CONSTANT)
-    Q_PROPERTY(QColor accent READ accent CONSTANT)
+    Q_PROPERTY(QColor textPrimary READ textPrimary NOTIFY paletteChanged)
+    Q_PROPERTY(QColor textSecondary READ textSecondary NOTIFY paletteChanged)
+    Q_PROPERTY(QColor muted READ muted NOTIFY paletteChanged)
+    Q_PROPERTY(QColor disabledFill READ disabledFill NOTIFY paletteChanged)
+    Q_PROPERTY(QColor disabledText READ disabledText NOTIFY paletteChanged)
+    Q_PROPERTY(QColor accent READ accent NOTIFY paletteChanged)
     Q_PROPERTY(QColor success READ success CONSTANT)
     Q_PROPERTY(QColor danger READ danger CONSTANT)
-    Q_PROPERTY(QColor gold READ gold CONSTANT)
-    Q_PROPERTY(QColor selectionHalo READ selectionHalo CONSTANT)
+    Q_PROPERTY(QColor gold READ gold NOTIFY paletteChanged)
+    Q_PROPERTY(QColor selectionHalo READ selectionHalo NOTIFY paletteChanged)
 public:
-    explicit AppTheme(QObject* parent) : QObject(parent) {}
+    explicit AppTheme(QObject* parent);
     static AppTheme& shared();
     static AppTheme* create(QQmlEngine*, QJSEngine*);
 
@@ -54,4 +55,7 @@ public:
     static QColor danger();
     static QColor gold();
     static QColor selectionHalo();
+
+Q_SIGNALS:
+    void paletteChanged();
 };

@@ -1,7 +1,9 @@
 #include "DeviceFrameViewModel.h"
 
+#include "Core/HexColor.h"
 #include "UI/PathGeometry.h"
 
+#include <QHash>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -133,4 +135,19 @@ QString DeviceFrameViewModel::standNeckShape() const {
     path.addPolygon(m_drawing.standNeck);
     path.closeSubpath();
     return PathGeometry::svgText(path);
+}
+
+QColor DeviceFrameViewModel::color(const QString& part) {
+    static const QHash<QString, QColor> colours = [] {
+        QHash<QString, QColor> m;
+        m.insert(QStringLiteral("sideButton"), colorFromHex(u"#3A3A3D"));
+        m.insert(QStringLiteral("bodyTop"), colorFromHex(u"#2E2E31"));
+        m.insert(QStringLiteral("bodyFoot"), colorFromHex(u"#18181A"));
+        m.insert(QStringLiteral("standTop"), colorFromHex(u"#6E6E73"));
+        m.insert(QStringLiteral("standFoot"), colorFromHex(u"#4A4A4E"));
+        m.insert(QStringLiteral("foot"), colorFromHex(u"#58585C"));
+        m.insert(QStringLiteral("cameraDot"), colorFromHex(u"#0A0A0B"));
+        return m;
+    }();
+    return colours.value(part);
 }

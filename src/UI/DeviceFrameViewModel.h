@@ -2,6 +2,7 @@
 
 #include "UI/DeviceMockup.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPolygonF>
@@ -46,6 +47,9 @@ class DeviceFrameViewModel : public QObject {
     Q_PROPERTY(QRectF cameraDot READ cameraDot NOTIFY inputsChanged)
     Q_PROPERTY(QRectF cameraIsland READ cameraIsland NOTIFY inputsChanged)
 public:
+    // The drawing's fixed colour of `part` (its name in the QML file); an
+    // unknown part is the invalid colour.
+    Q_INVOKABLE static QColor color(const QString& part);
     struct Drawing {
         QRectF body;
         QRectF screen;

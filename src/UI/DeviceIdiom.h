@@ -48,9 +48,16 @@ public:
     static constexpr bool isEventsRedesign() { return true; }
     static constexpr bool isWebSettings() { return true; }
 
+    // The switch as the palettes read it: on while stored on and no dark
+    // hold is active.
     static bool macLightPalette();
-    // Stores the switch; a change is announced through shared().
+    // Stores the switch; a change of what the palettes read is announced
+    // through shared().
     static void setMacLightPalette(bool on);
+    // The stored switch, whatever the dark holds say.
+    static bool storedLightPalette();
+    // A dark hold begins (true) or ends (false); holds nest.
+    static void holdDarkPalette(bool hold);
     static bool lightUI() { return macLightPalette(); }
 
 Q_SIGNALS:

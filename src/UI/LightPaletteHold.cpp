@@ -7,7 +7,7 @@ LightPaletteHold::~LightPaletteHold() { release(); }
 void LightPaletteHold::setActive(bool active) {
     if (m_active == active) return;
     if (active) {
-        m_earlier = DeviceIdiom::macLightPalette();
+        m_earlier = DeviceIdiom::storedLightPalette();
         m_active = true;
         DeviceIdiom::setMacLightPalette(true);
     } else {
@@ -20,5 +20,5 @@ void LightPaletteHold::release() {
     if (!m_active) return;
     m_active = false;
     // Someone who turned the switch off meanwhile keeps their choice.
-    if (DeviceIdiom::macLightPalette()) DeviceIdiom::setMacLightPalette(m_earlier);
+    if (DeviceIdiom::storedLightPalette()) DeviceIdiom::setMacLightPalette(m_earlier);
 }

@@ -1,7 +1,9 @@
 #include "MirrorBoothFrameModel.h"
 
+#include "Core/HexColor.h"
 #include "UI/PathGeometry.h"
 
+#include <QHash>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -67,4 +69,28 @@ QString MirrorBoothFrameModel::legShape() const {
     path.arcTo(QRectF(leg.left(), leg.bottom() - 2 * r, 2 * r, 2 * r), 270, -90);
     path.closeSubpath();
     return PathGeometry::svgText(path);
+}
+
+QColor MirrorBoothFrameModel::color(const QString& part) {
+    static const QHash<QString, QColor> colours = [] {
+        QHash<QString, QColor> m;
+        m.insert(QStringLiteral("legTop"), colorFromHex(u"#2A2A2E"));
+        m.insert(QStringLiteral("legFoot"), colorFromHex(u"#0E0E10"));
+        m.insert(QStringLiteral("cabinetTop"), colorFromHex(u"#4A4A50"));
+        m.insert(QStringLiteral("cabinetUpper"), colorFromHex(u"#1B1B1E"));
+        m.insert(QStringLiteral("cabinetLower"), colorFromHex(u"#0E0E10"));
+        m.insert(QStringLiteral("cabinetFoot"), colorFromHex(u"#2E2E33"));
+        m.insert(QStringLiteral("glass0"), colorFromHex(u"#F4F9FC"));
+        m.insert(QStringLiteral("glass1"), colorFromHex(u"#D8E6EE"));
+        m.insert(QStringLiteral("glass2"), colorFromHex(u"#EAF2F7"));
+        m.insert(QStringLiteral("glass3"), colorFromHex(u"#C9DAE4"));
+        m.insert(QStringLiteral("glass4"), colorFromHex(u"#E3EEF4"));
+        m.insert(QStringLiteral("lensDarkRing"), colorFromHex(u"#1B1B1E"));
+        m.insert(QStringLiteral("lensCentre"), colorFromHex(u"#3A4A66"));
+        m.insert(QStringLiteral("lensMiddle"), colorFromHex(u"#12141B"));
+        m.insert(QStringLiteral("lensEdge"), colorFromHex(u"#050506"));
+        m.insert(QStringLiteral("window"), colorFromHex(u"#060607"));
+        return m;
+    }();
+    return colours.value(part);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
@@ -39,6 +40,9 @@ class MirrorBoothFrameModel : public QObject {
     Q_PROPERTY(double shadowUnit READ shadowUnit NOTIFY geometryChanged)
     Q_PROPERTY(QString legShape READ legShape NOTIFY geometryChanged)
 public:
+    // The drawing's fixed colour of `part` (its name in the QML file); an
+    // unknown part is the invalid colour.
+    Q_INVOKABLE static QColor color(const QString& part);
     struct Geometry {
         QRectF cabinet;
         double cabinetRadius = 0;

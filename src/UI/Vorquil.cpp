@@ -19,6 +19,10 @@ QColor Vorquil::coral() { return navy(); }
 QColor Vorquil::gold() { return switchedColor("#6E6E73", "#9A9AA2"); }
 QColor Vorquil::ink() { return switchedColor("#1D1D1F", "#F5F5F6"); }
 QColor Vorquil::inkSoft() { return switchedColor("#6E6E73", "#8F8F97"); }
+QColor Vorquil::onNavy() { return switchedColor("#FFFFFF", "#1D1D1F"); }
+QColor Vorquil::popover() { return switchedColor("#FFFFFF", "#232326"); }
+QColor Vorquil::alertCard() { return switchedColor("#FFFFFF", "#2C2C2E"); }
+QColor Vorquil::alertMessage() { return switchedColor("#6E6E73", "#C7C7CC"); }
 
 VQ_PALETTE_FIXED(Vorquil, border, QColor::fromRgbF(0, 0, 0, 0))
 VQ_PALETTE_FIXED(Vorquil, green, colorFromHex(u"#34D399"))

@@ -12,7 +12,9 @@ class QQmlEngine;
 // Switched on every read (light / dark): cream "#F5F5F7" / "#0A0A0B";
 // cream2 "#F3F3F3" / "#141416"; navy "#1D1D1F" / white; coral as navy;
 // gold "#6E6E73" / "#9A9AA2"; ink "#1D1D1F" / "#F5F5F6"; inkSoft "#6E6E73" /
-// "#8F8F97". Fixed: border clear, green "#34D399", red "#F87171", cardInk
+// "#8F8F97"; onNavy (text and glyphs on a navy fill) white / "#1D1D1F";
+// popover (a popover's card) white / "#232326"; alertCard white / "#2C2C2E";
+// alertMessage "#6E6E73" / "#C7C7CC". Fixed: border clear, green "#34D399", red "#F87171", cardInk
 // "#1D1D1F", cardInkSoft "#6E6E73".
 //
 // In QML the switched members notify (paletteChanged) when the switch flips,
@@ -28,6 +30,10 @@ class Vorquil : public QObject {
     Q_PROPERTY(QColor gold READ gold NOTIFY paletteChanged)
     Q_PROPERTY(QColor ink READ ink NOTIFY paletteChanged)
     Q_PROPERTY(QColor inkSoft READ inkSoft NOTIFY paletteChanged)
+    Q_PROPERTY(QColor onNavy READ onNavy NOTIFY paletteChanged)
+    Q_PROPERTY(QColor popover READ popover NOTIFY paletteChanged)
+    Q_PROPERTY(QColor alertCard READ alertCard NOTIFY paletteChanged)
+    Q_PROPERTY(QColor alertMessage READ alertMessage NOTIFY paletteChanged)
     Q_PROPERTY(QColor border READ border CONSTANT)
     Q_PROPERTY(QColor green READ green CONSTANT)
     Q_PROPERTY(QColor red READ red CONSTANT)
@@ -45,6 +51,10 @@ public:
     static QColor gold();
     static QColor ink();
     static QColor inkSoft();
+    static QColor onNavy();
+    static QColor popover();
+    static QColor alertCard();
+    static QColor alertMessage();
     static QColor border();
     static QColor green();
     static QColor red();

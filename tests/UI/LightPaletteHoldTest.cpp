@@ -1,6 +1,8 @@
+#include "UI/DarkPaletteHold.h"
 #include "UI/DeviceIdiom.h"
 #include "UI/LightPaletteHold.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,4 +35,40 @@ TEST(LightPaletteHold, ASwitchTurnedOffMeanwhileStaysOff) {
         DeviceIdiom::setMacLightPalette(false);
     }
     EXPECT_FALSE(DeviceIdiom::macLightPalette());
+}
+
+TEST(DarkPaletteHold, ThePaletteReadsDarkWhileAnyHoldIsActiveAndTheStoredSwitchCountsAfter) {
+    QSignalSpy flips(&DeviceIdiom::shared(), &DeviceIdiom::macLightPaletteChanged);
+    DeviceIdiom::setMacLightPalette(true);
+    {
+        auto outer = std::make_unique<DarkPaletteHold>();
+        outer->setActive(true);
+        EXPECT_FALSE(DeviceIdiom::macLightPalette());
+        {
+            DarkPaletteHold inner;
+            inner.setActive(true);
+            // The editor under the cover turns the switch off and on again.
+            DeviceIdiom::setMacLightPalette(false);
+            DeviceIdiom::setMacLightPalette(true);
+            EXPECT_FALSE(DeviceIdiom::macLightPalette());
+        }
+        EXPECT_FALSE(DeviceIdiom::macLightPalette()) << "the outer hold still covers";
+        outer->setActive(false);
+        EXPECT_TRUE(DeviceIdiom::macLightPalette());
+        outer->setActive(true);
+        DeviceIdiom::setMacLightPalette(false);   // the editor leaves meanwhile
+    }
+    EXPECT_FALSE(DeviceIdiom::macLightPalette());
+    // On, dark, light, dark, and nothing for the flips the holds hid.
+    EXPECT_EQ(flips.count(), 4);
+
+    // A light hold inside a dark one gives back the stored switch it found.
+    {
+        DarkPaletteHold cover;
+        cover.setActive(true);
+        LightPaletteHold light;
+        light.setActive(true);
+        EXPECT_FALSE(DeviceIdiom::macLightPalette());
+    }
+    EXPECT_FALSE(DeviceIdiom::storedLightPalette());
 }

@@ -4,7 +4,6 @@
 #include "UI/DeviceIdiom.h"
 #include "UI/EventUI.h"
 #include "UI/MaterialM.h"
-#include "UI/PaletteColor.h"
 #include "UI/Vorquil.h"
 
 #include <QSignalSpy>
@@ -37,6 +36,10 @@ TEST(Palette, SwitchedMembersFollowTheSwitchOnEveryRead) {
         {"Vorquil.gold", Vorquil::gold, hex("#6E6E73"), hex("#9A9AA2")},
         {"Vorquil.ink", Vorquil::ink, hex("#1D1D1F"), hex("#F5F5F6")},
         {"Vorquil.inkSoft", Vorquil::inkSoft, hex("#6E6E73"), hex("#8F8F97")},
+        {"Vorquil.onNavy", Vorquil::onNavy, Qt::white, hex("#1D1D1F")},
+        {"Vorquil.popover", Vorquil::popover, Qt::white, hex("#232326")},
+        {"Vorquil.alertCard", Vorquil::alertCard, Qt::white, hex("#2C2C2E")},
+        {"Vorquil.alertMessage", Vorquil::alertMessage, hex("#6E6E73"), hex("#C7C7CC")},
         {"MaterialM.card", MaterialM::card, Qt::white, hex("#1C1C1E")},
         {"MaterialM.foreground", MaterialM::foreground, hex("#1D1D1F"), hex("#F5F5F6")},
         {"MaterialM.foregroundSoft", MaterialM::foregroundSoft, hex("#6E6E73"), hex("#8F8F97")},
@@ -46,6 +49,15 @@ TEST(Palette, SwitchedMembersFollowTheSwitchOnEveryRead) {
         {"MaterialM.primaryEmphasis", MaterialM::primaryEmphasis, Qt::black, hex("#E4E4E7")},
         {"MaterialM.secondary", MaterialM::secondary, hex("#6E6E73"), hex("#9A9AA2")},
         {"MaterialM.onPrimary", MaterialM::onPrimary, Qt::white, Qt::black},
+        {"AppTheme.background", AppTheme::background, hex("#F5F5F7"), hex("#0A0A0B")},
+        {"AppTheme.card", AppTheme::card, hex("#F3F3F3"), hex("#141416")},
+        {"AppTheme.textPrimary", AppTheme::textPrimary, hex("#1D1D1F"), hex("#F5F5F6")},
+        {"AppTheme.textSecondary", AppTheme::textSecondary, hex("#6E6E73"), hex("#8F8F97")},
+        {"AppTheme.muted", AppTheme::muted, hex("#ECECF0"), hex("#2A2A2E")},
+        {"AppTheme.disabledFill", AppTheme::disabledFill, hex("#ECECF0"), hex("#2A2A2E")},
+        {"AppTheme.disabledText", AppTheme::disabledText, hex("#6E6E73"), hex("#8F8F97")},
+        {"AppTheme.accent", AppTheme::accent, hex("#1D1D1F"), hex("#F5F5F6")},
+        {"AppTheme.gold", AppTheme::gold, hex("#6E6E73"), hex("#9A9AA2")},
     };
     for (const auto& row : rows) {
         DeviceIdiom::setMacLightPalette(false);
@@ -92,44 +104,39 @@ TEST(Palette, FixedMembersNeverChange) {
     }
 }
 
-TEST(Palette, SwitchedOnceMembersKeepTheirFirstRead) {
-    // The mechanism: each member takes the switch at its own first read.
-    SwitchedOnceColor background("#F5F5F7", "#0A0A0B");
-    SwitchedOnceColor textPrimary("#1D1D1F", "#F5F5F6");
-    {
-        LightPaletteSwitch off(false);
-        EXPECT_EQ(background.value(), hex("#0A0A0B"));
-    }
+TEST(Palette, AMemberReadFirstUnderOnePaletteFollowsTheOther) {
+    // A screen opened after the settings editor reads each member again:
+    // nothing keeps the value it had when first read.
+    const std::function<QColor()> members[] = {AppTheme::background, AppTheme::textPrimary, Vorquil::ink,
+                                               MaterialM::card};
+    QList<QColor> dark;
     {
         LightPaletteSwitch on(true);
-        EXPECT_EQ(background.value(), hex("#0A0A0B"));   // kept from its first read
-        EXPECT_EQ(textPrimary.value(), hex("#1D1D1F"));  // first read now, with the switch on
+        for (const auto& member : members) (void)member();
     }
-    EXPECT_EQ(textPrimary.value(), hex("#1D1D1F"));
-
-    // AppTheme's members are of that kind: whatever they took, flipping the
-    // switch no longer changes them.
-    const std::function<QColor()> members[] = {AppTheme::background,   AppTheme::card,         AppTheme::textPrimary,
-                                               AppTheme::textSecondary, AppTheme::muted,       AppTheme::disabledFill,
-                                               AppTheme::disabledText,  AppTheme::accent,      AppTheme::gold};
-    QList<QColor> first;
-    for (const auto& member : members) first.append(member());
-    LightPaletteSwitch flipped(!DeviceIdiom::macLightPalette());
-    for (qsizetype i = 0; i < first.size(); ++i) EXPECT_EQ(members[i](), first[i]) << "member " << i;
+    for (const auto& member : members) dark.append(member());
+    LightPaletteSwitch on(true);
+    for (qsizetype i = 0; i < dark.size(); ++i) EXPECT_NE(members[i](), dark[i]) << "member " << i;
+    DeviceIdiom::setMacLightPalette(false);
+    for (qsizetype i = 0; i < dark.size(); ++i) EXPECT_EQ(members[i](), dark[i]) << "member " << i;
 }
 
 TEST(Palette, QmlSeesTheSwitchFlip) {
     QSignalSpy vorquil(&Vorquil::shared(), &Vorquil::paletteChanged);
     QSignalSpy material(&MaterialM::shared(), &MaterialM::paletteChanged);
+    QSignalSpy theme(&AppTheme::shared(), &AppTheme::paletteChanged);
     QSignalSpy idiom(&DeviceIdiom::shared(), &DeviceIdiom::macLightPaletteChanged);
     {
         LightPaletteSwitch on(true);
         EXPECT_TRUE(DeviceIdiom::lightUI());
         EXPECT_EQ(Vorquil::shared().property("navy").value<QColor>(), hex("#1D1D1F"));
+        EXPECT_EQ(AppTheme::shared().property("textPrimary").value<QColor>(), hex("#1D1D1F"));
         DeviceIdiom::setMacLightPalette(true);   // unchanged: no second announcement
     }
     EXPECT_EQ(vorquil.count(), 2);
     EXPECT_EQ(material.count(), 2);
+    EXPECT_EQ(theme.count(), 2);
+    EXPECT_EQ(AppTheme::shared().property("textPrimary").value<QColor>(), hex("#F5F5F6"));
     EXPECT_EQ(idiom.count(), 2);
     EXPECT_FALSE(DeviceIdiom::shared().property("lightUI").toBool());
     EXPECT_TRUE(DeviceIdiom::shared().property("isMac").toBool());

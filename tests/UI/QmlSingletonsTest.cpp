@@ -14,6 +14,7 @@
 #include "UI/EventIcon.h"
 #include "UI/EventUI.h"
 #include "UI/Fonts.h"
+#include "UI/KitColors.h"
 #include "UI/KitShapes.h"
 #include "UI/MacFullWindowPresenter.h"
 #include "UI/MaterialM.h"
@@ -50,6 +51,7 @@ const Singleton kSingletons[] = {
     {"EventIcon", sharedOf<EventIcon>},
     {"EventUI", sharedOf<EventUI>},
     {"Fonts", sharedOf<Fonts>},
+    {"KitColors", sharedOf<KitColors>},
     {"KitShapes", sharedOf<KitShapes>},
     {"MacFullWindowPresenter", sharedOf<MacFullWindowPresenter>},
     {"MaterialM", sharedOf<MaterialM>},
@@ -73,4 +75,28 @@ TEST(QmlSingletons, QmlSeesTheSameInstanceAsCpp) {
         QObject* seen = view.object->property((QByteArray("s") + singleton.name).constData()).value<QObject*>();
         EXPECT_EQ(seen, singleton.shared()) << singleton.name;
     }
+}
+
+TEST(QmlSingletons, BindingsToSwitchedColoursFollowTheLightPaletteSwitch) {
+    InlineQmlView view;
+    ASSERT_TRUE(view.create("import QtQuick\nimport Vorquillane\nItem {\n"
+                            "    property color page: AppTheme.background\n"
+                            "    property color text: AppTheme.textPrimary\n"
+                            "    property color ink: Vorquil.ink\n"
+                            "    property color card: MaterialM.card\n"
+                            "}\n",
+                            10, 10));
+    const auto read = [&](const char* name) { return view.object->property(name).value<QColor>(); };
+    const auto hex = [](const char* text) { return QColor(QString::fromLatin1(text)); };
+    DeviceIdiom::setMacLightPalette(false);
+    EXPECT_EQ(read("page"), hex("#0A0A0B"));
+    EXPECT_EQ(read("text"), hex("#F5F5F6"));
+    DeviceIdiom::setMacLightPalette(true);
+    EXPECT_EQ(read("page"), hex("#F5F5F7"));
+    EXPECT_EQ(read("text"), hex("#1D1D1F"));
+    EXPECT_EQ(read("ink"), hex("#1D1D1F"));
+    EXPECT_EQ(read("card"), QColor(Qt::white));
+    DeviceIdiom::setMacLightPalette(false);
+    EXPECT_EQ(read("text"), hex("#F5F5F6"));
+    EXPECT_EQ(read("card"), hex("#1C1C1E"));
 }

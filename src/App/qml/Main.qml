@@ -24,6 +24,13 @@ Window {
         rootScreen: window.app.rootScreen
     }
 
+    // The screens the Library, Account and Device menus open lie over the
+    // settings editor, so they draw in the operator's own palette whatever
+    // lies under them.
+    DarkPaletteHold {
+        active: layers.templatesManager || layers.contentHub || layers.deviceSheet !== "" || layers.accountMenu
+    }
+
     // The signed-in shell's state while the shell shows, else null. Read by
     // name from the loaded screen: naming the shell's type here would compile
     // all of its files before the window's first frame.

@@ -92,7 +92,7 @@ Popup {
                     radius: 19
                     color: "white"
                     border.width: 1
-                    border.color: "#CFCFCF"
+                    border.color: SettingsForm.outline
                     SymbolImage {
                         x: 14
                         anchors.verticalCenter: parent.verticalCenter
@@ -172,7 +172,7 @@ Popup {
                             radius: 18
                             color: chip.selected ? EventUI.ink : "white"
                             border.width: 1
-                            border.color: chip.selected ? EventUI.ink : "#CFCFCF"
+                            border.color: chip.selected ? EventUI.ink : SettingsForm.outline
                             Text {
                                 id: chipText
                                 anchors.centerIn: parent
@@ -271,7 +271,7 @@ Popup {
                                     anchors.fill: parent
                                     anchors.margins: 1
                                     radius: 15
-                                    color: "#F5F5F5"
+                                    color: KitColors.tileFill
                                 }
                                 LibraryThumb {
                                     visible: cell.hasThumb
@@ -384,7 +384,7 @@ Popup {
                                 width: parent.width
                                 height: sheet.model.variantThumbHeight
                                 radius: 8
-                                color: sheet.model.extraLayer ? "#F5F5F5" : "transparent"
+                                color: sheet.model.extraLayer ? KitColors.tileFill : "transparent"
                                 clip: true
                                 LibraryThumb {
                                     anchors.fill: parent
@@ -429,7 +429,7 @@ Popup {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     radius: 16
-                    color: "#F5F5F5"
+                    color: KitColors.tileFill
                     LibraryThumb {
                         objectName: "pickerDetailPreview"
                         visible: sheet.model.hasSelection
@@ -534,7 +534,7 @@ Popup {
         radius: side / 2
         color: roundButton.filled ? EventUI.soft : "white"
         border.width: roundButton.outlined ? 1 : 0
-        border.color: "#CFCFCF"
+        border.color: SettingsForm.outline
         opacity: roundButton.enabled ? 1 : 0.5
         SymbolImage {
             anchors.centerIn: parent

@@ -14,7 +14,7 @@ Item {
         anchors.fill: parent
         antialiasing: true
         ShapePath {
-            strokeColor: "#CFCFCF"
+            strokeColor: SettingsForm.outline
             strokeWidth: 1
             fillColor: "transparent"
             strokeStyle: ShapePath.DashLine

@@ -51,9 +51,9 @@ Column {
         width: row.width
         height: noteText.implicitHeight + 20
         radius: 12
-        color: "#FFF8E6"
+        color: KitColors.noticeFill
         border.width: 1
-        border.color: "#F0C36D"
+        border.color: KitColors.noticeLine
         Text {
             id: noteText
             x: 14
@@ -63,7 +63,7 @@ Column {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Fonts.brand(12.5, Font.DemiBold)
-            color: "#7A5200"
+            color: KitColors.noticeText
         }
     }
 

@@ -100,7 +100,7 @@ Column {
                     width: 174
                     height: 224
                     radius: 10
-                    color: "#F5F5F5"
+                    color: KitColors.tileFill
                     clip: true
                     LibraryThumb {
                         anchors.fill: parent

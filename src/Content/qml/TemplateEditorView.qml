@@ -593,7 +593,7 @@ FocusScope {
                                 x: modelData * canvasColumn.fit
                                 width: 1
                                 height: canvasItem.height
-                                color: "#FF6B5B"
+                                color: KitColors.guideLine
                             }
                         }
                         Repeater {
@@ -604,7 +604,7 @@ FocusScope {
                                 y: modelData * canvasColumn.fit
                                 width: canvasItem.width
                                 height: 1
-                                color: "#FF6B5B"
+                                color: KitColors.guideLine
                             }
                         }
                     }

@@ -289,7 +289,7 @@ Item {
                 width: scroller.width
                 height: rows.implicitHeight + 32
                 radius: 14
-                color: DeviceIdiom.macLightPalette ? "white" : "#1C1C1E"
+                color: MaterialM.card
 
                 Column {
                     id: rows

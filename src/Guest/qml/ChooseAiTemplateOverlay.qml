@@ -67,7 +67,7 @@ PadChooserFrame {
                             anchors.centerIn: parent
                             name: "spark"
                             size: 34
-                            color: "#9B9B9B"
+                            color: KitColors.quietGrey
                             weight: 1.8
                         }
                     }

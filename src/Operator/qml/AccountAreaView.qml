@@ -92,7 +92,7 @@ Rectangle {
                         onClicked: areaModel.choose(sideRow.index)
                         background: Rectangle {
                             radius: 8
-                            color: sideRow.selected ? "#F2F2F3" : "transparent"
+                            color: sideRow.selected ? KitColors.accountSelection : "transparent"
                         }
                         contentItem: Row {
                                 spacing: 10

@@ -36,7 +36,7 @@ Column {
             radius: 8
             color: "white"
             border.width: 1
-            border.color: "#DEDEE0"
+            border.color: KitColors.accountLine
         }
         // The title shown while the field is empty, as plain text.
         Text {

@@ -101,7 +101,7 @@ Column {
                     radius: 19
                     color: "transparent"
                     border.width: 1
-                    border.color: "#DEDEE0"
+                    border.color: KitColors.accountLine
                     Text {
                         id: photoLabel
                         anchors.centerIn: parent

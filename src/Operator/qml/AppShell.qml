@@ -64,6 +64,11 @@ Rectangle {
                     objectName: "accountAreaLayer"
                     anchors.fill: parent
                     readonly property bool shown: shell.shellModel.accountDestination >= 0
+                    // It covers the section (the settings editor among them),
+                    // so it draws in the operator's own palette.
+                    DarkPaletteHold {
+                        active: accountAreaLayer.shown
+                    }
                     onShownChanged: {
                         if (accountAreaLayer.shown)
                             accountAreaLayer.setSource("AccountAreaView.qml",

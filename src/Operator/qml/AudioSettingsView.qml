@@ -124,7 +124,7 @@ Rectangle {
                                 radius: 9
                                 y: 2
                                 x: micSwitch.checked ? parent.width - width - 2 : 2
-                                color: micSwitch.checked && !DeviceIdiom.macLightPalette ? "#0A0A0B" : "white"
+                                color: micSwitch.checked && !DeviceIdiom.macLightPalette ? MaterialM.dark : "white"
                                 Behavior on x { NumberAnimation { duration: 150 } }
                             }
                         }

@@ -26,20 +26,20 @@ ColumnLayout {
         contentItem: Text {
             textFormat: Text.PlainText
             text: button.title
-            color: button.filled ? "white" : "#1D1D1F"
+            color: button.filled ? "white" : Vorquil.cardInk
             font: Fonts.vorquil(14, Font.DemiBold)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
             radius: height / 2
-            color: button.filled ? "#1D1D1F" : Qt.rgba(0.11, 0.11, 0.12, 0.1)
+            color: button.filled ? Vorquil.cardInk : Qt.rgba(0.11, 0.11, 0.12, 0.1)
         }
     }
 
     component TintedSlider: Slider {
         id: slider
-        property color tint: "#1D1D1F"
+        property color tint: Vorquil.cardInk
         Layout.fillWidth: true
         background: Rectangle {
             x: slider.leftPadding
@@ -81,14 +81,14 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: panel.kind === "zoom" ? qsTr("Zoom") : qsTr("Exposure")
-                color: "#1D1D1F"
+                color: Vorquil.cardInk
                 font: Fonts.vorquilDisplay(20, Font.Bold)
             }
             Text {
                 textFormat: Text.PlainText
                 objectName: "sliderValue"
                 text: panel.kind === "zoom" ? panel.model.zoomText : panel.model.exposureText
-                color: "#6E6E73"
+                color: Vorquil.cardInkSoft
                 font: Fonts.vorquil(18, Font.DemiBold)
             }
         }
@@ -130,7 +130,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: qsTr("White Balance")
-                color: "#1D1D1F"
+                color: Vorquil.cardInk
                 font: Fonts.vorquilDisplay(20, Font.Bold)
             }
             Row {
@@ -149,14 +149,14 @@ ColumnLayout {
                         contentItem: Text {
                             textFormat: Text.PlainText
                             text: segment.modelData
-                            color: segment.selected ? "white" : "#1D1D1F"
+                            color: segment.selected ? "white" : Vorquil.cardInk
                             font: Fonts.vorquil(13, Font.DemiBold)
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
                         background: Rectangle {
                             radius: height / 2
-                            color: segment.selected ? "#1D1D1F" : Qt.rgba(0.94, 0.94, 0.94, 1)
+                            color: segment.selected ? Vorquil.cardInk : Qt.rgba(0.94, 0.94, 0.94, 1)
                         }
                     }
                 }
@@ -171,14 +171,14 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Temperature")
-                    color: "#6E6E73"
+                    color: Vorquil.cardInkSoft
                     font: Fonts.vorquil(13, Font.Normal)
                 }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "wbTemperatureValue"
                     text: panel.model.wbTemperatureText + "K"
-                    color: "#1D1D1F"
+                    color: Vorquil.cardInk
                     font: Fonts.vorquil(13, Font.DemiBold)
                 }
             }
@@ -187,7 +187,7 @@ ColumnLayout {
                 from: 3000
                 to: 8000
                 enabled: !panel.model.wbAuto
-                tint: panel.model.wbAuto ? "#8E8E93" : "#1D1D1F"
+                tint: panel.model.wbAuto ? KitColors.systemGray : Vorquil.cardInk
                 value: panel.model.wbTemperature
                 onMoved: panel.model.slideWbTemperature(value)
             }
@@ -201,14 +201,14 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Tint")
-                    color: "#6E6E73"
+                    color: Vorquil.cardInkSoft
                     font: Fonts.vorquil(13, Font.Normal)
                 }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "wbTintValue"
                     text: panel.model.wbTintText
-                    color: "#1D1D1F"
+                    color: Vorquil.cardInk
                     font: Fonts.vorquil(13, Font.DemiBold)
                 }
             }
@@ -217,7 +217,7 @@ ColumnLayout {
                 from: -50
                 to: 50
                 enabled: !panel.model.wbAuto
-                tint: panel.model.wbAuto ? "#8E8E93" : "#1D1D1F"
+                tint: panel.model.wbAuto ? KitColors.systemGray : Vorquil.cardInk
                 value: panel.model.wbTint
                 onMoved: panel.model.slideWbTint(value)
             }

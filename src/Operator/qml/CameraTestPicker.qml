@@ -25,14 +25,14 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         topPadding: 12
         text: qsTr("Outside + daylight? Use Auto")
-        color: DeviceIdiom.macLightPalette ? "#6E6E73" : "#9A9AA2"
+        color: Vorquil.gold
         font: Fonts.vorquil(12, Font.Medium)
     }
     Text {
         textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: picker.label
-        color: DeviceIdiom.macLightPalette ? "#1D1D1F" : "#F5F5F6"
+        color: Vorquil.ink
         font: Fonts.vorquil(13, Font.DemiBold)
     }
     ListView {
@@ -57,7 +57,7 @@ Column {
                 leftPadding: 20
                 verticalAlignment: Text.AlignVCenter
                 text: item.modelData === -1 ? qsTr("Auto") : picker.prefix + item.modelData
-                color: DeviceIdiom.macLightPalette ? "#1D1D1F" : "#F5F5F6"
+                color: Vorquil.ink
                 font: Fonts.vorquil(13, item.modelData === picker.selection ? Font.DemiBold : Font.Normal)
             }
         }

@@ -22,7 +22,7 @@ Popup {
 
     background: Rectangle {
         radius: 12
-        color: DeviceIdiom.macLightPalette ? "white" : "#232326"
+        color: Vorquil.popover
         border.width: 1
         border.color: Qt.rgba(0, 0, 0, 0.12)
     }

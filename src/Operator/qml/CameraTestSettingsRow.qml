@@ -44,7 +44,7 @@ Flickable {
                     Layout.alignment: Qt.AlignHCenter
                     name: toggle.symbol
                     size: 20
-                    color: DeviceIdiom.macLightPalette ? "#6E6E73" : (toggle.isOn ? "#9A9AA2" : "#8F8F97")
+                    color: toggle.isOn ? Vorquil.gold : Vorquil.inkSoft
                 }
                 Text {
                     objectName: "tileBadge"
@@ -55,13 +55,13 @@ Flickable {
                     topPadding: 3
                     bottomPadding: 3
                     text: toggle.badge
-                    color: toggle.isOn ? "white" : (DeviceIdiom.macLightPalette ? "#6E6E73" : "#8F8F97")
+                    color: toggle.isOn ? "white" : Vorquil.inkSoft
                     font: Fonts.vorquil(10, Font.Bold)
                     Rectangle {
                         z: -1
                         anchors.fill: parent
                         radius: height / 2
-                        color: toggle.isOn ? (DeviceIdiom.macLightPalette ? "#6E6E73" : "#9A9AA2") : Qt.rgba(0.56, 0.56, 0.58, 0.15)
+                        color: toggle.isOn ? Vorquil.gold : Qt.rgba(0.56, 0.56, 0.58, 0.15)
                     }
                 }
                 Text {
@@ -69,7 +69,7 @@ Flickable {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 100
                     text: toggle.title
-                    color: (DeviceIdiom.macLightPalette ? "#6E6E73" : "#8F8F97")
+                    color: Vorquil.inkSoft
                     font: Fonts.vorquil(10, Font.Medium)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -99,7 +99,7 @@ Flickable {
                     objectName: "tileValue"
                     Layout.fillWidth: true
                     text: valueTile.value
-                    color: (DeviceIdiom.macLightPalette ? "#6E6E73" : "#9A9AA2")
+                    color: Vorquil.gold
                     font: Fonts.vorquilDisplay(18, Font.Bold)
                     horizontalAlignment: Text.AlignHCenter
                     fontSizeMode: Text.HorizontalFit
@@ -110,7 +110,7 @@ Flickable {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: valueTile.title
-                    color: (DeviceIdiom.macLightPalette ? "#6E6E73" : "#8F8F97")
+                    color: Vorquil.inkSoft
                     font: Fonts.vorquil(10, Font.Medium)
                     horizontalAlignment: Text.AlignHCenter
                 }
@@ -173,7 +173,7 @@ Flickable {
                                         x: 16
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: mirrorRow.modelData
-                                        color: row.light ? "#1D1D1F" : "#F5F5F6"
+                                        color: Vorquil.ink
                                         font: Fonts.vorquil(14, mirrorRow.checked ? Font.Bold : Font.Normal)
                                     }
                                     SymbolImage {
@@ -183,7 +183,7 @@ Flickable {
                                         visible: mirrorRow.checked
                                         name: "checkmark"
                                         size: 14
-                                        color: row.light ? "#1D1D1F" : "white"
+                                        color: Vorquil.navy
                                     }
                                 }
                             }

@@ -23,7 +23,7 @@ Rectangle {
     property bool autoStart: true
     readonly property bool light: DeviceIdiom.macLightPalette
     // The selected capsules and the test button stay dark on the white sheet.
-    readonly property color selectedFill: "#1D1D1F"
+    readonly property color selectedFill: Vorquil.cardInk
 
     color: "black"
 
@@ -69,7 +69,8 @@ Rectangle {
                     anchors.centerIn: parent
                     name: "xmark"
                     size: 16
-                    color: screen.light ? "#1D1D1F" : "#F5F5F6"
+                    // Dark on the white circle in both palettes.
+                    color: Vorquil.cardInk
                 }
             }
         }
@@ -93,7 +94,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: pill.modelData
-                        color: screen.light ? "#6E6E73" : "#9A9AA2"
+                        color: Vorquil.gold
                         font: Fonts.vorquil(12, Font.DemiBold)
                     }
                 }
@@ -203,7 +204,7 @@ Rectangle {
                             contentItem: Text {
                                 textFormat: Text.PlainText
                                 text: modeButton.modelData
-                                color: modeButton.selected ? "white" : (screen.light ? "#1D1D1F" : "#1D1D1F")
+                                color: modeButton.selected ? "white" : Vorquil.cardInk
                                 font: Fonts.vorquil(13, Font.DemiBold)
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
@@ -256,7 +257,7 @@ Rectangle {
                                 contentItem: Text {
                                     textFormat: Text.PlainText
                                     text: delayButton.modelData
-                                    color: delayButton.selected ? "white" : "#1D1D1F"
+                                    color: delayButton.selected ? "white" : Vorquil.cardInk
                                     font: Fonts.vorquil(12, Font.DemiBold)
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
@@ -379,7 +380,7 @@ Rectangle {
             width: 320
             height: alertColumn.implicitHeight + 40
             radius: 14
-            color: screen.light ? "white" : "#2C2C2E"
+            color: Vorquil.alertCard
             ColumnLayout {
                 id: alertColumn
                 x: 20
@@ -390,7 +391,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Text in your photos will appear backwards")
-                    color: screen.light ? "#1D1D1F" : "#F5F5F6"
+                    color: Vorquil.ink
                     font: Fonts.vorquil(15, Font.Bold)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -399,7 +400,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("If you turn this on, photos and videos will be mirrored. This means that any text on your guests' clothing or signs will be backwards.")
-                    color: screen.light ? "#6E6E73" : "#C7C7CC"
+                    color: Vorquil.alertMessage
                     font: Fonts.vorquil(12, Font.Normal)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -421,14 +422,14 @@ Rectangle {
                             contentItem: Text {
                                 textFormat: Text.PlainText
                                 text: alertButton.modelData
-                                color: alertButton.index === 1 ? "white" : (screen.light ? "#1D1D1F" : "#F5F5F6")
+                                color: alertButton.index === 1 ? "white" : Vorquil.ink
                                 font: Fonts.vorquil(13, Font.DemiBold)
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
                             }
                             background: Rectangle {
                                 radius: 8
-                                color: alertButton.index === 1 ? "#0A84FF" : Qt.rgba(0.5, 0.5, 0.5, 0.2)
+                                color: alertButton.index === 1 ? KitColors.systemBlue : Qt.rgba(0.5, 0.5, 0.5, 0.2)
                             }
                         }
                     }

@@ -17,7 +17,7 @@ Item {
     id: sheet
     property EventCapturesTabModel model
     readonly property bool light: DeviceIdiom.macLightPalette
-    readonly property color backdrop: light ? "#F3F3F3" : "#141416"
+    readonly property color backdrop: Vorquil.cream2
     readonly property size sheetSize: sheet.model.previewSheetSize(
         sheet.Window.width > 0 ? sheet.Window.width : sheet.width,
         sheet.Window.height > 0 ? sheet.Window.height : sheet.height)
@@ -185,7 +185,7 @@ Item {
                         spacing: 10
                         BrandSpinner {
                             Layout.alignment: Qt.AlignHCenter
-                            color: sheet.light ? "#1D1D1F" : "#F5F5F6"
+                            color: Vorquil.ink
                             size: 46
                             lineWidth: 5
                         }
@@ -197,7 +197,7 @@ Item {
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
                             font: Fonts.brand(12, Font.Normal)
-                            color: sheet.light ? "#6E6E73" : "#8F8F97"
+                            color: Vorquil.inkSoft
                         }
                     }
                 }

@@ -110,7 +110,7 @@ Item {
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 1
-                    color: "#CFCFCF"
+                    color: SettingsForm.outline
                 }
                 ActionRow {
                     Layout.fillWidth: true
@@ -292,7 +292,7 @@ Item {
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 1
-                    color: "#CFCFCF"
+                    color: SettingsForm.outline
                 }
 
                 BoothTypeSegmented {
@@ -357,7 +357,7 @@ Item {
                                 radius: 12
                                 color: "white"
                                 border.width: 1
-                                border.color: "#CFCFCF"
+                                border.color: SettingsForm.outline
                             }
                             ListView {
                                 id: copyRows
@@ -455,7 +455,7 @@ Item {
                     visible: !content.asPage
                     Layout.fillWidth: true
                     implicitHeight: 1
-                    color: "#CFCFCF"
+                    color: SettingsForm.outline
                 }
                 ActionRow {
                     visible: !content.asPage

@@ -91,7 +91,7 @@ Column {
                 radius: 12
                 color: "transparent"
                 border.width: 1
-                border.color: "#DEDEE0"
+                border.color: KitColors.accountLine
                 Column {
                     x: 14
                     y: 14
@@ -124,7 +124,7 @@ Column {
                             width: badgeText.implicitWidth + 12
                             height: badgeText.implicitHeight + 4
                             radius: height / 2
-                            color: "#F2F2F3"
+                            color: KitColors.accountSelection
                             Text {
                                 id: badgeText
                                 anchors.centerIn: parent
@@ -175,7 +175,7 @@ Column {
         radius: 14
         color: "transparent"
         border.width: 1
-        border.color: "#DEDEE0"
+        border.color: KitColors.accountLine
         Column {
             id: empty
             anchors.centerIn: parent

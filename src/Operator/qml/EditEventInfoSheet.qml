@@ -110,7 +110,7 @@ Item {
                         radius: 8
                         color: "white"
                         border.width: 1
-                        border.color: "#CFCFCF"
+                        border.color: SettingsForm.outline
                         RowLayout {
                             anchors.fill: parent
                             anchors.leftMargin: 14
@@ -147,7 +147,7 @@ Item {
                                 radius: 8
                                 color: "white"
                                 border.width: 1
-                                border.color: "#CFCFCF"
+                                border.color: SettingsForm.outline
                             }
                             Column {
                                 Repeater {
@@ -188,7 +188,7 @@ Item {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: 1
-                color: "#CFCFCF"
+                color: SettingsForm.outline
             }
 
             BoothTypeSegmented {
@@ -228,7 +228,7 @@ Item {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: 1
-                color: "#CFCFCF"
+                color: SettingsForm.outline
             }
 
             RowLayout {

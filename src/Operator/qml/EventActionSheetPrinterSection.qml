@@ -169,7 +169,7 @@ ColumnLayout {
             padding: 0
             enabled: section.model.canPrintTestPage
             opacity: enabled ? (down ? 0.8 : 1) : 0.4
-            readonly property color labelColor: DeviceIdiom.macLightPalette ? "white" : "#1D1D1F"
+            readonly property color labelColor: Vorquil.onNavy
             background: Rectangle {
                 radius: height / 2
                 color: Vorquil.navy

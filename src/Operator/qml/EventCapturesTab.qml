@@ -44,7 +44,7 @@ Item {
         required property bool selected
         property bool selecting: false
         property real side: 200
-        property color backdrop: "#F3F3F3"
+        property color backdrop: EventUI.soft
         // One gradient for all the tiles' shades, made by the grid.
         property Gradient shade
 
@@ -201,13 +201,13 @@ Item {
         id: panel
         property EventCapturesTabModel model
         readonly property bool light: DeviceIdiom.macLightPalette
-        readonly property color heading: light ? "#1D1D1F" : "#F5F5F6"
+        readonly property color heading: Vorquil.ink
 
         objectName: "filterPanel"
         width: 288
         height: column.implicitHeight + 40
         radius: 14
-        color: light ? "#F3F3F3" : "#141416"
+        color: Vorquil.cream2
 
         SoftShadow {
             anchors.fill: parent
@@ -253,7 +253,7 @@ Item {
                         onClicked: panel.model.chooseSort(modelData.sort)
                         background: Rectangle {
                             radius: 8
-                            color: sortRow.chosen ? (panel.light ? "#ECECF0" : "#2A2A2E") : "transparent"
+                            color: sortRow.chosen ? MaterialM.muted : "transparent"
                         }
                         contentItem: Text {
                             leftPadding: 10
@@ -292,8 +292,8 @@ Item {
                             spacing: 8
                             SymbolImage {
                                 name: typeRow.modelData.chosen ? "checkmark.square.fill" : "square"
-                                color: typeRow.modelData.chosen ? (panel.light ? "#1D1D1F" : "#F5F5F6")
-                                                                : (panel.light ? "#6E6E73" : "#8F8F97")
+                                color: typeRow.modelData.chosen ? Vorquil.ink
+                                                                : Vorquil.inkSoft
                                 size: 16
                             }
                             Text {
@@ -310,7 +310,7 @@ Item {
                                 text: typeRow.modelData.count
                                 textFormat: Text.PlainText
                                 font: Fonts.brand(12, Font.Normal)
-                                color: panel.light ? "#6E6E73" : "#8F8F97"
+                                color: Vorquil.inkSoft
                             }
                         }
                     }
@@ -525,7 +525,7 @@ Item {
             // Clear at the middle of a tile, 55 % black at its foot.
             property Gradient tileShade: Gradient {
                 GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: "#8C000000" }
+                GradientStop { position: 1; color: KitColors.tileShadeFoot }
             }
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AsNeeded
@@ -534,7 +534,7 @@ Item {
                 side: grid.side
                 shade: grid.tileShade
                 selecting: tab.model.isSelecting
-                backdrop: tab.light ? "#F3F3F3" : "#141416"
+                backdrop: Vorquil.cream2
                 onClicked: tab.model.tileTapped(index)
             }
         }

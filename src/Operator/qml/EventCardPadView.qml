@@ -51,7 +51,7 @@ Item {
         objectName: "eventCardCover"
         width: card.width
         height: Math.round(card.width / 0.88)
-        color: "#1B1B1B"
+        color: KitColors.coverPlaceholder
         clip: true
 
         RetryingRemoteImage {

@@ -74,7 +74,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 14
-                color: "#EDEDED"
+                color: KitColors.stripPlaceholder
             }
             // The pictures of DownsampledRemoteImage and RemoteVideoThumbnail,
             // drawn with the tile's rounded corners.

@@ -25,7 +25,7 @@ AbstractButton {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: DeviceIdiom.macLightPalette ? "white" : "#1D1D1F"
+        color: Vorquil.onNavy
         font: Fonts.vorquil(button.fontSize, Font.DemiBold)
     }
 }

@@ -61,7 +61,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("What should this iPad do?")
                 textFormat: Text.PlainText
-                color: DeviceIdiom.macLightPalette ? "#1D1D1F" : "white"
+                color: Vorquil.navy
                 font: Fonts.vorquilDisplay(18, Font.Bold)
             }
             Text {
@@ -122,7 +122,7 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 // The card is white in both palettes.
-                                color: "#1D1D1F"
+                                color: Vorquil.cardInk
                                 font: Fonts.vorquil(14, Font.Normal)
                             }
                             Text {

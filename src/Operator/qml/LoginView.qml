@@ -159,7 +159,7 @@ Item {
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font: Fonts.materialM(12, Font.Normal)
-                                color: "#FF3B30"
+                                color: KitColors.systemRed
                             }
                             AuthFieldStyle {
                                 id: emailField
@@ -196,7 +196,7 @@ Item {
                                     focusPolicy: Qt.NoFocus
                                     contentItem: SymbolImage {
                                         name: login.model.isPasswordVisible ? "eye.slash" : "eye"
-                                        color: "#8E8E93"
+                                        color: KitColors.systemGray
                                         size: 14
                                     }
                                     onClicked: login.model.isPasswordVisible = !login.model.isPasswordVisible

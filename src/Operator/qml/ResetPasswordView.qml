@@ -92,7 +92,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font: Fonts.materialM(12, Font.Normal)
-                            color: "#FF3B30"
+                            color: KitColors.systemRed
                         }
                         RowLayout {
                             Layout.fillWidth: true

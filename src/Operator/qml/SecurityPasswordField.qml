@@ -33,7 +33,7 @@ Item {
             radius: 8
             color: "white"
             border.width: 1
-            border.color: "#DEDEE0"
+            border.color: KitColors.accountLine
         }
     }
     Text {

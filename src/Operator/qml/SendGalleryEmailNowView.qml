@@ -128,7 +128,7 @@ Rectangle {
 
         background: FieldSurface {
             requestedRadius: 18
-            fallback: picker.light ? "#F3F3F3" : "#141416"
+            fallback: Vorquil.cream2
         }
         contentItem: RowLayout {
             spacing: 10
@@ -141,14 +141,14 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Fonts.brand(15, Font.Medium)
-                color: picker.model.clientChosen ? (picker.light ? "#1D1D1F" : "#F5F5F6")
-                                                 : (picker.light ? "#6E6E73" : "#8F8F97")
+                color: picker.model.clientChosen ? Vorquil.ink
+                                                 : Vorquil.inkSoft
             }
             SymbolImage {
                 Layout.rightMargin: 18
                 Layout.leftMargin: 8
                 name: "chevron.down"
-                color: picker.light ? "#6E6E73" : "#8F8F97"
+                color: Vorquil.inkSoft
                 size: 12
             }
         }
@@ -503,7 +503,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Fonts.brand(12, Font.Medium)
-                        color: screen.light ? "#6E6E73" : "#8F8F97"
+                        color: Vorquil.inkSoft
                     }
                 }
                 SettingsTextFieldRow {

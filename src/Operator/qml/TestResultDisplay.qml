@@ -83,7 +83,7 @@ Rectangle {
         }
         background: Rectangle {
             radius: height / 2
-            color: DeviceIdiom.macLightPalette ? "#6E6E73" : "#9A9AA2"
+            color: Vorquil.gold
         }
     }
 }

@@ -18,7 +18,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         color: "white"
-        border.color: "#CFCFCF"
+        border.color: SettingsForm.outline
         border.width: 1
         Row {
             x: 18
@@ -60,7 +60,7 @@ Item {
         background: Rectangle {
             radius: 14
             color: "white"
-            border.color: "#CFCFCF"
+            border.color: SettingsForm.outline
         }
         Column {
             width: list.availableWidth

@@ -111,7 +111,7 @@ Item {
                     height: 44
                     radius: 22
                     color: "transparent"
-                    border.color: "#CFCFCF"
+                    border.color: SettingsForm.outline
                     border.width: 1
                     opacity: card.panelModel.testPhotoEnabled ? 1 : 0.5
                     Text {

@@ -61,7 +61,7 @@ ScrollView {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Fonts.brand(15, Font.Medium)
-            color: "#9B9B9B"
+            color: KitColors.quietGrey
         }
         TextInput {
             objectName: "input"
@@ -210,7 +210,7 @@ ScrollView {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Fonts.brand(15, Font.Medium)
-                        color: "#9B9B9B"
+                        color: KitColors.quietGrey
                     }
                     Flickable {
                         id: notesFlick
@@ -254,7 +254,7 @@ ScrollView {
                     radius: height / 2
                     color: "transparent"
                     border.width: 1
-                    border.color: "#CFCFCF"
+                    border.color: SettingsForm.outline
                     RowLayout {
                         anchors.fill: parent
                         anchors.margins: 5
@@ -357,7 +357,7 @@ ScrollView {
                                     radius: height / 2
                                     color: "transparent"
                                     border.width: 1
-                                    border.color: "#CFCFCF"
+                                    border.color: SettingsForm.outline
                                     opacity: tab.model.uploadEnabled ? 1 : 0.5
                                     Text {
                                         id: uploadText

@@ -98,7 +98,7 @@ SettingsTabBody {
         radius: height / 2
         color: "transparent"
         border.width: 1
-        border.color: "#CFCFCF"
+        border.color: SettingsForm.outline
         opacity: outline.enabled ? 1 : 0.5
         Text {
             id: outlineTitle

@@ -112,7 +112,7 @@ SettingsTabBody {
             height: 120
             Rectangle {
                 anchors.fill: parent
-                color: DeviceIdiom.macLightPalette ? "#ECECF0" : "#2A2A2E"
+                color: MaterialM.muted
             }
             DownsampledRemoteImage {
                 objectName: "aiPromptPreview"
@@ -127,7 +127,7 @@ SettingsTabBody {
                 visible: thumb.previewUrl.length === 0
                 name: "wand.and.stars"
                 size: 28
-                color: DeviceIdiom.macLightPalette ? "#6E6E73" : "#8F8F97"
+                color: Vorquil.inkSoft
             }
             RoundedCornerMask {
                 cornerRadius: 16
@@ -519,13 +519,13 @@ SettingsTabBody {
                 LinkCapsule {
                     objectName: "showcaseOpenButton"
                     title: qsTr("Open")
-                    textColor: DeviceIdiom.macLightPalette ? "#1D1D1F" : "#F5F5F6"
+                    textColor: Vorquil.ink
                     onActivated: tab.tabModel.openShowcase()
                 }
                 LinkCapsule {
                     objectName: "showcaseCopyButton"
                     title: qsTr("Copy Link")
-                    textColor: DeviceIdiom.macLightPalette ? "#6E6E73" : "#8F8F97"
+                    textColor: Vorquil.inkSoft
                     onActivated: tab.tabModel.copyShowcaseLink()
                 }
             }
@@ -542,7 +542,7 @@ SettingsTabBody {
         implicitWidth: capsuleText.implicitWidth + 32
         implicitHeight: 38
         radius: height / 2
-        color: DeviceIdiom.macLightPalette ? "#F3F3F3" : "#141416"
+        color: Vorquil.cream2
         Text {
             id: capsuleText
             anchors.centerIn: parent

@@ -186,7 +186,7 @@ Rectangle {
                                 radius: height / 2
                                 color: pill.selected ? EventUI.ink : "transparent"
                                 border.width: 1
-                                border.color: pill.selected ? EventUI.ink : "#CFCFCF"
+                                border.color: pill.selected ? EventUI.ink : SettingsForm.outline
                             }
                             contentItem: Text {
                                 text: pill.modelData

@@ -92,7 +92,7 @@ Column {
                 anchors.fill: parent
                 antialiasing: true
                 ShapePath {
-                    strokeColor: "#CFCFCF"
+                    strokeColor: SettingsForm.outline
                     strokeWidth: 1
                     fillColor: "transparent"
                     strokeStyle: ShapePath.DashLine

@@ -14,9 +14,9 @@ Column {
     objectName: "slowMoSection"
     property EventModesSettingsTabModel tabModel
     property var values: ({})
-    readonly property color glyphColor: DeviceIdiom.macLightPalette ? "#1D1D1F" : "#F5F5F6"
-    readonly property color chevronColor: DeviceIdiom.macLightPalette ? "#6E6E73" : "#8F8F97"
-    readonly property color activeOutline: DeviceIdiom.macLightPalette ? "#1D1D1F" : "white"
+    readonly property color glyphColor: Vorquil.ink
+    readonly property color chevronColor: Vorquil.inkSoft
+    readonly property color activeOutline: Vorquil.navy
 
     width: parent ? parent.width : 0
     spacing: 22

@@ -189,7 +189,7 @@ Column {
                     font: Fonts.brand(13, Font.Normal)
                     background: Rectangle {
                         radius: 8
-                        color: DeviceIdiom.macLightPalette ? "#ECECF0" : "#2A2A2E"
+                        color: MaterialM.muted
                     }
                     onTextEdited: paper.tabModel.manualMediaKeyword = keywordField.text
                 }

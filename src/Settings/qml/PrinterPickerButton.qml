@@ -77,7 +77,7 @@ Item {
             radius: height / 2
             color: "transparent"
             border.width: 1
-            border.color: "#CFCFCF"
+            border.color: SettingsForm.outline
             Text {
                 id: cardLabel
                 anchors.centerIn: parent

@@ -58,7 +58,7 @@ Item {
             Rectangle {
                 width: parent.width
                 height: 1
-                color: "#D0D0D0"
+                color: KitColors.divider
             }
             Text {
                 objectName: "statusPageHeadline"
@@ -83,7 +83,7 @@ Item {
             Rectangle {
                 width: parent.width
                 height: 1
-                color: "#D0D0D0"
+                color: KitColors.divider
             }
             Text {
                 objectName: "statusPageState"

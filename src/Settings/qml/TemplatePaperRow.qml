@@ -14,7 +14,7 @@ Rectangle {
     objectName: "templatePaperRow_" + (paperRow.row.id ?? "")
     height: 32 + 24
     radius: 10
-    color: paperRow.light ? "#ECECF0" : "#2A2A2E"
+    color: MaterialM.muted
 
     Row {
         x: 12
@@ -28,7 +28,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Fonts.brand(13, Font.DemiBold)
-            color: paperRow.light ? "#1D1D1F" : "#F5F5F6"
+            color: Vorquil.ink
         }
         Text {
             id: sizeText
@@ -36,7 +36,7 @@ Rectangle {
             text: paperRow.row.sizeText ?? ""
             textFormat: Text.PlainText
             font: Fonts.brand(11, Font.Normal)
-            color: paperRow.light ? "#6E6E73" : "#8F8F97"
+            color: Vorquil.inkSoft
         }
     }
     Rectangle {
@@ -48,7 +48,7 @@ Rectangle {
         width: menuRow.implicitWidth + 20
         height: 32
         radius: 8
-        color: paperRow.light ? "#F3F3F3" : "#141416"
+        color: Vorquil.cream2
         Row {
             id: menuRow
             x: 10
@@ -63,13 +63,13 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Fonts.brand(12, Font.Normal)
-                color: paperRow.light ? "#1D1D1F" : "#F5F5F6"
+                color: Vorquil.ink
             }
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "chevron.down"
                 size: 10
-                color: paperRow.light ? "#6E6E73" : "#8F8F97"
+                color: Vorquil.inkSoft
             }
         }
         TapHandler {

@@ -39,7 +39,7 @@ Column {
         radius: 20
         color: "transparent"
         border.width: 1
-        border.color: "#CFCFCF"
+        border.color: SettingsForm.outline
         Text {
             id: chooseText
             anchors.centerIn: parent

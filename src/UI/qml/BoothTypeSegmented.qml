@@ -31,7 +31,7 @@ ColumnLayout {
         radius: height / 2
         color: "white"
         border.width: 1
-        border.color: "#CFCFCF"
+        border.color: SettingsForm.outline
 
         RowLayout {
             anchors.fill: parent

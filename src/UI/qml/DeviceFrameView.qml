@@ -41,7 +41,7 @@ Item {
             width: modelData.width
             height: modelData.height
             radius: Math.min(width, height) / 2
-            color: "#3A3A3D"
+            color: geometry.color("sideButton")
         }
     }
 
@@ -71,8 +71,8 @@ Item {
                         y1: geometry.body.y
                         x2: geometry.body.x + geometry.body.width
                         y2: geometry.body.y + geometry.body.height
-                        GradientStop { position: 0; color: "#2E2E31" }
-                        GradientStop { position: 1; color: "#18181A" }
+                        GradientStop { position: 0; color: geometry.color("bodyTop") }
+                        GradientStop { position: 1; color: geometry.color("bodyFoot") }
                     }
                     PathSvg { path: geometry.bodyShape }
                 }
@@ -116,8 +116,8 @@ Item {
                 y1: geometry.body.y + geometry.body.height - 1
                 x2: 0
                 y2: geometry.standFoot.y + 1
-                GradientStop { position: 0; color: "#6E6E73" }
-                GradientStop { position: 1; color: "#4A4A4E" }
+                GradientStop { position: 0; color: geometry.color("standTop") }
+                GradientStop { position: 1; color: geometry.color("standFoot") }
             }
             PathSvg { path: geometry.standNeckShape }
         }
@@ -131,7 +131,7 @@ Item {
         width: geometry.standFoot.width
         height: geometry.standFoot.height
         radius: height / 2
-        color: "#58585C"
+        color: geometry.color("foot")
     }
 
     Rectangle {
@@ -142,7 +142,7 @@ Item {
         width: geometry.cameraDot.width
         height: geometry.cameraDot.height
         radius: width / 2
-        color: "#0A0A0B"
+        color: geometry.color("cameraDot")
     }
 
     Rectangle {

@@ -34,7 +34,7 @@ Item {
         visible: !imageModel.hasImage
         readonly property bool onBackdrop: view.backdrop.a === 1
         // On a backdrop: "grey" at 20 % laid over it.
-        color: onBackdrop ? Qt.tint(view.backdrop, "#33808080") : "grey"
+        color: onBackdrop ? Qt.tint(view.backdrop, KitColors.placeholderTint) : "grey"
         opacity: onBackdrop ? 1 : 0.2
     }
 

@@ -14,6 +14,6 @@ Rectangle {
 
     radius: SettingsForm.surfaceRadius(requestedRadius)
     color: "white"
-    border.color: "#CFCFCF"
+    border.color: SettingsForm.outline
     border.width: 1
 }

@@ -165,7 +165,7 @@ Item {
                 anchors.fill: parent
                 radius: 22
                 color: "transparent"
-                border.color: "#CFCFCF"
+                border.color: SettingsForm.outline
                 border.width: 1
                 z: 1
             }

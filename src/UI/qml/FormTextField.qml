@@ -26,7 +26,7 @@ TextField {
         radius: 16
         color: "white"
         border.width: 1
-        border.color: "#CFCFCF"
+        border.color: SettingsForm.outline
     }
 
     Text {

@@ -36,7 +36,7 @@ Switch {
                 objectName: "switchTrack"
                 anchors.fill: parent
                 radius: height / 2
-                color: control.checked ? MaterialM.primary : "#C7C7CC"
+                color: control.checked ? MaterialM.primary : KitColors.switchOffTrack
                 Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.InOutQuad } }
             }
             Item {

@@ -41,7 +41,7 @@ Item {
             visible: thumb.overPhoto
             Rectangle {
                 anchors.fill: parent
-                color: "#E9E9EC"
+                color: KitColors.previewBackdrop
             }
             Image {
                 objectName: "demoPhoto"

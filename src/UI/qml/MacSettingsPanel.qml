@@ -207,7 +207,7 @@ Item {
                     background: Rectangle {
                         radius: height / 2
                         color: "transparent"
-                        border.color: "#CFCFCF"
+                        border.color: SettingsForm.outline
                         border.width: 1
                     }
                     contentItem: Text {

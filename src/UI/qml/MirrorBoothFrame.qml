@@ -41,8 +41,8 @@ Item {
                 strokeWidth: 0
                 fillGradient: LinearGradient {
                     x1: 0; y1: 0; x2: 0; y2: geometry.leftLeg.height
-                    GradientStop { position: 0; color: "#2A2A2E" }
-                    GradientStop { position: 1; color: "#0E0E10" }
+                    GradientStop { position: 0; color: geometry.color("legTop") }
+                    GradientStop { position: 1; color: geometry.color("legFoot") }
                 }
                 PathSvg { path: geometry.legShape }
             }
@@ -71,10 +71,10 @@ Item {
             strokeWidth: 0
             fillGradient: LinearGradient {
                 x1: 0; y1: 0; x2: geometry.cabinet.width; y2: geometry.cabinet.height
-                GradientStop { position: 0; color: "#4A4A50" }
-                GradientStop { position: 1 / 3; color: "#1B1B1E" }
-                GradientStop { position: 2 / 3; color: "#0E0E10" }
-                GradientStop { position: 1; color: "#2E2E33" }
+                GradientStop { position: 0; color: geometry.color("cabinetTop") }
+                GradientStop { position: 1 / 3; color: geometry.color("cabinetUpper") }
+                GradientStop { position: 2 / 3; color: geometry.color("cabinetLower") }
+                GradientStop { position: 1; color: geometry.color("cabinetFoot") }
             }
             PathSvg {
                 path: KitShapes.roundedRectShape(geometry.cabinet.width, geometry.cabinet.height,
@@ -105,11 +105,11 @@ Item {
             strokeWidth: 0
             fillGradient: LinearGradient {
                 x1: 0; y1: 0; x2: geometry.glass.width; y2: geometry.glass.height
-                GradientStop { position: 0; color: "#F4F9FC" }
-                GradientStop { position: 0.25; color: "#D8E6EE" }
-                GradientStop { position: 0.5; color: "#EAF2F7" }
-                GradientStop { position: 0.75; color: "#C9DAE4" }
-                GradientStop { position: 1; color: "#E3EEF4" }
+                GradientStop { position: 0; color: geometry.color("glass0") }
+                GradientStop { position: 0.25; color: geometry.color("glass1") }
+                GradientStop { position: 0.5; color: geometry.color("glass2") }
+                GradientStop { position: 0.75; color: geometry.color("glass3") }
+                GradientStop { position: 1; color: geometry.color("glass4") }
             }
             PathSvg {
                 path: KitShapes.roundedRectShape(geometry.glass.width, geometry.glass.height, geometry.glassRadius, 0)
@@ -161,7 +161,7 @@ Item {
         width: geometry.lensDarkRing.width
         height: width
         radius: width / 2
-        color: "#1B1B1E"
+        color: geometry.color("lensDarkRing")
     }
     Shape {
         objectName: "lens"
@@ -179,9 +179,9 @@ Item {
                 focalX: centerX
                 focalY: centerY
                 focalRadius: 0
-                GradientStop { position: 0; color: "#3A4A66" }
-                GradientStop { position: 0.5; color: "#12141B" }
-                GradientStop { position: 1; color: "#050506" }
+                GradientStop { position: 0; color: geometry.color("lensCentre") }
+                GradientStop { position: 0.5; color: geometry.color("lensMiddle") }
+                GradientStop { position: 1; color: geometry.color("lensEdge") }
             }
             PathSvg {
                 path: KitShapes.roundedRectShape(geometry.lens.width, geometry.lens.height, geometry.lens.width / 2, 0)
@@ -215,7 +215,7 @@ Item {
         width: geometry.window.width
         height: geometry.window.height
         radius: geometry.windowRadius
-        color: "#060607"
+        color: geometry.color("window")
     }
 
     Item {

@@ -123,7 +123,7 @@ Item {
             radius: 16
             color: "white"
             border.width: 1
-            border.color: "#E6E6E6"
+            border.color: EventUI.line
         }
         // Presses on the card's padding stop here.
         MouseArea {

@@ -18,7 +18,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: row.hover ? "#F5F5F5" : "transparent"
+        color: row.hover ? KitColors.tileFill : "transparent"
     }
     Row {
         x: 12

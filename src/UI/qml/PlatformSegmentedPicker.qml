@@ -51,7 +51,7 @@ Rectangle {
                     elide: Text.ElideRight
                     text: segment.modelData
                     textFormat: Text.PlainText
-                    color: picker.light ? "#1D1D1F" : "white"
+                    color: picker.light ? Vorquil.cardInk : "white"
                     font: Fonts.vorquil(13, Font.Medium)
                 }
                 TapHandler {

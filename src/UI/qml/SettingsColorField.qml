@@ -54,7 +54,7 @@ Column {
             radius: 17
             color: cell.modelData
             border.width: 1
-            border.color: "#CFCFCF"
+            border.color: SettingsForm.outline
         }
         Rectangle {
             objectName: "paletteRing"
@@ -101,7 +101,7 @@ Column {
                 radius: 18
                 color: colorModel.color
                 border.width: 1
-                border.color: "#CFCFCF"
+                border.color: SettingsForm.outline
             }
 
             Popup {

@@ -26,7 +26,7 @@ Item {
             height: box.height
             Rectangle {
                 anchors.fill: parent
-                color: "#E9E9EC"
+                color: KitColors.previewBackdrop
             }
             Image {
                 objectName: "demoPhoto"

@@ -102,7 +102,7 @@ Item {
                 anchors.fill: parent
                 radius: 24
                 color: "white"
-                border.color: "#CFCFCF"
+                border.color: SettingsForm.outline
                 border.width: 1
             }
 
@@ -217,7 +217,7 @@ Item {
                     Layout.rightMargin: 20
                     Layout.topMargin: 14
                     Layout.preferredHeight: 1
-                    color: "#CFCFCF"
+                    color: SettingsForm.outline
                 }
 
                 RowLayout {

@@ -17,7 +17,7 @@ AbstractButton {
     background: Rectangle {
         radius: 19
         color: "transparent"
-        border.color: "#CFCFCF"
+        border.color: SettingsForm.outline
         border.width: 1
     }
     contentItem: Item {

@@ -106,7 +106,7 @@ Item {
                 anchors.fill: parent
                 radius: 22
                 color: "white"
-                border.color: "#CFCFCF"
+                border.color: SettingsForm.outline
                 border.width: 1
             }
 
