@@ -1,5 +1,8 @@
 #include "MacFullWindowCoverModel.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
+
 MacFullWindowCoverModel::MacFullWindowCoverModel(QObject* parent) : QObject(parent) {
     m_slideIn.setSingleShot(true);
     m_slideIn.setInterval(0);
@@ -62,4 +65,22 @@ void MacFullWindowCoverModel::setShown(bool shown) {
     m_shown = shown;
     emit shownChanged();
     emit offsetChanged();
+}
+
+QQuickItem* MacFullWindowCoverModel::windowCoverHost(QQuickItem* from) const {
+    if (!from || !from->window()) return nullptr;
+    // The host sits a few levels under the window's root, never deep inside
+    // a screen: the walk stops at that depth.
+    constexpr int searchDepth = 3;
+    QList<QQuickItem*> level{from->window()->contentItem()};
+    for (int depth = 0; depth < searchDepth && !level.isEmpty(); ++depth) {
+        QList<QQuickItem*> next;
+        for (QQuickItem* item : std::as_const(level))
+            for (QQuickItem* child : item->childItems()) {
+                if (child->objectName() == QLatin1String("windowCoverHost")) return child;
+                next.append(child);
+            }
+        level = std::move(next);
+    }
+    return nullptr;
 }

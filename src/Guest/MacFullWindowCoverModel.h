@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+class QQuickItem;
+
 // The states of MacFullWindowCover, the layer that slides a guest sub-screen
 // up over the whole window and down again:
 //
@@ -54,6 +56,12 @@ public:
 
     // The cover came on screen: presents when isPresented is already true.
     Q_INVOKABLE void appear();
+
+    // The item a cover that spans the whole window lies in: the item named
+    // "windowCoverHost" in the window of `from` (the application's window
+    // keeps one over its content area, under the menu bar); null when that
+    // window has none (a screen shown alone).
+    Q_INVOKABLE QQuickItem* windowCoverHost(QQuickItem* from) const;
 
 signals:
     void isPresentedChanged();

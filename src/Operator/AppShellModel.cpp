@@ -55,6 +55,7 @@ void AppShellModel::setSection(AppSection section) {
     m_section = section;
     emit sectionChanged();
     emit sectionPathChanged();
+    emit compactHomeShownChanged();
 }
 
 void AppShellModel::setMacWebPath(const QString& path) {
@@ -339,6 +340,12 @@ void AppShellModel::setDashboardEventId(const QString& id) {
     if (m_dashboardEventId == id) return;
     m_dashboardEventId = id;
     Q_EMIT dashboardEventIdChanged();
+}
+
+void AppShellModel::setCompactHomeShown(bool shown) {
+    if (m_compactHomeOnScreen == shown) return;
+    m_compactHomeOnScreen = shown;
+    Q_EMIT compactHomeShownChanged();
 }
 
 QString AppShellModel::eventName(const QString& eventId) const {

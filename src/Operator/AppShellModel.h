@@ -73,6 +73,11 @@ class AppShellModel : public QObject {
     // The local id of the event whose dashboard the events list shows, "" while none.
     Q_PROPERTY(QString dashboardEventId READ dashboardEventId WRITE setDashboardEventId NOTIFY
                    dashboardEventIdChanged)
+    // The compact home shows on the Events section: it fills the window edge
+    // to edge under a header of its own, so the shell's header and the
+    // panel's margins give way. The events list writes whether its compact
+    // home is on screen; any other section reads false.
+    Q_PROPERTY(bool compactHomeShown READ compactHomeShown WRITE setCompactHomeShown NOTIFY compactHomeShownChanged)
 
 public:
     using Timing = AppShellTiming;
@@ -118,6 +123,8 @@ public:
     static PushAlerts* pushAlerts() { return &PushAlerts::shared(); }
     const QString& dashboardEventId() const { return m_dashboardEventId; }
     void setDashboardEventId(const QString& id);
+    bool compactHomeShown() const { return m_compactHomeOnScreen && showsEventsList(); }
+    void setCompactHomeShown(bool shown);
 
     // The badge of a count: nothing below 1, "1"–"9", then "9+".
     static QString badgeText(qint64 count);
@@ -185,6 +192,7 @@ Q_SIGNALS:
     void sectionPathChanged();
     void accountChanged();
     void dashboardEventIdChanged();
+    void compactHomeShownChanged();
 
 private:
     ShellHost* host() const { return m_app ? dynamic_cast<ShellHost*>(m_app.data()) : nullptr; }
@@ -209,6 +217,7 @@ private:
     QString m_macWebPath = QStringLiteral("/settings/account");
     QString m_templatesPath = QStringLiteral("/templates");
     QString m_dashboardEventId;
+    bool m_compactHomeOnScreen = false;
     QMetaObject::Connection m_notifications;
     QMetaObject::Connection m_accountName;
     bool m_polling = false;

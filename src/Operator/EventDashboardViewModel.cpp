@@ -412,6 +412,12 @@ EventSettingsViewModel* EventDashboardViewModel::settingsModel() {
     m_settingsModel->open(m_store, m_event, [app](const BoothEvent& launched) {
         if (auto* host = app ? dynamic_cast<ShellHost*>(app.data()) : nullptr) host->onLaunch(launched);
     });
+    connect(m_settingsModel, &EventSettingsViewModel::eventChanged, this, [this] {
+        const QString& name = m_settingsModel->event().name;
+        if (m_settingsModel->event().id != m_event.id || name == m_event.name) return;
+        m_event.name = name;
+        Q_EMIT eventChanged();
+    });
     return m_settingsModel;
 }
 

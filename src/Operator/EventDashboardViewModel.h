@@ -42,7 +42,9 @@ struct EventDashboardTiming {
 // check that covers the window before a start.
 //
 // The page keeps the copy of the event it was opened with and never reads
-// the store's copy again. From QML: `app` (the application, a ShellHost: its
+// the store's copy again, but for one field: a rename in its own settings
+// editor (which follows the stored event) gives the copy the new name, so
+// the title follows at once. From QML: `app` (the application, a ShellHost: its
 // event store), `shellModel` (whose start-then-launch hands the event to the
 // booth) and `eventId` (the event's local id) open it once the object is
 // complete. From C++: open(store, event, start).

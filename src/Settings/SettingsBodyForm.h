@@ -65,6 +65,9 @@ public:
     virtual void resetToDefaults() = 0;
     // Whether anything but fill() has changed the body since it was made.
     bool wasEdited() const { return m_edited; }
+    // Whether the body holds values a load put there (fill() or a loaded
+    // value), not only its defaults; edits since do not change it.
+    bool holdsLoadedValues() const { return m_loaded; }
 
 Q_SIGNALS:
     void changed();
@@ -72,6 +75,7 @@ Q_SIGNALS:
 
 protected:
     enum class Write { unknownField, refused, unchanged, changed };
+    void setHoldsLoadedValues(bool loaded) { m_loaded = loaded; }
     virtual QVariant readField(const QString& name) const = 0;
     virtual Write writeField(const QString& name, const QVariant& value) = 0;
     void noteChange(bool edit) {
@@ -82,6 +86,7 @@ protected:
 
 private:
     bool m_edited = false;
+    bool m_loaded = false;
 };
 
 template <typename Body>
@@ -93,7 +98,10 @@ public:
     // An edit; nothing happens when the body holds `value` already.
     void setValue(const Body& value) { replace(value, true); }
     // A replacement by a load (not an edit).
-    void setLoadedValue(const Body& value) { replace(value, false); }
+    void setLoadedValue(const Body& value) {
+        setHoldsLoadedValues(true);
+        replace(value, false);
+    }
 
     QVariantMap values() const override { return Body::fields().values(m_value); }
     QStringList fieldNames() const override { return Body::fields().names(); }
@@ -105,12 +113,16 @@ public:
             return Json::compact(m_value.toJson());
     }
     void fill(const RemoteEvent& remote) override {
+        setHoldsLoadedValues(true);
         if constexpr (requires { Body::fromRemote(remote); })
             replace(Body::fromRemote(remote), false);
         else
             replace(Body(remote), false);
     }
-    void resetToDefaults() override { replace(Body(), false); }
+    void resetToDefaults() override {
+        setHoldsLoadedValues(false);
+        replace(Body(), false);
+    }
 
 protected:
     QVariant readField(const QString& name) const override { return Body::fields().read(m_value, name); }

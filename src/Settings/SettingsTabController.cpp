@@ -61,6 +61,7 @@ SettingsTabController::SettingsTabController(SettingsTabKind kind, EventStore* s
         setSaving(false);
     });
     connect(m_form, &SettingsBodyForm::changed, this, &SettingsTabController::bodyChanged);
+    connect(m_form, &SettingsBodyForm::written, this, &SettingsTabController::showsFormChanged);
     if (m_effectsForm && m_kind == SettingsTabKind::branding)
         connect(m_effectsForm, &SettingsBodyForm::changed, this, &SettingsTabController::bodyChanged);
 }
@@ -154,6 +155,8 @@ QCoro::Task<void> SettingsTabController::load() {
     QPointer<SettingsTabController> self(this);
     const quint64 ticket = ++m_loadTicket;
     setLoading(true);
+    // Each showing starts afresh: an earlier showing's sentence goes.
+    setError(std::nullopt);
     if (!m_event.serverID || !m_store) {
         setLoading(false);
         registerWithCentre();
@@ -213,6 +216,7 @@ QCoro::Task<void> SettingsTabController::load() {
             m_baseline = std::pair{m_form->toJson(), m_effectsForm ? m_effectsForm->toJson() : QJsonObject()};
     }
     setLoading(false);
+    Q_EMIT showsFormChanged();
     registerWithCentre();
     Q_EMIT loadEnded();
 }

@@ -35,10 +35,11 @@ class EventStore;
 // show() when it comes on screen and leave() when it goes.
 //
 // Lifecycle and flags:
-// - show(): loading; the document is fetched (after a save still on its way,
-//   so the load sees it), the body replaced, the tab's extra load steps
-//   done; then the tab registers with the save centre. A failed load shows
-//   the tab's load sentence and leaves the body as it is.
+// - show(): loading, and no error (each showing starts afresh); the document
+//   is fetched (after a save still on its way, so the load sees it), the body
+//   replaced, the tab's extra load steps done; then the tab registers with
+//   the save centre. A failed load shows the tab's load sentence and leaves
+//   the body as it is.
 // - An edit of the body while shown and not loading arms the autosave (the
 //   pause); a newer edit re-arms it and cancels the autosave before it: a
 //   save still pausing never starts, one in its "Saved" interval clears
@@ -59,9 +60,11 @@ class EventStore;
 // null, so the service drops it.
 //
 // After a failed load the body holds what the editor had, not the event's
-// settings: the tab stays editable, but its saves send only the keys that
-// changed since the failure (the service merges them), never the whole body
-// over the event. A later successful load brings back whole-body saves.
+// settings: its saves send only the keys that changed since the failure (the
+// service merges them), never the whole body over the event. A later
+// successful load brings back whole-body saves. While the body holds no
+// loaded values (SettingsBodyForm::holdsLoadedValues), a failed load also
+// hides the form (showsForm), so that no default reads as the event's value.
 //
 // Tab-specific steps: the interface tab keeps the whole document and its
 // attract screen, fills its date and time fields from the document's event
@@ -82,6 +85,9 @@ class SettingsTabController : public QObject {
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
+    // False after a failed load while the body holds no event document's
+    // values yet; the view then shows the load sentence without the form.
+    Q_PROPERTY(bool showsForm READ showsForm NOTIFY showsFormChanged)
     VQ_PUBLISHED_CUSTOM(bool, loading, setLoading, true)
     VQ_PUBLISHED_CUSTOM(bool, saving, setSaving, false)
     VQ_PUBLISHED_CUSTOM(bool, saved, setSaved, false)
@@ -108,6 +114,7 @@ public:
     bool isShown() const { return m_shown; }
     bool hasError() const { return m_error.has_value(); }
     QString errorText() const { return m_error.value_or(QString()); }
+    bool showsForm() const { return !m_baseline || !m_form || m_form->holdsLoadedValues(); }
 
     // The tab came on screen (starts its load) / went.
     Q_INVOKABLE void show();
@@ -162,6 +169,7 @@ Q_SIGNALS:
     void shownChanged();
     // A load has ended (filled or failed).
     void loadEnded();
+    void showsFormChanged();
     // A request of this tab has come back.
     void requestEnded();
 

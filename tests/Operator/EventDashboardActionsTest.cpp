@@ -6,6 +6,8 @@
 #include "EventDashboardFixture.h"
 
 #include "ScriptedHttpPeer.h"
+#include "Settings/EventInfoSettingsTabModel.h"
+#include "Settings/EventSettingsViewModel.h"
 #include "WaitUntil.h"
 
 #include <QClipboard>
@@ -217,6 +219,27 @@ TEST_F(EventDashboardActions, AnIdWithPathCharactersStaysOneSegment) {
 
 // A link service that answers the gallery and virtual links as scripted, for
 // answers the stand-in has no reason to give.
+TEST_F(EventDashboardActions, ARenameInItsInfoTabRetitlesThePageAsTheSaveEnds) {
+    EventDashboardViewModel& page = openDashboard(storedEvent(QStringLiteral("demo-dslr")));
+    QSignalSpy retitled(&page, &EventDashboardViewModel::eventChanged);
+    EventSettingsViewModel* editor = page.settingsModel();
+    ASSERT_TRUE(editor);
+    EventInfoSettingsTabModel* info = editor->infoTab();
+    ASSERT_TRUE(info);
+    QSignalSpy finished(info, &EventInfoSettingsTabModel::saveFinished);
+    info->setName(QStringLiteral("  Renamed on its page "));
+    info->save();
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 15000));
+    ASSERT_TRUE(info->error().isEmpty()) << info->error().toStdString();
+    // The page's title has the saved name as soon as the save has ended.
+    EXPECT_EQ(page.eventName(), QStringLiteral("Renamed on its page"));
+    EXPECT_EQ(page.displayName(), QStringLiteral("Renamed on its page"));
+    EXPECT_FALSE(retitled.isEmpty());
+    EXPECT_EQ(storedEvent(QStringLiteral("demo-dslr")).name, QStringLiteral("Renamed on its page"));
+    // Its other fields stay those it was opened with.
+    EXPECT_EQ(page.boothType(), QStringLiteral("DSLR"));
+}
+
 TEST(EventDashboardLinks, OnlyHttpLinksOpenAndCopiesStayUnchanged) {
     if (!TestEnvironment::hasSecretStore()) GTEST_SKIP() << "no secret store (scripts/test runs one)";
     QString error;

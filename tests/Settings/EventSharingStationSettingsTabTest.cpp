@@ -8,6 +8,7 @@
 // unsaved name and its exit, a very long name, a refused oversized upload,
 // and odd answers about the code.
 
+#include "Fixtures.h"
 #include "ItemTree.h"
 #include "QmlViewLoader.h"
 #include "ScriptedHttpPeer.h"
@@ -706,8 +707,16 @@ TEST_F(StationTabTest, OddCodeAnswersShowNoCodeOrAShortenedOneAndNeverBreakTheQR
          QStringLiteral("C-3"), true},
     };
     QByteArray answer;
-    ScriptedHttpPeer peer([&answer](const ScriptedHttpPeer::Request& request) {
+    // The tab's form shows once its event document has loaded: the fixture
+    // document, its pictures left out (this peer serves none).
+    QJsonObject event = Fixtures::eventDocument();
+    for (const QString& key : event.keys())
+        if (event.value(key).toString().startsWith(QLatin1String("http"))) event.insert(key, QString());
+    const QByteArray document = QJsonDocument(QJsonObject{{QStringLiteral("event"), event}}).toJson();
+    ScriptedHttpPeer peer([&answer, &document](const ScriptedHttpPeer::Request& request) {
         if (request.method == "GET" && request.target.endsWith("/station-code")) return ScriptedHttpPeer::reply(200, answer);
+        if (request.method == "GET" && request.target.endsWith("/device/events/evt_odd"))
+            return ScriptedHttpPeer::reply(200, document);
         return ScriptedHttpPeer::reply(404, R"({"error":"Not found"})");
     });
     APIClient client(QUrl(peer.origin() + QStringLiteral("/api/v1")), fastTiming());

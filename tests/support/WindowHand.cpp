@@ -2,7 +2,9 @@
 
 #include "WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QPointingDevice>
+#include <QWheelEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -34,6 +36,13 @@ bool WindowHand::waitGone(const QString& name, int timeoutMs) const {
 
 QRectF WindowHand::windowRect(const QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+void WindowHand::wheel(QPoint at, int notches) {
+    const QPoint global = m_window->mapToGlobal(at);
+    QWheelEvent event(QPointF(at), QPointF(global), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_window, &event);
 }
 
 void WindowHand::tap(QPoint at) {

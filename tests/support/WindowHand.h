@@ -25,6 +25,9 @@ public:
     static QRectF windowRect(const QQuickItem* item);
 
     void tap(QPoint at);
+    // One notch of a mouse wheel at `at`, away from the operator (content
+    // below comes up) for a positive count.
+    void wheel(QPoint at, int notches = 1);
     void doubleTap(QPoint at);
     // Taps `item` in its middle, after laying out what was just shown.
     void click(QQuickItem* item);

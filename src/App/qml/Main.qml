@@ -69,6 +69,12 @@ Window {
         Loader {
             id: templatesManagerLayer
             objectName: "templatesManagerLayer"
+            // Nothing under the layer takes its presses, clicks or wheel turns.
+            InputShield {
+                anchors.fill: parent
+                z: -1
+                visible: templatesManagerLayer.item !== null
+            }
             anchors.fill: parent
             z: 1
             readonly property bool shown: layers.templatesManager
@@ -87,6 +93,12 @@ Window {
         Loader {
             id: contentHubLayer
             objectName: "contentHubLayer"
+            // Nothing under the layer takes its presses, clicks or wheel turns.
+            InputShield {
+                anchors.fill: parent
+                z: -1
+                visible: contentHubLayer.item !== null
+            }
             anchors.fill: parent
             z: 1
             readonly property bool shown: layers.contentHub
@@ -119,10 +131,25 @@ Window {
             }
         }
 
+        // Covers that lie over the whole window rather than over the screen
+        // that presents them (MacFullWindowCover.coversWindow): above the
+        // root screen and the sheets over it, below the Library's layers.
+        Item {
+            objectName: "windowCoverHost"
+            anchors.fill: parent
+            z: 0.5
+        }
+
         // The overlay is compiled when it first opens, not with the window.
         Loader {
             id: boothSettingsLayer
             objectName: "boothSettingsLayer"
+            // Nothing under the layer takes its presses, clicks or wheel turns.
+            InputShield {
+                anchors.fill: parent
+                z: -1
+                visible: boothSettingsLayer.item !== null
+            }
             anchors.fill: parent
             readonly property bool shown: layers.boothSettings
             onShownChanged: {

@@ -399,7 +399,7 @@ Rectangle {
     }
 
     // The category menu over a layer that takes every click.
-    MouseArea {
+    InputShield {
         objectName: "categoryMenuLayer"
         anchors.fill: parent
         visible: browser.model.categoryMenuOpen
@@ -518,8 +518,9 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.4)
-            TapHandler {
-                onTapped: browser.model.closePreview()
+            InputShield {
+                anchors.fill: parent
+                onClicked: browser.model.closePreview()
             }
         }
         Rectangle {

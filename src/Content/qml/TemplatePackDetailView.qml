@@ -698,8 +698,9 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.4)
-            TapHandler {
-                onTapped: detail.model.closePreview()
+            InputShield {
+                anchors.fill: parent
+                onClicked: detail.model.closePreview()
             }
         }
         Rectangle {
@@ -784,7 +785,7 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.45)
-            MouseArea {
+            InputShield {
                 anchors.fill: parent
             }
         }

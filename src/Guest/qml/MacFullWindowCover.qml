@@ -15,6 +15,13 @@ Item {
     property Component overlay
     readonly property bool mounted: coverModel.mounted
     readonly property bool shown: coverModel.shown
+    // Set: the cover spans the window's whole content area (the window's
+    // cover host), not only the screen it is laid on, from its first showing
+    // on; it still hides while that screen is hidden. Without a host (a
+    // screen shown alone) it stays on its screen.
+    property bool coversWindow: false
+    // The screen the cover was laid on, once it has moved to the window.
+    property Item presenter: null
 
     clip: true
 
@@ -72,7 +79,16 @@ Item {
         }
     }
 
+    function liftToWindow() {
+        if (!cover.coversWindow || cover.presenter) return
+        const host = coverModel.windowCoverHost(cover)
+        if (!host) return
+        cover.presenter = cover.parent
+        cover.visible = Qt.binding(() => cover.presenter.visible)
+        cover.parent = host
+    }
     function syncOverlay() {
+        if (coverModel.mounted) cover.liftToWindow()
         if (coverModel.mounted && !holder.content && cover.overlay) {
             holder.content = cover.overlay.createObject(holder)
             if (holder.content) holder.content.anchors.fill = holder

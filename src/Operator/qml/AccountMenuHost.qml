@@ -16,7 +16,7 @@ Item {
     // naming the menu's type here would compile its files with the window.
     readonly property AccountMenuModel menuModel: menuLoader.item?.model ?? null
 
-    MouseArea {
+    InputShield {
         anchors.fill: parent
         enabled: host.open && !sheetLayer.visible
         onClicked: host.closed()
@@ -40,7 +40,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.45)
-            MouseArea { anchors.fill: parent }
+            InputShield { anchors.fill: parent }
         }
         Loader {
             id: sheetLoader

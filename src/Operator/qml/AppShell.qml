@@ -33,9 +33,11 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
+        // The compact home brings its own header in its place.
         AppShellHeader {
             Layout.fillWidth: true
             Layout.preferredHeight: 64
+            visible: !shell.shellModel.compactHomeShown
             model: shell.shellModel
         }
 
@@ -47,7 +49,7 @@ Rectangle {
                 id: panel
                 objectName: "contentPanel"
                 anchors.fill: parent
-                anchors.margins: 24
+                anchors.margins: shell.shellModel.compactHomeShown ? 0 : 24
                 clip: true
 
                 StackView {
@@ -63,6 +65,11 @@ Rectangle {
                     id: accountAreaLayer
                     objectName: "accountAreaLayer"
                     anchors.fill: parent
+                    InputShield {
+                        anchors.fill: parent
+                        z: -1
+                        visible: accountAreaLayer.item !== null
+                    }
                     readonly property bool shown: shell.shellModel.accountDestination >= 0
                     // It covers the section (the settings editor among them),
                     // so it draws in the operator's own palette.
@@ -90,6 +97,7 @@ Rectangle {
                 }
 
                 RoundedCornerMask {
+                    visible: !shell.shellModel.compactHomeShown
                     cornerRadius: 24
                 }
             }
@@ -132,7 +140,7 @@ Rectangle {
             color: "black"
             opacity: 0.001
         }
-        MouseArea {
+        InputShield {
             objectName: "accountMenuDismiss"
             anchors.fill: parent
             onClicked: shell.shellModel.showAccountMenu = false
@@ -156,7 +164,7 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.45)
-            MouseArea { anchors.fill: parent }
+            InputShield { anchors.fill: parent }
         }
         Loader {
             id: resourceCenterLoader

@@ -20,7 +20,7 @@ Item {
         anchors.fill: parent
         color: "black"
         opacity: 0.3
-        MouseArea {
+        InputShield {
             anchors.fill: parent
             onClicked: alert.dismissed()
         }
@@ -32,7 +32,7 @@ Item {
         radius: 14
         color: "white"
 
-        MouseArea {
+        InputShield {
             anchors.fill: parent
         }
         ColumnLayout {

@@ -30,7 +30,7 @@ Item {
         anchors.fill: parent
         color: "black"
         opacity: 0.3
-        MouseArea {
+        InputShield {
             anchors.fill: parent
             onClicked: sheet.model.closePreview()
         }
@@ -45,7 +45,7 @@ Item {
         radius: 14
         clip: true
 
-        MouseArea {
+        InputShield {
             anchors.fill: parent
         }
 

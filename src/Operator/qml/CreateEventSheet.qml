@@ -130,7 +130,7 @@ Item {
             anchors.fill: parent
             visible: sheet.sheetModel.isSaving
             color: Qt.rgba(1, 1, 1, 0.6)
-            MouseArea {
+            InputShield {
                 anchors.fill: parent
             }
             BrandSpinner {

@@ -1,4 +1,5 @@
 import QtQuick
+import Vorquillane
 
 // The device's own screens as sheets over the window: "audio", "language"
 // or "cameraTest" in `sheet` shows that screen on a dimmed backdrop (the two
@@ -16,16 +17,19 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.45)
-        MouseArea { anchors.fill: parent }
+        InputShield { anchors.fill: parent }
     }
 
     // Each screen's file is compiled when its sheet first opens.
     Loader {
         id: content
         objectName: "deviceSheetContent"
-        anchors.centerIn: parent
+        // The camera test hangs from the window's top edge, over the shell's
+        // header; the option cards are centred.
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: host.sheet === "cameraTest" ? 0 : (parent.height - height) / 2
         width: host.sheet === "cameraTest" ? Math.min(parent.width - 40, 1280) : Math.min(parent.width - 40, 520)
-        height: host.sheet === "cameraTest" ? parent.height - 40 : Math.min(parent.height - 40, 640)
+        height: host.sheet === "cameraTest" ? parent.height - 20 : Math.min(parent.height - 40, 640)
         clip: true
         source: host.sheet === "audio" ? "AudioSettingsView.qml"
               : host.sheet === "language" ? "LanguageSettingsView.qml"

@@ -426,7 +426,7 @@ Rectangle {
             anchors.fill: parent
             color: "black"
             opacity: 0.3
-            MouseArea {
+            InputShield {
                 anchors.fill: parent
             }
         }
@@ -514,6 +514,7 @@ Rectangle {
         objectName: "systemCheckCover"
         anchors.fill: parent
         z: 5
+        coversWindow: true
         isPresented: page.model.isShowingSystemCheck
         overlay: Component {
             SystemCheckView {

@@ -65,7 +65,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.45)
-        MouseArea {
+        InputShield {
             objectName: "eventMenuBackdrop"
             anchors.fill: parent
             onClicked: hostModel.close()
@@ -76,9 +76,11 @@ Item {
         objectName: "eventMenuSheet"
         anchors.fill: parent
         anchors.margins: 20
+        // The sheet hangs from the window's top edge, over the shell's header.
+        anchors.topMargin: 0
         clip: true
         // Keeps the backdrop's click from the sheet.
-        MouseArea {
+        InputShield {
             anchors.fill: parent
         }
         Loader {

@@ -84,7 +84,16 @@ Rectangle {
 
     // --- the list -------------------------------------------------------------
 
-    // The compact home in place of the list, when the user default asks for it.
+    // The compact home in place of the list, when the user default asks for
+    // it; while it shows (no event's page over it) it fills the shell.
+    Binding {
+        when: list.shellModel !== null
+        target: list.shellModel
+        property: "compactHomeShown"
+        value: listModel.compactHome && list.shownPage === ""
+        restoreMode: Binding.RestoreNone
+    }
+    Component.onDestruction: if (list.shellModel) list.shellModel.compactHomeShown = false
     Loader {
         id: compactHome
         objectName: "compactHomeLoader"

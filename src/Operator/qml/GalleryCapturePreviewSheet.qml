@@ -27,7 +27,7 @@ Item {
         anchors.fill: parent
         color: "black"
         opacity: 0.3
-        MouseArea {
+        InputShield {
             anchors.fill: parent
             onClicked: sheet.model.closePreview()
         }
@@ -41,7 +41,7 @@ Item {
         radius: 14
         clip: true
 
-        MouseArea {
+        InputShield {
             anchors.fill: parent
         }
 

@@ -35,7 +35,7 @@ Rectangle {
         isBoothOpen: overlay.isBoothOpen
     }
     // Presses stay on the overlay.
-    MouseArea {
+    InputShield {
         anchors.fill: parent
     }
 

@@ -161,6 +161,7 @@ Rectangle {
         objectName: "systemCheckCover"
         anchors.fill: parent
         z: 5
+        coversWindow: true
         isPresented: flow.model.isShowingSystemCheck
         overlay: Component {
             SystemCheckView {

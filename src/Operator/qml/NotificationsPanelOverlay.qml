@@ -21,7 +21,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.45)
-        MouseArea {
+        InputShield {
             objectName: "notificationsBackdrop"
             anchors.fill: parent
             onClicked: overlay.close()
@@ -46,7 +46,7 @@ Item {
         color: "white"
         clip: true
         // Taps on the card stay on the card.
-        MouseArea {
+        InputShield {
             anchors.fill: parent
         }
 

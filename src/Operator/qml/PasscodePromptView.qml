@@ -38,7 +38,7 @@ Item {
         anchors.fill: parent
     }
     // Keeps presses from the screen below.
-    MouseArea {
+    InputShield {
         anchors.fill: parent
     }
 

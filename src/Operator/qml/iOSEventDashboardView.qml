@@ -368,7 +368,7 @@ Rectangle {
         anchors.fill: parent
         visible: sheetLoader.status === Loader.Ready
         color: Qt.rgba(0, 0, 0, 0.45)
-        MouseArea {
+        InputShield {
             anchors.fill: parent
             onClicked: page.model.closeSheets()
         }
@@ -379,7 +379,7 @@ Rectangle {
             width: page.model.showingNewEvent ? 380 : Math.min(parent.width - 40, 720)
             height: page.model.showingNewEvent ? implicitHeight : parent.height - 40
             // Keeps the backdrop's click from the sheet.
-            MouseArea {
+            InputShield {
                 anchors.fill: parent
                 z: -1
             }
@@ -400,7 +400,7 @@ Rectangle {
         objectName: "compactHomeAccountLayer"
         anchors.fill: parent
         visible: page.model.showingAccountMenu
-        MouseArea {
+        InputShield {
             anchors.fill: parent
             onClicked: page.model.showingAccountMenu = false
         }

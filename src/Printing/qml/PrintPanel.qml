@@ -18,9 +18,8 @@ Item {
     property bool presented: model ? model.isPresented : false
 
     // Blocks the screen below while the panel is up.
-    MouseArea {
+    InputShield {
         anchors.fill: parent
-        onClicked: {}
     }
     Rectangle {
         anchors.fill: parent

@@ -359,17 +359,21 @@ Rectangle {
         }
     }
 
-    Loader {
+    MacFullWindowCover {
         objectName: "systemCheckCover"
         anchors.fill: parent
-        active: editor.model.isShowingSystemCheck
-        sourceComponent: SystemCheckView {
-            app: editor.model.app
-            eventId: editor.model.eventId
-            eventName: editor.model.eventName
-            boothType: editor.model.boothType
-            onNext: editor.model.systemCheckNext()
-            onClose: editor.model.systemCheckClose()
+        z: 5
+        coversWindow: true
+        isPresented: editor.model.isShowingSystemCheck
+        overlay: Component {
+            SystemCheckView {
+                app: editor.model.app
+                eventId: editor.model.eventId
+                eventName: editor.model.eventName
+                boothType: editor.model.boothType
+                onNext: editor.model.systemCheckNext()
+                onClose: editor.model.systemCheckClose()
+            }
         }
     }
 

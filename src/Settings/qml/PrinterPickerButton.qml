@@ -70,6 +70,7 @@ Item {
             }
         }
         Rectangle {
+            id: cardMenuButton
             objectName: "printerPickerCardMenu"
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: cardLabel.implicitWidth + 40
@@ -88,7 +89,7 @@ Item {
             }
             TapHandler {
                 gesturePolicy: TapHandler.ReleaseWithinBounds
-                onTapped: menu.popup()
+                onTapped: picker.openMenu(cardMenuButton)
             }
         }
     }
@@ -117,6 +118,7 @@ Item {
             font: Fonts.brandBody
         }
         Rectangle {
+            id: plainMenuButton
             objectName: "printerPickerMenuButton"
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: menuLabel.implicitWidth + 28
@@ -133,15 +135,22 @@ Item {
             }
             TapHandler {
                 gesturePolicy: TapHandler.ReleaseWithinBounds
-                onTapped: menu.popup()
+                onTapped: picker.openMenu(plainMenuButton)
             }
         }
+    }
+
+    // Opens the menu under its button, its trailing edge on the button's, so
+    // that it opens inward; the margins keep all of it inside the window.
+    function openMenu(button: Item) {
+        menu.popup(button, button.width - menu.width, button.height + 4)
     }
 
     // The same menu for both looks.
     Menu {
         id: menu
         objectName: "printerPickerMenu"
+        margins: 8
         MenuItem {
             text: pickerModel.refreshLabel
             enabled: !pickerModel.isScanning

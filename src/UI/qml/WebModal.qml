@@ -30,7 +30,7 @@ Item {
         objectName: "webModalBackdrop"
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.45)
-        MouseArea {
+        InputShield {
             anchors.fill: parent
             onClicked: {
                 if (WebModalModel.canClose(modal.loading))
@@ -69,7 +69,7 @@ Item {
         clip: true
 
         // Clicks on the card stay on the card.
-        MouseArea {
+        InputShield {
             anchors.fill: parent
         }
 
