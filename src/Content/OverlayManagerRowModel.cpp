@@ -3,6 +3,7 @@
 #include "Content/LibraryEntries.h"
 #include "Service/ContentStore.h"
 #include "Service/EventStore.h"
+#include "UI/MacFilePickerModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -303,14 +304,16 @@ QCoro::Task<void> OverlayManagerRowModel::uploadFileAndWait(QString pathOrUrl) {
     const QUrl url(pathOrUrl);
     const QString path = url.isLocalFile() ? url.toLocalFile() : pathOrUrl;
     setUploading(true);
-    // Opened to learn that it reads; the upload reads it again as it sends.
-    QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    // Checked without reading a byte (the upload reads it again as it sends):
+    // the service would refuse a larger file only once all of it had gone out.
+    const MacFilePickerModel::ReadFile::Outcome checked =
+        path.isEmpty() ? MacFilePickerModel::ReadFile::Outcome::unreadable
+                       : MacFilePickerModel::checkSize(path, uploadLimitBytes);
+    if (checked != MacFilePickerModel::ReadFile::Outcome::read) {
         setUploading(false);
-        setError(readFailureText());
+        setError(MacFilePickerModel::refusalMessage(checked, uploadLimitBytes));
         co_return;
     }
-    file.close();
     const QString fileName = QFileInfo(path).fileName();
     co_await runUpload(UploadBody::file(path), uploadMimeType(fileName, m_setup.animated), fileName);
 }

@@ -43,7 +43,9 @@ class EventStore;
 //   chosen. Failures: "Couldn't add this overlay. Try again.", the sheet
 //   stays open.
 // - uploadFile(path): `uploading` at once; the file must open for reading
-//   ("Couldn't read that file."), and is then sent as it is read from disk
+//   ("Couldn't read that file."), hold a byte ("That file is empty.") and be
+//   within uploadLimitBytes ("That file is too big (over 100 MB)."), all
+//   checked before a byte is read; it is then sent as it is read from disk
 //   (never held whole); "image/png" for a still overlay, for an animated one
 //   the type of its extension ("video/quicktime" when none is known); a
 //   failed upload shows "Upload failed. Try again." and keeps the choice.
@@ -111,6 +113,9 @@ public:
 
     explicit OverlayManagerRowModel(Setup setup, QObject* parent = nullptr);
     ~OverlayManagerRowModel() override;
+
+    // The largest overlay file sent: the service takes no larger upload.
+    static constexpr qint64 uploadLimitBytes = qint64(100) * 1024 * 1024;
 
     static QString readFailureText();
     static QString uploadFailureText();

@@ -213,6 +213,9 @@ TEST_F(OverlayRowTest, UploadsSendTheTypeOfTheRowAndEveryFailureSaysSo) {
     const QString empty = write("empty.png", {});
     const QString gifLike = write("loop.gif", png);
     const QString unknown = write("loop.xyz", png);
+    // One byte over the limit, sparse on disk: refused before any of it is sent.
+    const QString huge = write("huge.mp4", {});
+    ASSERT_TRUE(QFile::resize(huge, OverlayManagerRowModel::uploadLimitBytes + 1));
 
     struct Case {
         bool animated;
@@ -224,7 +227,8 @@ TEST_F(OverlayRowTest, UploadsSendTheTypeOfTheRowAndEveryFailureSaysSo) {
         {false, stillPng, "image/png", ""},
         {false, QUrl::fromLocalFile(stillPng).toString(), "image/png", ""},
         {false, textAsPng, "image/png", "Upload failed. Try again."},  // the service answers 415
-        {false, empty, "image/png", "Upload failed. Try again."},
+        {false, empty, "", "That file is empty."},
+        {true, huge, "", "That file is too big (over 100 MB)."},
         {false, dir.filePath("missing.png"), "", "Couldn't read that file."},
         {false, dir.path(), "", "Couldn't read that file."},
         {true, gifLike, "image/gif", ""},
