@@ -90,12 +90,13 @@ protected:
 
 }  // namespace
 
-TEST_F(KeyboardClearanceX11, TheSignInFieldsEachRiseJustAboveTheKeyboardAndComeBackWhenItHides) {
+TEST_F(KeyboardClearanceX11, TheSignInFieldsRiseWithWhatFollowsThemJustAboveTheKeyboardAndComeBackWhenItHides) {
     // 700 high: there the docked keyboard covers the password field of the centred form.
     ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("LoginView"), {}, 700));
     QQuickItem* password = loader.item(QStringLiteral("passwordField"));
     QQuickItem* email = loader.item(QStringLiteral("emailField"));
-    ASSERT_TRUE(password && email);
+    QQuickItem* lamp = loader.item(QStringLiteral("lampModeButton"));
+    ASSERT_TRUE(password && email && lamp);
     // Where the form stands, the docked keyboard would cover the password.
     ASSERT_GT(password->mapToGlobal(QPointF(0, password->height())).y(), target().top() - KeyboardClearance::margin);
 
@@ -103,29 +104,28 @@ TEST_F(KeyboardClearanceX11, TheSignInFieldsEachRiseJustAboveTheKeyboardAndComeB
     ASSERT_TRUE(keyboardUpAndSettled());
     EXPECT_TRUE(password->hasActiveFocus());
     EXPECT_GT(panel->contentShift(), 0);
-    // 16 points above the keyboard, and no higher than that needs.
-    EXPECT_GE(gapAbovePanel(password), KeyboardClearance::margin);
-    EXPECT_LT(gapAbovePanel(password), KeyboardClearance::margin + 1);
+    // The field and every control after it in sight; the last of them 16 points
+    // above the keyboard, and no higher than that needs.
+    for (const char* name : {"emailField", "passwordField", "forgotPasswordButton", "signInButton",
+                             "sharingStationButton", "lampModeButton"}) {
+        QQuickItem* item = loader.item(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_GE(gapAbovePanel(item), KeyboardClearance::margin) << name;
+        EXPECT_GE(topInWindow(item), 0) << name;
+    }
+    EXPECT_LT(gapAbovePanel(lamp), KeyboardClearance::margin + 1);
 
     const double passwordShift = panel->contentShift();
 
-    // A tap on the e-mail field above, in its moved place: the content settles
-    // lower, for that field, while the keyboard stays.
+    // A tap on the e-mail field above, in its moved place: the same form stays
+    // in sight, so the content stays where it is while the keyboard stays.
     peer.click(centreOf(email));
     ASSERT_TRUE(waitUntil([&] { return email->hasActiveFocus(); }, 2000));
-    ASSERT_TRUE(waitUntil([&] { return panel->contentShift() < passwordShift; }, 2000));
     ASSERT_TRUE(keyboardUpAndSettled());
+    EXPECT_EQ(panel->contentShift(), passwordShift);
     EXPECT_GE(gapAbovePanel(email), KeyboardClearance::margin);
-    if (panel->contentShift() > 0) {
-        EXPECT_LT(gapAbovePanel(email), KeyboardClearance::margin + 1);
-    }
-
-    peer.click(centreOf(password));
-    ASSERT_TRUE(waitUntil([&] { return password->hasActiveFocus(); }, 2000));
-    ASSERT_TRUE(waitUntil([&] { return panel->contentShift() == passwordShift; }, 2000));
-    ASSERT_TRUE(keyboardUpAndSettled());
-    EXPECT_GE(gapAbovePanel(password), KeyboardClearance::margin);
-    EXPECT_LT(gapAbovePanel(password), KeyboardClearance::margin + 1);
+    EXPECT_GE(gapAbovePanel(lamp), KeyboardClearance::margin);
+    EXPECT_GE(topInWindow(email), 0);
 
     // A tap off the fields slides the keyboard out and the content back down.
     peer.click(window->mapToGlobal(QPoint(20, 20)));

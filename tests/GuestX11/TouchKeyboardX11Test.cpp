@@ -70,7 +70,8 @@ protected:
     bool panelShownAtTarget(int timeoutMs = 5000) {
         const bool shown = waitUntil([this] {
             QWindow* p = panel->panelWindow();
-            return p && p->isVisible() && !panel->animating() && p->geometry() == target();
+            return p && p->isVisible() && !panel->animating() && p->geometry() == target() &&
+                   panel->takesKeyPresses();
         }, timeoutMs);
         if (!shown) {
             QWindow* p = panel->panelWindow();
@@ -131,7 +132,10 @@ TEST_F(TouchKeyboardX11, AClickOnAFieldShowsThePanelAtItsTargetAndKeysType) {
     QSignalSpy accepted(field, SIGNAL(accepted()));
     peer.click(centreOf(key({}, QStringLiteral("return"))));
     EXPECT_TRUE(waitUntil([&] { return accepted.count() == 1; }, 2000));
-    EXPECT_TRUE(panel->panelWindow()->isVisible());
+    // Return ends the entry of a single-line field: the keyboard goes, the field keeps the focus.
+    EXPECT_TRUE(panelHidden(5000));
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(fieldText(), "h");
 }
 
 TEST_F(TouchKeyboardX11, TheClickThatActivatesTheWindowOnAFieldShowsThePanel) {

@@ -202,6 +202,7 @@ Popup {
         }
 
         Text {
+            id: createError
             objectName: "newDesignError"
             Layout.fillWidth: true
             visible: sheet.model.createError.length > 0
@@ -263,6 +264,8 @@ Popup {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 4
+                        // "Create" and the failure stay in sight with the size fields above the docked keyboard.
+                        KeyboardKeep.items: [createButton, createError]
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 8
