@@ -1,19 +1,29 @@
 #include "KeyboardKeep.h"
 
-#include <QQuickItem>
 #include <QtQml/qqml.h>
 
-QList<QObject*> KeyboardKeep::items() const {
-    QList<QObject*> live;
-    for (const QPointer<QObject>& item : m_items)
-        if (item) live.append(item.data());
-    return live;
+QQmlListProperty<QQuickItem> KeyboardKeep::items() {
+    return {this, &m_items, &KeyboardKeep::append, &KeyboardKeep::count, &KeyboardKeep::at, &KeyboardKeep::clear};
 }
 
-void KeyboardKeep::setItems(const QList<QObject*>& items) {
-    m_items.clear();
-    for (QObject* item : items) m_items.append(item);
-    emit itemsChanged();
+void KeyboardKeep::append(QQmlListProperty<QQuickItem>* list, QQuickItem* item) {
+    auto* keep = static_cast<KeyboardKeep*>(list->object);
+    keep->m_items.append(item);
+    emit keep->itemsChanged();
+}
+
+qsizetype KeyboardKeep::count(QQmlListProperty<QQuickItem>* list) {
+    return static_cast<KeyboardKeep*>(list->object)->m_items.size();
+}
+
+QQuickItem* KeyboardKeep::at(QQmlListProperty<QQuickItem>* list, qsizetype index) {
+    return static_cast<KeyboardKeep*>(list->object)->m_items.value(index);
+}
+
+void KeyboardKeep::clear(QQmlListProperty<QQuickItem>* list) {
+    auto* keep = static_cast<KeyboardKeep*>(list->object);
+    keep->m_items.clear();
+    emit keep->itemsChanged();
 }
 
 QList<QQuickItem*> KeyboardKeep::companionsOf(QQuickItem* field) {
@@ -21,9 +31,8 @@ QList<QQuickItem*> KeyboardKeep::companionsOf(QQuickItem* field) {
     for (QQuickItem* item = field; item; item = item->parentItem()) {
         auto* keep = qobject_cast<KeyboardKeep*>(qmlAttachedPropertiesObject<KeyboardKeep>(item, false));
         if (!keep) continue;
-        for (QObject* object : keep->items())
-            if (auto* companion = qobject_cast<QQuickItem*>(object); companion && companion->isVisible())
-                companions.append(companion);
+        for (const QPointer<QQuickItem>& companion : keep->m_items)
+            if (companion && companion->isVisible()) companions.append(companion.data());
     }
     return companions;
 }

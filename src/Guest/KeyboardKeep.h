@@ -3,9 +3,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlListProperty>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItem;
 
 // What a screen attaches to a text field, or to an item that holds fields, to
 // name the controls that must stay in sight with the field while the docked
@@ -25,13 +25,12 @@ class KeyboardKeep : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("KeyboardKeep is an attached property")
     QML_ATTACHED(KeyboardKeep)
-    Q_PROPERTY(QList<QObject*> items READ items WRITE setItems NOTIFY itemsChanged)
+    Q_PROPERTY(QQmlListProperty<QQuickItem> items READ items NOTIFY itemsChanged)
 public:
     explicit KeyboardKeep(QObject* attachee = nullptr) : QObject(attachee) {}
     static KeyboardKeep* qmlAttachedProperties(QObject* attachee) { return new KeyboardKeep(attachee); }
 
-    QList<QObject*> items() const;
-    void setItems(const QList<QObject*>& items);
+    QQmlListProperty<QQuickItem> items();
 
     // The visible items kept with `field`: its own list, then those of the
     // items it lies in, outwards.
@@ -41,5 +40,10 @@ Q_SIGNALS:
     void itemsChanged();
 
 private:
-    QList<QPointer<QObject>> m_items;
+    static void append(QQmlListProperty<QQuickItem>* list, QQuickItem* item);
+    static qsizetype count(QQmlListProperty<QQuickItem>* list);
+    static QQuickItem* at(QQmlListProperty<QQuickItem>* list, qsizetype index);
+    static void clear(QQmlListProperty<QQuickItem>* list);
+
+    QList<QPointer<QQuickItem>> m_items;
 };

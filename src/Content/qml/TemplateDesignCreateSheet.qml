@@ -139,7 +139,11 @@ Popup {
         border.color: AppTheme.border
     }
 
+    // The failure line has an id so that the size fields keep it in sight
+    // above the docked keyboard; the content is made at once, not deferred.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
+        // qmllint enable deferred-property-id
         spacing: 16
 
         RowLayout {
