@@ -1,55 +1,13 @@
-#include "Guest/TouchKeyboardPanel.h"
-
 #include "Core/KeyboardClearance.h"
-#include "Core/UserDefaults.h"
-#include "QmlViewLoader.h"
 #include "TestEnvironment.h"
-#include "WaitUntil.h"
 
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-// X11 last: its macros (None, KeyPress, Bool…) clash with Qt's names.
-#include "XPeer.h"
+#include "KeyboardViewX11.h"
 
 namespace {
 
-// A real view in a window of the app's size on the test's X server, with a
-// keyboard panel service of its own built on the view's engine.
-class KeyboardClearanceX11 : public ::testing::Test {
+// The docked keyboard over a screen's content, which moves up to keep the field in sight.
+class KeyboardClearanceX11 : public KeyboardViewX11 {
 protected:
-    void SetUp() override {
-        UserDefaults::standard().remove(QStringLiteral("touchKeyboard"));
-        ASSERT_TRUE(peer.isOpen());
-    }
-    void TearDown() override {
-        panel.reset();
-        UserDefaults::standard().remove(QStringLiteral("touchKeyboard"));
-    }
-
-    // Loads `view` at 1200 × `height`, waits until the server has drawn it and starts the panel.
-    void show(const QString& view, const QVariantMap& properties, int height = 800) {
-        QString error;
-        ASSERT_TRUE(loader.load(view, properties, 1200, height, &error)) << error.toStdString();
-        window = loader.window();
-        window->requestActivate();
-        ASSERT_TRUE(
-            waitUntil([this] { return QGuiApplication::focusWindow() == window && window->isExposed(); }, 5000));
-        runEventLoopFor(100);
-        panel = std::make_unique<TouchKeyboardPanel>();
-        panel->setEngine(&loader.engine());
-        panel->start();
-    }
-
-    QRect target() const {
-        return TouchKeyboardPanel::targetFrame(window->geometry(),
-                                               TouchKeyboardPanel::layoutFor(window->height(), false).panelHeight);
-    }
-    double contentY() const { return window->contentItem()->y(); }
     // The panel stands at its target and the content has come to rest where the panel put it.
     bool keyboardUpAndSettled() {
         const bool settled = waitUntil([this] {
@@ -73,19 +31,11 @@ protected:
         }, 5000);
     }
 
-    QPoint centreOf(QQuickItem* item) const {
-        return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
     // From the item's bottom edge (global) down to the panel's top edge.
     double gapAbovePanel(QQuickItem* item) const {
         return panel->panelWindow()->geometry().top() - item->mapToGlobal(QPointF(0, item->height())).y();
     }
     double topInWindow(QQuickItem* item) const { return item->mapToGlobal(QPointF(0, 0)).y() - window->y(); }
-
-    XPeer peer;
-    QmlViewLoader loader;
-    QQuickWindow* window = nullptr;
-    std::unique_ptr<TouchKeyboardPanel> panel;
 };
 
 }  // namespace

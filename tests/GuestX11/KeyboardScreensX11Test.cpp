@@ -1,78 +1,32 @@
 #include "Guest/TouchKeyboardModel.h"
-#include "Guest/TouchKeyboardPanel.h"
-#include "Guest/TouchKeyboardSetting.h"
 
 #include "Core/KeyboardClearance.h"
-#include "Core/UserDefaults.h"
 #include "Model/BoothSettings.h"
 #include "Operator/LoginViewModel.h"
-#include "QmlViewLoader.h"
-#include "TestEnvironment.h"
-#include "ViewFixtures.h"
-#include "WaitUntil.h"
 
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
-#include <memory>
-
-// X11 last: its macros (None, KeyPress, Bool…) clash with Qt's names.
-#include "XPeer.h"
+#include "KeyboardViewX11.h"
 #include <X11/keysym.h>
 
 namespace {
 
-// The app's screens that take text, each in a window of the app's size on the
-// test's X server, with a keyboard panel service of its own built on the
-// screen's engine: what the operator needs next stays above the docked
-// keyboard, and the keyboard goes when the entry ends.
-class KeyboardScreensX11 : public ::testing::Test {
+// The app's screens that take text: what the operator needs next stays above
+// the docked keyboard, and the keyboard goes when the entry ends.
+class KeyboardScreensX11 : public KeyboardViewX11 {
 protected:
-    void SetUp() override {
-        UserDefaults::standard().remove(QStringLiteral("touchKeyboard"));
-        ASSERT_TRUE(peer.isOpen());
+    // The settings passcode prompt of the quick actions menu, for passcode "2468".
+    void showExitPrompt() {
+        settings.setSettingsPasscode(QStringLiteral("2468"));
+        ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("PasscodePromptView"),
+                                     {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings)},
+                                      {QStringLiteral("title"), QStringLiteral("Exit Event")}}));
     }
-    void TearDown() override {
-        panel.reset();
-        UserDefaults::standard().remove(QStringLiteral("touchKeyboard"));
-    }
-
-    void showFixture(const QString& name, const QVariantMap& extra = {}) {
-        fixture = ViewFixtures::make(name);
-        ASSERT_TRUE(fixture) << name.toStdString();
-        QVariantMap properties = fixture->properties;
-        properties.insert(extra);
-        ASSERT_NO_FATAL_FAILURE(show(fixture->view, properties));
-    }
-    // Loads `view` at 1200 × 800, waits until the server has drawn it and starts the panel.
-    void show(const QString& view, const QVariantMap& properties) {
-        QString error;
-        ASSERT_TRUE(loader.load(view, properties, 1200, 800, &error)) << error.toStdString();
-        window = loader.window();
-        window->requestActivate();
-        ASSERT_TRUE(
-            waitUntil([this] { return QGuiApplication::focusWindow() == window && window->isExposed(); }, 5000));
-        runEventLoopFor(100);
-        panel = std::make_unique<TouchKeyboardPanel>();
-        panel->setEngine(&loader.engine());
-        panel->start();
-    }
-
-    // Where the docked keyboard stands under the window.
-    QRect docked() const {
-        return TouchKeyboardPanel::targetFrame(
-            window->geometry(),
-            TouchKeyboardPanel::layoutFor(window->height(), TouchKeyboardSetting::wantsNumberPad()).panelHeight);
-    }
-    double contentY() const { return window->contentItem()->y(); }
     // Docked, still, and the content at rest where the panel moved it.
     bool keyboardUp() {
         const bool up = waitUntil([this] {
             QWindow* p = panel->panelWindow();
-            return p && p->isVisible() && !panel->animating() && p->geometry() == docked() &&
+            return p && p->isVisible() && !panel->animating() && p->geometry() == target() &&
                    contentY() == -panel->contentShift() && panel->takesKeyPresses();
         }, 5000);
         if (!up) ADD_FAILURE() << "keyboard not up: tapped " << panel->tappedField() << ", editing "
@@ -91,7 +45,6 @@ protected:
     static QRectF globalRect(const QQuickItem* item) {
         return QRectF(item->mapToGlobal(QPointF(0, 0)), QSizeF(item->width(), item->height()));
     }
-    static QPoint centreOf(const QQuickItem* item) { return globalRect(item).center().toPoint(); }
     // Shown, and fully between the window's top and the docked keyboard's top.
     void expectAboveKeyboard(const QQuickItem* item, const char* name) const {
         ASSERT_NE(item, nullptr) << name;
@@ -99,8 +52,8 @@ protected:
         const QRectF rect = globalRect(item);
         EXPECT_GT(rect.height(), 0) << name;
         EXPECT_GE(rect.top(), window->y()) << name;
-        EXPECT_LE(rect.bottom(), docked().top()) << name << ": bottom " << rect.bottom() << ", keyboard at "
-                                                 << docked().top();
+        EXPECT_LE(rect.bottom(), target().top()) << name << ": bottom " << rect.bottom() << ", keyboard at "
+                                                 << target().top();
     }
     // The first item named so anywhere in the window, popups included.
     QQuickItem* anywhere(const QString& objectName) const {
@@ -119,19 +72,8 @@ protected:
         }
         return nullptr;
     }
-    // The docked keyboard's key showing `label` (or symbol `symbol`).
     QQuickItem* key(const QString& label, const QString& symbol = {}) const {
-        auto* view = qobject_cast<QQuickWindow*>(panel->panelWindow());
-        if (!view) return nullptr;
-        QList<QQuickItem*> items{view->contentItem()};
-        for (int i = 0; i < items.size(); ++i) items.append(items[i]->childItems());
-        for (QQuickItem* item : items) {
-            if (item->objectName() != QLatin1String("keyCap")) continue;
-            if (symbol.isEmpty() ? item->property("label").toString() == label
-                                 : item->property("symbol").toString() == symbol)
-                return item;
-        }
-        return nullptr;
+        return dockedKeyboardKey(panel->panelWindow(), label, symbol);
     }
     // Types `text` on the docked keyboard into the focused field.
     void typeOnKeys(const QString& text, QQuickItem* field) {
@@ -149,11 +91,7 @@ protected:
         peer.click(centreOf(k));
     }
 
-    XPeer peer;
-    std::unique_ptr<ViewFixture> fixture;
-    QmlViewLoader loader;
-    QQuickWindow* window = nullptr;
-    std::unique_ptr<TouchKeyboardPanel> panel;
+    BoothSettings settings;
 };
 
 }  // namespace
@@ -204,11 +142,7 @@ TEST_F(KeyboardScreensX11, SignInKeepsItsFieldsErrorAndButtonsAboveTheKeyboardAn
 }
 
 TEST_F(KeyboardScreensX11, ThePasscodePadKeepsTheFailureAndWaitingLinesAboveItAndItsReturnUnlocks) {
-    BoothSettings settings;
-    settings.setSettingsPasscode(QStringLiteral("2468"));
-    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("PasscodePromptView"),
-                                 {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings)},
-                                  {QStringLiteral("title"), QStringLiteral("Exit Event")}}));
+    ASSERT_NO_FATAL_FAILURE(showExitPrompt());
     QQuickItem* field = loader.item(QStringLiteral("passcodeField"));
     auto* prompt = loader.object();
     ASSERT_TRUE(field && prompt);
@@ -249,11 +183,7 @@ TEST_F(KeyboardScreensX11, ThePasscodePadKeepsTheFailureAndWaitingLinesAboveItAn
 }
 
 TEST_F(KeyboardScreensX11, ThePadsReturnUnlocksWithTheRightCode) {
-    BoothSettings settings;
-    settings.setSettingsPasscode(QStringLiteral("2468"));
-    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("PasscodePromptView"),
-                                 {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings)},
-                                  {QStringLiteral("title"), QStringLiteral("Exit Event")}}));
+    ASSERT_NO_FATAL_FAILURE(showExitPrompt());
     QQuickItem* field = loader.item(QStringLiteral("passcodeField"));
     ASSERT_NE(field, nullptr);
     QSignalSpy unlocked(loader.object(), SIGNAL(unlock()));
@@ -294,7 +224,7 @@ TEST_F(KeyboardScreensX11, AClickAtAButtonWhileOrJustAfterTheLayoutMovesNeverTyp
     ASSERT_TRUE(email && button);
     // The button as the operator saw it before the layout moved: there the keyboard docks.
     const QPoint aimedAt = centreOf(button);
-    ASSERT_TRUE(docked().contains(aimedAt));
+    ASSERT_TRUE(target().contains(aimedAt));
 
     // Milliseconds after the press that starts the move; -50: 50 after the keyboard came to rest.
     for (const int delay : {0, 50, 120, 200, -50}) {
@@ -305,7 +235,7 @@ TEST_F(KeyboardScreensX11, AClickAtAButtonWhileOrJustAfterTheLayoutMovesNeverTyp
         } else {
             ASSERT_TRUE(waitUntil([&] {
                 QWindow* p = panel->panelWindow();
-                return p && p->isVisible() && !panel->animating() && p->geometry() == docked();
+                return p && p->isVisible() && !panel->animating() && p->geometry() == target();
             }, 5000));
             runEventLoopFor(-delay);
         }
@@ -337,7 +267,7 @@ TEST_F(KeyboardScreensX11, CreateEventKeepsCreateAboveAndItsCalendarAndTimeSlots
             peer.click(centreOf(nameField));
             ASSERT_TRUE(keyboardUp());
         }
-        const QRect keyboard = docked();
+        const QRect keyboard = target();
         // The face is read where it stands now, moved up with the content.
         peer.click(centreOf(loader.item(QString::fromLatin1(popover.face))));
         // From its first frame on screen the popover is clear of the keyboard that was docked.

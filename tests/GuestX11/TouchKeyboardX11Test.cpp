@@ -16,8 +16,7 @@
 
 #include <memory>
 
-// X11 last: its macros (None, KeyPress, Bool…) clash with Qt's names.
-#include "XPeer.h"
+#include "KeyboardViewX11.h"
 
 namespace {
 
@@ -89,17 +88,7 @@ protected:
     }
     // The key of the docked keyboard showing `label` (or symbol `symbol`).
     QQuickItem* key(const QString& label, const QString& symbol = {}) const {
-        auto* view = qobject_cast<QQuickWindow*>(panel->panelWindow());
-        if (!view) return nullptr;
-        QList<QQuickItem*> items{view->contentItem()};   // delegates hang in the item tree only
-        for (int i = 0; i < items.size(); ++i) items.append(items[i]->childItems());
-        for (QQuickItem* item : items) {
-            if (item->objectName() != QLatin1String("keyCap")) continue;
-            if (symbol.isEmpty() ? item->property("label").toString() == label
-                                 : item->property("symbol").toString() == symbol)
-                return item;
-        }
-        return nullptr;
+        return dockedKeyboardKey(panel->panelWindow(), label, symbol);
     }
     QString fieldText() const { return field->property("text").toString(); }
 
