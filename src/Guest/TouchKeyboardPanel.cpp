@@ -214,8 +214,13 @@ void TouchKeyboardPanel::endEntry() {
 
 void TouchKeyboardPanel::focusChanged() {
     checkTappedField();
-    // Focus that leaves text entry (another control, a closed screen) takes the keyboard away now.
-    if (m_tappedField && !editingField()) endEntry();
+    if (!m_tappedField || editingField()) return;
+    // Focus that leaves text entry (another control, a closed screen) takes
+    // the keyboard away now; focus that only passes through another item on
+    // its way to a field does not.
+    QTimer::singleShot(0, this, [this] {
+        if (m_tappedField && !editingField()) endEntry();
+    });
 }
 
 void TouchKeyboardPanel::clicked(bool onField, bool onKeyboard, QWindow* window) {
@@ -230,15 +235,17 @@ void TouchKeyboardPanel::clicked(bool onField, bool onKeyboard, QWindow* window)
     // Once the press has been delivered and the field has taken the focus.
     QTimer::singleShot(0, this, [this, target = QPointer<QWindow>(window)] {
         m_tappedField = editingField() != nullptr;
-        // A window activated by this very click gets the focus a moment later.
-        if (!m_tappedField && target && QGuiApplication::focusWindow() != target) m_pendingTapWindow = target;
+        // A window activated by this very click gets the focus a moment
+        // later, and a field inside a popup may take it after the popup has
+        // had it: the tap waits for the field until the next press.
+        if (!m_tappedField && target) m_pendingTapWindow = target;
     });
 }
 
 void TouchKeyboardPanel::checkTappedField() {
-    if (!m_pendingTapWindow || QGuiApplication::focusWindow() != m_pendingTapWindow) return;
+    if (!m_pendingTapWindow || QGuiApplication::focusWindow() != m_pendingTapWindow || !editingField()) return;
     m_pendingTapWindow = nullptr;
-    m_tappedField = editingField() != nullptr;
+    m_tappedField = true;
 }
 
 QObject* TouchKeyboardPanel::editingField() const {

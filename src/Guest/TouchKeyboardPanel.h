@@ -76,10 +76,11 @@ public:
     static QRect targetFrame(const QRect& windowFrame, double panelHeight);
 
     // Records a tap: on a panel it is ignored; elsewhere off a field it forgets
-    // the tapped field; on a field it checks, once the click has been
-    // delivered, that a field is being edited. A tap into a window that is
-    // not active yet is checked again when the window takes the focus: the
-    // click that activates it arrives before the focus does.
+    // the tapped field and ends the entry; on a field it checks, once the
+    // click has been delivered, that a field is being edited. Without one yet
+    // the tap is checked again on each focus change until the next press:
+    // the click that activates a window arrives before the focus does, and a
+    // field in a popup may take the focus after the popup.
     void clicked(bool onField, bool onKeyboard, QWindow* window = nullptr);
     // The focused object when it is an editable text field of a window other
     // than the panel, else null.
