@@ -322,6 +322,19 @@ TEST_F(KeyboardScreensX11, TheKeyboardLeavesWithItsScreenAndNeverShowsOverOneWit
     model->setProperty("showResetPassword", true);
     EXPECT_TRUE(keyboardDown());
 
+    // The reset page's own field brings it back, with "Send" in sight.
+    QQuickItem* resetEmail = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        resetEmail = loader.item(QStringLiteral("resetEmailField"));
+        return resetEmail && resetEmail->isVisible() && resetEmail->opacity() == 1;
+    }, 3000));
+    runEventLoopFor(300);   // the cross-fade
+    peer.click(centreOf(resetEmail));
+    ASSERT_TRUE(waitUntil([&] { return resetEmail->hasActiveFocus(); }, 2000));
+    ASSERT_TRUE(keyboardUp());
+    expectAboveKeyboard(resetEmail, "resetEmailField");
+    expectAboveKeyboard(loader.item(QStringLiteral("sendResetButton")), "sendResetButton");
+
 }
 
 TEST_F(KeyboardScreensX11, AScreenWithoutTextEntryNeverShowsTheKeyboard) {
