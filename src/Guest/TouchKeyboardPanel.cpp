@@ -1,6 +1,7 @@
 #include "TouchKeyboardPanel.h"
 
 #include "Core/KeyboardClearance.h"
+#include "Guest/KeyboardKeep.h"
 #include "Guest/TouchKeyboardModel.h"
 #include "Guest/TouchKeyboardSetting.h"
 
@@ -29,6 +30,9 @@ constexpr double dockedKeyboardInsets = 44;
 constexpr double dockedKeyboardRowSpacing = 8;
 constexpr int panelSlideInMs = 280;
 constexpr int panelSlideOutMs = 200;
+// How long after the panel came to rest its keys still take no press: a
+// press that soon was aimed before the keys arrived there.
+constexpr int panelSettleMs = 200;
 
 QEasingCurve panelEaseCurve(bool easeOut) {
     // The platform's standard ease-out and ease-in cubic curves.
@@ -45,6 +49,8 @@ QEasingCurve panelEaseCurve(bool easeOut) {
 TouchKeyboardPanel::TouchKeyboardPanel(QObject* parent) : QObject(parent), m_model(new TouchKeyboardModel(this)) {}
 
 TouchKeyboardPanel::~TouchKeyboardPanel() {
+    if (m_panel && m_panel->isVisible()) TouchKeyboardSetting::setDockedHeight(0);
+    if (m_movedContent) TouchKeyboardSetting::setContentShift(0);
     if (m_contentAnimation) m_contentAnimation->stop();
     if (m_movedContent) m_movedContent->setY(0);
     delete m_panel;
@@ -67,7 +73,7 @@ void TouchKeyboardPanel::start() {
         QCoreApplication::instance()->installEventFilter(this);
         m_filterInstalled = true;
         if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            connect(gui, &QGuiApplication::focusObjectChanged, this, &TouchKeyboardPanel::checkTappedField);
+            connect(gui, &QGuiApplication::focusObjectChanged, this, &TouchKeyboardPanel::focusChanged);
     }
 }
 
@@ -128,8 +134,17 @@ bool TouchKeyboardPanel::isOnField(QWindow* window, const QPointF& scenePosition
 
 bool TouchKeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) && watched->isWindowType()) {
-        auto* window = static_cast<QWindow*>(watched);
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched == QGuiApplication::focusObject()) {
+        keyPressed(watched, static_cast<QKeyEvent*>(event)->key(), type == QEvent::KeyPress);
+        return false;
+    }
+    if (!watched->isWindowType()) return false;
+    auto* window = static_cast<QWindow*>(watched);
+    // The panel is told by identity: Qt::Tool shares its bits with every
+    // other window type.
+    const bool onKeyboard = m_panel && window == m_panel;
+    if (onKeyboard) return dropsPanelEvent(type);
+    if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) {
         QPointF position;
         bool classify = false;
         if (type == QEvent::MouseButtonPress) {
@@ -141,35 +156,96 @@ bool TouchKeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
             classify = !touch->points().isEmpty();
             if (classify) position = touch->points().constFirst().scenePosition();
         }
-        if (classify) {
-            // The panel is told by identity: Qt::Tool shares its bits with
-            // every other window type.
-            const bool onKeyboard = m_panel && window == m_panel;
-            clicked(!onKeyboard && isOnField(window, position), onKeyboard, window);
-        }
+        if (classify) clicked(isOnField(window, position), false, window);
     }
     return false;
+}
+
+bool TouchKeyboardPanel::dropsPanelEvent(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+        // Keys that are still sliding, or have only just stopped, are not
+        // where the press was aimed: such a press reaches nothing, and so
+        // does the rest of it.
+        if (!takesKeyPresses()) m_droppingPress = true;
+        return m_droppingPress;
+    case QEvent::MouseMove:
+    case QEvent::TouchUpdate:
+        return m_droppingPress;
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        const bool dropped = m_droppingPress;
+        m_droppingPress = false;
+        return dropped;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TouchKeyboardPanel::takesKeyPresses() const {
+    return !m_animating && (!m_rested.isValid() || m_rested.hasExpired(panelSettleMs));
+}
+
+void TouchKeyboardPanel::keyPressed(QObject* target, int key, bool delivered) {
+    const bool escape = key == Qt::Key_Escape;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!escape && !(enter && delivered)) return;
+    if (target != editingField()) return;
+    // Return ends the entry of a single-line field only: a text edit takes it as a new line.
+    if (enter && !target->inherits("QQuickTextInput")) return;
+    // Once the field has done what the key does there (submit, unlock, move on).
+    QTimer::singleShot(0, this, [this, field = QPointer<QObject>(target)] {
+        QObject* now = editingField();
+        // Return that moved the focus on to the screen's next field keeps the keyboard.
+        if (now && now != field) return;
+        endEntry();
+    });
+}
+
+void TouchKeyboardPanel::endEntry() {
+    m_tappedField = false;
+    m_pendingTapWindow = nullptr;
+    hide();
+}
+
+void TouchKeyboardPanel::focusChanged() {
+    checkTappedField();
+    if (!m_tappedField || editingField()) return;
+    // Focus that leaves text entry (another control, a closed screen) takes
+    // the keyboard away now; focus that only passes through another item on
+    // its way to a field does not.
+    QTimer::singleShot(0, this, [this] {
+        if (m_tappedField && !editingField()) endEntry();
+    });
 }
 
 void TouchKeyboardPanel::clicked(bool onField, bool onKeyboard, QWindow* window) {
     if (onKeyboard) return;
     m_pendingTapWindow = nullptr;
     if (!onField) {
+        // At once, not at the next tick: the press may open a popup that must not open under the keyboard.
+        if (m_tappedField) endEntry();
         m_tappedField = false;
         return;
     }
     // Once the press has been delivered and the field has taken the focus.
     QTimer::singleShot(0, this, [this, target = QPointer<QWindow>(window)] {
         m_tappedField = editingField() != nullptr;
-        // A window activated by this very click gets the focus a moment later.
-        if (!m_tappedField && target && QGuiApplication::focusWindow() != target) m_pendingTapWindow = target;
+        // A window activated by this very click gets the focus a moment
+        // later, and a field inside a popup may take it after the popup has
+        // had it: the tap waits for the field until the next press.
+        if (!m_tappedField && target) m_pendingTapWindow = target;
     });
 }
 
 void TouchKeyboardPanel::checkTappedField() {
-    if (!m_pendingTapWindow || QGuiApplication::focusWindow() != m_pendingTapWindow) return;
+    if (!m_pendingTapWindow || QGuiApplication::focusWindow() != m_pendingTapWindow || !editingField()) return;
     m_pendingTapWindow = nullptr;
-    m_tappedField = editingField() != nullptr;
+    m_tappedField = true;
 }
 
 QObject* TouchKeyboardPanel::editingField() const {
@@ -177,6 +253,8 @@ QObject* TouchKeyboardPanel::editingField() const {
     if (!keyWindow || keyWindow == m_panel) return nullptr;
     QObject* focused = QGuiApplication::focusObject();
     if (!focused) return nullptr;
+    // A field of a screen that has gone (hidden with its screen) is not being edited.
+    if (auto* item = qobject_cast<QQuickItem*>(focused); item && !item->isVisible()) return nullptr;
     QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImReadOnly);
     QCoreApplication::sendEvent(focused, &query);
     if (!query.value(Qt::ImEnabled).toBool() || query.value(Qt::ImReadOnly).toBool()) return nullptr;
@@ -205,8 +283,10 @@ void TouchKeyboardPanel::refresh() {
         if (m_panel->geometry() != target) {
             m_panel->setGeometry(target);
             ++m_frameSets;
+            m_rested.start();
             contentMs = 0;
         }
+        TouchKeyboardSetting::setDockedHeight(target.height());
         keepInSight(field, layout.panelHeight, contentMs);
         return;
     }
@@ -214,6 +294,7 @@ void TouchKeyboardPanel::refresh() {
     ++m_frameSets;
     m_panel->show();
     m_panel->raise();
+    TouchKeyboardSetting::setDockedHeight(target.height());
     slide(target.y(), panelSlideInMs, true);
     keepInSight(field, layout.panelHeight, panelSlideInMs);
 }
@@ -233,16 +314,30 @@ void TouchKeyboardPanel::keepInSight(QObject* field, double keyboardHeight, int 
         return;
     }
     // In the content item's own coordinates: the window's, as they were before any shift.
-    const QRectF rect = content->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()));
-    moveContent(content, KeyboardClearance::contentShift(rect, window->height(), keyboardHeight), durationMs);
+    const auto rectOf = [content](QQuickItem* shown) {
+        return content->mapRectFromItem(shown, QRectF(0, 0, shown->width(), shown->height()));
+    };
+    QList<QRectF> companions;
+    for (QQuickItem* companion : KeyboardKeep::companionsOf(item))
+        if (companion->window() == window) companions.append(rectOf(companion));
+    moveContent(content, KeyboardClearance::contentShift(rectOf(item), companions, window->height(), keyboardHeight),
+                durationMs);
 }
 
 void TouchKeyboardPanel::moveContent(QQuickItem* content, double shift, int durationMs) {
     if (content != m_movedContent) {
         if (m_contentAnimation) m_contentAnimation->stop();
-        if (m_movedContent) m_movedContent->setY(0);
+        if (m_movedContent) {
+            disconnect(m_movedContent, &QQuickItem::yChanged, this, nullptr);
+            m_movedContent->setY(0);
+        }
         m_movedContent = content;
         m_contentShift = 0;
+        TouchKeyboardSetting::setContentShift(content ? -content->y() : 0);
+        // Popups keep their margins in the moved content's coordinates: they follow it step by step.
+        if (content)
+            connect(content, &QQuickItem::yChanged, this,
+                    [content] { TouchKeyboardSetting::setContentShift(-content->y()); });
     }
     if (!content || std::abs(shift - m_contentShift) < 0.5) return;
     m_contentShift = shift;
@@ -266,8 +361,12 @@ void TouchKeyboardPanel::slide(int toY, int durationMs, bool in) {
     if (!m_animation) {
         m_animation = new QPropertyAnimation(m_panel, "y", this);
         connect(m_animation, &QPropertyAnimation::finished, this, [this] {
-            if (m_animation->property("slidesOut").toBool()) m_panel->hide();
+            if (m_animation->property("slidesOut").toBool()) {
+                m_panel->hide();
+                TouchKeyboardSetting::setDockedHeight(0);
+            }
             m_animating = false;
+            m_rested.start();
         });
     }
     m_animating = true;

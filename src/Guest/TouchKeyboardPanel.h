@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -26,9 +28,21 @@ class TouchKeyboardModel;
 // platforms no panel window is made: there it would take the focus anyway.
 //
 // While the panel shows, the focused window's content item moves up by
-// KeyboardClearance::contentShift so the field stays in sight above it: with
-// the panel's slide, again on each refresh (another field, a resize), and
+// KeyboardClearance::contentShift so the field, and the companions its screen
+// names through KeyboardKeep, stay in sight above it: with the panel's slide,
+// again on each refresh (another field, a resize, a companion shown), and
 // back to 0 as the panel slides out. One window's content is moved at a time.
+// The covered height goes to TouchKeyboardSetting::dockedHeight, from which
+// popups keep their bottom margin.
+//
+// The keyboard goes away as soon as the entry ends: a press outside any text
+// field, Escape in the field, Return (or the keyboard's return key) in a
+// single-line field once the field has handled it (unless it moved the focus
+// on to another field), or the focus leaving text entry (another control, a
+// screen closed or hidden). A press on the panel while it slides, or within
+// 0.2 s after it came to rest (takesKeyPresses() false), reaches nothing
+// (press, moves and release are dropped): its keys were not where the press
+// was aimed.
 //
 // GUI thread only. Nothing is cached: every refresh and key looks up the
 // field being edited.
@@ -62,10 +76,11 @@ public:
     static QRect targetFrame(const QRect& windowFrame, double panelHeight);
 
     // Records a tap: on a panel it is ignored; elsewhere off a field it forgets
-    // the tapped field; on a field it checks, once the click has been
-    // delivered, that a field is being edited. A tap into a window that is
-    // not active yet is checked again when the window takes the focus: the
-    // click that activates it arrives before the focus does.
+    // the tapped field and ends the entry; on a field it checks, once the
+    // click has been delivered, that a field is being edited. Without one yet
+    // the tap is checked again on each focus change until the next press:
+    // the click that activates a window arrives before the focus does, and a
+    // field in a popup may take the focus after the popup.
     void clicked(bool onField, bool onKeyboard, QWindow* window = nullptr);
     // The focused object when it is an editable text field of a window other
     // than the panel, else null.
@@ -87,6 +102,8 @@ public:
     QWindow* panelWindow() const;
     bool tappedField() const { return m_tappedField; }
     bool animating() const { return m_animating; }
+    // The panel stands still and has done so long enough for a press on it to be aimed at its keys.
+    bool takesKeyPresses() const;
     // How many times the panel's frame was set outside an animation.
     int frameSets() const { return m_frameSets; }
     // The shift the focused window's content is moving (or has moved) up by.
@@ -108,6 +125,13 @@ private:
     void moveContent(QQuickItem* content, double shift, int durationMs);
     // The check of a tap on a field (see clicked()).
     void checkTappedField();
+    void focusChanged();
+    // Escape or Return reached `target`; `delivered` is false for the shortcut check before it.
+    void keyPressed(QObject* target, int key, bool delivered);
+    // The entry is over: forget the tap and slide out.
+    void endEntry();
+    // Whether an event for the panel window is dropped (a press begun while it slides, and its rest).
+    bool dropsPanelEvent(QEvent::Type type);
     static bool canMakePanelWindow();
 
     QQuickView* m_panel = nullptr;
@@ -115,6 +139,9 @@ private:
     bool m_animating = false;
     TouchKeyboardModel* m_model;
     bool m_tappedField = false;
+    bool m_droppingPress = false;
+    // Since the panel last came to rest (a slide's end, a new frame).
+    QElapsedTimer m_rested;
     // A tap on a field of this window, waiting for the window's focus.
     QPointer<QWindow> m_pendingTapWindow;
     bool m_filterInstalled = false;

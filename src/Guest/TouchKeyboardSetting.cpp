@@ -1,5 +1,6 @@
 #include "TouchKeyboardSetting.h"
 
+#include "Core/KeyboardClearance.h"
 #include "Core/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,27 @@ void TouchKeyboardSetting::setHint(int hint) {
     if (s_hint == hint) return;
     s_hint = hint;
     emit shared().hintChanged();
+}
+
+void TouchKeyboardSetting::setDockedHeight(double height) {
+    if (s_dockedHeight == height) return;
+    s_dockedHeight = height;
+    emit shared().dockedHeightChanged();
+    emit shared().popupMarginsChanged();
+}
+
+void TouchKeyboardSetting::setContentShift(double shift) {
+    if (s_contentShift == shift) return;
+    s_contentShift = shift;
+    emit shared().popupMarginsChanged();
+}
+
+double TouchKeyboardSetting::popupTopMargin() {
+    return KeyboardClearance::popupMargins(s_dockedHeight, s_contentShift).top;
+}
+
+double TouchKeyboardSetting::popupBottomMargin() {
+    return KeyboardClearance::popupMargins(s_dockedHeight, s_contentShift).bottom;
 }
 
 void TouchKeyboardSetting::raiseNumericOnly() {

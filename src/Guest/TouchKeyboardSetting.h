@@ -14,6 +14,15 @@ class QQmlEngine;
 //   numericOnly: how many screens ask for the number pad now. Screens ask
 //     through a NumericOnlyRequest, which gives its count back exactly once,
 //     so requests and releases stay paired; the count never goes below 0.
+//   dockedHeight: how many points of the key window's bottom the docked
+//     keyboard covers (from the start of its slide in to the end of its slide
+//     out), 0 while it is away; written by the keyboard panel.
+//   contentShift: how far the keyboard panel has moved the key window's
+//     content up (it follows the content as it moves); written by the panel.
+//   popupTopMargin, popupBottomMargin: the margins popups (calendars, time
+//     slots, pickers, menus) keep so that they open, or move, above the
+//     keyboard, never reach the window's bottom edge and keep their top in
+//     the window (KeyboardClearance::popupMargins).
 class TouchKeyboardSetting : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +30,9 @@ class TouchKeyboardSetting : public QObject {
     Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
     Q_PROPERTY(int hint READ hint WRITE setHint NOTIFY hintChanged)
     Q_PROPERTY(int numericOnly READ numericOnly NOTIFY numericOnlyChanged)
+    Q_PROPERTY(double dockedHeight READ dockedHeight NOTIFY dockedHeightChanged)
+    Q_PROPERTY(double popupTopMargin READ popupTopMargin NOTIFY popupMarginsChanged)
+    Q_PROPERTY(double popupBottomMargin READ popupBottomMargin NOTIFY popupMarginsChanged)
 
 public:
     enum Hint : int {
@@ -39,11 +51,19 @@ public:
     static int numericOnly() { return s_numericOnly; }
     // The number pad is asked for: by a phone hint or a numeric-only request.
     static bool wantsNumberPad() { return s_hint == phone || s_numericOnly > 0; }
+    static double dockedHeight() { return s_dockedHeight; }
+    static void setDockedHeight(double height);
+    static double contentShift() { return s_contentShift; }
+    static void setContentShift(double shift);
+    static double popupTopMargin();
+    static double popupBottomMargin();
 
 Q_SIGNALS:
     void enabledChanged();
     void hintChanged();
     void numericOnlyChanged();
+    void dockedHeightChanged();
+    void popupMarginsChanged();
 
 private:
     friend class NumericOnlyRequest;
@@ -53,6 +73,8 @@ private:
 
     static inline int s_hint = none;
     static inline int s_numericOnly = 0;
+    static inline double s_dockedHeight = 0;
+    static inline double s_contentShift = 0;
 };
 
 // One screen's request for the number pad (the settings passcode prompt):

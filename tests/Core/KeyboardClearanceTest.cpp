@@ -46,3 +46,59 @@ TEST(KeyboardClearance, EveryFieldEndsClearOfTheKeyboardOrWithItsTopAtTheWindows
         }
     }
 }
+
+TEST(KeyboardClearance, CompanionsRiseWithTheFieldWhileTheyFitAboveTheKeyboard) {
+    // Window 800 high under a 368-high keyboard: room for 416 points above it.
+    const QRectF field(40, 300, 400, 48);
+    const QRectF button(40, 480, 400, 48);   // the primary button below the field
+    const QRectF error(40, 250, 400, 20);    // an error line above it
+    const QRectF waiting(40, 540, 400, 20);  // a waiting line under the button
+    const QRectF far(40, 900, 400, 48);      // too far below to fit with the field
+    const struct {
+        const char* name;
+        QList<QRectF> companions;
+        double shift;
+    } cases[] = {
+        {"none: the field alone stays where it is", {}, 0},
+        {"the button below is brought up with it", {button}, 112},
+        {"an error line above stays in sight as well", {error, button}, 112},
+        {"a waiting line below the button adds its height", {button, waiting}, 144},
+        {"a hidden companion counts for nothing", {QRectF(), button}, 112},
+        {"one that cannot fit is left out, the next one kept", {far, button}, 112},
+        {"one that cannot fit after those kept is left out", {button, far}, 112},
+    };
+    for (const auto& c : cases) {
+        const double shift = KeyboardClearance::contentShift(field, c.companions, 800, 368);
+        EXPECT_EQ(shift, c.shift) << c.name;
+        // Everything kept ends fully between the window's top and the keyboard.
+        const QRectF kept = KeyboardClearance::keptRect(field, c.companions, 800, 368).translated(0, -shift);
+        EXPECT_GE(kept.top(), 0) << c.name;
+        EXPECT_LE(kept.bottom(), 800 - 368 - KeyboardClearance::margin) << c.name;
+    }
+    // No keyboard: nothing moves, whatever the companions.
+    EXPECT_EQ(KeyboardClearance::contentShift(field, {button, far}, 800, 0), 0);
+}
+
+TEST(KeyboardClearance, PopupsKeepClearOfTheKeyboardOrOfTheWindowsEdgeInTheMovedContent) {
+    using Margins = KeyboardClearance::PopupMargins;
+    const double m = KeyboardClearance::margin;
+    const struct {
+        const char* name;
+        double keyboardHeight;
+        double contentShift;
+        Margins margins;
+    } cases[] = {
+        {"no keyboard, content in place", 0, 0, {.top = 0, .bottom = m}},
+        {"docked, content in place", 368, 0, {.top = 0, .bottom = 368 + m}},
+        {"docked, content moved up 200", 368, 200, {.top = 200, .bottom = 168 + m}},
+        {"content moved further than the keyboard covers", 368, 500, {.top = 500, .bottom = 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyboardClearance::popupMargins(c.keyboardHeight, c.contentShift), c.margins) << c.name;
+        // In window coordinates: from the window's top down to `margin` above
+        // the keyboard (or, content moved further, above the moved content's end).
+        const Margins got = KeyboardClearance::popupMargins(c.keyboardHeight, c.contentShift);
+        EXPECT_EQ(got.top - c.contentShift, 0) << c.name;
+        EXPECT_EQ(got.bottom + c.contentShift, std::max(c.keyboardHeight + m, c.contentShift)) << c.name;
+    }
+}

@@ -1,55 +1,13 @@
-#include "Guest/TouchKeyboardPanel.h"
-
 #include "Core/KeyboardClearance.h"
-#include "Core/UserDefaults.h"
-#include "QmlViewLoader.h"
 #include "TestEnvironment.h"
-#include "WaitUntil.h"
 
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-// X11 last: its macros (None, KeyPress, Bool…) clash with Qt's names.
-#include "XPeer.h"
+#include "KeyboardViewX11.h"
 
 namespace {
 
-// A real view in a window of the app's size on the test's X server, with a
-// keyboard panel service of its own built on the view's engine.
-class KeyboardClearanceX11 : public ::testing::Test {
+// The docked keyboard over a screen's content, which moves up to keep the field in sight.
+class KeyboardClearanceX11 : public KeyboardViewX11 {
 protected:
-    void SetUp() override {
-        UserDefaults::standard().remove(QStringLiteral("touchKeyboard"));
-        ASSERT_TRUE(peer.isOpen());
-    }
-    void TearDown() override {
-        panel.reset();
-        UserDefaults::standard().remove(QStringLiteral("touchKeyboard"));
-    }
-
-    // Loads `view` at 1200 × `height`, waits until the server has drawn it and starts the panel.
-    void show(const QString& view, const QVariantMap& properties, int height = 800) {
-        QString error;
-        ASSERT_TRUE(loader.load(view, properties, 1200, height, &error)) << error.toStdString();
-        window = loader.window();
-        window->requestActivate();
-        ASSERT_TRUE(
-            waitUntil([this] { return QGuiApplication::focusWindow() == window && window->isExposed(); }, 5000));
-        runEventLoopFor(100);
-        panel = std::make_unique<TouchKeyboardPanel>();
-        panel->setEngine(&loader.engine());
-        panel->start();
-    }
-
-    QRect target() const {
-        return TouchKeyboardPanel::targetFrame(window->geometry(),
-                                               TouchKeyboardPanel::layoutFor(window->height(), false).panelHeight);
-    }
-    double contentY() const { return window->contentItem()->y(); }
     // The panel stands at its target and the content has come to rest where the panel put it.
     bool keyboardUpAndSettled() {
         const bool settled = waitUntil([this] {
@@ -73,29 +31,22 @@ protected:
         }, 5000);
     }
 
-    QPoint centreOf(QQuickItem* item) const {
-        return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
     // From the item's bottom edge (global) down to the panel's top edge.
     double gapAbovePanel(QQuickItem* item) const {
         return panel->panelWindow()->geometry().top() - item->mapToGlobal(QPointF(0, item->height())).y();
     }
     double topInWindow(QQuickItem* item) const { return item->mapToGlobal(QPointF(0, 0)).y() - window->y(); }
-
-    XPeer peer;
-    QmlViewLoader loader;
-    QQuickWindow* window = nullptr;
-    std::unique_ptr<TouchKeyboardPanel> panel;
 };
 
 }  // namespace
 
-TEST_F(KeyboardClearanceX11, TheSignInFieldsEachRiseJustAboveTheKeyboardAndComeBackWhenItHides) {
+TEST_F(KeyboardClearanceX11, TheSignInFieldsRiseWithWhatFollowsThemJustAboveTheKeyboardAndComeBackWhenItHides) {
     // 700 high: there the docked keyboard covers the password field of the centred form.
     ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("LoginView"), {}, 700));
     QQuickItem* password = loader.item(QStringLiteral("passwordField"));
     QQuickItem* email = loader.item(QStringLiteral("emailField"));
-    ASSERT_TRUE(password && email);
+    QQuickItem* lamp = loader.item(QStringLiteral("lampModeButton"));
+    ASSERT_TRUE(password && email && lamp);
     // Where the form stands, the docked keyboard would cover the password.
     ASSERT_GT(password->mapToGlobal(QPointF(0, password->height())).y(), target().top() - KeyboardClearance::margin);
 
@@ -103,29 +54,28 @@ TEST_F(KeyboardClearanceX11, TheSignInFieldsEachRiseJustAboveTheKeyboardAndComeB
     ASSERT_TRUE(keyboardUpAndSettled());
     EXPECT_TRUE(password->hasActiveFocus());
     EXPECT_GT(panel->contentShift(), 0);
-    // 16 points above the keyboard, and no higher than that needs.
-    EXPECT_GE(gapAbovePanel(password), KeyboardClearance::margin);
-    EXPECT_LT(gapAbovePanel(password), KeyboardClearance::margin + 1);
+    // The field and every control after it in sight; the last of them 16 points
+    // above the keyboard, and no higher than that needs.
+    for (const char* name : {"emailField", "passwordField", "forgotPasswordButton", "signInButton",
+                             "sharingStationButton", "lampModeButton"}) {
+        QQuickItem* item = loader.item(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_GE(gapAbovePanel(item), KeyboardClearance::margin) << name;
+        EXPECT_GE(topInWindow(item), 0) << name;
+    }
+    EXPECT_LT(gapAbovePanel(lamp), KeyboardClearance::margin + 1);
 
     const double passwordShift = panel->contentShift();
 
-    // A tap on the e-mail field above, in its moved place: the content settles
-    // lower, for that field, while the keyboard stays.
+    // A tap on the e-mail field above, in its moved place: the same form stays
+    // in sight, so the content stays where it is while the keyboard stays.
     peer.click(centreOf(email));
     ASSERT_TRUE(waitUntil([&] { return email->hasActiveFocus(); }, 2000));
-    ASSERT_TRUE(waitUntil([&] { return panel->contentShift() < passwordShift; }, 2000));
     ASSERT_TRUE(keyboardUpAndSettled());
+    EXPECT_EQ(panel->contentShift(), passwordShift);
     EXPECT_GE(gapAbovePanel(email), KeyboardClearance::margin);
-    if (panel->contentShift() > 0) {
-        EXPECT_LT(gapAbovePanel(email), KeyboardClearance::margin + 1);
-    }
-
-    peer.click(centreOf(password));
-    ASSERT_TRUE(waitUntil([&] { return password->hasActiveFocus(); }, 2000));
-    ASSERT_TRUE(waitUntil([&] { return panel->contentShift() == passwordShift; }, 2000));
-    ASSERT_TRUE(keyboardUpAndSettled());
-    EXPECT_GE(gapAbovePanel(password), KeyboardClearance::margin);
-    EXPECT_LT(gapAbovePanel(password), KeyboardClearance::margin + 1);
+    EXPECT_GE(gapAbovePanel(lamp), KeyboardClearance::margin);
+    EXPECT_GE(topInWindow(email), 0);
 
     // A tap off the fields slides the keyboard out and the content back down.
     peer.click(window->mapToGlobal(QPoint(20, 20)));

@@ -16,8 +16,7 @@
 
 #include <memory>
 
-// X11 last: its macros (None, KeyPress, Bool…) clash with Qt's names.
-#include "XPeer.h"
+#include "KeyboardViewX11.h"
 
 namespace {
 
@@ -70,7 +69,8 @@ protected:
     bool panelShownAtTarget(int timeoutMs = 5000) {
         const bool shown = waitUntil([this] {
             QWindow* p = panel->panelWindow();
-            return p && p->isVisible() && !panel->animating() && p->geometry() == target();
+            return p && p->isVisible() && !panel->animating() && p->geometry() == target() &&
+                   panel->takesKeyPresses();
         }, timeoutMs);
         if (!shown) {
             QWindow* p = panel->panelWindow();
@@ -88,17 +88,7 @@ protected:
     }
     // The key of the docked keyboard showing `label` (or symbol `symbol`).
     QQuickItem* key(const QString& label, const QString& symbol = {}) const {
-        auto* view = qobject_cast<QQuickWindow*>(panel->panelWindow());
-        if (!view) return nullptr;
-        QList<QQuickItem*> items{view->contentItem()};   // delegates hang in the item tree only
-        for (int i = 0; i < items.size(); ++i) items.append(items[i]->childItems());
-        for (QQuickItem* item : items) {
-            if (item->objectName() != QLatin1String("keyCap")) continue;
-            if (symbol.isEmpty() ? item->property("label").toString() == label
-                                 : item->property("symbol").toString() == symbol)
-                return item;
-        }
-        return nullptr;
+        return dockedKeyboardKey(panel->panelWindow(), label, symbol);
     }
     QString fieldText() const { return field->property("text").toString(); }
 
@@ -131,7 +121,10 @@ TEST_F(TouchKeyboardX11, AClickOnAFieldShowsThePanelAtItsTargetAndKeysType) {
     QSignalSpy accepted(field, SIGNAL(accepted()));
     peer.click(centreOf(key({}, QStringLiteral("return"))));
     EXPECT_TRUE(waitUntil([&] { return accepted.count() == 1; }, 2000));
-    EXPECT_TRUE(panel->panelWindow()->isVisible());
+    // Return ends the entry of a single-line field: the keyboard goes, the field keeps the focus.
+    EXPECT_TRUE(panelHidden(5000));
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(fieldText(), "h");
 }
 
 TEST_F(TouchKeyboardX11, TheClickThatActivatesTheWindowOnAFieldShowsThePanel) {

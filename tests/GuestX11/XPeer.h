@@ -28,6 +28,13 @@ public:
         XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
         XFlush(m_display);
     }
+    // Presses and releases the key of `keysym` (XK_Escape, XK_Return…) on the focused window.
+    void pressKey(unsigned long keysym) {
+        const KeyCode code = XKeysymToKeycode(m_display, KeySym(keysym));
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
     void moveTo(const QPoint& global) {
         XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
         XFlush(m_display);

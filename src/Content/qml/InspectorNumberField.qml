@@ -10,6 +10,8 @@ import Vorquillane
 // or the old one when the text did not read as a number).
 RowLayout {
     id: numberRow
+    // The label beside the field stays in sight with it above the docked keyboard.
+    KeyboardKeep.items: [numberRow]
     property string label
     property string valueText
     property real labelWidth: 60

@@ -139,7 +139,11 @@ Popup {
         border.color: AppTheme.border
     }
 
+    // The failure line has an id so that the size fields keep it in sight
+    // above the docked keyboard; the content is made at once, not deferred.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
+        // qmllint enable deferred-property-id
         spacing: 16
 
         RowLayout {
@@ -202,6 +206,7 @@ Popup {
         }
 
         Text {
+            id: createError
             objectName: "newDesignError"
             Layout.fillWidth: true
             visible: sheet.model.createError.length > 0
@@ -265,6 +270,8 @@ Popup {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 4
+                        // "Create" and the failure stay in sight with the size fields above the docked keyboard.
+                        KeyboardKeep.items: [createButton, createError]
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 8

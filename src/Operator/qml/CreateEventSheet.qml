@@ -52,6 +52,8 @@ Item {
         anchors.fill: parent
         visible: sheet.asPage
         color: "white"
+        // The page's "Create event" stays in sight with its fields above the docked keyboard.
+        KeyboardKeep.items: [pageActions]
 
         ColumnLayout {
             anchors.fill: parent
@@ -113,6 +115,7 @@ Item {
                     color: SettingsForm.outline
                 }
                 ActionRow {
+                    id: pageActions
                     Layout.fillWidth: true
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
@@ -233,10 +236,13 @@ Item {
                 id: form
                 visible: !content.sheetForm.created
                 width: parent.width
-                spacing: content.asPage ? 22 : 16
+                // Tighter in the card while the docked keyboard leaves it the window's upper part.
+                spacing: content.asPage ? 22 : TouchKeyboardSetting.dockedHeight > 0 ? 8 : 16
 
                 FormTextField {
                     objectName: "createEventName"
+                    // The failure and "Create event" stay in sight above the docked keyboard.
+                    KeyboardKeep.items: [createEventError, modalActions]
                     Layout.fillWidth: true
                     placeholder: qsTr("e.g. Wedding, Birthday Party…")
                     text: content.sheetForm.name
@@ -350,6 +356,8 @@ Item {
                                                (copyPill.Window.window ? copyPill.Window.window.height : 600)
                                                - copyPill.mapToItem(null, 0, 0).y - 42 - 20)
                             margins: 20
+                            topMargin: Math.max(20, TouchKeyboardSetting.popupTopMargin)
+                            bottomMargin: Math.max(20, TouchKeyboardSetting.popupBottomMargin)
                             padding: 0
                             visible: content.sheetForm.copyMenuOpen
                             closePolicy: Popup.NoAutoClose
@@ -432,6 +440,7 @@ Item {
                 }
 
                 Rectangle {
+                    id: createEventError
                     objectName: "createEventError"
                     visible: content.sheetForm.error.length > 0
                     Layout.fillWidth: true
@@ -458,6 +467,7 @@ Item {
                     color: SettingsForm.outline
                 }
                 ActionRow {
+                    id: modalActions
                     visible: !content.asPage
                     Layout.fillWidth: true
                     sheetForm: content.sheetForm

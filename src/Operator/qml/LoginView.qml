@@ -143,6 +143,9 @@ Item {
                             y: 22
                             width: card.width - 44
                             spacing: 12
+                            // In sight with either field above the docked keyboard.
+                            KeyboardKeep.items: [signInError, loginButton, forgotPasswordButton, stationButton,
+                                lampModeButton]
 
                             Text {
                                 Layout.alignment: Qt.AlignHCenter
@@ -152,6 +155,7 @@ Item {
                                 color: "black"
                             }
                             Text {
+                                id: signInError
                                 objectName: "signInError"
                                 Layout.fillWidth: true
                                 visible: login.model.errorMessage.length > 0
@@ -203,6 +207,7 @@ Item {
                                 }
                             }
                             AbstractButton {
+                                id: forgotPasswordButton
                                 objectName: "forgotPasswordButton"
                                 Layout.alignment: Qt.AlignRight
                                 contentItem: Text {
@@ -281,6 +286,7 @@ Item {
                 }
 
                 AbstractButton {
+                    id: lampModeButton
                     objectName: "lampModeButton"
                     Layout.alignment: Qt.AlignHCenter
                     contentItem: Row {

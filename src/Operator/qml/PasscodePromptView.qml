@@ -88,6 +88,8 @@ Item {
                 font: Fonts.system(28, Font.DemiBold)
                 color: "white"
                 inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
+                // The failure and waiting lines and Unlock stay above the docked pad.
+                KeyboardKeep.items: [wrongPasscode, passcodeWait, unlockButton, passcodeCancel]
                 cursorDelegate: Rectangle {
                     width: 2
                     color: "white"
@@ -101,6 +103,7 @@ Item {
             visible: prompt.showWrongPasscode
         }
         Text {
+            id: wrongPasscode
             objectName: "wrongPasscode"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: prompt.showWrongPasscode
@@ -115,6 +118,7 @@ Item {
             visible: prompt.isWaiting
         }
         Text {
+            id: passcodeWait
             objectName: "passcodeWait"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -130,6 +134,7 @@ Item {
             height: view.compact ? 14 : 20
         }
         PadWhitePill {
+            id: unlockButton
             objectName: "unlockButton"
             width: parent.width
             label: "Unlock"
@@ -140,6 +145,7 @@ Item {
             height: view.compact ? 14 : 26
         }
         Text {
+            id: passcodeCancel
             objectName: "passcodeCancel"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Cancel"

@@ -83,8 +83,11 @@ Rectangle {
                             text: page.model.email
                             onTextEdited: page.model.email = text
                             // Return sends nothing.
+                            // The failure and "Send" stay in sight above the docked keyboard.
+                            KeyboardKeep.items: [resetError, sendButton]
                         }
                         Text {
+                            id: resetError
                             objectName: "resetError"
                             Layout.fillWidth: true
                             visible: page.model.errorText.length > 0

@@ -180,6 +180,8 @@ SettingsTabBody {
                 objectName: "endOfEvent"
                 width: parent.width
                 spacing: 22
+                // Sending and copying stay in sight with the client fields above the docked keyboard.
+                KeyboardKeep.items: [galleryActions]
                 SettingsSectionHeader {
                     title: qsTr("End of event gallery")
                     hint: qsTr("Email the gallery to your client when the event finishes.")
@@ -211,6 +213,7 @@ SettingsTabBody {
                     onEdited: on => tab.tabModel.setField("galleryAutoSendOnEnd", on)
                 }
                 Flow {
+                    id: galleryActions
                     width: parent.width
                     spacing: 10
                     OutlineButton {

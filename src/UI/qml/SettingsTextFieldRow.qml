@@ -11,6 +11,8 @@ import Vorquillane
 // only masks and keeps the text from the input method's memory.
 Column {
     id: row
+    // The caption stays in sight with the field above the docked keyboard.
+    KeyboardKeep.items: [row]
     property string label
     property string text
     property string placeholder

@@ -71,6 +71,9 @@ Item {
         y: 62
         width: Math.min(340, field.width)
         padding: 0
+        // Opens, or moves, above the docked keyboard and never reaches the window's bottom edge.
+        topMargin: TouchKeyboardSetting.popupTopMargin
+        bottomMargin: TouchKeyboardSetting.popupBottomMargin
         modal: false
         focus: false
         height: calendar.implicitHeight

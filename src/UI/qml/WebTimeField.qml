@@ -72,6 +72,9 @@ Item {
         width: Math.min(240, field.width)
         height: 340
         padding: 0
+        // Opens, or moves, above the docked keyboard and never reaches the window's bottom edge.
+        topMargin: TouchKeyboardSetting.popupTopMargin
+        bottomMargin: TouchKeyboardSetting.popupBottomMargin
         modal: false
         focus: false
         closePolicy: Popup.NoAutoClose
