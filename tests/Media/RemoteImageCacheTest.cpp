@@ -226,12 +226,11 @@ TEST_F(RemoteImageCacheServiceTest, LoadsTheServicesMediaAndDemoPhotosOverHttps)
     RemoteImageCache cache;
     const std::optional<QImage> coverImage = awaitTask(cache.image(cover));
     ASSERT_TRUE(coverImage.has_value());
-    QImage expected;
-    ASSERT_TRUE(expected.loadFromData(Fixtures::demoCoverPng()));
-    EXPECT_EQ(coverImage->size(), expected.size());
 
     const QHash<QString, QImage> photos = awaitTask(cache.preloadedImages(demoPhotos));
     ASSERT_EQ(photos.size(), 4);
+    // The demo's covers are its photographs, at their own size.
+    EXPECT_EQ(coverImage->size(), photos.value(demoPhotos[0]).size());
     for (const QString& url : demoPhotos) {
         EXPECT_GE(photos.value(url).width(), 1000) << url.toStdString();
         EXPECT_FALSE(photos.value(url).hasAlphaChannel());

@@ -149,9 +149,14 @@ TEST_F(AccountAreaViewTest, AHeicPhotoShowsAndABadOneKeepsTheInitialsWithOneDebu
         EXPECT_EQ(picture->property("status").toInt(), photo.shows ? 1 : 3);
         QQuickItem* avatar = itemNamed(screen.window->contentItem(), "accountAvatar");
         ASSERT_TRUE(avatar);
-        const QImage shown = screen.grab();
         const QPointF centre = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 4));
-        const QColor middle = shown.pixelColor(centre.toPoint() * screen.window->devicePixelRatio());
+        const auto middleOfAvatar = [&] {
+            return screen.grab().pixelColor(centre.toPoint() * screen.window->devicePixelRatio());
+        };
+        // The software renderer paints the circle from its own copy of the
+        // picture, which may land a turn after the decode.
+        if (photo.shows) waitUntil([&] { return middleOfAvatar().blue() > 150; }, 5000);
+        const QColor middle = middleOfAvatar();
         if (photo.shows) EXPECT_GT(middle.blue(), 150) << "the photo, not the black initials circle";
         else EXPECT_LT(middle.blue(), 60) << "the initials' circle";
         EXPECT_EQ(boothDebugLines(failure).size() - logged, photo.shows ? 0 : 1);
