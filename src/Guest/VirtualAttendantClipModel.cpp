@@ -1,10 +1,16 @@
 #include "Guest/VirtualAttendantClipModel.h"
 
 #include "Core/WebURL.h"
+#include "Service/OfflineAssets.h"
 
 QUrl VirtualAttendantClipModel::playable(const QUrl& url) {
     if (url.isEmpty()) return {};
-    return webURL(url.toString(QUrl::FullyEncoded)).value_or(QUrl());
+    const std::optional<QUrl> web = webURL(url.toString(QUrl::FullyEncoded));
+    if (!web) return {};
+    // A saved copy plays from its file: streamed, each clip would open its
+    // own HTTP session, and the GStreamer HTTP source leaves its connection,
+    // thread and buffers behind for every player made on the address.
+    return OfflineAssets::playableURL(*web);
 }
 
 void VirtualAttendantClipModel::start(const QUrl& videoURL, const QUrl& audioURL, bool loop) {

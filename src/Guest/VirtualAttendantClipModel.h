@@ -10,6 +10,8 @@
 //
 // - No playable address (both absent, or neither http nor https): nothing is
 //   made or drawn, and `finished` never comes.
+// - An address with a saved offline copy plays from that file; one without
+//   plays from the address, and a copy is fetched for the next view.
 // - A separate audio address: its own player plays it once, from the start;
 //   the video is then muted (the track replaces the video's own sound).
 // - A video address: shown to fill the view, cut at the edges. Looping, it

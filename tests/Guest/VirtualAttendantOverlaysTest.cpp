@@ -4,7 +4,10 @@
 #include "Guest/VirtualAttendantBeforeCountdownOverlayModel.h"
 #include "Guest/VirtualAttendantClipModel.h"
 #include "Guest/VirtualAttendantStartScreenOverlayModel.h"
+#include "Core/UserDefaults.h"
+#include "Service/OfflineAssets.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 namespace {
@@ -62,6 +65,27 @@ TEST(VirtualAttendantClipView, KeepsItsFirstAddressesAndFinishesOnceAtTheVideosE
         never.videoEnded();
         EXPECT_TRUE(spy.isEmpty()) << loop;
     }
+}
+
+TEST(VirtualAttendantClipView, ASavedCopyPlaysFromItsFileAndAnotherAddressFromTheWeb) {
+    // The offline store keeps the service's own files.
+    UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), QStringLiteral("https://booth.example"));
+    const QUrl saved(QStringLiteral("https://booth.example/media/saved-host-clip.mp4"));
+    const QUrl voice(QStringLiteral("https://booth.example/media/saved-host-voice.m4a"));
+    OfflineAssets::save(QByteArray("clip bytes"), QStringLiteral("video/mp4"), saved);
+    OfflineAssets::save(QByteArray("voice bytes"), QStringLiteral("audio/mp4"), voice);
+    VirtualAttendantClipModel model;
+    model.start(saved, voice, true);
+    ASSERT_TRUE(model.videoSource().isLocalFile());
+    EXPECT_EQ(model.videoSource().toLocalFile(), OfflineAssets::bytesFilePath(saved));
+    EXPECT_EQ(model.audioSource().toLocalFile(), OfflineAssets::bytesFilePath(voice));
+    EXPECT_TRUE(model.playsVideo());
+    EXPECT_TRUE(model.videoMuted());
+    QFile::remove(OfflineAssets::bytesFilePath(saved));
+    QFile::remove(OfflineAssets::descriptionFilePath(saved));
+    QFile::remove(OfflineAssets::bytesFilePath(voice));
+    QFile::remove(OfflineAssets::descriptionFilePath(voice));
+    UserDefaults::standard().remove(QStringLiteral("serviceOrigin"));
 }
 
 TEST_F(GuestScreenTest, StartScreenNeedsTheHostAndAWebAddressAndDismissesOnce) {

@@ -1,8 +1,8 @@
 // Runs the booth's session model headless, on the demo camera, against a
 // booth service, and prints every change of its stage and of whether the
 // booth is open as one JSON line:
-//   session-run --origin URL --event ID [--email E] [--ca FILE] [--watch S] [--start MODE]
-//               [--camera-picture FILE]
+//   session-run --origin URL --event ID [--email E] [--ca FILE] [--watch S] [--start MODE[,MODE…]]
+//               [--sessions N] [--ptpip HOST:PORT] [--screens] [--camera-picture FILE]
 //
 // The live refresh runs as in the booth (a full fetch, then every 5 s), so a
 // change made on the service (say a PATCH of "standbyScreenEnabled") shows up
@@ -17,7 +17,22 @@
 // "Done": the capture accepted, the original kept, no stickers, empty survey
 // answers; once its uploads have ended, every record it queued is printed
 // (`queued`), then the captures the service lists for the session
-// (`listed`), and the tool ends.
+// (`listed`).
+//
+// `--sessions N` (1 by default) runs N such sessions one after another in the
+// same session model on the same camera, as a booth runs one guest after
+// another; several modes (`--start photo,gif,boomerang`) take turns. Once a
+// session is back on the start screen and its uploads have ended, one line
+// `{"session": k, "stageMs": {...}, "rssKiB": …, "peakRssKiB": …,
+// "descriptors": …, "threads": …}` gives the time spent in each stage, the
+// resident memory now and at its peak during the session, and the process's
+// open descriptors and threads. The tool ends after the last one (or when
+// `--watch` runs out). `--ptpip HOST:PORT` is the tethered camera of a DSLR
+// event (the PTP camera simulator's address, say). `--screens` shows the
+// booth's own root view in a 1600 x 1000 window (offscreen unless
+// QT_QPA_PLATFORM says otherwise) and runs the sessions on the session
+// controller it makes, so every guest screen is built and drawn as in the
+// application.
 //
 // The password is read from SESSION_RUN_PASSWORD (or BOOTH_DEMO_PASSWORD);
 // without one, the device token already in the keyring is used. The token is
@@ -26,6 +41,7 @@
 // private home folder, never the user's own.
 
 #include "AwaitTask.h"
+#include "QmlViewLoader.h"
 #include "TestEnvironment.h"
 
 #include "Booth/BoothStage.h"
@@ -49,6 +65,9 @@
 
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -57,6 +76,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -72,9 +93,29 @@ void printJsonLine(QJsonObject line) {
     std::exit(1);
 }
 
+// A field of /proc/self/status ("VmRSS:", "VmHWM:") in KiB; 0 when unreadable.
+qint64 statusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// The entries of a folder of /proc/self ("fd", "task").
+qint64 procEntries(const QString& folder) {
+    return QDir(QStringLiteral("/proc/self/") + folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+}
+
+// Sets the peak resident size back to the current one.
+void resetPeakResidentSize() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 // Waits for the session's uploads to end, prints what was queued and what
-// the service lists for the session, then taps "Done" and ends the run.
-void sessionRunReportAndFinish(BoothViewModel& model) {
+// the service lists for the session, then taps "Done" and calls `done`.
+void sessionRunReportAndFinish(BoothViewModel& model, const std::function<void()>& done) {
     const QString sessionID = model.currentSessionID();
     const auto sessionItems = [sessionID] {
         QList<BoothMedia> items;
@@ -90,7 +131,7 @@ void sessionRunReportAndFinish(BoothViewModel& model) {
     auto* poll = new QTimer(&model);
     poll->setInterval(200);
     auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, &model, [&model, poll, waited, sessionItems, settled, sessionID] {
+    QObject::connect(poll, &QTimer::timeout, &model, [&model, poll, waited, sessionItems, settled, sessionID, done] {
         if (!settled() && ++*waited < 300) return;
         poll->deleteLater();
         for (const BoothMedia& item : sessionItems()) {
@@ -120,7 +161,7 @@ void sessionRunReportAndFinish(BoothViewModel& model) {
             }
         }
         model.finishAndReturnToWelcome();
-        QTimer::singleShot(200, QCoreApplication::instance(), &QCoreApplication::quit);
+        done();
     });
     poll->start();
 }
@@ -151,26 +192,41 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption picture(QStringLiteral("camera-picture"),
                                      QStringLiteral("Show this JPEG or PNG on the demo camera instead of the bars."),
                                      QStringLiteral("file"));
-    parser.addOptions({origin, event, email, ca, watch, start, picture});
+    const QCommandLineOption sessions(QStringLiteral("sessions"),
+                                      QStringLiteral("Sessions to run one after another (default 1)."),
+                                      QStringLiteral("count"), QStringLiteral("1"));
+    const QCommandLineOption ptpip(QStringLiteral("ptpip"),
+                                   QStringLiteral("The tethered camera on PTP/IP of a DSLR event."),
+                                   QStringLiteral("host:port"));
+    const QCommandLineOption screens(QStringLiteral("screens"),
+                                     QStringLiteral("Show the booth's own screens in a window while the sessions run."));
+    parser.addOptions({origin, event, email, ca, watch, start, sessions, ptpip, screens, picture});
     parser.process(app);
     if (!parser.isSet(origin) || !parser.isSet(event)) parser.showHelp(2);
 
     bool secondsValid = false;
     const double seconds = parser.value(watch).toDouble(&secondsValid);
     if (!secondsValid || seconds <= 0 || seconds > 24 * 3600) fail(QStringLiteral("--watch takes 1 to 86400 seconds"));
-    std::optional<CaptureMode> mode;
-    const QString startName = parser.value(start);
-    const bool aiStart = startName == QLatin1String("ai") || startName == QLatin1String("aicards");
-    if (parser.isSet(start) && !aiStart) {
-        mode = startName == QLatin1String("video") ? std::optional<CaptureMode>(CaptureMode::video)
-                                                   : fromRaw<CaptureMode>(startName);
-        if (!mode) fail(QStringLiteral("unknown capture mode \"%1\"").arg(startName));
-    }
+    bool countValid = false;
+    const int sessionCount = parser.value(sessions).toInt(&countValid);
+    if (!countValid || sessionCount < 1 || sessionCount > 100000) fail(QStringLiteral("--sessions takes 1 to 100000"));
+    // The modes the sessions take in turn: a capture mode, "video", "ai" or "aicards".
+    const QStringList startNames = parser.isSet(start) ? parser.value(start).split(QLatin1Char(','), Qt::SkipEmptyParts)
+                                                       : QStringList();
+    const auto isAiStart = [](const QString& name) {
+        return name == QLatin1String("ai") || name == QLatin1String("aicards");
+    };
+    const auto captureMode = [](const QString& name) {
+        return name == QLatin1String("video") ? std::optional<CaptureMode>(CaptureMode::video) : fromRaw<CaptureMode>(name);
+    };
+    for (const QString& name : startNames)
+        if (!isAiStart(name) && !captureMode(name)) fail(QStringLiteral("unknown capture mode \"%1\"").arg(name));
 
     UserDefaults::standard().setValue(QStringLiteral("serviceOrigin"), parser.value(origin));
     if (parser.isSet(ca)) {
         UserDefaults::standard().setValue(QStringLiteral("serviceCAFile"), QFileInfo(parser.value(ca)).absoluteFilePath());
     }
+    if (parser.isSet(ptpip)) UserDefaults::standard().setValue(QStringLiteral("dslrPtpIpAddresses"), parser.value(ptpip));
 
     // Sign in, or keep the device's token.
     QString password = qEnvironmentVariable("SESSION_RUN_PASSWORD");
@@ -204,16 +260,89 @@ int main(int argc, char* argv[]) {
     }
     CameraController camera(std::make_shared<FixedCameraDeviceMonitor>(QList<CameraDevice>{*demoCamera},
                                                                        CameraDeviceMonitor::demoAudioDevice()));
-    BoothViewModel model(&settings, &camera);
+    // With --screens the booth's own root view shows every stage and owns
+    // the session controller (on the booth's own camera controller), as in
+    // the application; otherwise a bare session controller runs.
+    std::unique_ptr<BoothViewModel> bareModel;
+    std::unique_ptr<QmlViewLoader> screensView;
+    BoothViewModel* shown = nullptr;
+    if (parser.isSet(screens)) {
+        screensView = std::make_unique<QmlViewLoader>();
+        QString error;
+        if (!screensView->load(QStringLiteral("RootView"),
+                               {{QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings)}}, 1600, 1000,
+                               &error))
+            fail(QStringLiteral("the booth's screens cannot be shown: ") + error);
+        shown = qobject_cast<BoothViewModel*>(screensView->object()->property("viewModel").value<QObject*>());
+        if (!shown) fail(QStringLiteral("the booth's screens made no session controller"));
+    } else {
+        bareModel = std::make_unique<BoothViewModel>(&settings, &camera);
+        shown = bareModel.get();
+    }
+    BoothViewModel& model = *shown;
     model.setMotionAutoStartAllowed(true);
 
     printJsonLine({{QStringLiteral("event"), remote->id},
                    {QStringLiteral("stage"), BoothStageType::name(model.stage())},
                    {QStringLiteral("isBoothOpen"), model.isBoothOpen()}});
+
+    // The sessions in turn: the time spent in each stage of the one in
+    // progress, and what the process holds once it is done.
+    int sessionsStarted = 0;
+    QJsonObject stageMs;
+    QElapsedTimer inStage;
+    QString stageName = BoothStageType::name(model.stage());
+    inStage.start();
+    const auto noteStage = [&] {
+        stageMs.insert(stageName, stageMs.value(stageName).toDouble() + double(inStage.nsecsElapsed()) / 1e6);
+        stageName = BoothStageType::name(model.stage());
+        inStage.restart();
+    };
+    const auto startSession = [&] {
+        const QString name = startNames.value(sessionsStarted % std::max<qsizetype>(startNames.size(), 1));
+        ++sessionsStarted;
+        stageMs = {};
+        inStage.restart();
+        resetPeakResidentSize();
+        if (!isAiStart(name)) {
+            model.start(*captureMode(name), false);
+            return;
+        }
+        if (settings.remoteAiPrompts().isEmpty()) fail(QStringLiteral("the event has no AI styles"));
+        const RemoteAiPrompt prompt = settings.remoteAiPrompts().first();
+        if (name == QLatin1String("aicards")) model.startAiCardsCapture(prompt);
+        else model.startAiCapture(prompt);
+    };
+    // After "Done": once deferred deletions have run, the session's line; then
+    // the next session, or the end.
+    const std::function<void()> sessionDone = [&] {
+        QTimer::singleShot(500, &model, [&] {
+            noteStage();
+            printJsonLine({{QStringLiteral("session"), sessionsStarted},
+                           {QStringLiteral("stageMs"), stageMs},
+                           {QStringLiteral("rssKiB"), statusKiB("VmRSS:")},
+                           {QStringLiteral("peakRssKiB"), statusKiB("VmHWM:")},
+                           {QStringLiteral("descriptors"), procEntries(QStringLiteral("fd"))},
+                           {QStringLiteral("threads"), procEntries(QStringLiteral("task"))}});
+            if (sessionsStarted < sessionCount) startSession();
+            else QTimer::singleShot(200, QCoreApplication::instance(), &QCoreApplication::quit);
+        });
+    };
+
     // A guest who answers nothing, takes the first background and taps the
     // ready screen; each on the next turn, as a screen would.
-    QObject::connect(&model, &BoothViewModel::stageChanged, &model, [&model, &settings] {
+    QObject::connect(&model, &BoothViewModel::stageChanged, &model, [&model, &settings, &noteStage, &sessionDone,
+                                                                    &stageName] {
+        const QString left = stageName;
+        noteStage();
         printJsonLine({{QStringLiteral("stage"), BoothStageType::name(model.stage())}});
+        // A session the booth gave up on (a capture that failed, say) ends
+        // here; the next one starts as after "Done".
+        if (model.stage() == BoothStage::welcome && left != BoothStageType::name(BoothStage::share) &&
+            left != BoothStageType::name(BoothStage::welcome)) {
+            printJsonLine({{QStringLiteral("abandoned"), left}});
+            sessionDone();
+        }
         switch (model.stage()) {
         case BoothStage::preSessionSurvey:
             QTimer::singleShot(0, &model, [&model] { model.submitPreSessionSurvey({}); });
@@ -250,7 +379,7 @@ int main(int argc, char* argv[]) {
             QTimer::singleShot(0, &model, [&model] { model.continuePastSharingSurvey({}); });
             break;
         case BoothStage::share:
-            QTimer::singleShot(0, &model, [&model] { sessionRunReportAndFinish(model); });
+            QTimer::singleShot(0, &model, [&model, &sessionDone] { sessionRunReportAndFinish(model, sessionDone); });
             break;
         default:
             break;
@@ -278,14 +407,8 @@ int main(int argc, char* argv[]) {
                      [&model] { printJsonLine({{QStringLiteral("isBoothOpen"), model.isBoothOpen()}}); });
 
     const std::shared_ptr<TaskCancellation> liveRefresh = TaskCancellation::make();
-    model.pollForRemoteChanges(liveRefresh);
-    if (mode) model.start(*mode, false);
-    if (aiStart) {
-        if (settings.remoteAiPrompts().isEmpty()) fail(QStringLiteral("the event has no AI styles"));
-        const RemoteAiPrompt prompt = settings.remoteAiPrompts().first();
-        if (startName == QLatin1String("aicards")) model.startAiCardsCapture(prompt);
-        else model.startAiCapture(prompt);
-    }
+    if (!screensView) model.pollForRemoteChanges(liveRefresh);
+    if (!startNames.isEmpty()) startSession();
 
     QTimer::singleShot(int(seconds * 1000), &app, [&] {
         liveRefresh->cancel();
