@@ -155,6 +155,9 @@ void ClipVideoPipeline::start(const QUrl& url, bool loop, bool withSound) {
         bus,
         [](GstBus*, GstMessage* message, gpointer self) {
             static_cast<ClipVideoPipeline*>(self)->handleMessage(message);
+            // A dropped message is the handler's to release: each one holds
+            // its source element, so a kept one keeps the whole pipeline.
+            gst_message_unref(message);
             return GST_BUS_DROP;
         },
         this, nullptr);

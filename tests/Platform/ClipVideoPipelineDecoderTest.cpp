@@ -62,3 +62,27 @@ TEST(ClipVideoPipelineDecoder, SlicesUpTo1080pFrameThreadsAbove) {
         EXPECT_EQ(decoderThreadType(pipeline.element()), c.threadType) << c.size.width() << "x" << c.size.height();
     }
 }
+
+// Every bus message holds its source element; a player that kept them kept
+// its whole pipeline (decoders, sockets, threads) once it was gone, a few
+// pipelines per guest over an evening.
+TEST(ClipVideoPipelineDecoder, APlayerThatGoesFreesItsWholePipeline) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("clip.mp4"));
+    TestClips::VideoSpec spec;
+    spec.seconds = 0.5;
+    spec.size = QSize(320, 180);
+    ASSERT_TRUE(TestClips::makeVideo(path, spec));
+    for (const bool loop : {false, true}) {
+        bool finalized = false;
+        {
+            ClipVideoPipeline pipeline;
+            pipeline.start(QUrl::fromLocalFile(path), loop, false);
+            ASSERT_TRUE(waitUntil([&] { return pipeline.framesDelivered() > 0; }, 15000)) << loop;
+            g_object_weak_ref(G_OBJECT(pipeline.element()), [](gpointer done, GObject*) { *static_cast<bool*>(done) = true; },
+                              &finalized);
+        }
+        EXPECT_TRUE(finalized) << (loop ? "a looping clip" : "a clip played once");
+    }
+}
