@@ -9,6 +9,7 @@
 #include "Booth/SlowMoAutoStartDetector.h"
 #include "Core/DebugLog.h"
 #include "Core/OwnNotifySignals.h"
+#include "Core/ProcessHeap.h"
 #include "Core/UuidText.h"
 #include "Core/WebURL.h"
 #include "Media/GlamProcessor.h"
@@ -18,6 +19,7 @@
 
 #include <QMetaMethod>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -130,9 +132,19 @@ void BoothViewModel::forwardSettingsChange() {
 
 void BoothViewModel::setStage(const BoothStage& value) {
     if (m_stage == value) return;
+    const bool sessionEnded = value == BoothStage::welcome;
     m_stage = value;
     Q_EMIT stageChanged();
     stageChangedForMotionAutoStart();
+    if (sessionEnded) returnSessionMemorySoon();
+}
+
+void BoothViewModel::returnSessionMemorySoon() {
+    // Once the session's screens and jobs have let go of its pictures, while
+    // the booth waits on its start screen for the next guest.
+    QTimer::singleShot(sessionMemoryReturnDelay, this, [] {
+        QThreadPool::globalInstance()->start([] { ProcessHeap::returnFreeMemory(); });
+    });
 }
 
 void BoothViewModel::setChosenBackground(const std::optional<RemoteTemplateBackground>& value) {

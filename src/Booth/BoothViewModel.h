@@ -349,6 +349,10 @@ private:
     QCoro::Task<void> fetchChosenBackgroundImage(QString url);
     void beginProcessingIndicator();
     void clearSessionSubscriptions();
+    // Back on the start screen: the heaps give the session's freed memory
+    // back to the system a little later, off the GUI thread.
+    void returnSessionMemorySoon();
+    static constexpr int sessionMemoryReturnDelay = 1500;   // ms
     void clearAiGeneration();
     // The AI step (BoothViewModelAiPhoto.cpp): the shot to the service and
     // its answer made the session's result.

@@ -23,4 +23,14 @@ inline void limitHeaps() {
     mallopt(M_ARENA_MAX, sharedHeaps);
 }
 
+// Gives the free pages inside every heap back to the system. A guest's
+// session frees pictures of tens of megabytes (captures, composites, GIF
+// frames) in the middle of the heaps, where their top threshold never sees
+// them; without this each guest left about 25 MB behind over an evening.
+// Takes a few milliseconds on a big heap: call it off the GUI thread, when
+// nothing is being drawn in a hurry.
+inline void returnFreeMemory() {
+    malloc_trim(0);
+}
+
 }  // namespace ProcessHeap

@@ -24,9 +24,10 @@
 // another; several modes (`--start photo,gif,boomerang`) take turns. Once a
 // session is back on the start screen and its uploads have ended, one line
 // `{"session": k, "stageMs": {...}, "rssKiB": …, "peakRssKiB": …,
-// "descriptors": …, "threads": …}` gives the time spent in each stage, the
-// resident memory now and at its peak during the session, and the process's
-// open descriptors and threads. The tool ends after the last one (or when
+// "descriptors": …, "threads": …, "pooledKiB": …}` gives the time spent in
+// each stage, the resident memory now and at its peak during the session, the
+// process's open descriptors and threads, and the free pixel blocks the image
+// buffer pool keeps for reuse. The tool ends after the last one (or when
 // `--watch` runs out). `--ptpip HOST:PORT` is the tethered camera of a DSLR
 // event (the PTP camera simulator's address, say). `--screens` shows the
 // booth's own root view in a 1600 x 1000 window (offscreen unless
@@ -48,9 +49,11 @@
 #include "Booth/BoothViewModel.h"
 #include "Booth/CameraController.h"
 #include "Core/PathSegment.h"
+#include "Core/ProcessHeap.h"
 #include "Core/TaskCancellation.h"
 #include "Core/UserDefaults.h"
 #include "Media/BoothSettingsWorkers.h"
+#include "Media/ImageBufferPool.h"
 #include "Model/BoothEvent.h"
 #include "Model/BoothSettings.h"
 #include "Model/CaptureMode.h"
@@ -169,6 +172,7 @@ void sessionRunReportAndFinish(BoothViewModel& model, const std::function<void()
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    ProcessHeap::limitHeaps();   // as the app's main() does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnvironment::makePrivateHome();
     QGuiApplication app(argc, argv);
@@ -323,7 +327,8 @@ int main(int argc, char* argv[]) {
                            {QStringLiteral("rssKiB"), statusKiB("VmRSS:")},
                            {QStringLiteral("peakRssKiB"), statusKiB("VmHWM:")},
                            {QStringLiteral("descriptors"), procEntries(QStringLiteral("fd"))},
-                           {QStringLiteral("threads"), procEntries(QStringLiteral("task"))}});
+                           {QStringLiteral("threads"), procEntries(QStringLiteral("task"))},
+                           {QStringLiteral("pooledKiB"), qint64(ImageBufferPool::keptBytes() / 1024)}});
             if (sessionsStarted < sessionCount) startSession();
             else QTimer::singleShot(200, QCoreApplication::instance(), &QCoreApplication::quit);
         });
