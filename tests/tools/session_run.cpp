@@ -317,10 +317,11 @@ int main(int argc, char* argv[]) {
         if (name == QLatin1String("aicards")) model.startAiCardsCapture(prompt);
         else model.startAiCapture(prompt);
     };
-    // After "Done": once deferred deletions have run, the session's line; then
-    // the next session, or the end.
+    // After "Done": once deferred deletions have run and the booth has given
+    // the session's freed memory back (1.5 s on the start screen), the
+    // session's line; then the next session, or the end.
     const std::function<void()> sessionDone = [&] {
-        QTimer::singleShot(500, &model, [&] {
+        QTimer::singleShot(2000, &model, [&] {
             noteStage();
             printJsonLine({{QStringLiteral("session"), sessionsStarted},
                            {QStringLiteral("stageMs"), stageMs},
