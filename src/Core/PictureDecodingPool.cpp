@@ -8,6 +8,7 @@
 QThreadPool& PictureDecodingPool::threads() {
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("picture decode"));
         made->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         return made;
     }();

@@ -88,6 +88,8 @@ private:
 
 class GalleryFaceProvider : public QQuickAsyncImageProvider {
 public:
+    GalleryFaceProvider() { m_pool.setObjectName(QStringLiteral("gallery faces")); }
+
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override {
         const qsizetype query = id.indexOf(u'?');
         const QString fileName = query < 0 ? id : id.left(query);

@@ -3,6 +3,8 @@
 #include "Media/GifOutputProcessor.h"
 #include "Media/ImageBufferPool.h"
 
+#include "Core/SerialQueue.h"
+
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <semaphore>
 #include <vector>
 
 // Named, not anonymous: the core library builds in unity batches.
@@ -85,6 +88,15 @@ std::vector<unsigned char> histogramCopy(const QImage& frame, int& outWidth, int
         for (size_t i = 0; i < size_t(outWidth) * 4; ++i) out[i] = (unsigned char)((sums[i] + count / 2) / count);
     }
     return rgba;
+}
+
+// OpenMP keeps a team of helper threads for every thread that has started a
+// parallel region, even after that thread ends. Palettes are built on one
+// thread kept for the process, so a booth holds one team however many pool
+// workers encode GIFs over an evening.
+SerialQueue& paletteQueue() {
+    static auto* queue = new SerialQueue(QStringLiteral("gif palette"));
+    return *queue;
 }
 
 std::optional<GifPalette> buildPalette(const QList<QImage>& frames) {
@@ -276,9 +288,15 @@ std::optional<QByteArray> GIFEncoder::encode(const QList<QImage>& images, double
     }
 
     // libimagequant's own OpenMP threads would spin on every core; it gets
-    // the encoder's share instead.
-    omp_set_num_threads(std::max(1, threads));
-    const std::optional<GifPalette> palette = buildPalette(frames);
+    // the encoder's share instead, on the one thread that builds palettes.
+    std::optional<GifPalette> palette;
+    std::binary_semaphore built(0);
+    paletteQueue().async([&] {
+        omp_set_num_threads(std::max(1, threads));
+        palette = buildPalette(frames);
+        built.release();
+    });
+    built.acquire();
     if (!palette) return std::nullopt;
 
     const size_t frameBytes = size_t(size.width()) * size_t(size.height());
@@ -292,6 +310,7 @@ std::optional<QByteArray> GIFEncoder::encode(const QList<QImage>& images, double
     // Each worker maps the next frame not yet taken, with its own cache of
     // nearest colours.
     QThreadPool pool;
+    pool.setObjectName(QStringLiteral("gif remap"));
     pool.setMaxThreadCount(std::max(1, threads));
     std::atomic<qsizetype> nextFrame{0};
     const int workers = int(std::min<qsizetype>(std::max(1, threads), frames.size()));

@@ -34,6 +34,7 @@ struct Writer {
     QThreadPool thread;
 
     Writer() {
+        thread.setObjectName(QStringLiteral("offline cache"));
         thread.setMaxThreadCount(1);
         thread.setExpiryTimeout(-1);
     }

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 LiveFrameFitter::LiveFrameFitter(LiveFrameStore* store, QObject* parent) : QObject(parent), m_store(store) {
+    m_thread.setObjectName(QStringLiteral("live frames"));
     m_thread.setMaxThreadCount(1);
     // Kept while the fitter lives: a live view scales a frame every few tens
     // of milliseconds.

@@ -16,6 +16,7 @@ RemoteVideoThumbnailModel::~RemoteVideoThumbnailModel() { stop(); }
 QThreadPool& RemoteVideoThumbnailModel::grabbers() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool();
+        p->setObjectName(QStringLiteral("video thumbs"));
         p->setMaxThreadCount(3);
         p->setExpiryTimeout(30000);
         return p;

@@ -220,6 +220,7 @@ QSize templateIconPicturePixels(QSizeF box, double devicePixelRatio) {
 QThreadPool& templateIconDrawingPool() {
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("template icons"));
         made->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
         made->setExpiryTimeout(-1);
         return made;

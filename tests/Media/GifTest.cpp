@@ -6,9 +6,16 @@
 #include "Media/GIFEncoder.h"
 #include "Media/GifOutputProcessor.h"
 
+#include <QDir>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <latch>
+#include <limits>
 
 namespace {
 
@@ -60,6 +67,31 @@ double blurredPsnr(const QImage& a, const QImage& b) {
         }
     }
     return 10 * std::log10(255.0 * 255.0 / std::max(squared / count, 1e-9));
+}
+
+// Every pixel its own colour: a histogram big enough to be quantised in parallel.
+QImage noiseFrame(QSize size, quint32 seed) {
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) row[x] = 0xff000000u | (random.generate() & 0xffffffu);
+    }
+    return image;
+}
+
+int liveThreads() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// A thread that has been joined may stay listed a moment while it exits.
+int threadsOnceSettled(int atMost = std::numeric_limits<int>::max()) {
+    int count = liveThreads();
+    for (int stable = 0, waited = 0; waited < 10000 && (count > atMost || stable < 4); waited += 50) {
+        QThread::msleep(50);
+        const int now = liveThreads();
+        stable = now == count ? stable + 1 : 0;
+        count = now;
+    }
+    return count;
 }
 
 }  // namespace
@@ -204,4 +236,33 @@ TEST(GIFEncoder, PixelsLessThanHalfOpaqueBecomeTransparent) {
     EXPECT_GE(decoded.transparentIndexes[0], 0);
     EXPECT_EQ(qAlpha(decoded.frames[0].pixel(5, 5)), 0);
     EXPECT_TRUE(ImageProbe::near(decoded.frames[0].pixel(50, 16), gifBlue.rgb(), 16));
+}
+
+// A booth encodes GIFs on whichever pool worker is free, all evening. The
+// palette's OpenMP helpers must not pile up, one set for every worker that
+// ever encoded, nor outlive the workers.
+TEST(GIFEncoder, EncodingOnManyWorkersKeepsOneSetOfPaletteHelpers) {
+    constexpr int workers = 6;
+    const QList<QImage> frames{noiseFrame({400, 300}, 1), noiseFrame({400, 300}, 2)};
+    ASSERT_TRUE(GIFEncoder::encode(frames, 0.3));  // the palette's own thread and helpers, once
+    const int before = threadsOnceSettled();
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(workers);
+    std::latch started(workers), encodedAll(workers), release(1);
+    std::atomic<int> encoded{0};
+    for (int i = 0; i < workers; ++i) {
+        pool.start([&] {
+            started.arrive_and_wait();  // every encode on a worker of its own
+            if (GIFEncoder::encode(frames, 0.3)) ++encoded;
+            encodedAll.count_down();
+            release.wait();
+        });
+    }
+    encodedAll.wait();
+    EXPECT_EQ(threadsOnceSettled(before + workers) - before, workers) << "while the workers live";
+    release.count_down();
+    ASSERT_TRUE(pool.waitForDone(60000));  // and ends them
+    EXPECT_EQ(encoded.load(), workers);
+    EXPECT_EQ(threadsOnceSettled(before), before) << "once they have gone";
 }
