@@ -22,10 +22,13 @@ namespace {
 
 const QString galleryFaceProviderId = QStringLiteral("galleryFace");
 
-// Faces decoded so far: "<ID>.<ext>|<file time>|<side>" -> image.
+// Faces decoded lately: "<ID>.<ext>|<file time>|<side>" -> image. Only the
+// newest capture's face shows, and every guest makes a new one: a few
+// megabytes keep the recent ones for the start screen's next showing without
+// holding an evening's worth.
 struct GalleryFaceStore {
     QMutex mutex;
-    QCache<QString, QImage> faces{64 * 1024};   // cost in KiB
+    QCache<QString, QImage> faces{8 * 1024};   // cost in KiB
 };
 
 GalleryFaceStore& galleryFaceStore() {

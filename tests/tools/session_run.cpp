@@ -24,10 +24,12 @@
 // another; several modes (`--start photo,gif,boomerang`) take turns. Once a
 // session is back on the start screen and its uploads have ended, one line
 // `{"session": k, "stageMs": {...}, "rssKiB": …, "peakRssKiB": …,
-// "descriptors": …, "threads": …, "pooledKiB": …}` gives the time spent in
-// each stage, the resident memory now and at its peak during the session, the
-// process's open descriptors and threads, and the free pixel blocks the image
-// buffer pool keeps for reuse. The tool ends after the last one (or when
+// "descriptors": …, "threads": …, "pooledKiB": …, "heapKiB": …}` gives the
+// time spent in each stage, the resident memory now and at its peak during the
+// session, the process's open descriptors and threads, the free pixel blocks
+// the image buffer pool keeps for reuse, and the bytes the C library's heap
+// has handed out and not had back (a leak grows this; fragmentation grows
+// only the resident memory). The tool ends after the last one (or when
 // `--watch` runs out). `--ptpip HOST:PORT` is the tethered camera of a DSLR
 // event (the PTP camera simulator's address, say). `--screens` shows the
 // booth's own root view in a 1600 x 1000 window (offscreen unless
@@ -78,6 +80,8 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -103,6 +107,13 @@ qint64 statusKiB(const char* field) {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
     return 0;
+}
+
+// What the C library's heap has handed out and not had back, in KiB: its
+// blocks in use in every heap and those mapped on their own.
+qint64 heapInUseKiB() {
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64((heap.uordblks + heap.hblkhd) / 1024);
 }
 
 // The entries of a folder of /proc/self ("fd", "task").
@@ -329,7 +340,8 @@ int main(int argc, char* argv[]) {
                            {QStringLiteral("peakRssKiB"), statusKiB("VmHWM:")},
                            {QStringLiteral("descriptors"), procEntries(QStringLiteral("fd"))},
                            {QStringLiteral("threads"), procEntries(QStringLiteral("task"))},
-                           {QStringLiteral("pooledKiB"), qint64(ImageBufferPool::keptBytes() / 1024)}});
+                           {QStringLiteral("pooledKiB"), qint64(ImageBufferPool::keptBytes() / 1024)},
+                           {QStringLiteral("heapKiB"), heapInUseKiB()}});
             if (sessionsStarted < sessionCount) startSession();
             else QTimer::singleShot(200, QCoreApplication::instance(), &QCoreApplication::quit);
         });
