@@ -8,12 +8,14 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 // Named, not anonymous: the core library builds in unity batches.
 namespace PhotoExporterDetail {
 
-// One TurboJPEG compressor per thread with an output buffer that grows to
-// the largest picture seen and is then reused.
+// A TurboJPEG compressor with an output buffer that grows to the largest
+// picture seen and is then reused.
 struct JpegCompressor {
     tjhandle handle = nullptr;
     unsigned char* buffer = nullptr;
@@ -39,16 +41,54 @@ struct JpegCompressor {
 // Stripes a large JPEG is cut into, encoded at the same time.
 constexpr int jpegStripeCount = 2;
 
-JpegCompressor& threadCompressor() {
-    thread_local JpegCompressor compressor;
-    return compressor;
+// Idle compressors, shared by every thread. Pictures are encoded on whichever
+// pool worker is free, so a compressor of each thread's own would leave one
+// buffer behind on every worker that ever encoded; the shelf keeps at most
+// PhotoExporter::keptCompressorLimit of them, whatever the thread.
+struct CompressorShelf {
+    std::mutex lock;
+    std::vector<std::unique_ptr<JpegCompressor>> idle;
+};
+
+CompressorShelf& compressorShelf() {
+    static auto* shelf = new CompressorShelf;
+    return *shelf;
 }
 
+// A compressor taken from the shelf for one picture, and put back after.
+class BorrowedCompressor {
+public:
+    BorrowedCompressor() {
+        CompressorShelf& shelf = compressorShelf();
+        std::lock_guard held(shelf.lock);
+        if (!shelf.idle.empty()) {
+            m_compressor = std::move(shelf.idle.back());
+            shelf.idle.pop_back();
+        }
+    }
+    ~BorrowedCompressor() {
+        if (!m_compressor) return;
+        CompressorShelf& shelf = compressorShelf();
+        std::lock_guard held(shelf.lock);
+        if (shelf.idle.size() < size_t(PhotoExporter::keptCompressorLimit)) shelf.idle.push_back(std::move(m_compressor));
+    }
+    BorrowedCompressor(const BorrowedCompressor&) = delete;
+    BorrowedCompressor& operator=(const BorrowedCompressor&) = delete;
+
+    JpegCompressor& operator*() {
+        if (!m_compressor) m_compressor = std::make_unique<JpegCompressor>();
+        return *m_compressor;
+    }
+
+private:
+    std::unique_ptr<JpegCompressor> m_compressor;
+};
 
 // One JPEG of `rows` rows starting at `bits`, or nothing.
 std::optional<QByteArray> compressRows(const unsigned char* bits, int width, int pitch, int rows, int pixelFormat,
                                        int subsampling, int percent) {
-    JpegCompressor& compressor = threadCompressor();
+    BorrowedCompressor borrowed;
+    JpegCompressor& compressor = *borrowed;
     if (!compressor.handle) return std::nullopt;
     const unsigned long bound = tjBufSize(width, rows, subsampling);
     if (bound == (unsigned long)-1 || !compressor.reserve(bound)) return std::nullopt;
@@ -129,6 +169,12 @@ std::optional<QByteArray> joinedStripes(const QList<QByteArray>& stripes, int he
 }
 
 }  // namespace PhotoExporterDetail
+
+int PhotoExporter::keptCompressorCount() {
+    PhotoExporterDetail::CompressorShelf& shelf = PhotoExporterDetail::compressorShelf();
+    std::lock_guard held(shelf.lock);
+    return int(shelf.idle.size());
+}
 
 std::optional<QByteArray> PhotoExporter::jpegData(const QImage& image, double quality) {
     using namespace PhotoExporterDetail;

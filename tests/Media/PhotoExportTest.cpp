@@ -18,6 +18,9 @@
 #include <turbojpeg.h>
 
 #include <cmath>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -132,6 +135,31 @@ TEST(PhotoExporter, LargeJpegsInStripesDecodeExactlyAsOnePiece) {
         ASSERT_TRUE(qt.loadFromData(*striped, "JPEG"));
         EXPECT_EQ(qt.convertToFormat(QImage::Format_RGB32), whole) << size.width() << "x" << size.height();
     }
+}
+
+// Pictures are encoded on whichever pool worker is free: many threads at once
+// share the compressors without mixing their pictures, and only a few stay
+// kept afterwards, however many threads have encoded.
+TEST(PhotoExporter, ManyThreadsAtOnceShareAFewKeptCompressors) {
+    constexpr int threads = 8;
+    QList<QImage> pictures;
+    for (int i = 0; i < threads; ++i) pictures.append(noisyPicture({320 + 16 * i, 400}, quint32(100 + i)));
+    std::vector<std::optional<QByteArray>> encoded(threads);
+    std::latch started(threads);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i) {
+        workers.emplace_back([&, i] {
+            started.arrive_and_wait();
+            encoded[size_t(i)] = PhotoExporter::jpegData(pictures[i], 0.9);
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    for (int i = 0; i < threads; ++i) {
+        ASSERT_TRUE(encoded[size_t(i)]) << i;
+        EXPECT_EQ(turboDecoded(*encoded[size_t(i)]), turboDecoded(turboEncodedWhole(pictures[i], 90))) << i;
+    }
+    EXPECT_GE(PhotoExporter::keptCompressorCount(), 1);
+    EXPECT_LE(PhotoExporter::keptCompressorCount(), PhotoExporter::keptCompressorLimit);
 }
 
 TEST(PhotoExporter, PngsKeepEveryPixelAndAlpha) {
