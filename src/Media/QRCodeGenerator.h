@@ -8,7 +8,8 @@
 // Draws every QR code the application shows or prints: error correction
 // level M, one module of quiet zone, modules scaled without smoothing so that
 // edges stay sharp on screen and in print. Recent images are cached (24
-// entries) by text and whole pixel size. Callable from any thread.
+// entries) by text and whole pixel size: at most about 39 MB with the
+// booth's 640-pixel codes. Callable from any thread.
 class QRCodeGenerator {
 public:
     // A square image `pixelSize` wide (truncated to a whole number), or

@@ -12,7 +12,8 @@
 
 namespace {
 
-// Stills are small (at most 320 × 320 × 4 bytes); a few hundred of them.
+// Stills are small (at most 320 × 320 × 4 bytes); a few hundred of them,
+// at most 100 MB.
 QCache<QString, QImage>& cache() {
     static QCache<QString, QImage> stills(256);
     return stills;
