@@ -143,6 +143,16 @@ QList<PtpUsbTransport::DeviceAddress> PtpUsbTransport::findCameras() {
     return found;
 }
 
+bool PtpUsbTransport::busListsDevices() {
+    libusb_context* context = nullptr;
+    if (libusb_init(&context) != 0) return false;
+    libusb_device** list = nullptr;
+    const ssize_t count = libusb_get_device_list(context, &list);
+    if (count >= 0) libusb_free_device_list(list, 1);
+    libusb_exit(context);
+    return count > 0;
+}
+
 std::optional<QString> PtpUsbTransport::open(const DeviceAddress& address) {
     if (m_handle) return QStringLiteral("This link is already open.");
     if (libusb_init(&m_context) != 0) {

@@ -44,6 +44,8 @@ public:
     // The devices on the bus with a still-image interface; empty when the
     // bus cannot be read.
     static QList<DeviceAddress> findCameras();
+    // Whether the bus lists any device at all; false when it cannot be read.
+    static bool busListsDevices();
 
     // Opens the device and claims its still-image interface; nothing on
     // success, else why it failed (no access: the device file's rights).

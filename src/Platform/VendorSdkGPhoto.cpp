@@ -2,6 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Model/CanonEOSValues.h"
+#include "Platform/PtpUsbTransport.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -378,8 +379,14 @@ QList<CameraEntry> VendorSdkGPhoto::State::detectCameras() {
     QList<CameraEntry> found;
     GPPortInfoList* ports = nullptr;
     CameraList* list = nullptr;
-    if (abilities && gp_port_info_list_new(&ports) >= GP_OK && gp_port_info_list_load(ports) >= GP_OK &&
-        gp_list_new(&list) >= GP_OK && gp_abilities_list_detect(abilities, ports, list, context) >= GP_OK) {
+    // libgphoto2 reads the bus again for each of its thousands of USB models,
+    // and when the bus lists no device it keeps every empty listing it read:
+    // each look, every 2 s while the booth waits for a camera, left its
+    // listings behind. With no device on the bus there is no USB camera for
+    // it to find.
+    if (abilities && PtpUsbTransport::busListsDevices() && gp_port_info_list_new(&ports) >= GP_OK &&
+        gp_port_info_list_load(ports) >= GP_OK && gp_list_new(&list) >= GP_OK &&
+        gp_abilities_list_detect(abilities, ports, list, context) >= GP_OK) {
         for (int i = 0; i < gp_list_count(list); ++i) {
             const char* model = nullptr;
             const char* port = nullptr;
