@@ -20,10 +20,11 @@ template <typename T> class Task;
 // One picture of the attract screen: downloaded once, shrunk off the GUI
 // thread to at most 480 pixels on its longer side (upright by its
 // orientation tag) and kept in a cache of 60 pictures shared by every tile
-// (at most about 55 MB), so a later attract screen shows known photos at once. It loads when made
-// and whenever `url` changes; the previous picture stays while a new one
-// loads. A failed download or an undecodable answer keeps the fill; the
-// answer's status is not looked at, but a body over 64 MiB is dropped.
+// (at most about 55 MB), so a later attract screen shows known photos at
+// once. It loads when made and whenever `url` changes; the previous picture
+// stays while a new one loads. A failed download or an undecodable answer
+// keeps the fill; the answer's status is not looked at, but a body over
+// 64 MiB is dropped.
 // Only http(s) addresses are loaded. GUI thread only.
 class AttractImageModel : public QObject, public QQmlParserStatus {
     Q_OBJECT

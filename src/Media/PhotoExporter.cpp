@@ -67,7 +67,7 @@ public:
         }
     }
     ~BorrowedCompressor() {
-        if (!m_compressor) return;
+        if (!m_compressor || !m_compressor->handle) return;   // one that failed to start is not kept
         CompressorShelf& shelf = compressorShelf();
         std::lock_guard held(shelf.lock);
         if (shelf.idle.size() < size_t(PhotoExporter::keptCompressorLimit)) shelf.idle.push_back(std::move(m_compressor));
